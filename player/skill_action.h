@@ -1,0 +1,19 @@
+#pragma once
+// The skill-book slot or the kind of action that dealt a hit. None concerns the whole skill book.
+namespace Duskreach::Player {
+
+enum class SkillAction : int {
+    A = 0,
+    B = 1,
+    C = 2,
+    D = 3,
+    None = 4,
+    NormalAttack = 5,
+    Dodge = 6,
+    TalentSkill = 7,
+    CharacterPassive = 8,
+    LastComboAttack = 9,
+    Sprint = 10,
+};
+
+}  // namespace Duskreach::Player
