@@ -1,0 +1,20 @@
+#pragma once
+// A placed room's scene object.
+#include "dungeon/grid.h"
+#include "engine/component.h"
+
+#include <vector>
+
+namespace Duskreach::Dungeon {
+
+class Room;
+
+class InstantiatedRoom : public Engine::Component {
+public:
+    Room* room = nullptr;
+    Grid grid;
+    // Cells of the room's preferred enemy path, built when the room is placed.
+    std::vector<Cell> preferredPathList;
+};
+
+}  // namespace Duskreach::Dungeon

@@ -1,0 +1,7 @@
+#pragma once
+// One crafting recipe; hub events carry it unchanged.
+namespace Duskreach::Items {
+
+class CraftingRecipeSO {};
+
+}  // namespace Duskreach::Items

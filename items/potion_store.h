@@ -1,0 +1,14 @@
+#pragma once
+// The run's store of one potion type; it adds the potions announced by OnPotionPickup.
+#include "engine/component.h"
+#include "items/potion_type.h"
+
+namespace Duskreach::Items {
+
+class PotionStore : public Engine::Component {
+public:
+    PotionType potionType = PotionType::HealthPotion;
+    int currentQuantity = 0;
+};
+
+}  // namespace Duskreach::Items

@@ -1,0 +1,9 @@
+#pragma once
+// The gear refiner's catalyst slot on screen.
+#include "engine/component.h"
+
+namespace Duskreach::Items {
+
+class RefinerSlotUI : public Engine::Component {};
+
+}  // namespace Duskreach::Items

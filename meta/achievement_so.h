@@ -1,0 +1,14 @@
+#pragma once
+// The designer asset of one achievement and one of its stages.
+#include "meta/achievement_type.h"
+
+namespace Duskreach::Meta {
+
+class AchievementSO {
+public:
+    AchievementType achievementType = AchievementType::None;
+};
+
+class AchievementStage {};
+
+}  // namespace Duskreach::Meta
