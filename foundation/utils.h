@@ -1,0 +1,111 @@
+#pragma once
+// Shared static functions every subsystem calls: scene tests, text comparison, geometry for the
+// top-down world, positions on a room's grid, uniform picks and shuffles, and small searches on
+// scene objects.
+//
+// Uniform picks and shuffles use the shared generator (engine SharedRandom, seeded once from the
+// operating system); every other draw here uses the engine's global source.
+#include "dungeon/grid.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/random.h"
+#include "foundation/face_direction.h"
+
+#include <optional>
+#include <ranges>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Duskreach::Player {
+class Character;
+}
+namespace Duskreach::Dungeon {
+class Room;
+}
+
+namespace Duskreach::Foundation {
+
+class Utils {
+public:
+    Utils() = delete;
+
+    // Scene tests and the current character.
+    static bool InRunScene();
+    static bool InTownScene();
+    static bool InLoginScene();
+    // The town's current character in the town, the run's character in the run, else none.
+    static Player::Character* Character();
+    // Ordinal equality; two absent texts (null data) are equal, an absent and a present one not.
+    static bool Is(std::string_view a, std::string_view b);
+
+    // Angles and distances. Angles are degrees counter-clockwise from +x, in [-180, 180].
+    static float GetAngleFromVector(Engine::Vec3 vector);
+    static Engine::Vec3 GetDirectionVectorFromAngle(float angle);
+    // Turns the node about z so that its +x axis points at the target.
+    static void AlignTo(Engine::Object& node, const Engine::Object& target);
+    static float SquaredDistance(Engine::Vec3 position1, Engine::Vec3 position2);
+
+    // Facing sectors; each sector includes its upper boundary. Anything outside [-180, 180]
+    // (or NaN) faces S.
+    static FaceDirection GetFaceEightDirection(float angleDegrees);
+    // Six sectors without E and W.
+    static FaceDirection GetFaceSixDirection(float angleDegrees);
+    // The sector's direction, with diagonals of exactly (±0.71, ±0.71); zero snaps to (1, 0).
+    static Engine::Vec2 SnapVectorToCardinal(Engine::Vec2 vector);
+
+    // A ground circle of radius r seen under the tilt alpha (degrees): half-axes r along x and
+    // r cos(alpha) along y. The border counts as inside; z is ignored.
+    static bool ContainedInEllipse(Engine::Vec3 pointToEvaluate, Engine::Vec3 ellipseCenter, float r, float alpha);
+
+    // A point in the circle (on its edge when onEdge), from the engine's global source.
+    static Engine::Vec3 GetPointInCircle(Engine::Vec3 center, float radius, bool onEdge);
+    // The same within a sector of sectorAngle degrees around direction.
+    static Engine::Vec3 GetPointInCircle(Engine::Vec3 center, float radius, bool onEdge, Engine::Vec3 direction,
+                                         float sectorAngle);
+
+    // Grid and spawn positions.
+    // The cells, in their order, within range (in cells, over x, y and z) of centerPosition's cell.
+    static std::vector<Dungeon::Cell> GetGridCellPositionsInRange(const Dungeon::Grid& grid,
+                                                                  const std::vector<Dungeon::Cell>& allPositions,
+                                                                  Engine::Vec3 centerPosition, float range);
+    // A random preferred-path cell of the room within range, as a world position; else the centre.
+    static Engine::Vec3 GetSuitableRoomWorldPosition(const Dungeon::Room& room, Engine::Vec3 centerPosition, float range);
+    // The spawn cell of the run's current room nearest to the player (the first of equals), as a
+    // world position; none when the room has no placed grid or no spawn cells.
+    static std::optional<Engine::Vec3> GetSpawnPositionNearestToPlayer(Engine::Vec3 playerPosition);
+
+    // Uniform picks on the shared generator. An empty sequence gives T's default value.
+    template <std::ranges::input_range R>
+    static std::ranges::range_value_t<R> GetRandomElement(const R& sequence) {
+        using T = std::ranges::range_value_t<R>;
+        std::vector<T> copy(std::ranges::begin(sequence), std::ranges::end(sequence));
+        if (copy.empty()) return T{};
+        return copy[static_cast<std::size_t>(Engine::SharedRandom::Next(0, static_cast<int>(copy.size())))];
+    }
+    // Fisher-Yates from the back; a list of one element draws nothing.
+    template <class T>
+    static void Shuffle(std::vector<T>& list) {
+        int n = static_cast<int>(list.size());
+        while (n > 1) {
+            const int k = Engine::SharedRandom::Next(0, n);
+            --n;
+            std::swap(list[static_cast<std::size_t>(n)], list[static_cast<std::size_t>(k)]);
+        }
+    }
+
+    // Component searches. In children: the direct children only, in order (not the node, not
+    // deeper). In parent: the node itself, then up to the root.
+    template <class T>
+    static bool TryGetComponentInChildren(const Engine::Object& node, T*& component) {
+        component = node.GetComponentInDirectChildren<T>();
+        return component != nullptr;
+    }
+    template <class T>
+    static bool TryGetComponentInParent(const Engine::Object& node, T*& component) {
+        component = node.GetComponentInParent<T>();
+        return component != nullptr;
+    }
+};
+
+}  // namespace Duskreach::Foundation
