@@ -1,6 +1,8 @@
 #pragma once
 // An engine service that a World drives each frame (physics, routines, tweens, input, rendering).
 // Services run after the components in each phase, in ascending order().
+#include "engine/handle.h"
+
 namespace Duskreach::Engine {
 
 class World;
@@ -16,6 +18,10 @@ public:
     virtual void LateUpdate() {}
     virtual void Render() {}
     virtual void EndFrame() {}
+
+    // An object or component stopped: disabled or deactivated, or (destroyed) about to go.
+    // Services drop what it owns at once, so a pooled object reused in the same frame starts clean.
+    virtual void OnOwnerStopped(LifetimeId /*owner*/, bool /*destroyed*/) {}
 
 protected:
     Service() = default;

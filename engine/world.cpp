@@ -134,11 +134,13 @@ void World::RefreshHooks(Component& c) {
     } else if (!want && c.hooksEnabled_) {
         c.hooksEnabled_ = false;
         c.OnDisable();
+        NotifyStopped(c.lifetimeId(), false);
     }
 }
 
 void World::RefreshHooks(Object& object) {
     if (object.suppressHooks_) return;
+    if (!object.activeInHierarchy()) NotifyStopped(object.lifetimeId(), false);
     for (std::size_t i = 0; i < object.components_.size(); ++i) RefreshHooks(*object.components_[i]);
     for (std::size_t i = 0; i < object.children_.size(); ++i) RefreshHooks(*object.children_[i]);
 }
@@ -147,6 +149,10 @@ void World::QueueStart(Component& c) {
     if (c.started_ || c.startQueued_) return;
     c.startQueued_ = true;
     pendingStart_.emplace_back(&c);
+}
+
+void World::NotifyStopped(LifetimeId owner, bool destroyed) {
+    for (std::size_t i = 0; i < orderedServices_.size(); ++i) orderedServices_[i]->OnOwnerStopped(owner, destroyed);
 }
 
 void World::RunPendingStarts() {
@@ -189,6 +195,10 @@ void World::DestroyNow(std::vector<Object*>& doomed) {
     for (Object* o : doomed) o->destroying_ = true;
     for (Object* o : doomed)
         for (std::size_t i = 0; i < o->components_.size(); ++i) RefreshHooks(*o->components_[i]);
+    for (Object* o : doomed) {
+        NotifyStopped(o->lifetimeId(), true);
+        for (std::size_t i = 0; i < o->components_.size(); ++i) NotifyStopped(o->components_[i]->lifetimeId(), true);
+    }
     for (Object* o : doomed)
         for (std::size_t i = 0; i < o->components_.size(); ++i)
             if (o->components_[i]->created_) o->components_[i]->OnDestroy();
@@ -222,6 +232,7 @@ void World::FlushDestroyed() {
                 c->hooksEnabled_ = false;
                 c->OnDisable();
             }
+            NotifyStopped(c->lifetimeId(), true);
             if (c->created_) c->OnDestroy();
             auto it = std::find_if(o.components_.begin(), o.components_.end(),
                                    [c](const std::unique_ptr<Component>& p) { return p.get() == c; });

@@ -120,6 +120,7 @@ private:
     void RefreshHooks(Object& object);
     void RefreshHooks(Component& component);
     void QueueStart(Component& component);
+    void NotifyStopped(LifetimeId owner, bool destroyed);
     void DestroyNow(std::vector<Object*>& doomed);
     void CollectSubtree(Object& object, std::vector<Object*>& out);
     void CloneInto(const Object& original, Object& copy);
