@@ -9,6 +9,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/routine.h"
 #include "foundation/face_direction.h"
 
 #include <optional>
@@ -93,6 +94,11 @@ public:
             std::swap(list[static_cast<std::size_t>(n)], list[static_cast<std::size_t>(k)]);
         }
     }
+
+    // Keeps a physics body awake: at each step the node moves 0.001 along z, then back at the
+    // next, for ever. Run it on the slow segment, keep its handle and kill it when done; it ends
+    // by itself when the node is gone.
+    static Engine::Routine PreventSleepMode(Engine::ObjectHandle node);
 
     // Component searches. In children: the direct children only, in order (not the node, not
     // deeper). In parent: the node itself, then up to the root.
