@@ -1,0 +1,265 @@
+#pragma once
+// Records as JSON text. A record lists its fields once, in declaration order:
+//
+//     struct RunRecord { int floor = 0; Biome biome = Biome::Castle; std::vector<Item> bag; };
+//     DUSKREACH_RECORD(RunRecord, floor, biome, bag)   // in RunRecord's namespace
+//
+// Writing keeps that order, writes enumerations as numbers and empty optionals as null, and
+// gives compact text. Reading ignores unknown members, leaves missing members at the value they
+// had (the default, for a fresh record), reads null as the empty value, and fails with a
+// message that names the member ("towerSaveData.floor: type must be number, but is string").
+// Maps keyed by enumeration names or by numbers are OrderedMap members.
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Duskreach::Engine {
+
+using Json = nlohmann::ordered_json;
+
+class JsonError : public std::runtime_error {
+public:
+    JsonError(std::string path, std::string reason);
+    const std::string& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string path_;
+    std::string reason_;
+};
+
+// Parses text; on failure returns none and puts the parser's message in error.
+std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
+// Compact text; invalid UTF-8 in strings is replaced rather than refused.
+std::string ToJsonText(const Json& json);
+
+template <class T>
+std::string ToJsonText(const T& record) {
+    return ToJsonText(Json(record));
+}
+
+// Reads a JSON value into an existing record. False, with the message in error, when it fails;
+// the record may then be partly read, so read into a copy when that matters.
+template <class T>
+bool FromJson(const Json& json, T& record, std::string* error = nullptr);
+
+template <class T>
+bool FromJsonText(std::string_view text, T& record, std::string* error = nullptr) {
+    std::optional<Json> json = ParseJson(text, error);
+    return json && FromJson(*json, record, error);
+}
+
+// Names of an enumeration whose values run 0, 1, 2, ...:
+//     template <> struct EnumNames<Rarity> { static constexpr std::string_view names[] = {"Common", ...}; };
+template <class E>
+struct EnumNames;
+
+template <class E>
+constexpr bool kHasEnumNames = requires { EnumNames<E>::names; };
+
+// The name of a value; a value without a name is written as its number.
+template <class E>
+std::string EnumName(E value) {
+    auto index = static_cast<long long>(value);
+    if constexpr (kHasEnumNames<E>) {
+        if (index >= 0 && static_cast<std::size_t>(index) < std::size(EnumNames<E>::names))
+            return std::string(EnumNames<E>::names[index]);
+    }
+    return std::to_string(index);
+}
+
+namespace JsonDetail {
+// A whole decimal number, nothing else.
+std::optional<long long> ParseInteger(std::string_view text);
+}  // namespace JsonDetail
+
+// A name (or a number) back to the value.
+template <class E>
+std::optional<E> ParseEnumName(std::string_view text) {
+    if constexpr (kHasEnumNames<E>) {
+        for (std::size_t i = 0; i < std::size(EnumNames<E>::names); ++i)
+            if (EnumNames<E>::names[i] == text) return static_cast<E>(i);
+    }
+    std::optional<long long> n = JsonDetail::ParseInteger(text);
+    if (!n) return std::nullopt;
+    return static_cast<E>(*n);
+}
+
+// A map that keeps its insertion order, written as a JSON object: enumeration keys by name,
+// integer keys in decimal, text keys as they are. Unknown keys are skipped when read.
+template <class K, class V>
+class OrderedMap {
+public:
+    using value_type = std::pair<K, V>;
+    using iterator = typename std::vector<value_type>::iterator;
+    using const_iterator = typename std::vector<value_type>::const_iterator;
+
+    OrderedMap() = default;
+    OrderedMap(std::initializer_list<value_type> items) {
+        for (const auto& item : items) (*this)[item.first] = item.second;
+    }
+
+    V& operator[](const K& key) {
+        if (auto it = find(key); it != end()) return it->second;
+        return items_.emplace_back(key, V{}).second;
+    }
+    iterator find(const K& key) {
+        for (auto it = items_.begin(); it != items_.end(); ++it)
+            if (it->first == key) return it;
+        return items_.end();
+    }
+    const_iterator find(const K& key) const {
+        for (auto it = items_.begin(); it != items_.end(); ++it)
+            if (it->first == key) return it;
+        return items_.end();
+    }
+    bool contains(const K& key) const { return find(key) != end(); }
+    // The value of a key, or fallback when the map lacks it.
+    V Get(const K& key, V fallback = V{}) const {
+        auto it = find(key);
+        return it != end() ? it->second : fallback;
+    }
+    bool erase(const K& key) {
+        auto it = find(key);
+        if (it == end()) return false;
+        items_.erase(it);
+        return true;
+    }
+    void clear() { items_.clear(); }
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    iterator begin() { return items_.begin(); }
+    iterator end() { return items_.end(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+    bool operator==(const OrderedMap&) const = default;
+
+private:
+    std::vector<value_type> items_;
+};
+
+namespace JsonDetail {
+
+[[noreturn]] void Rethrow(std::string_view member, const std::exception& e);
+void WarnUnknownKey(std::string_view key);
+
+template <class K>
+std::string KeyText(const K& key) {
+    if constexpr (std::is_enum_v<K>)
+        return EnumName(key);
+    else if constexpr (std::is_integral_v<K>)
+        return std::to_string(key);
+    else
+        return std::string(key);
+}
+
+template <class K>
+std::optional<K> KeyFromText(const std::string& text) {
+    if constexpr (std::is_enum_v<K>) {
+        return ParseEnumName<K>(text);
+    } else if constexpr (std::is_integral_v<K>) {
+        std::optional<long long> value = ParseInteger(text);
+        if (!value) return std::nullopt;
+        return static_cast<K>(*value);
+    } else {
+        return K(text);
+    }
+}
+
+template <class T>
+void ReadMember(const Json& json, const char* name, T& field) {
+    auto it = json.find(name);
+    if (it == json.end()) return;
+    try {
+        if (it->is_null())
+            field = T{};
+        else
+            it->get_to(field);
+    } catch (const std::exception& e) {
+        Rethrow(name, e);
+    }
+}
+
+void ExpectObject(const Json& json);
+
+}  // namespace JsonDetail
+
+template <class K, class V>
+void to_json(Json& json, const OrderedMap<K, V>& map) {
+    json = Json::object();
+    for (const auto& [key, value] : map) json[JsonDetail::KeyText(key)] = value;
+}
+
+template <class K, class V>
+void from_json(const Json& json, OrderedMap<K, V>& map) {
+    JsonDetail::ExpectObject(json);
+    map.clear();
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        std::optional<K> key = JsonDetail::KeyFromText<K>(it.key());
+        if (!key) {
+            JsonDetail::WarnUnknownKey(it.key());
+            continue;
+        }
+        V value{};
+        try {
+            if (!it->is_null()) it->get_to(value);
+        } catch (const std::exception& e) {
+            JsonDetail::Rethrow(it.key(), e);
+        }
+        map[*key] = std::move(value);
+    }
+}
+
+template <class T>
+bool FromJson(const Json& json, T& record, std::string* error) {
+    try {
+        json.get_to(record);
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+}
+
+}  // namespace Duskreach::Engine
+
+namespace nlohmann {
+// Empty optionals are null.
+template <class T>
+struct adl_serializer<std::optional<T>> {
+    template <class J>
+    static void to_json(J& json, const std::optional<T>& value) {
+        if (value)
+            json = *value;
+        else
+            json = nullptr;
+    }
+    template <class J>
+    static void from_json(const J& json, std::optional<T>& value) {
+        if (json.is_null())
+            value.reset();
+        else
+            value = json.template get<T>();
+    }
+};
+}  // namespace nlohmann
+
+#define DUSKREACH_JSON_WRITE_MEMBER(m) duskreach_json[#m] = duskreach_record.m;
+#define DUSKREACH_JSON_READ_MEMBER(m) ::Duskreach::Engine::JsonDetail::ReadMember(duskreach_json, #m, duskreach_record.m);
+
+// Defines to_json and from_json for a record; place it in the record's namespace.
+#define DUSKREACH_RECORD(Type, ...)                                                                   \
+    inline void to_json(::Duskreach::Engine::Json& duskreach_json, const Type& duskreach_record) {    \
+        duskreach_json = ::Duskreach::Engine::Json::object();                                         \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DUSKREACH_JSON_WRITE_MEMBER, __VA_ARGS__))           \
+    }                                                                                                 \
+    inline void from_json(const ::Duskreach::Engine::Json& duskreach_json, Type& duskreach_record) {  \
+        ::Duskreach::Engine::JsonDetail::ExpectObject(duskreach_json);                                \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DUSKREACH_JSON_READ_MEMBER, __VA_ARGS__))            \
+    }
