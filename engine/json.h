@@ -255,11 +255,11 @@ struct adl_serializer<std::optional<T>> {
 
 // Defines to_json and from_json for a record; place it in the record's namespace.
 #define DUSKREACH_RECORD(Type, ...)                                                                   \
-    inline void to_json(::Duskreach::Engine::Json& duskreach_json, const Type& duskreach_record) {    \
+    [[maybe_unused]] inline void to_json(::Duskreach::Engine::Json& duskreach_json, const Type& duskreach_record) { \
         duskreach_json = ::Duskreach::Engine::Json::object();                                         \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DUSKREACH_JSON_WRITE_MEMBER, __VA_ARGS__))           \
     }                                                                                                 \
-    inline void from_json(const ::Duskreach::Engine::Json& duskreach_json, Type& duskreach_record) {  \
+    [[maybe_unused]] inline void from_json(const ::Duskreach::Engine::Json& duskreach_json, Type& duskreach_record) { \
         ::Duskreach::Engine::JsonDetail::ExpectObject(duskreach_json);                                \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DUSKREACH_JSON_READ_MEMBER, __VA_ARGS__))            \
     }

@@ -304,9 +304,14 @@ void World::Step(float unscaledDeltaTime) {
     clock_.realtime += unscaledDeltaTime;
     clock_.time += clock_.deltaTime;
 
+    // A service's work (an asset callback, say) may create another service: walk a copy.
+    auto services = [this](void (Service::*phase)()) {
+        std::vector<Service*> copy = orderedServices_;
+        for (Service* s : copy) (s->*phase)();
+    };
     inFrame_ = true;
     scenes_.Advance();
-    for (Service* s : orderedServices_) s->BeginFrame();
+    services(&Service::BeginFrame);
     RunPendingStarts();
 
     clock_.fixedAccumulator += clock_.deltaTime;
@@ -316,7 +321,7 @@ void World::Step(float unscaledDeltaTime) {
         clock_.fixedTime += Clock::kFixedDeltaTime;
         clock_.inFixedStep = true;
         ForEachLiveComponent([](Component& c) { c.FixedTick(); });
-        for (Service* s : orderedServices_) s->FixedStep();
+        services(&Service::FixedStep);
         clock_.inFixedStep = false;
         RunPendingStarts();
     }
@@ -324,12 +329,12 @@ void World::Step(float unscaledDeltaTime) {
 
     RunPendingStarts();
     ForEachLiveComponent([](Component& c) { c.Tick(); });
-    for (Service* s : orderedServices_) s->Update();
+    services(&Service::Update);
     ForEachLiveComponent([](Component& c) { c.LateTick(); });
-    for (Service* s : orderedServices_) s->LateUpdate();
-    for (Service* s : orderedServices_) s->Render();
+    services(&Service::LateUpdate);
+    services(&Service::Render);
     FlushDestroyed();
-    for (Service* s : orderedServices_) s->EndFrame();
+    services(&Service::EndFrame);
     inFrame_ = false;
 }
 
