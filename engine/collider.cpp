@@ -74,7 +74,7 @@ void Collider::SetMaterial(PhysicsMaterial material) {
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (registered_ && physics_) physics_->ResolveAttachments();
-    return attached_.get();
+    return attached_;
 }
 
 const std::string& Collider::tag() const { return object().tag(); }

@@ -88,7 +88,7 @@ private:
     bool registered_ = false;
     bool shapeDirty_ = true;
     Physics* physics_ = nullptr;
-    Handle<Rigidbody> attached_;
+    Rigidbody* attached_ = nullptr;  // cleared by the physics before that body goes
     b2Body* body_ = nullptr;     // the body the fixtures are on
     b2Body* ownBody_ = nullptr;  // static body used while no rigidbody is attached
     std::vector<b2Fixture*> fixtures_;

@@ -52,6 +52,18 @@ bool ProxiesTouch(const b2DistanceProxy& a, const b2Transform& xa, const b2Dista
     return out.distance < kTouching;
 }
 
+// Circles against circles, the common case, skip the general distance routine.
+bool ShapesTouch(const b2Shape* a, int ia, const b2Transform& xa, const b2Shape* b, int ib, const b2Transform& xb) {
+    if (a->GetType() == b2Shape::e_circle && b->GetType() == b2Shape::e_circle) {
+        auto* ca = static_cast<const b2CircleShape*>(a);
+        auto* cb = static_cast<const b2CircleShape*>(b);
+        b2Vec2 d = b2Mul(xa, ca->m_p) - b2Mul(xb, cb->m_p);
+        float r = ca->m_radius + cb->m_radius;
+        return b2Dot(d, d) < r * r;
+    }
+    return ProxiesTouch(ExactProxy(a, ia), xa, ExactProxy(b, ib), xb);
+}
+
 float PolygonArea(const ShapePiece& p) {
     float area = 0.f;
     for (int i = 0; i < p.count; ++i) {
@@ -68,18 +80,18 @@ struct PairKey {
     constexpr auto operator<=>(const PairKey&) const = default;
 };
 
-PairKey KeyOf(const Collider& a, const Collider& b) {
-    std::uint64_t x = a.creationId(), y = b.creationId();
-    return x < y ? PairKey{x, y} : PairKey{y, x};
-}
-
+// Raw pointers are safe here: a collider leaves every pair when it leaves the simulation, and
+// nothing is freed before the end of the frame.
 struct Pair {
     PairKey key;
-    Handle<Collider> a;  // the lower creation id
-    Handle<Collider> b;
+    Collider* a;  // the lower creation id
+    Collider* b;
 };
 
-bool PairLess(const Pair& x, const Pair& y) { return x.key < y.key; }
+Pair MakePair(Collider* x, Collider* y) {
+    return x->creationId() < y->creationId() ? Pair{{x->creationId(), y->creationId()}, x, y}
+                                             : Pair{{y->creationId(), x->creationId()}, y, x};
+}
 
 enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
 
@@ -104,11 +116,12 @@ struct Physics::Impl : public b2ContactFilter {
     struct Event {
         EventKind kind;
         PairKey key;
-        Handle<Collider> a;
-        Handle<Collider> b;
+        Collider* a;
+        Collider* b;
     };
-    std::vector<Event> events;
-    std::vector<Event> stays;
+    std::vector<Event> triggerExits, collisionExits, triggerEnters, collisionEnters, stays;
+    // Counts pairs ended outside the step report, so the report knows when to look again.
+    std::uint64_t pairsEnded = 0;
     std::vector<ShapePiece> pieces;
     std::vector<Collider*> overlapScratch;
     struct Ranked {
@@ -147,7 +160,7 @@ struct Physics::Impl : public b2ContactFilter {
         if (c.body_)
             for (b2Fixture* f : c.fixtures_) c.body_->DestroyFixture(f);
         c.fixtures_.clear();
-        if (Rigidbody* rb = c.attached_.get()) {
+        if (Rigidbody* rb = c.attached_) {
             rb->massDirty_ = true;
             massDirty = true;
         }
@@ -158,7 +171,7 @@ struct Physics::Impl : public b2ContactFilter {
         attachmentsDirty = false;
         for (Collider* c : colliders) {
             Rigidbody* rb = FindRigidbody(*c);
-            if (rb == c->attached_.get() && (c->body_ || c->shapeDirty_)) continue;
+            if (rb == c->attached_ && (c->body_ || c->shapeDirty_)) continue;
             DestroyFixtures(*c);
             c->attached_ = rb;
             c->body_ = nullptr;
@@ -171,7 +184,7 @@ struct Physics::Impl : public b2ContactFilter {
         DestroyFixtures(c);
         c.shapeDirty_ = false;
         Object& obj = c.object();
-        Rigidbody* rb = c.attached_.get();
+        Rigidbody* rb = c.attached_;
         Vec2 pos = obj.position().xy();
         float rot = obj.rotationZ();
         Vec3 s3 = obj.lossyScale();
@@ -303,7 +316,7 @@ struct Physics::Impl : public b2ContactFilter {
                 shapesDirty = true;
                 continue;
             }
-            Rigidbody* rb = c->attached_.get();
+            Rigidbody* rb = c->attached_;
             if (rb) {
                 Object& ro = rb->object();
                 if (&ro == &o) continue;
@@ -328,10 +341,21 @@ struct Physics::Impl : public b2ContactFilter {
 
     // --- contact reports ---
 
-    static void Invoke(EventKind kind, Object& o, Collider& other) {
+    // A pair a callback ended mid-report is not reported further, not even to the rest of
+    // the components of the same object.
+    struct Guard {
+        const Impl* impl = nullptr;
+        const std::vector<Pair>* set = nullptr;
+        PairKey key;
+        std::uint64_t endedBefore = 0;
+        bool Ended() const { return impl && impl->pairsEnded != endedBefore && !Contains(*set, key); }
+    };
+
+    static bool Invoke(EventKind kind, Object& o, Collider& other, const Guard& guard) {
         const auto& comps = o.components();
         // By index: a callback may add components; removal waits for the end of the frame.
         for (std::size_t i = 0; i < comps.size(); ++i) {
+            if (guard.Ended()) return false;
             Component* c = comps[i].get();
             if (!c->isActiveAndEnabled()) continue;
             switch (kind) {
@@ -342,13 +366,15 @@ struct Physics::Impl : public b2ContactFilter {
                 case EventKind::CollisionExit: c->OnCollisionExit(other); break;
             }
         }
+        return !guard.Ended();
     }
 
-    static void Deliver(EventKind kind, Collider& self, Collider& other) {
+    static bool Deliver(EventKind kind, Collider& self, Collider& other, const Guard& guard) {
         Object& o = self.object();
-        Invoke(kind, o, other);
-        Rigidbody* rb = self.attached_.get();
-        if (rb && &rb->object() != &o) Invoke(kind, rb->object(), other);
+        if (!Invoke(kind, o, other, guard)) return false;
+        Rigidbody* rb = self.attached_;
+        if (rb && &rb->object() != &o) return Invoke(kind, rb->object(), other, guard);
+        return true;
     }
 
     static bool Contains(const std::vector<Pair>& pairs, const PairKey& key) {
@@ -369,14 +395,13 @@ struct Physics::Impl : public b2ContactFilter {
                 if (!other || other == trigger) return true;
                 // Two triggers meet once, from the older one.
                 if (other->isTrigger() && other->creationId() < trigger->creationId()) return true;
-                if (!trigger->attached_.get() && !other->attached_.get()) return true;
+                if (!trigger->attached_ && !other->attached_) return true;
                 if (!PhysicsLayers::Collide(trigger->object().layer(), other->object().layer())) return true;
-                b2DistanceProxy a = ExactProxy(fixture->GetShape(), child);
                 const b2Transform& xa = fixture->GetBody()->GetTransform();
                 const b2Transform& xb = f->GetBody()->GetTransform();
                 for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) {
-                    if (ProxiesTouch(a, xa, ExactProxy(f->GetShape(), k), xb)) {
-                        out->push_back({KeyOf(*trigger, *other), Handle<Collider>(trigger), Handle<Collider>(other)});
+                    if (ShapesTouch(fixture->GetShape(), child, xa, f->GetShape(), k, xb)) {
+                        out->push_back(MakePair(trigger, other));
                         break;
                     }
                 }
@@ -405,16 +430,14 @@ struct Physics::Impl : public b2ContactFilter {
             Collider* a = ColliderOf(c->GetFixtureA());
             Collider* b = ColliderOf(c->GetFixtureB());
             if (!a || !b) continue;
-            found.push_back({KeyOf(*a, *b), Handle<Collider>(a), Handle<Collider>(b)});
+            found.push_back(MakePair(a, b));
         }
         Normalize(found);
     }
 
-    // Sorted by key, one entry per pair, a the lower id.
+    // Sorted by key, one entry per pair.
     static void Normalize(std::vector<Pair>& pairs) {
-        for (Pair& p : pairs)
-            if (p.a->creationId() > p.b->creationId()) std::swap(p.a, p.b);
-        std::sort(pairs.begin(), pairs.end(), PairLess);
+        std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
         pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                     pairs.end());
     }
@@ -440,29 +463,34 @@ struct Physics::Impl : public b2ContactFilter {
     }
 
     void ReportContacts() {
-        std::vector<Event> triggerExits, collisionExits, triggerEnters, collisionEnters;
+        triggerExits.clear();
+        collisionExits.clear();
+        triggerEnters.clear();
+        collisionEnters.clear();
         stays.clear();
         FindTriggerPairs();
         Diff(triggerPairs, EventKind::TriggerEnter, EventKind::TriggerExit, true, triggerExits, triggerEnters);
         FindCollisionPairs();
         Diff(collisionPairs, EventKind::CollisionEnter, EventKind::CollisionExit, false, collisionExits,
              collisionEnters);
-        std::vector<Event> all;
-        all.reserve(triggerExits.size() + collisionExits.size() + triggerEnters.size() + collisionEnters.size() +
-                    stays.size());
-        for (auto* group : {&triggerExits, &collisionExits, &triggerEnters, &collisionEnters, &stays})
-            all.insert(all.end(), group->begin(), group->end());
-        for (const Event& e : all) {
-            Collider* a = e.a.get();
-            Collider* b = e.b.get();
-            if (!a || !b) continue;
-            bool exit = e.kind == EventKind::TriggerExit || e.kind == EventKind::CollisionExit;
-            const std::vector<Pair>& set = e.kind == EventKind::CollisionEnter ? collisionPairs : triggerPairs;
-            // A callback may have ended the pair already (a collider disabled mid-report).
-            if (!exit && !Contains(set, e.key)) continue;
-            Deliver(e.kind, *a, *b);
-            if (!exit && !Contains(set, e.key)) continue;
-            Deliver(e.kind, *b, *a);
+        const std::uint64_t endedBefore = pairsEnded;
+        // Groups are swapped out while they are walked: a callback may end a pair, never step.
+        for (std::vector<Event>* group : {&triggerExits, &collisionExits, &triggerEnters, &collisionEnters, &stays}) {
+            std::vector<Event> events;
+            events.swap(*group);
+            for (const Event& e : events) {
+                bool exit = e.kind == EventKind::TriggerExit || e.kind == EventKind::CollisionExit;
+                Guard guard;
+                if (!exit) {
+                    guard.impl = this;
+                    guard.set = e.kind == EventKind::CollisionEnter ? &collisionPairs : &triggerPairs;
+                    guard.key = e.key;
+                    guard.endedBefore = endedBefore;
+                }
+                if (Deliver(e.kind, *e.a, *e.b, guard)) Deliver(e.kind, *e.b, *e.a, guard);
+            }
+            events.clear();
+            group->swap(events);
         }
     }
 
@@ -470,7 +498,7 @@ struct Physics::Impl : public b2ContactFilter {
         std::vector<Event> ended;
         auto take = [&](std::vector<Pair>& pairs, EventKind kind) {
             for (std::size_t i = 0; i < pairs.size();) {
-                if (pairs[i].a.get() == &c || pairs[i].b.get() == &c) {
+                if (pairs[i].a == &c || pairs[i].b == &c) {
                     ended.push_back({kind, pairs[i].key, pairs[i].a, pairs[i].b});
                     pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
                 } else {
@@ -480,16 +508,19 @@ struct Physics::Impl : public b2ContactFilter {
         };
         take(triggerPairs, EventKind::TriggerExit);
         take(collisionPairs, EventKind::CollisionExit);
+        if (ended.empty()) return;
+        ++pairsEnded;
+        const Guard none;
         for (const Event& e : ended) {
-            if (Collider* a = e.a.get(); a && e.b.get()) Deliver(e.kind, *a, *e.b.get());
-            if (Collider* b = e.b.get(); b && e.a.get()) Deliver(e.kind, *b, *e.a.get());
+            Deliver(e.kind, *e.a, *e.b, none);
+            Deliver(e.kind, *e.b, *e.a, none);
         }
     }
 
     // --- queries ---
 
     struct OverlapQuery : public b2QueryCallback {
-        b2DistanceProxy probe;
+        b2CircleShape probe;
         b2Transform probeXf;
         bool pointOnly = false;
         b2Vec2 point{0.f, 0.f};
@@ -507,7 +538,7 @@ struct Physics::Impl : public b2ContactFilter {
             } else {
                 const b2Transform& xf = f->GetBody()->GetTransform();
                 for (int k = 0; k < f->GetShape()->GetChildCount() && !touches; ++k)
-                    touches = ProxiesTouch(ExactProxy(f->GetShape(), k), xf, probe, probeXf);
+                    touches = ShapesTouch(f->GetShape(), k, xf, &probe, 0, probeXf);
             }
             if (touches) {
                 c->queryStamp_ = stamp;
@@ -521,11 +552,9 @@ struct Physics::Impl : public b2ContactFilter {
         overlapScratch.clear();
         if (!(radius >= 0.f)) return;
         Prepare();
-        b2CircleShape circle;
-        circle.m_p.SetZero();
-        circle.m_radius = radius;
         OverlapQuery q;
-        q.probe.Set(&circle, 0);
+        q.probe.m_p.SetZero();
+        q.probe.m_radius = radius;
         q.probeXf.Set(ToB2(center), 0.f);
         q.pointOnly = pointOnly;
         q.point = ToB2(center);
@@ -765,7 +794,7 @@ void Physics::Unregister(Rigidbody& rb) {
     rb.velocity_ = FromB2(rb.body_->GetLinearVelocity());
     rb.angularVelocity_ = rb.body_->GetAngularVelocity() * kRadToDeg;
     for (Collider* c : m.colliders) {
-        if (c->attached_.get() != &rb) continue;
+        if (c->attached_ != &rb) continue;
         m.DestroyFixtures(*c);
         c->attached_ = nullptr;
         c->body_ = nullptr;

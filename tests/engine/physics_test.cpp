@@ -132,6 +132,33 @@ INSTANTIATE_TEST_SUITE_P(
                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Switches the other side's collider off from inside its own stay callback.
+class Switcher : public Component {
+public:
+    void OnTriggerStay(Collider& other) override { other.SetEnabled(false); }
+};
+
+TEST_F(PhysicsTest, ACallbackThatDisablesAColliderMidReportEndsItsPairOnce) {
+    Object& zone = StaticBox("zone", {0.f, 0.f}, {4.f, 4.f}, true);
+    zone.AddComponent<Switcher>();
+    zone.AddComponent<ContactRecorder>(log);
+    Object& first = Body("first", {0.f, 0.f});
+    first.AddComponent<CircleCollider>();
+    first.AddComponent<ContactRecorder>(log);
+    Object& second = Body("second", {1.f, 0.f});
+    second.AddComponent<CircleCollider>();
+    second.AddComponent<ContactRecorder>(log);
+    Steps(2);
+
+    // The switcher runs before the recorder on the zone, so its stays go unheard; both bodies
+    // hear one exit and never a stay.
+    EXPECT_EQ(log.Of("stay"), (std::vector<ContactEvent>{}));
+    EXPECT_EQ(log.Of("exit"), (std::vector<ContactEvent>{{2, "exit", "zone", "first"}, {2, "exit", "first", "zone"},
+                                                         {2, "exit", "zone", "second"}, {2, "exit", "second", "zone"}}));
+    Steps(2);
+    EXPECT_EQ(log.Of("exit").size(), 4u);
+}
+
 TEST_F(PhysicsTest, ChildColliderReportsToItsObjectAndToTheBodysObject) {
     Object& zone = StaticBox("zone", {0.f, 0.f}, {2.f, 2.f}, true);
     Object& enemy = Body("enemy", {5.f, 0.f});
