@@ -1,5 +1,6 @@
 #include "engine/layer_mask.h"
 
+#include "engine/data_folder.h"
 #include "engine/log.h"
 
 #include <nlohmann/json.hpp>
@@ -67,7 +68,7 @@ LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     return mask;
 }
 
-std::string PhysicsLayers::DefaultPath() { return std::string(DUSKREACH_SOURCE_DIR) + "/data/physics/layers.json"; }
+std::string PhysicsLayers::DefaultPath() { return DataFolder::File("physics/layers.json").string(); }
 
 bool PhysicsLayers::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

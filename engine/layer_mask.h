@@ -40,7 +40,8 @@ struct LayerMask {
     static LayerMask GetMask(std::initializer_list<std::string_view> names);
 };
 
-// The layer table the whole game shares. It loads data/physics/layers.json on first use.
+// The layer table the whole game shares. It loads physics/layers.json from the data folder on
+// first use.
 class PhysicsLayers {
 public:
     // Replaces the table from a file or a text. On any error the message is logged, the

@@ -1,6 +1,7 @@
 #pragma once
 // The 2D physics service: World::GetService<Physics>(). It steps the simulation once per fixed
-// step (0.02 s), after the components' FixedTick, then reports contacts.
+// step (0.02 s), after the components' FixedTick and the routines' physics segment (so a
+// MovePosition from either lands in the same step), then reports contacts.
 //
 // Callbacks. A pair of colliders reports when their layers collide and at least one of them
 // has a Rigidbody. A pair with a trigger gets OnTriggerEnter on the step it starts to overlap,
@@ -51,7 +52,7 @@ struct RaycastHit {
 
 class Physics : public Service {
 public:
-    static constexpr int kOrder = 100;
+    static constexpr int kOrder = 200;
     static constexpr float kUnboundedDistance = 1000.f;
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
