@@ -12,8 +12,10 @@
 #include "engine/routine.h"
 #include "foundation/face_direction.h"
 
+#include <cstdint>
 #include <optional>
 #include <ranges>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -39,6 +41,21 @@ public:
     static Player::Character* Character();
     // Ordinal equality; two absent texts (null data) are equal, an absent and a present one not.
     static bool Is(std::string_view a, std::string_view b);
+
+    // Number, time and stat texts: "," between groups of three digits, "." as decimal point.
+    static std::string FormatExtendedNumber(int rawValue);
+    // Whole with groups below 100,000; thousands with a "K" below 10,000,000; else millions
+    // with an "M". The value is divided before its decimals are cut.
+    static std::string FormatNumber100k(int value, int decimals);
+    static std::string FormatNumber100k(std::int64_t rawValue, int decimals);
+    // The same with the thresholds 10,000 and 1,000,000.
+    static std::string FormatNumber10k(int value, int decimals);
+    // "hh:mm:ss"; hours keep counting past a day.
+    static std::string FormatTimeValue(float rawValue);
+    // "+12.5%", "-3.0%", "0.0%" with isPercentage; else "+12", "-3", "0".
+    static std::string FormatStatValue(float value, bool isPercentage);
+    // A 0..20 volume level as a mixer level: 20 is 0 dB, 0 is minus infinity.
+    static float LinearToDecibels(int linear);
 
     // Angles and distances. Angles are degrees counter-clockwise from +x, in [-180, 180].
     static float GetAngleFromVector(Engine::Vec3 vector);
