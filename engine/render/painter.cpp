@@ -1,0 +1,221 @@
+#include "engine/render/painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Duskreach::Engine {
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+Vec2 Perp(Vec2 v) { return {-v.y, v.x}; }
+}  // namespace
+
+int Painter::Segments(float radiusPixels) const {
+    return std::clamp(static_cast<int>(radiusPixels * 0.6f), 10, 64);
+}
+
+void Painter::Tri(Vec2 a, Vec2 b, Vec2 c, Rgba8 ca, Rgba8 cb, Rgba8 cc, Vec2 ua, Vec2 ub, Vec2 uc) {
+    scratch_.push_back({a, ca, ua});
+    scratch_.push_back({b, cb, ub});
+    scratch_.push_back({c, cc, uc});
+}
+
+void Painter::Emit(TextureId texture) {
+    if (scratch_.empty()) return;
+    device_->DrawTriangles(scratch_.data(), static_cast<int>(scratch_.size()), texture);
+    scratch_.clear();
+}
+
+void Painter::FillConvex(const Vec2* points, int count, const Affine2& toScreen, Color color) {
+    if (count < 3 || color.a <= 0.f) return;
+    Rgba8 c = ToRgba8(color);
+    Vec2 first = toScreen.Apply(points[0]);
+    Vec2 prev = toScreen.Apply(points[1]);
+    for (int i = 2; i < count; ++i) {
+        Vec2 next = toScreen.Apply(points[i]);
+        Tri(first, prev, next, c, c, c);
+        prev = next;
+    }
+    Emit();
+}
+
+void Painter::FillRect(Vec2 min, Vec2 max, const Affine2& toScreen, Color color) {
+    Vec2 pts[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+    FillConvex(pts, 4, toScreen, color);
+}
+
+void Painter::FillQuad(const Vec2 corners[4], const Color colors[4], const Affine2& toScreen) {
+    Vec2 p[4];
+    Rgba8 c[4];
+    for (int i = 0; i < 4; ++i) {
+        p[i] = toScreen.Apply(corners[i]);
+        c[i] = ToRgba8(colors[i]);
+    }
+    Tri(p[0], p[1], p[2], c[0], c[1], c[2]);
+    Tri(p[0], p[2], p[3], c[0], c[2], c[3]);
+    Emit();
+}
+
+void Painter::FillPie(Vec2 center, Vec2 radii, float fromDegrees, float toDegrees, const Affine2& toScreen,
+                      Color color) {
+    if (color.a <= 0.f || toDegrees == fromDegrees) return;
+    float span = toDegrees - fromDegrees;
+    float radiusPx = std::max(radii.x, radii.y) * toScreen.AverageScale();
+    int n = std::max(2, static_cast<int>(Segments(radiusPx) * std::fabs(span) / 360.f) + 1);
+    Rgba8 c = ToRgba8(color);
+    Vec2 cs = toScreen.Apply(center);
+    Vec2 prev;
+    for (int i = 0; i <= n; ++i) {
+        float a = (fromDegrees + span * i / n) * kPi / 180.f;
+        Vec2 p = toScreen.Apply({center.x + std::cos(a) * radii.x, center.y + std::sin(a) * radii.y});
+        if (i > 0) Tri(cs, prev, p, c, c, c);
+        prev = p;
+    }
+    Emit();
+}
+
+void Painter::FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toScreen, Color color, float ringThickness) {
+    if (color.a <= 0.f) return;
+    Vec2 center = (min + max) * 0.5f;
+    Vec2 radii = (max - min) * 0.5f;
+    float radiusPx = std::max(std::fabs(radii.x), std::fabs(radii.y)) * toScreen.AverageScale();
+    points_.clear();
+    switch (shape) {
+        case Shape::Box:
+            FillRect(min, max, toScreen, color);
+            return;
+        case Shape::Triangle:
+            points_ = {{center.x, max.y}, {min.x, min.y}, {max.x, min.y}};
+            break;
+        case Shape::Diamond:
+            points_ = {{center.x, max.y}, {max.x, center.y}, {center.x, min.y}, {min.x, center.y}};
+            break;
+        case Shape::Circle: {
+            int n = Segments(radiusPx);
+            for (int i = 0; i < n; ++i) {
+                float a = 2.f * kPi * i / n;
+                points_.push_back({center.x + std::cos(a) * radii.x, center.y + std::sin(a) * radii.y});
+            }
+            break;
+        }
+        case Shape::Capsule: {
+            bool wide = radii.x >= radii.y;
+            float r = wide ? radii.y : radii.x;
+            int n = std::max(6, Segments(radiusPx) / 2);
+            Vec2 a = wide ? Vec2{max.x - r, center.y} : Vec2{center.x, max.y - r};
+            Vec2 b = wide ? Vec2{min.x + r, center.y} : Vec2{center.x, min.y + r};
+            float start = wide ? -90.f : 0.f;
+            for (int i = 0; i <= n; ++i) {
+                float ang = (start + 180.f * i / n) * kPi / 180.f;
+                points_.push_back({a.x + std::cos(ang) * r, a.y + std::sin(ang) * r});
+            }
+            for (int i = 0; i <= n; ++i) {
+                float ang = (start + 180.f + 180.f * i / n) * kPi / 180.f;
+                points_.push_back({b.x + std::cos(ang) * r, b.y + std::sin(ang) * r});
+            }
+            break;
+        }
+        case Shape::Ring: {
+            int n = Segments(radiusPx);
+            float inner = 1.f - std::clamp(ringThickness, 0.01f, 1.f);
+            Rgba8 c = ToRgba8(color);
+            Vec2 po, pi;
+            for (int i = 0; i <= n; ++i) {
+                float ang = 2.f * kPi * i / n;
+                Vec2 dir{std::cos(ang) * radii.x, std::sin(ang) * radii.y};
+                Vec2 o = toScreen.Apply(center + dir);
+                Vec2 in = toScreen.Apply(center + dir * inner);
+                if (i > 0) {
+                    Tri(po, o, in, c, c, c);
+                    Tri(po, in, pi, c, c, c);
+                }
+                po = o;
+                pi = in;
+            }
+            Emit();
+            return;
+        }
+    }
+    FillConvex(points_.data(), static_cast<int>(points_.size()), toScreen, color);
+}
+
+void Painter::DrawSprite(const Sprite& sprite, const Affine2& toScreen, Color fill, Color line, Vec2 sizeOverride) {
+    Vec2 size = (sizeOverride.x != 0.f || sizeOverride.y != 0.f) ? sizeOverride : sprite.size;
+    Vec2 min{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y};
+    Vec2 max{(1.f - sprite.pivot.x) * size.x, (1.f - sprite.pivot.y) * size.y};
+    float ow = sprite.outlineWidth;
+    if (ow > 0.f && line.a > 0.f) {
+        Vec2 grow{ow, ow};
+        float thickness = sprite.ringThickness;
+        if (sprite.shape == Shape::Ring) {
+            float r = (std::fabs(size.x) + std::fabs(size.y)) * 0.25f;
+            float innerR = std::max(0.f, r * (1.f - thickness) - ow);
+            thickness = r + ow > 0.f ? 1.f - innerR / (r + ow) : 1.f;
+        }
+        FillShape(sprite.shape, min - grow, max + grow, toScreen, line, thickness);
+    }
+    FillShape(sprite.shape, min, max, toScreen, fill, sprite.ringThickness);
+}
+
+void Painter::Polyline(const Vec2* points, int count, const float* widths, const Color* colors,
+                       const Affine2& toScreen, bool loop) {
+    if (count < 2) return;
+    float scale = toScreen.AverageScale();
+    points_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) points_[i] = toScreen.Apply(points[i]);
+    auto dirAt = [&](int i) {  // direction of the segment from i to i+1
+        int j = (i + 1) % count;
+        return (points_[j] - points_[i]).Normalized();
+    };
+    std::vector<Vec2> left(count), right(count);
+    for (int i = 0; i < count; ++i) {
+        bool hasPrev = loop || i > 0;
+        bool hasNext = loop || i < count - 1;
+        Vec2 dPrev = hasPrev ? dirAt((i - 1 + count) % count) : Vec2{};
+        Vec2 dNext = hasNext ? dirAt(i) : Vec2{};
+        Vec2 n;
+        float half = widths[i] * scale * 0.5f;
+        if (hasPrev && hasNext) {
+            Vec2 m = (dPrev + dNext).Normalized();
+            if (m.SqrMagnitude() < 1e-6f) m = dNext;
+            n = Perp(m);
+            float cosHalf = Vec2::Dot(n, Perp(dNext));
+            float miter = cosHalf > 0.25f ? half / cosHalf : half * 4.f;  // keep sharp corners bounded
+            n = n * miter;
+        } else {
+            n = Perp(hasNext ? dNext : dPrev) * half;
+        }
+        left[i] = points_[i] + n;
+        right[i] = points_[i] - n;
+    }
+    int segments = loop ? count : count - 1;
+    for (int i = 0; i < segments; ++i) {
+        int j = (i + 1) % count;
+        Rgba8 ci = ToRgba8(colors[i]), cj = ToRgba8(colors[j]);
+        Tri(left[i], left[j], right[j], ci, cj, cj);
+        Tri(left[i], right[j], right[i], ci, cj, ci);
+    }
+    Emit();
+}
+
+void Painter::DrawImage(const TextImage& image, const Affine2& toScreen, Color tint) {
+    if (!image.texture || image.width <= 0 || tint.a <= 0.f) return;
+    float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+    Vec2 p0 = toScreen.Apply({0.f, 0.f}), p1 = toScreen.Apply({w, 0.f});
+    Vec2 p2 = toScreen.Apply({w, h}), p3 = toScreen.Apply({0.f, h});
+    Rgba8 c = ToRgba8(tint);
+    Tri(p0, p1, p2, c, c, c, {0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f});
+    Tri(p0, p2, p3, c, c, c, {0.f, 0.f}, {1.f, 1.f}, {0.f, 1.f});
+    Emit(image.texture);
+}
+
+void Painter::DrawText(const TextLayout& layout, const Affine2& layoutToScreen, Color tint) {
+    for (const auto& run : layout.runs) {
+        Color c{run.color.r * tint.r, run.color.g * tint.g, run.color.b * tint.b, run.color.a * tint.a};
+        if (c.a <= 0.f) continue;
+        TextImage img = device_->RenderText(layout.face, layout.pixelSize, run.text);
+        DrawImage(img, layoutToScreen * Affine2::Translate(run.position), c);
+    }
+}
+
+}  // namespace Duskreach::Engine

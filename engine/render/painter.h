@@ -1,0 +1,48 @@
+#pragma once
+// Turns shapes, lines and text into triangles for a GraphicsDevice. Every call takes the
+// transform from its own coordinates to window pixels.
+#include "engine/render/affine2.h"
+#include "engine/render/graphics_device.h"
+#include "engine/render/sprite.h"
+#include "engine/render/text_layout.h"
+
+#include <vector>
+
+namespace Duskreach::Engine {
+
+class Painter {
+public:
+    explicit Painter(GraphicsDevice& device) : device_(&device) {}
+    GraphicsDevice& device() const { return *device_; }
+
+    // A shape filling the box [min, max] of local coordinates.
+    void FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toScreen, Color color, float ringThickness = 0.25f);
+    // A sprite's shape at its pivot in the given fill and outline colours (the sprite's own
+    // colours are not used here: callers shade them first).
+    void DrawSprite(const Sprite& sprite, const Affine2& toScreen, Color fill, Color outline, Vec2 sizeOverride = {});
+    void FillRect(Vec2 min, Vec2 max, const Affine2& toScreen, Color color);
+    // Per-corner colours, corners in order around the quad.
+    void FillQuad(const Vec2 corners[4], const Color colors[4], const Affine2& toScreen);
+    // A convex polygon, filled as a fan.
+    void FillConvex(const Vec2* points, int count, const Affine2& toScreen, Color color);
+    // Part of an ellipse between two angles (degrees, counter-clockwise from +x), for radial fills.
+    void FillPie(Vec2 center, Vec2 radii, float fromDegrees, float toDegrees, const Affine2& toScreen, Color color);
+    // A polyline with a width and colour per point (widths in local units).
+    void Polyline(const Vec2* points, int count, const float* widths, const Color* colors, const Affine2& toScreen,
+                  bool loop = false);
+    // A laid-out text; the layout's pixel box maps through layoutToScreen.
+    void DrawText(const TextLayout& layout, const Affine2& layoutToScreen, Color tint);
+    // A raw textured quad: the image's [0,w]x[0,h] pixels through imageToScreen.
+    void DrawImage(const TextImage& image, const Affine2& imageToScreen, Color tint);
+
+private:
+    void Emit(TextureId texture = 0);
+    void Tri(Vec2 a, Vec2 b, Vec2 c, Rgba8 ca, Rgba8 cb, Rgba8 cc, Vec2 ua = {}, Vec2 ub = {}, Vec2 uc = {});
+    int Segments(float radiusPixels) const;
+
+    GraphicsDevice* device_;
+    std::vector<Vertex> scratch_;
+    std::vector<Vec2> points_;
+};
+
+}  // namespace Duskreach::Engine

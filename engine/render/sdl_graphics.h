@@ -1,0 +1,40 @@
+#pragma once
+// The SDL drawing device: into a window, or offscreen into an image with SDL's software
+// renderer (no display needed). Texts are drawn with SDL2_ttf and cached as textures.
+#include "engine/render/graphics_device.h"
+
+#include <memory>
+#include <string>
+
+namespace Duskreach::Engine {
+
+class SdlGraphics : public GraphicsDevice {
+public:
+    // nullptr when SDL cannot make the target; the reason is logged.
+    static std::unique_ptr<SdlGraphics> CreateOffscreen(IntSize size);
+    // window is an SDL_Window*; kept opaque so that only engine/ sees SDL.
+    static std::unique_ptr<SdlGraphics> CreateForWindow(void* window, bool vsync);
+    ~SdlGraphics() override;
+
+    IntSize outputSize() const override;
+    void BeginFrame(Color clear) override;
+    void DrawTriangles(const Vertex* vertices, int count, TextureId texture) override;
+    void SetClipRect(const IntRect* rect) override;
+    void SetBlendMode(BlendMode mode) override;
+    TextImage RenderText(FontFace face, int pixelSize, std::string_view utf8) override;
+    Vec2 MeasureText(FontFace face, int pixelSize, std::string_view utf8) override;
+    float LineHeight(FontFace face, int pixelSize) override;
+    bool ReadPixels(Image& out) override;
+    void Present() override;
+
+    const std::string& rendererName() const;
+    int cachedTextCount() const;
+
+    struct Impl;
+
+private:
+    explicit SdlGraphics(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Duskreach::Engine

@@ -1,0 +1,32 @@
+#include "engine/render/sprite_renderer.h"
+
+#include "engine/object.h"
+#include "engine/render/color_ops.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Duskreach::Engine {
+
+SpriteRenderer::SpriteRenderer(const SpriteRendererDef& def)
+    : sprite_(def.sprite), color_(def.color), flipX_(def.flipX), flipY_(def.flipY), size_(def.size) {
+    SetSortingOrder(def.sortingOrder);
+    SetSortingLayer(def.sortingLayer);
+}
+
+void SpriteRenderer::Draw(RenderContext& ctx) {
+    Affine2 m = WorldMatrix(object());
+    if (flipX_ || flipY_) m = m * Affine2::Scale({flipX_ ? -1.f : 1.f, flipY_ ? -1.f : 1.f});
+    Affine2 toScreen = ctx.worldToScreen * m;
+    // Skip what is clearly off screen.
+    Vec2 center = toScreen.Apply({0.f, 0.f});
+    Vec2 sz = size();
+    float reach = (std::fabs(sz.x) + std::fabs(sz.y) + 2.f * sprite_.outlineWidth) *
+                  std::max(std::fabs(toScreen.a) + std::fabs(toScreen.c), std::fabs(toScreen.b) + std::fabs(toScreen.d));
+    if (center.x + reach < 0.f || center.y + reach < 0.f || center.x - reach > ctx.screen.width ||
+        center.y - reach > ctx.screen.height)
+        return;
+    ctx.painter.DrawSprite(sprite_, toScreen, Shade(sprite_.color * color_), Shade(sprite_.outlineColor * color_), size_);
+}
+
+}  // namespace Duskreach::Engine

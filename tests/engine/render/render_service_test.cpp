@@ -1,0 +1,134 @@
+#include "engine/render/render_service.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/post_process_volume.h"
+#include "engine/render/sorting_group.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/world.h"
+#include "support/log_capture.h"
+#include "support/recording_graphics.h"
+
+#include <gtest/gtest.h>
+
+namespace Duskreach::Engine {
+namespace {
+
+using Testing::RecordingGraphics;
+
+class RenderServiceTest : public ::testing::Test {
+protected:
+    RenderServiceTest() {
+        auto dev = std::make_unique<RecordingGraphics>(IntSize{800, 600});
+        rec = dev.get();
+        world.GetService<RenderService>().SetDevice(std::move(dev));
+        Object& cam = world.CreateObject("Camera");
+        cam.SetTag("MainCamera");
+        cam.AddComponent<Camera>();
+    }
+
+    // A box with a colour that names it in the recording.
+    SpriteRenderer& Box(std::uint8_t red, int order, int layer = 0, Object* parent = nullptr) {
+        Object& o = world.CreateObject("box", parent);
+        SpriteRendererDef def;
+        def.sprite.color = Color{red / 255.f, 0.f, 0.f, 1.f};
+        def.sortingOrder = order;
+        def.sortingLayer = layer;
+        return o.AddComponent<SpriteRenderer>(def);
+    }
+    int At(std::uint8_t red) const { return rec->IndexOfColor(Rgba8{red, 0, 0, 255}); }
+
+    World world;
+    RecordingGraphics* rec = nullptr;
+};
+
+TEST_F(RenderServiceTest, DrawsByLayerThenOrderThenEnableOrder) {
+    Box(10, 5);
+    Box(20, -1);
+    Box(30, 5);
+    Box(40, -100, 1);
+    world.Step(0.016f);
+    ASSERT_GE(At(10), 0);
+    EXPECT_LT(At(20), At(10));
+    EXPECT_LT(At(10), At(30)) << "equal orders keep the order they were enabled in";
+    EXPECT_LT(At(30), At(40)) << "a higher sorting layer draws above any order";
+}
+
+TEST_F(RenderServiceTest, ReEnabledRendererDrawsAfterItsEqualsAndDisabledOnesAreSkipped) {
+    SpriteRenderer& a = Box(10, 0);
+    Box(20, 0);
+    a.SetEnabled(false);
+    world.Step(0.016f);
+    EXPECT_EQ(At(10), -1);
+    a.SetEnabled(true);
+    world.Step(0.016f);
+    EXPECT_LT(At(20), At(10));
+}
+
+TEST_F(RenderServiceTest, SortingGroupSortsItsChildrenAsOneUnit) {
+    Object& group = world.CreateObject("floating text");
+    group.AddComponent<SortingGroup>(16390);
+    Box(10, -5, 0, &group);
+    Box(20, 100, 0, &group);
+    Box(30, 9000);
+    world.Step(0.016f);
+    EXPECT_LT(At(30), At(10)) << "the group's order, not the child's, places it";
+    EXPECT_LT(At(10), At(20)) << "inside the group the children's own orders apply";
+}
+
+TEST_F(RenderServiceTest, CameraCullingMaskHidesLayers) {
+    SpriteRenderer& hidden = Box(10, 0);
+    hidden.object().SetLayer(3);
+    Box(20, 0);
+    world.FindObjectOfType<Camera>()->SetCullingMask(~(1u << 3));
+    world.Step(0.016f);
+    EXPECT_EQ(At(10), -1);
+    EXPECT_GE(At(20), 0);
+}
+
+TEST_F(RenderServiceTest, OffscreenSpritesAreNotDrawn) {
+    SpriteRenderer& far = Box(10, 0);
+    far.object().SetPosition({100.f, 0.f, 0.f});
+    world.Step(0.016f);
+    EXPECT_EQ(At(10), -1);
+}
+
+TEST_F(RenderServiceTest, HitFlashAndFadeChangeTheDrawnColour) {
+    SpriteRenderer& s = Box(10, 0);
+    s.material()->SetFloat("_HitEffectBlend", 1.f);
+    world.Step(0.016f);
+    EXPECT_GE(rec->IndexOfColor(Rgba8{255, 255, 255, 255}), 0);
+    s.material()->SetFloat("_HitEffectBlend", 0.f);
+    s.material()->SetFloat("_FadeAmount", 1.f);
+    world.Step(0.016f);
+    EXPECT_TRUE(rec->calls().empty()) << "a fully faded sprite draws nothing";
+}
+
+TEST_F(RenderServiceTest, PostProcessingOverlayDrawsOnlyWhatIsActive) {
+    Object& v = world.CreateObject("volume");
+    PostProcessVolume& volume = v.AddComponent<PostProcessVolume>();
+    world.Step(0.016f);
+    std::size_t plain = rec->calls().size();
+    volume.vignette.active = true;
+    volume.vignette.intensity = 0.5f;
+    world.Step(0.016f);
+    EXPECT_GT(rec->calls().size(), plain);
+    volume.weight = 0.f;
+    world.Step(0.016f);
+    EXPECT_EQ(rec->calls().size(), plain);
+}
+
+TEST_F(RenderServiceTest, ScreenshotWithoutPixelsIsReportedNotWritten) {
+    Testing::LogCapture log;
+    bool called = false, written = true;
+    world.GetService<RenderService>().RequestScreenshot("/nonexistent/shot.png", [&](bool ok) {
+        called = true;
+        written = ok;
+    });
+    world.Step(0.016f);
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not written"));
+}
+
+}  // namespace
+}  // namespace Duskreach::Engine

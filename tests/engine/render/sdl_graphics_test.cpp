@@ -1,0 +1,90 @@
+#include "engine/render/sdl_graphics.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/render_service.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/tile_layer.h"
+#include "engine/render/world_text.h"
+#include "engine/world.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace Duskreach::Engine {
+namespace {
+
+// Real pixels through SDL's software renderer; no display needed.
+class SdlGraphicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto dev = SdlGraphics::CreateOffscreen({320, 180});
+        ASSERT_TRUE(dev);
+        world.GetService<RenderService>().SetDevice(std::move(dev));
+        Object& cam = world.CreateObject("Camera");
+        cam.AddComponent<Camera>(CameraDef{.orthographicSize = 5.f, .background = {0.f, 0.f, 0.f, 1.f}});
+    }
+    Image Capture() {
+        Image out;
+        world.GetService<RenderService>().RequestCapture([&](const Image& i) { out = i; });
+        world.Step(0.016f);
+        return out;
+    }
+    World world;
+};
+
+TEST_F(SdlGraphicsTest, DrawsTilesAndShapesInSortingOrder) {
+    Object& room = world.CreateObject("room");
+    room.SetPosition({-3.f, -3.f, 0.f});
+    TileLayerDef def;
+    def.kinds.push_back({"floor", Sprite{.color = {0.f, 0.f, 1.f, 1.f}}});
+    TileLayer& tiles = room.AddComponent<TileLayer>(def);
+    tiles.FillRect({0, 0}, {5, 5}, 0);
+    Object& ball = world.CreateObject("ball");
+    ball.AddComponent<SpriteRenderer>(SpriteRendererDef{
+        .sprite = {.shape = Shape::Circle, .size = {2.f, 2.f}, .color = {1.f, 0.f, 0.f, 1.f}}, .sortingOrder = 1});
+
+    Image img = Capture();
+    ASSERT_EQ(img.width, 320);
+    EXPECT_EQ(img.At(160, 90), (Rgba8{255, 0, 0, 255})) << "the circle sits over the floor";
+    EXPECT_EQ(img.At(160 - 2 * 18 + 4, 90 + 2 * 18), (Rgba8{0, 0, 255, 255})) << "floor outside the circle";
+    EXPECT_EQ(img.At(5, 5), (Rgba8{0, 0, 0, 255})) << "background beyond the room";
+}
+
+TEST_F(SdlGraphicsTest, DrawsTextInBothFaces) {
+    Object& a = world.CreateObject("label");
+    a.AddComponent<WorldText>(WorldTextDef{.text = "Duskreach", .fontSize = 1.5f});
+    Object& b = world.CreateObject("chinese");
+    b.SetPosition({0.f, -3.f, 0.f});
+    b.AddComponent<WorldText>(WorldTextDef{.text = "暮色之塔", .fontSize = 1.5f});
+    Image img = Capture();
+    auto lit = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < img.width; ++x)
+                if (img.At(x, y).r > 128) ++n;
+        return n;
+    };
+    EXPECT_GT(lit(75, 105), 50) << "the Latin text shows";
+    EXPECT_GT(lit(130, 170), 50) << "the Chinese text shows through the CJK fallback";
+}
+
+TEST_F(SdlGraphicsTest, ScreenshotIsAPngFile) {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "duskreach_shot_test.png";
+    std::filesystem::remove(path);
+    bool written = false;
+    world.GetService<RenderService>().RequestScreenshot(path.string(), [&](bool ok) { written = ok; });
+    world.Step(0.016f);
+    ASSERT_TRUE(written);
+    std::ifstream f(path, std::ios::binary);
+    char sig[8] = {};
+    f.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    EXPECT_GT(std::filesystem::file_size(path), 320u * 180u * 4u);
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace Duskreach::Engine

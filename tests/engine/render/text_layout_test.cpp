@@ -1,0 +1,47 @@
+#include "engine/render/text_layout.h"
+
+#include "engine/render/headless_graphics.h"
+
+#include <gtest/gtest.h>
+
+namespace Duskreach::Engine {
+namespace {
+
+// The headless device measures 0.6 px per narrow character per pixel of size, 1.0 for CJK.
+class TextLayoutTest : public ::testing::Test {
+protected:
+    HeadlessGraphics device;
+    TextStyle style{.pixelSize = 10};
+};
+
+TEST_F(TextLayoutTest, ColourTagsMakeColouredRunsAndUnknownTagsStayLiteral) {
+    TextLayout l = LayoutText(device, "Deals <color=#FF0000>12</color> fire <dmg>", style, {});
+    ASSERT_EQ(l.runs.size(), 3u);
+    EXPECT_EQ(l.runs[0].text, "Deals ");
+    EXPECT_EQ(l.runs[1].text, "12");
+    EXPECT_EQ(l.runs[1].color, (Color{1.f, 0.f, 0.f, 1.f}));
+    EXPECT_EQ(l.runs[2].text, " fire <dmg>");
+    EXPECT_FLOAT_EQ(l.runs[1].position.x, 36.f);
+    EXPECT_EQ(StripRichText("<color=red>a</color><b>b</b>"), "ab");
+}
+
+TEST_F(TextLayoutTest, WrapsAtSpacesAndBetweenChineseCharacters) {
+    style.wrap = true;
+    TextLayout words = LayoutText(device, "aaaa bbbb cccc", style, {50.f, 0.f});  // 8 narrow characters a line
+    EXPECT_EQ(words.lineCount, 3);
+    TextLayout cjk = LayoutText(device, "暮色之塔暮色", style, {40.f, 0.f});      // 4 wide characters a line
+    EXPECT_EQ(cjk.lineCount, 2);
+    TextLayout forced = LayoutText(device, "a\nb\n\nc", style, {});
+    EXPECT_EQ(forced.lineCount, 4);
+}
+
+TEST_F(TextLayoutTest, AlignsLinesInsideTheBox) {
+    style.alignment = TextAnchor::MiddleRight;
+    TextLayout l = LayoutText(device, "abcd", style, {100.f, 50.f});
+    ASSERT_EQ(l.runs.size(), 1u);
+    EXPECT_FLOAT_EQ(l.runs[0].position.x, 100.f - 24.f);
+    EXPECT_FLOAT_EQ(l.runs[0].position.y, (50.f - 12.f) / 2.f);
+}
+
+}  // namespace
+}  // namespace Duskreach::Engine
