@@ -1,0 +1,21 @@
+#pragma once
+// The kind of a hit. Only the first four go through the damage formula; the damage-over-time
+// kinds label the ticks built by their conditions. Adaptive is resolved to Physical or Magical
+// before a hit is resolved.
+namespace Duskreach::Combat {
+
+enum class DamageType : int {
+    Physical = 0,
+    Reagent = 1,
+    Reaction = 2,
+    Magical = 3,
+    Poison = 4,
+    Bleed = 5,
+    Decay = 6,
+    Burn = 7,
+    Adaptive = 8,
+};
+
+const char* ToString(DamageType type);
+
+}  // namespace Duskreach::Combat

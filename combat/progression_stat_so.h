@@ -1,0 +1,18 @@
+#pragma once
+// One stat's designer values, one per level.
+#include "combat/stats.h"
+
+#include <vector>
+
+namespace Duskreach::Combat {
+
+class ProgressionStatSO {
+public:
+    Stats stat = Stats::NONE;
+    std::vector<float> levels;
+
+    // The level as a 0-based index: below 0 gives 0, past the end the last value; no values, 0.
+    float GetValueAtLevel(int level) const;
+};
+
+}  // namespace Duskreach::Combat
