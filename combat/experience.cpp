@@ -1,0 +1,47 @@
+#include "combat/experience.h"
+
+#include "combat/entity_stats.h"
+#include "combat/rounding.h"
+#include "engine/object.h"
+#include "foundation/game_static_events.h"
+#include "player/character_events.h"
+
+namespace Duskreach::Combat {
+
+using Foundation::GameStaticEvents;
+
+void Experience::GainExperience(int points) {
+    const float scaled = expBoostModifier_ * ((1.f + actionStacksExpModifier_) * static_cast<float>(points) *
+                                              (1.f + reactionStacksExpModifier_));
+    expPoints_ += RoundToInt(scaled);
+    if (Player::CharacterEvents* ce = characterEvents.get()) ce->InvokeExperienceGainEvent(points);
+}
+
+void Experience::HandleActionChained(int stacks) { actionStacksExpModifier_ = 0.002f * static_cast<float>(stacks); }
+void Experience::HandleReactionChained(int stacks) { reactionStacksExpModifier_ = 0.01f * static_cast<float>(stacks); }
+void Experience::HandleStatsValueUpdated() {
+    if (const EntityStats* s = entityStats.get()) expBoostModifier_ = 1.f + s->GetCurrentStat(Stats::EXP_BONUS);
+}
+
+void Experience::OnCreate() {
+    if (!entityStats) entityStats = object().GetComponent<EntityStats>();
+    if (!characterEvents) characterEvents = object().GetComponent<Player::CharacterEvents>();
+}
+
+void Experience::OnEnable() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    GameStaticEvents::OnActionChained.Subscribe(this, &Experience::HandleActionChained);
+    GameStaticEvents::OnReactionChained.Subscribe(this, &Experience::HandleReactionChained);
+    if (Player::CharacterEvents* ce = characterEvents.get()) ce->OnStatsValueUpdated.Subscribe(this, &Experience::HandleStatsValueUpdated);
+}
+
+void Experience::OnDisable() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    GameStaticEvents::OnActionChained.Unsubscribe(this, &Experience::HandleActionChained);
+    GameStaticEvents::OnReactionChained.Unsubscribe(this, &Experience::HandleReactionChained);
+    if (Player::CharacterEvents* ce = characterEvents.get()) ce->OnStatsValueUpdated.Unsubscribe(this, &Experience::HandleStatsValueUpdated);
+}
+
+}  // namespace Duskreach::Combat

@@ -1,0 +1,38 @@
+#include "combat/entity_stats_progression_so.h"
+
+#include "support/fighting_entity.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+namespace Duskreach::Combat {
+namespace {
+
+TEST(EntityStatsProgressionSOTest, LevelsAreOneBasedAndClampToTheTable) {
+    EntityStatsProgressionSO table = Testing::MakeLevelTable({{Stats::HP, {10, 20, 30}}, {Stats::DEF, {}}});
+    EXPECT_FLOAT_EQ(table.GetStat(Stats::HP, 1), 10.f);
+    EXPECT_FLOAT_EQ(table.GetStat(Stats::HP, 3), 30.f);
+    EXPECT_FLOAT_EQ(table.GetStat(Stats::HP, 4), 30.f);
+    EXPECT_FLOAT_EQ(table.GetStat(Stats::HP, 0), 10.f) << "a level below 1 reads level 1, not out of range";
+    EXPECT_FLOAT_EQ(table.GetStat(Stats::DEF, 1), 0.f) << "a table without values";
+    EXPECT_FLOAT_EQ(table.GetStat(Stats::ATK, 1), 0.f) << "a stat without a table";
+    EXPECT_EQ(table.GetLevels(Stats::HP), 3);
+    EXPECT_EQ(table.GetLevels(Stats::ATK), 0);
+}
+
+TEST(EntityStatsProgressionSOTest, DuplicateStatKeepsTheFirstTableAndLogs) {
+    Testing::LogCapture logs;
+    EntityStatsProgressionSO table = Testing::MakeLevelTable({{Stats::HP, {10}}, {Stats::ATK, {1}}, {Stats::HP, {99}}});
+    EXPECT_FLOAT_EQ(table.GetStat(Stats::HP, 1), 10.f);
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "[HP, ATK, HP] duplicate HP"));
+}
+
+TEST(ProgressionStatSOTest, ValueAtLevelIsZeroBased) {
+    ProgressionStatSO row{Stats::HP, {5, 6}};
+    EXPECT_FLOAT_EQ(row.GetValueAtLevel(-1), 0.f);
+    EXPECT_FLOAT_EQ(row.GetValueAtLevel(0), 5.f);
+    EXPECT_FLOAT_EQ(row.GetValueAtLevel(7), 6.f);
+}
+
+}  // namespace
+}  // namespace Duskreach::Combat
