@@ -30,7 +30,7 @@
 
 namespace Duskreach::Engine {
 class Object;
-class Sprite;
+struct Sprite;
 }  // namespace Duskreach::Engine
 namespace Duskreach::Combat {
 class EntityStats;

@@ -3,6 +3,8 @@
 // GameStaticEvents, the persistence channel's names, tags, scenes, string tables, inventories,
 // pool keys, advertisement placements and the game's tuning values. Names are compared whole
 // and case-sensitively.
+#include "engine/name_hash.h"
+
 #include <string_view>
 
 namespace Duskreach::Foundation {
@@ -150,6 +152,46 @@ public:
     // The community invitation the title screen opens: a fixed https address, or empty while
     // the game has none (the button then opens nothing).
     static constexpr Name discordInviteLink = "";
+
+    // Animation parameter ids, one per parameter name; the animation state machines of the
+    // designer assets use these exact names.
+    static constexpr int isIdle = Engine::NameHash("isIdle");
+    static constexpr int isMoving = Engine::NameHash("isMoving");
+    static constexpr int isStunned = Engine::NameHash("isStunned");
+    static constexpr int isDead = Engine::NameHash("isDead");
+    static constexpr int isKnockedback = Engine::NameHash("isKnockedback");
+    static constexpr int counter = Engine::NameHash("counter");
+    static constexpr int dodge = Engine::NameHash("dodge");
+    static constexpr int skillA = Engine::NameHash("skillA");
+    static constexpr int skillB = Engine::NameHash("skillB");
+    static constexpr int skillC = Engine::NameHash("skillC");
+    static constexpr int skillD = Engine::NameHash("skillD");
+    static constexpr int faceN = Engine::NameHash("faceN");
+    static constexpr int faceE = Engine::NameHash("faceE");
+    static constexpr int faceS = Engine::NameHash("faceS");
+    static constexpr int faceW = Engine::NameHash("faceW");
+    static constexpr int faceNE = Engine::NameHash("faceNE");
+    static constexpr int faceNW = Engine::NameHash("faceNW");
+    static constexpr int faceSE = Engine::NameHash("faceSE");
+    static constexpr int faceSW = Engine::NameHash("faceSW");
+    static constexpr int charge = Engine::NameHash("charge");
+    static constexpr int phaseSwitch = Engine::NameHash("phaseSwitch");
+    static constexpr int attack01 = Engine::NameHash("attack01");
+    static constexpr int attack02 = Engine::NameHash("attack02");
+    static constexpr int spellA = Engine::NameHash("spellA");
+    static constexpr int spellALoop = Engine::NameHash("spellALoop");
+    static constexpr int spellAEnd = Engine::NameHash("spellAEnd");
+    static constexpr int spellB = Engine::NameHash("spellB");
+    static constexpr int spellBLoop = Engine::NameHash("spellBLoop");
+    static constexpr int spellBEnd = Engine::NameHash("spellBEnd");
+    static constexpr int spellC = Engine::NameHash("spellC");
+    static constexpr int spellCLoop = Engine::NameHash("spellCLoop");
+    static constexpr int spellCEnd = Engine::NameHash("spellCEnd");
+    static constexpr int spellD = Engine::NameHash("spellD");
+    static constexpr int spellDLoop = Engine::NameHash("spellDLoop");
+    static constexpr int spellDEnd = Engine::NameHash("spellDEnd");
+    static constexpr int open = Engine::NameHash("open");
+    static constexpr int destroy = Engine::NameHash("destroy");
 
     // The animation state a destructible prop waits for after "destroy".
     static constexpr Name stateDestroyed = "Destroyed";

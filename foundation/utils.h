@@ -10,9 +10,12 @@
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/routine.h"
+#include "engine/render/sprite.h"
 #include "foundation/face_direction.h"
+#include "gear/rarity.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <ranges>
 #include <string>
@@ -23,6 +26,11 @@
 namespace Duskreach::Player {
 class Character;
 }
+namespace Duskreach::Combat {
+enum class ReactionType;
+enum class ConditionType;
+enum class Stats;
+}  // namespace Duskreach::Combat
 namespace Duskreach::Dungeon {
 class Room;
 }
@@ -56,6 +64,22 @@ public:
     static std::string FormatStatValue(float value, bool isPercentage);
     // A 0..20 volume level as a mixer level: 20 is 0 dB, 0 is minus infinity.
     static float LinearToDecibels(int linear);
+
+    // Stats and colours.
+    // True for the 22 stats held in percent points.
+    static bool StatPercentage(Combat::Stats stat);
+    // The first row of that rarity in the shared rarity table; opaque white without one.
+    static Engine::Color GetRarityColor(Gear::Rarity rarity);
+    // That colour as "RRGGBB", upper case, each channel clamped and rounded to 0..255.
+    static std::string HexFromRarity(Gear::Rarity rarity);
+    // neutralHex when the value counts as zero, else posHex above zero, else negHex.
+    static std::string HexFromValue(float value, const std::string& neutralHex, const std::string& posHex,
+                                    const std::string& negHex);
+    // The text colour of a reaction; opaque white for one without a colour.
+    static Engine::Color GetReactionColor(Combat::ReactionType reactionType);
+    // The icon of each (condition, stat); plain conditions are filed under STATE_CONDITION.
+    using ConditionIcons = std::map<std::pair<Combat::ConditionType, Combat::Stats>, std::optional<Engine::Sprite>>;
+    static const ConditionIcons& GetEntityConditionsDictionary();
 
     // Angles and distances. Angles are degrees counter-clockwise from +x, in [-180, 180].
     static float GetAngleFromVector(Engine::Vec3 vector);

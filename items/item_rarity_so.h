@@ -1,5 +1,6 @@
 #pragma once
 // The designer table of rarity colours and chances, held by the shared resource set.
+#include "engine/json.h"
 #include "engine/math.h"
 #include "gear/rarity.h"
 
@@ -21,5 +22,8 @@ public:
     // The first row of that rarity; 0 when there is none.
     float GetRarityChance(Gear::Rarity rarity) const;
 };
+
+void from_json(const Engine::Json& json, ItemRaritySO::RarityColor& record);
+void from_json(const Engine::Json& json, ItemRaritySO& record);
 
 }  // namespace Duskreach::Items

@@ -1,0 +1,56 @@
+#include "foundation/game_resources.h"
+
+#include "engine/assets.h"
+#include "engine/log.h"
+
+namespace Duskreach::Foundation {
+namespace {
+
+struct Loaded {
+    std::shared_ptr<const GameResources> set;
+    bool tried = false;
+};
+
+Loaded& State() {
+    static Loaded state;
+    return state;
+}
+
+void Load() {
+    Loaded& state = State();
+    state.tried = true;
+    state.set = Engine::Resources::Load<GameResources>("GameResources");
+    if (!state.set) Engine::Log::Error("The shared resource set \"GameResources\" could not be loaded; an empty set is used.");
+}
+
+}  // namespace
+
+const GameResources& GameResources::Instance() {
+    Loaded& state = State();
+    if (!state.set && !state.tried) Load();
+    if (state.set) return *state.set;
+    static const GameResources empty;
+    return empty;
+}
+
+void GameResources::InitializeOnLoad() { Load(); }
+
+#define DUSKREACH_READ(m) Engine::JsonDetail::ReadMember(json, #m, r.m);
+void from_json(const Engine::Json& json, GameResources& r) {
+    Engine::JsonDetail::ExpectObject(json);
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DUSKREACH_READ, roomNodeTypeList, elements, elementCombinations,
+        entityConditions, statToTextMap, feedbackTextConfig, skillUpgradeMalus, itemRarities, rozuvovIcon, premiumIcon,
+        musicMasterMixerGroup, musicOnFullSnapshot, musicOnLowSnapshot, musicOnOffSnapshot, deathShortCue,
+        endGameMusicDefeat, endGameMusicVictory, soundsMasterMixerGroup, playRunSoundEffect, quitRunSoundEffect,
+        doorOpeningSoundEffect, fastTravelSoundEffect, notEnoughMana, levelUpSoundEffect, skillUpgradeSoundEffect,
+        glyphUnlockedSoundEffect, glyphSelectedSoundEffect, glyphsRefundSoundEffect))
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DUSKREACH_READ, uiClick, uiOpen, uiBagOpen, uiClose, uiBagClose, uiError,
+        uiSelect, uiMove, uiCancel, uiConfirm, uiEquip, uiUnequip, uiSwap, uiDrop, uiUse, uiPurchase, uiSale,
+        uiOpenBenchwork, uiCloseBenchwork, uiCharacterChanged, uiIncrease, uiDecrease, uiSuccess, uiFailure))
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DUSKREACH_READ, dimmedMaterial, glowMaterial, litMaterial,
+        variableLitShader, freezeMaterial, blueprintMaterial, enemyUnwalkableCollisionTilesArray,
+        preferredEnemyPathTile, minimapBossIcon, stdUiFont, stdTmproFont, altTmproFont))
+}
+#undef DUSKREACH_READ
+
+}  // namespace Duskreach::Foundation

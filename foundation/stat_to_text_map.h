@@ -1,0 +1,27 @@
+#pragma once
+// The name of a stat, in a plain and a percentage wording, as a reference into a string table.
+#include "engine/json.h"
+
+#include <string>
+
+namespace Duskreach::Combat {
+enum class Stats;
+}
+
+namespace Duskreach::Foundation {
+
+// An entry of a string table, resolved in the selected language when it is shown.
+struct LocalizedStringRef {
+    std::string table;
+    std::string entry;
+};
+DUSKREACH_RECORD(LocalizedStringRef, table, entry)
+
+struct StatToTextMap {
+    Combat::Stats statType{};
+    bool isPercentage = false;
+    LocalizedStringRef statKey;
+};
+DUSKREACH_RECORD(StatToTextMap, statType, isPercentage, statKey)
+
+}  // namespace Duskreach::Foundation
