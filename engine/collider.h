@@ -18,6 +18,7 @@ class b2Fixture;
 
 namespace Duskreach::Engine {
 
+class Object;
 class Rigidbody;
 class Physics;
 
@@ -93,6 +94,7 @@ private:
     b2Body* ownBody_ = nullptr;  // static body used while no rigidbody is attached
     std::vector<b2Fixture*> fixtures_;
     int builtLayer_ = 0;
+    const Object* resolvedParent_ = nullptr;  // parent when the attachment was last looked up
     // Pose the shape was built for: relative to the attached body's object, or in the world.
     Vec2 builtPosition_{};
     float builtRotation_ = 0.f;

@@ -170,6 +170,7 @@ struct Physics::Impl : public b2ContactFilter {
         if (!attachmentsDirty) return;
         attachmentsDirty = false;
         for (Collider* c : colliders) {
+            c->resolvedParent_ = c->object().parent();
             Rigidbody* rb = FindRigidbody(*c);
             if (rb == c->attached_ && (c->body_ || c->shapeDirty_)) continue;
             DestroyFixtures(*c);
@@ -306,6 +307,7 @@ struct Physics::Impl : public b2ContactFilter {
         }
         for (Collider* c : colliders) {
             Object& o = c->object();
+            if (o.parent() != c->resolvedParent_) attachmentsDirty = true;  // re-parented: maybe another body
             if (o.layer() != c->builtLayer_) {
                 c->builtLayer_ = o.layer();
                 for (b2Fixture* f : c->fixtures_) f->Refilter();

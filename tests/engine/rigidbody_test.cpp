@@ -114,6 +114,25 @@ TEST_F(RigidbodyTest, ADisabledBodyLeavesItsCollidersStaticAndKeepsItsVelocity) 
     EXPECT_NEAR(o.position().x, x + 0.1f, 1e-5f);
 }
 
+TEST_F(RigidbodyTest, AColliderMovedUnderAnotherBodyFollowsThatBody) {
+    Object& first = world.CreateObject("first");
+    auto& a = first.AddComponent<Rigidbody>(RigidbodyDef{.bodyType = BodyType::Kinematic});
+    Object& second = world.CreateObject("second");
+    second.SetPosition({5.f, 0.f});
+    auto& b = second.AddComponent<Rigidbody>(RigidbodyDef{.bodyType = BodyType::Kinematic});
+    Object& blade = world.CreateObject("blade", &first);
+    auto& collider = blade.AddComponent<CircleCollider>();
+    world.Step(Clock::kFixedDeltaTime);
+    ASSERT_EQ(collider.attachedRigidbody(), &a);
+
+    blade.SetParent(&second, false);
+    b.SetVelocity({1.f, 0.f});
+    world.StepFrames(10, Clock::kFixedDeltaTime);
+    EXPECT_EQ(collider.attachedRigidbody(), &b);
+    EXPECT_EQ(physics.OverlapPoint({0.f, 0.f}), nullptr);
+    EXPECT_EQ(physics.OverlapPoint({5.2f, 0.f}), &collider);
+}
+
 TEST_F(RigidbodyTest, NeverSleepKeepsTheBodyAwakeAndCloneCopiesTheSettings) {
     Object& resting = world.CreateObject("resting");
     resting.AddComponent<Rigidbody>();
