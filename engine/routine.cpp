@@ -49,6 +49,13 @@ void ConditionAwaiterBase::Suspend(RoutineFrame frame, RoutineTest test, void* c
     RoutineScheduler::Of(frame)->SuspendUntil(frame, test, context);
 }
 
+RoutineWaker ExternalAwaiter::Suspend(RoutineFrame frame) {
+    promise_ = &frame.promise();
+    return RoutineScheduler::Of(frame)->SuspendForWake(frame);
+}
+
+bool ExternalAwaiter::Result() const noexcept { return promise_ ? RoutineScheduler::ResumeValue(*promise_) : true; }
+
 bool RoutineHandle::alive() const {
     RoutineScheduler* s = scheduler();
     return s && s->IsAlive(*this);

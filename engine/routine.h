@@ -153,11 +153,25 @@ inline RoutineHandle::EndAwaiter RoutineHandle::operator co_await() const noexce
 class RoutineWaker {
 public:
     void Wake(bool value) const;
+    // The routine is still alive (it may have been killed while it waited).
+    bool alive() const { return routine_.alive(); }
 
 private:
     friend class RoutineScheduler;
     RoutineHandle routine_;
     std::uint32_t serial_ = 0;
+};
+
+// The base of awaitables that end on an outside event (a tween's end): Suspend gives the waker
+// to keep; after Wake(value) the routine resumes on its segment's next tick and Result() is the
+// value (true when the awaitable never suspended).
+class ExternalAwaiter {
+protected:
+    RoutineWaker Suspend(RoutineFrame frame);
+    bool Result() const noexcept;
+
+private:
+    RoutinePromise* promise_ = nullptr;
 };
 
 struct FramesAwaiter {

@@ -63,6 +63,7 @@ private:
     friend struct FramesAwaiter;
     friend struct SecondsAwaiter;
     friend struct ConditionAwaiterBase;
+    friend class ExternalAwaiter;
     struct Impl;
 
     // For the awaiters and handles.
@@ -80,12 +81,7 @@ private:
     void Kill(const RoutineHandle& handle);
     void Pause(const RoutineHandle& handle);
     void Resume(const RoutineHandle& handle);
-
-public:
-    // Suspends the routine until the waker is woken (used by awaitables outside the scheduler).
     RoutineWaker SuspendForWake(RoutineFrame frame);
-
-private:
     void Wake(const RoutineWaker& waker, bool value);
 
     Lifetime lifetime_;
