@@ -29,8 +29,16 @@ class Character;
 namespace Duskreach::Combat {
 enum class ReactionType;
 enum class ConditionType;
+enum class DamageType;
+enum class ElementType;
 enum class Stats;
+class Element;
+class EntityStats;
+struct StatBoost;
 }  // namespace Duskreach::Combat
+namespace Duskreach::Abilities {
+class ImpactEffectSO;
+}
 namespace Duskreach::Dungeon {
 class Room;
 }
@@ -65,9 +73,21 @@ public:
     // A 0..20 volume level as a mixer level: 20 is 0 dB, 0 is minus infinity.
     static float LinearToDecibels(int linear);
 
+    // Localised texts: the entry of a string table in the selected language, cached per
+    // (table, entry) until the language changes. Localized is the same under a second name.
+    static std::string LocalizeString(std::string_view key, std::string_view dataBase);
+    static std::string Localized(std::string_view key, std::string_view dataBase);
+    // The stat's name in the plain or the percentage wording, resolved on every call.
+    static std::string GetStatText(Combat::Stats stat, bool isPercentage);
+
     // Stats and colours.
     // True for the 22 stats held in percent points.
     static bool StatPercentage(Combat::Stats stat);
+    // One boost per stat found in either list, summed, in order of first appearance.
+    static std::vector<Combat::StatBoost> MergeStatBoosts(const std::vector<Combat::StatBoost>& merged,
+                                                          const std::vector<Combat::StatBoost>& merger);
+    // Physical when the entity's current ATK is above its current MAG, else Magical.
+    static Combat::DamageType AdaptiveDamage(const Combat::EntityStats& stats);
     // The first row of that rarity in the shared rarity table; opaque white without one.
     static Engine::Color GetRarityColor(Gear::Rarity rarity);
     // That colour as "RRGGBB", upper case, each channel clamped and rounded to 0..255.
@@ -77,6 +97,15 @@ public:
                                     const std::string& negHex);
     // The text colour of a reaction; opaque white for one without a colour.
     static Engine::Color GetReactionColor(Combat::ReactionType reactionType);
+    // The designer element of a type; none when the shared set has no element of it.
+    static const Combat::Element* GetElement(Combat::ElementType elementType);
+    // The impact effect for an element: per element type, the default one otherwise.
+    static const Abilities::ImpactEffectSO* SelectImpactEffect(const Combat::Element* element,
+                                                                const Abilities::ImpactEffectSO* defaultImpactEffect,
+                                                                const Abilities::ImpactEffectSO* aquaImpactEffect,
+                                                                const Abilities::ImpactEffectSO* ignisImpactEffect,
+                                                                const Abilities::ImpactEffectSO* terraImpactEffect,
+                                                                const Abilities::ImpactEffectSO* ventiImpactEffect);
     // The icon of each (condition, stat); plain conditions are filed under STATE_CONDITION.
     using ConditionIcons = std::map<std::pair<Combat::ConditionType, Combat::Stats>, std::optional<Engine::Sprite>>;
     static const ConditionIcons& GetEntityConditionsDictionary();
@@ -135,6 +164,9 @@ public:
             std::swap(list[static_cast<std::size_t>(n)], list[static_cast<std::size_t>(k)]);
         }
     }
+
+    // Whether the scene's pool manager has the key's template loaded; false without a manager.
+    static bool IsPooledObjectPreloaded(std::string_view poolAddress);
 
     // Keeps a physics body awake: at each step the node moves 0.001 along z, then back at the
     // next, for ever. Run it on the slow segment, keep its handle and kill it when done; it ends

@@ -33,11 +33,6 @@ const Tables& Shared() {
 
 }  // namespace
 
-bool Utils::StatPercentage(Combat::Stats stat) {
-    const int s = static_cast<int>(stat);
-    return (s >= 4 && s <= 9) || (s >= 17 && s <= 27) || (s >= 29 && s <= 31) || s == 33 || s == 34;
-}
-
 Engine::Color Utils::GetRarityColor(Gear::Rarity rarity) {
     return GameResources::Instance().itemRarities.GetColorForRarity(rarity);
 }

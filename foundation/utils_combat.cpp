@@ -1,0 +1,88 @@
+// The stat, element and pool shortcuts of Utils.
+#include "abilities/impact_effect_so.h"
+#include "combat/damage_type.h"
+#include "combat/element.h"
+#include "combat/entity_stats.h"
+#include "combat/stat_change.h"
+#include "combat/stats.h"
+#include "engine/log.h"
+#include "foundation/game_resources.h"
+#include "foundation/pool_manager.h"
+#include "foundation/utils.h"
+
+#include <map>
+
+namespace Duskreach::Foundation {
+namespace {
+
+// Assigned in list order: the last element of a type wins.
+const std::map<Combat::ElementType, Combat::Element>& Elements() {
+    static const std::map<Combat::ElementType, Combat::Element> elements = [] {
+        std::map<Combat::ElementType, Combat::Element> out;
+        for (const Engine::Json& entry : GameResources::Instance().elements) {
+            if (!entry.is_object() || !entry.contains("elementType") || !entry["elementType"].is_number_integer()) {
+                Engine::Log::Error("GameResources: an element without an elementType is skipped.");
+                continue;
+            }
+            Combat::Element element;
+            element.type = static_cast<Combat::ElementType>(entry["elementType"].get<int>());
+            out[element.type] = element;
+        }
+        return out;
+    }();
+    return elements;
+}
+
+}  // namespace
+
+bool Utils::StatPercentage(Combat::Stats stat) { return Combat::StatPercentage(stat); }
+
+std::vector<Combat::StatBoost> Utils::MergeStatBoosts(const std::vector<Combat::StatBoost>& merged,
+                                                      const std::vector<Combat::StatBoost>& merger) {
+    std::vector<Combat::StatBoost> out;
+    auto add = [&out](const Combat::StatBoost& boost) {
+        for (Combat::StatBoost& existing : out)
+            if (existing.stat == boost.stat) {
+                existing.boostValue += boost.boostValue;
+                return;
+            }
+        out.push_back(boost);
+    };
+    for (const Combat::StatBoost& b : merged) add(b);
+    for (const Combat::StatBoost& b : merger) add(b);
+    return out;
+}
+
+Combat::DamageType Utils::AdaptiveDamage(const Combat::EntityStats& stats) {
+    return stats.GetCurrentStat(Combat::Stats::ATK) > stats.GetCurrentStat(Combat::Stats::MAG) ? Combat::DamageType::Physical
+                                                                                                : Combat::DamageType::Magical;
+}
+
+const Combat::Element* Utils::GetElement(Combat::ElementType elementType) {
+    const auto& elements = Elements();
+    auto it = elements.find(elementType);
+    return it == elements.end() ? nullptr : &it->second;
+}
+
+const Abilities::ImpactEffectSO* Utils::SelectImpactEffect(const Combat::Element* element,
+                                                            const Abilities::ImpactEffectSO* defaultImpactEffect,
+                                                            const Abilities::ImpactEffectSO* aquaImpactEffect,
+                                                            const Abilities::ImpactEffectSO* ignisImpactEffect,
+                                                            const Abilities::ImpactEffectSO* terraImpactEffect,
+                                                            const Abilities::ImpactEffectSO* ventiImpactEffect) {
+    if (!element) return defaultImpactEffect;
+    switch (element->type) {
+        case Combat::ElementType::Ignis: return ignisImpactEffect;
+        case Combat::ElementType::Aqua: return aquaImpactEffect;
+        case Combat::ElementType::Terra: return terraImpactEffect;
+        case Combat::ElementType::Venti: return ventiImpactEffect;
+        default: return defaultImpactEffect;
+    }
+}
+
+bool Utils::IsPooledObjectPreloaded(std::string_view poolAddress) {
+    const PoolManager* pools = PoolManager::Instance();
+    return pools && pools->IsPooledObjectPreloaded(poolAddress);
+}
+
+}  // namespace Duskreach::Foundation

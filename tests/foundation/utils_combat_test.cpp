@@ -1,0 +1,75 @@
+#include "foundation/utils.h"
+
+#include "abilities/impact_effect_so.h"
+#include "combat/damage_type.h"
+#include "combat/element.h"
+#include "combat/entity_stats.h"
+#include "combat/entity_stats_progression_so.h"
+#include "combat/stat_change.h"
+#include "engine/world.h"
+#include "foundation/pool_manager.h"
+
+#include <gtest/gtest.h>
+
+namespace Duskreach::Foundation {
+namespace {
+
+using Combat::Stats;
+using Combat::StatBoost;
+
+TEST(UtilsCombatTest, MergeStatBoostsSumsPerStatInOrderOfFirstAppearance) {
+    const std::vector<StatBoost> merged{{Stats::ATK, 5.f}, {Stats::DEF, 2.f}, {Stats::ATK, 1.f}};
+    const std::vector<StatBoost> merger{{Stats::DEF, 3.f}, {Stats::CRIT, 1.f}};
+    const auto out = Utils::MergeStatBoosts(merged, merger);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].stat, Stats::ATK);
+    EXPECT_FLOAT_EQ(out[0].boostValue, 6.f);
+    EXPECT_EQ(out[1].stat, Stats::DEF);
+    EXPECT_FLOAT_EQ(out[1].boostValue, 5.f);
+    EXPECT_EQ(out[2].stat, Stats::CRIT);
+    EXPECT_EQ(merged.size(), 3u) << "inputs unchanged";
+}
+
+TEST(UtilsCombatTest, ElementsComeFromTheSharedSetAndPickTheirImpactEffect) {
+    const Combat::Element* ignis = Utils::GetElement(Combat::ElementType::Ignis);
+    ASSERT_NE(ignis, nullptr);
+    EXPECT_EQ(ignis->type, Combat::ElementType::Ignis);
+    EXPECT_EQ(Utils::GetElement(Combat::ElementType::None), nullptr);
+
+    Abilities::ImpactEffectSO def, aqua, fire, earth, wind;
+    EXPECT_EQ(Utils::SelectImpactEffect(nullptr, &def, &aqua, &fire, &earth, &wind), &def);
+    EXPECT_EQ(Utils::SelectImpactEffect(ignis, &def, &aqua, &fire, &earth, &wind), &fire);
+    EXPECT_EQ(Utils::SelectImpactEffect(Utils::GetElement(Combat::ElementType::Aqua), &def, &aqua, &fire, &earth, &wind), &aqua);
+    Combat::Element none;
+    EXPECT_EQ(Utils::SelectImpactEffect(&none, &def, &aqua, &fire, &earth, &wind), &def);
+}
+
+TEST(UtilsCombatTest, AdaptiveDamageFollowsTheStrongerPowerAndTiesGoMagical) {
+    auto table = [](float atk, float mag) {
+        Combat::EntityStatsProgressionSO p;
+        Combat::ProgressionStatSO a, m;
+        a.stat = Stats::ATK;
+        a.levels = {atk};
+        m.stat = Stats::MAG;
+        m.levels = {mag};
+        p.progressionStats = {a, m};
+        return p;
+    };
+    const Combat::EntityStatsProgressionSO even = table(10.f, 10.f), strong = table(11.f, 10.f), wise = table(9.f, 10.f);
+    Engine::World world;
+    Combat::EntityStats& stats = world.CreateObject("e").AddComponent<Combat::EntityStats>();
+    stats.InitializeEntityStats(&even, 1);
+    EXPECT_EQ(Utils::AdaptiveDamage(stats), Combat::DamageType::Magical);
+    stats.InitializeEntityStats(&strong, 1);
+    EXPECT_EQ(Utils::AdaptiveDamage(stats), Combat::DamageType::Physical);
+    stats.InitializeEntityStats(&wise, 1);
+    EXPECT_EQ(Utils::AdaptiveDamage(stats), Combat::DamageType::Magical);
+}
+
+TEST(UtilsCombatTest, NoPoolManagerMeansNothingIsPreloaded) {
+    PoolManager::InitializeOnLoad();
+    EXPECT_FALSE(Utils::IsPooledObjectPreloaded("FeedbackText"));
+}
+
+}  // namespace
+}  // namespace Duskreach::Foundation
