@@ -29,10 +29,7 @@ std::filesystem::path Default() {
 
 }  // namespace
 
-const std::filesystem::path& UserFolder::Path() {
-    if (Folder().empty()) Folder() = Default();
-    return Folder();
-}
+std::filesystem::path UserFolder::Path() { return Folder().empty() ? Default() : Folder(); }
 
 void UserFolder::Set(std::filesystem::path folder) { Folder() = std::move(folder); }
 

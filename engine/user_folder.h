@@ -8,7 +8,7 @@ namespace Duskreach::Engine {
 
 class UserFolder {
 public:
-    static const std::filesystem::path& Path();
+    static std::filesystem::path Path();
     // An empty path goes back to the default.
     static void Set(std::filesystem::path folder);
     // A file inside it; a name that would lead outside the folder (absolute, "..") is refused

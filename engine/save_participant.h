@@ -1,0 +1,35 @@
+#pragma once
+// A record owner that takes part in saving. It is live from construction to destruction: the
+// global "Save" asks every live participant for its record, and "Load" hands each live
+// participant the record stored under its identifier (and calls nobody without one).
+#include <string>
+#include <vector>
+
+namespace Duskreach::Engine {
+
+class SaveParticipant {
+public:
+    virtual ~SaveParticipant();
+
+    // The record identifier, unique in the store.
+    virtual std::string GetGuid() const = 0;
+    // The record as JSON text.
+    virtual std::string OnSave() = 0;
+    // Restores from the record's JSON text.
+    virtual void OnLoad(const std::string& text) = 0;
+    virtual bool ShouldBeSaved() const { return true; }
+    // True: the record goes to "SceneIndependent"; false: to the section of the scene loaded
+    // when the save happens.
+    virtual bool IsSceneIndependent() const = 0;
+
+    // Every live participant, oldest first.
+    static const std::vector<SaveParticipant*>& Live();
+    static bool IsLive(const SaveParticipant* participant);
+
+protected:
+    SaveParticipant();
+    SaveParticipant(const SaveParticipant&);
+    SaveParticipant& operator=(const SaveParticipant&) { return *this; }
+};
+
+}  // namespace Duskreach::Engine
