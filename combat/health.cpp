@@ -4,11 +4,13 @@
 #include "combat/condition_damage_handler.h"
 #include "combat/damage_result.h"
 #include "combat/rounding.h"
+#include "engine/localization.h"
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/routine_scheduler.h"
 #include "engine/world.h"
 #include "foundation/game_static_events.h"
+#include "foundation/settings.h"
 #include "player/character.h"
 #include "player/character_events.h"
 #include "player/player_controller.h"
@@ -78,7 +80,7 @@ void Health::TakeDamage(const DamageResult& damageResult) {
         }
     }
     if (!isDamageable_) {
-        if (hub) hub->InvokeSpawnFeedbackTextEvent(kInvincibleKey);
+        if (hub) hub->InvokeSpawnFeedbackTextEvent(Engine::Localization::GetString(Foundation::Settings::statsTableDb, kInvincibleKey));
         return;
     }
     const Player::Character* player = isCharacter_ ? character.get() : nullptr;
