@@ -304,10 +304,11 @@ void World::Step(float unscaledDeltaTime) {
     clock_.realtime += unscaledDeltaTime;
     clock_.time += clock_.deltaTime;
 
-    // A service's work (an asset callback, say) may create another service: walk a copy.
+    // A service's work (an asset callback, say) may create another service: walk a copy, kept in
+    // a member so that a frame allocates nothing once the list has settled.
     auto services = [this](void (Service::*phase)()) {
-        std::vector<Service*> copy = orderedServices_;
-        for (Service* s : copy) (s->*phase)();
+        phaseServices_.assign(orderedServices_.begin(), orderedServices_.end());
+        for (std::size_t i = 0; i < phaseServices_.size(); ++i) (phaseServices_[i]->*phase)();
     };
     inFrame_ = true;
     scenes_.Advance();

@@ -136,6 +136,7 @@ private:
     std::vector<Handle<Component>> pendingStart_;
     std::vector<ServiceEntry> services_;
     std::vector<Service*> orderedServices_;
+    std::vector<Service*> phaseServices_;
     int buildDepth_ = 0;
     std::vector<Object*> built_;
     bool quitRequested_ = false;
