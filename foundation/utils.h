@@ -6,12 +6,15 @@
 // Uniform picks and shuffles use the shared generator (engine SharedRandom, seeded once from the
 // operating system); every other draw here uses the engine's global source.
 #include "dungeon/grid.h"
+#include "dungeon/room.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/routine.h"
+#include "engine/tween.h"
 #include "engine/render/sprite.h"
 #include "foundation/face_direction.h"
+#include "foundation/spin_settings.h"
 #include "gear/rarity.h"
 
 #include <cstdint>
@@ -41,6 +44,9 @@ class ImpactEffectSO;
 }
 namespace Duskreach::Dungeon {
 class Room;
+}
+namespace Duskreach::Engine {
+class Camera;
 }
 
 namespace Duskreach::Foundation {
@@ -164,6 +170,14 @@ public:
             std::swap(list[static_cast<std::size_t>(n)], list[static_cast<std::size_t>(k)]);
         }
     }
+
+    // The world points of the camera's viewport corners (0, 0) and (1, 1), truncated toward zero.
+    static void CameraWorldPositionBounds(Dungeon::CellXY& lower, Dungeon::CellXY& upper, const Engine::Camera& camera);
+    // Sets the start colour of every particle system on the object and its active descendants.
+    static void ChangeVfxColor(const Engine::Object& object, Engine::Color color);
+    // Starts a spin of the node's rotation (the engine turns about z only, so only the z part
+    // of the spin shows) and writes its handle to tween; a tween already there is not stopped.
+    static void SpinTween(Engine::Object& node, const SpinSettings& spinSettings, Engine::Tween& tween);
 
     // Whether the scene's pool manager has the key's template loaded; false without a manager.
     static bool IsPooledObjectPreloaded(std::string_view poolAddress);
