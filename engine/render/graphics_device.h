@@ -3,7 +3,7 @@
 // window pixels (origin top left, y down), clip rectangles, text images, pixel read-back.
 // SdlGraphics draws with SDL; HeadlessGraphics takes the same calls and draws nothing.
 #include "engine/math.h"
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 
 #include <cstdint>
 #include <string_view>
@@ -65,7 +65,7 @@ public:
     virtual Vec2 MeasureText(FontFace face, int pixelSize, std::string_view utf8) = 0;
     virtual float LineHeight(FontFace face, int pixelSize) = 0;
     // The frame drawn so far; false when the device holds no pixels.
-    virtual bool ReadPixels(Image& out) = 0;
+    virtual bool ReadPixels(Bitmap& out) = 0;
     virtual void Present() = 0;
 
     const FrameStats& stats() const { return stats_; }

@@ -17,7 +17,7 @@ public:
     TextImage RenderText(FontFace face, int pixelSize, std::string_view utf8) override;
     Vec2 MeasureText(FontFace face, int pixelSize, std::string_view utf8) override;
     float LineHeight(FontFace, int pixelSize) override { return pixelSize * 1.2f; }
-    bool ReadPixels(Image&) override { return false; }
+    bool ReadPixels(Bitmap&) override { return false; }
     void Present() override {}
 
 private:

@@ -9,7 +9,7 @@
 namespace Duskreach::Engine {
 
 struct LineRendererDef {
-    std::vector<Vec2> positions;
+    std::vector<Vec2> positions{};
     bool useWorldSpace = true;
     float startWidth = 0.1f;
     float endWidth = 0.1f;

@@ -30,7 +30,7 @@ ParticleSystem::ParticleSystem(const ParticleSystemDef& def) : def_(def), random
     SetSortingLayer(def.sortingLayer);
 }
 
-ParticleSystem::ParticleSystem(const ParticleSystem& o) : CloneableRenderer(o), def_(o.def_), random_(NextSeed()) {}
+ParticleSystem::ParticleSystem(const ParticleSystem& o) : Cloneable(o), def_(o.def_), random_(NextSeed()) {}
 
 template <class F>
 void ParticleSystem::ForEachSystem(bool withChildren, F&& f) {

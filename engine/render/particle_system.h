@@ -25,7 +25,7 @@ struct MinMaxGradient {
     Mode mode = Mode::Color;
     Color colorMin = Color::White();
     Color colorMax = Color::White();
-    Engine::Gradient gradient;
+    Engine::Gradient gradient{};
 
     MinMaxGradient() = default;
     MinMaxGradient(Color c) : colorMin(c), colorMax(c) {}  // NOLINT: a colour converts implicitly
@@ -51,11 +51,11 @@ struct ParticleSystemDef {
     MinMax startLifetime{0.4f, 0.8f};
     MinMax startSpeed{1.f, 2.f};
     MinMax startSize{0.08f, 0.16f};  // world units
-    MinMaxGradient startColor;
+    MinMaxGradient startColor{};
     float gravity = 0.f;          // world units per second squared, downwards
     float drag = 0.f;             // fraction of speed lost per second
     float rateOverTime = 0.f;
-    std::vector<ParticleBurst> bursts;
+    std::vector<ParticleBurst> bursts{};
     float shapeRadius = 0.f;
     float arcDegrees = 360.f;     // centred on the object's up direction
     bool useColorOverLifetime = false;

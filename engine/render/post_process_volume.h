@@ -34,10 +34,10 @@ struct ColorAdjustments {
 struct PostProcessDef {
     int priority = 0;
     float weight = 1.f;
-    Vignette vignette;
-    ChromaticAberration chromaticAberration;
-    Bloom bloom;
-    ColorAdjustments colorAdjustments;
+    Vignette vignette{};
+    ChromaticAberration chromaticAberration{};
+    Bloom bloom{};
+    ColorAdjustments colorAdjustments{};
 };
 
 class PostProcessVolume : public CloneableComponent<PostProcessVolume> {

@@ -76,7 +76,7 @@ void RenderService::RequestScreenshot(std::string path, std::function<void(bool)
     captures_.push_back({std::move(path), std::move(done), {}});
 }
 
-void RenderService::RequestCapture(std::function<void(const Image&)> done) {
+void RenderService::RequestCapture(std::function<void(const Bitmap&)> done) {
     captures_.push_back({{}, {}, std::move(done)});
 }
 
@@ -236,11 +236,11 @@ void RenderService::FinishCaptures() {
     if (captures_.empty()) return;
     std::vector<Capture> pending;
     pending.swap(captures_);
-    Image image;
+    Bitmap image;
     bool have = device_->ReadPixels(image);
     for (Capture& c : pending) {
         if (c.image) {
-            c.image(have ? image : Image{});
+            c.image(have ? image : Bitmap{});
             continue;
         }
         bool written = false;

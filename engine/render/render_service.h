@@ -4,7 +4,7 @@
 // the screen overlays (interface canvases) by their order, then presents. Headless until a
 // device is set.
 #include "engine/render/graphics_device.h"
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 #include "engine/service.h"
 
 #include <cstdint>
@@ -43,7 +43,7 @@ public:
     // The next drawn frame is written to a PNG file.
     void RequestScreenshot(std::string path, std::function<void(bool written)> done = {});
     // The next drawn frame is handed over as an image (empty when the device has no pixels).
-    void RequestCapture(std::function<void(const Image&)> done);
+    void RequestCapture(std::function<void(const Bitmap&)> done);
 
     void Render() override;
 
@@ -80,7 +80,7 @@ private:
     struct Capture {
         std::string path;
         std::function<void(bool)> written;
-        std::function<void(const Image&)> image;
+        std::function<void(const Bitmap&)> image;
     };
     std::vector<Capture> captures_;
 };

@@ -2,6 +2,7 @@
 // The base of everything drawn: a sorting layer and order, a material and a property block.
 // Renderers join the RenderService while enabled; it draws them in sorting order each frame.
 // Subclasses that override OnEnable or OnDisable call this class's version.
+#include "engine/cloneable.h"
 #include "engine/component.h"
 #include "engine/render/affine2.h"
 #include "engine/render/material.h"
@@ -64,15 +65,6 @@ private:
 
 // Makes a renderer subclass copyable by Instantiate.
 template <class Derived, class Base = RendererComponent>
-class CloneableRenderer : public Base {
-public:
-    std::unique_ptr<Component> Clone() const override {
-        return std::unique_ptr<Component>(new Derived(static_cast<const Derived&>(*this)));
-    }
-
-protected:
-    CloneableRenderer() = default;
-    CloneableRenderer(const CloneableRenderer& other) = default;
-};
+using CloneableRenderer = Cloneable<Derived, Base>;
 
 }  // namespace Duskreach::Engine

@@ -334,7 +334,7 @@ float SdlGraphics::LineHeight(FontFace face, int pixelSize) {
     return f ? static_cast<float>(TTF_FontLineSkip(f)) : pixelSize * 1.2f;
 }
 
-bool SdlGraphics::ReadPixels(Image& out) {
+bool SdlGraphics::ReadPixels(Bitmap& out) {
     if (impl_->Flush()) stats_.batches += 1;
     IntSize size = outputSize();
     out.Resize(size.width, size.height);

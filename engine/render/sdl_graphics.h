@@ -24,7 +24,7 @@ public:
     TextImage RenderText(FontFace face, int pixelSize, std::string_view utf8) override;
     Vec2 MeasureText(FontFace face, int pixelSize, std::string_view utf8) override;
     float LineHeight(FontFace face, int pixelSize) override;
-    bool ReadPixels(Image& out) override;
+    bool ReadPixels(Bitmap& out) override;
     void Present() override;
 
     const std::string& rendererName() const;

@@ -8,7 +8,7 @@
 namespace Duskreach::Engine {
 
 struct SpriteRendererDef {
-    Sprite sprite;
+    Sprite sprite{};
     Color color = Color::White();
     int sortingOrder = 0;
     int sortingLayer = 0;

@@ -19,8 +19,8 @@ struct Vec2i {
 };
 
 struct TileKind {
-    std::string name;
-    Sprite look;  // drawn to fill the cell; the look's size is in cells (1 x 1 fills it)
+    std::string name{};
+    Sprite look{};  // drawn to fill the cell; the look's size is in cells (1 x 1 fills it)
 };
 
 // A cell's own placement of its tile: rotation (degrees), scale and offset in cells.
@@ -32,7 +32,7 @@ struct TileTransform {
 
 struct TileLayerDef {
     Vec2 cellSize{1.f, 1.f};
-    std::vector<TileKind> kinds;
+    std::vector<TileKind> kinds{};
     int sortingOrder = 0;
     int sortingLayer = 0;
     Color color = Color::White();

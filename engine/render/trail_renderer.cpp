@@ -17,7 +17,7 @@ TrailRenderer::TrailRenderer(const TrailRendererDef& def)
 }
 
 TrailRenderer::TrailRenderer(const TrailRenderer& o)
-    : CloneableRenderer(o),
+    : Cloneable(o),
       time_(o.time_),
       startWidth_(o.startWidth_),
       endWidth_(o.endWidth_),

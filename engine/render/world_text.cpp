@@ -19,7 +19,7 @@ WorldText::WorldText(const WorldTextDef& def) : def_(def) {
     SetSortingLayer(def.sortingLayer);
 }
 
-WorldText::WorldText(const WorldText& o) : CloneableRenderer(o), def_(o.def_) {}
+WorldText::WorldText(const WorldText& o) : Cloneable(o), def_(o.def_) {}
 
 void WorldText::SetText(std::string text) {
     if (text == def_.text) return;

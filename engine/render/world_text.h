@@ -9,7 +9,7 @@
 namespace Duskreach::Engine {
 
 struct WorldTextDef {
-    std::string text;
+    std::string text{};
     FontFace face = FontFace::Standard;
     float fontSize = 0.5f;
     Color color = Color::White();

@@ -25,9 +25,9 @@ protected:
         Object& cam = world.CreateObject("Camera");
         cam.AddComponent<Camera>(CameraDef{.orthographicSize = 5.f, .background = {0.f, 0.f, 0.f, 1.f}});
     }
-    Image Capture() {
-        Image out;
-        world.GetService<RenderService>().RequestCapture([&](const Image& i) { out = i; });
+    Bitmap Capture() {
+        Bitmap out;
+        world.GetService<RenderService>().RequestCapture([&](const Bitmap& i) { out = i; });
         world.Step(0.016f);
         return out;
     }
@@ -45,7 +45,7 @@ TEST_F(SdlGraphicsTest, DrawsTilesAndShapesInSortingOrder) {
     ball.AddComponent<SpriteRenderer>(SpriteRendererDef{
         .sprite = {.shape = Shape::Circle, .size = {2.f, 2.f}, .color = {1.f, 0.f, 0.f, 1.f}}, .sortingOrder = 1});
 
-    Image img = Capture();
+    Bitmap img = Capture();
     ASSERT_EQ(img.width, 320);
     EXPECT_EQ(img.At(160, 90), (Rgba8{255, 0, 0, 255})) << "the circle sits over the floor";
     EXPECT_EQ(img.At(160 - 2 * 18 + 4, 90 + 2 * 18), (Rgba8{0, 0, 255, 255})) << "floor outside the circle";
@@ -58,7 +58,7 @@ TEST_F(SdlGraphicsTest, DrawsTextInBothFaces) {
     Object& b = world.CreateObject("chinese");
     b.SetPosition({0.f, -3.f, 0.f});
     b.AddComponent<WorldText>(WorldTextDef{.text = "暮色之塔", .fontSize = 1.5f});
-    Image img = Capture();
+    Bitmap img = Capture();
     auto lit = [&](int y0, int y1) {
         int n = 0;
         for (int y = y0; y < y1; ++y)

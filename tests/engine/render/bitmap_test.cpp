@@ -1,4 +1,4 @@
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 
 #include "support/log_capture.h"
 
@@ -57,8 +57,8 @@ std::vector<std::uint8_t> Inflate(const std::vector<std::uint8_t>& png, int& wid
     return raw;
 }
 
-TEST(ImageTest, PngHoldsTheRowsUnchangedAcrossSeveralBlocks) {
-    Image img;
+TEST(BitmapTest, PngHoldsTheRowsUnchangedAcrossSeveralBlocks) {
+    Bitmap img;
     img.Resize(300, 70);  // 84,070 bytes of rows: two stored blocks
     for (std::size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = static_cast<std::uint8_t>(i * 7);
     std::vector<std::uint8_t> png = EncodePng(img);
@@ -75,9 +75,9 @@ TEST(ImageTest, PngHoldsTheRowsUnchangedAcrossSeveralBlocks) {
     }
 }
 
-TEST(ImageTest, WritingAnEmptyImageFailsCleanly) {
+TEST(BitmapTest, WritingAnEmptyImageFailsCleanly) {
     Testing::LogCapture log;
-    EXPECT_FALSE(WritePngFile("/tmp/duskreach_empty.png", Image{}));
+    EXPECT_FALSE(WritePngFile("/tmp/duskreach_empty.png", Bitmap{}));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "empty"));
 }
 

@@ -1,4 +1,4 @@
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 
 #include "engine/log.h"
 
@@ -10,13 +10,13 @@
 
 namespace Duskreach::Engine {
 
-Rgba8 Image::At(int x, int y) const {
+Rgba8 Bitmap::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {};
     const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::Resize(int w, int h) {
+void Bitmap::Resize(int w, int h) {
     width = w < 0 ? 0 : w;
     height = h < 0 ? 0 : h;
     rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
@@ -88,7 +88,7 @@ std::vector<std::uint8_t> ZlibStored(const std::vector<std::uint8_t>& raw) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const Image& image) {
+std::vector<std::uint8_t> EncodePng(const Bitmap& image) {
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
     PutU32(header, static_cast<std::uint32_t>(image.width));
@@ -108,7 +108,7 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
     return out;
 }
 
-bool WritePngFile(const std::string& path, const Image& image) {
+bool WritePngFile(const std::string& path, const Bitmap& image) {
     if (image.empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
         Log::Error("Screenshot '{}' not written: the image is empty.", path);
         return false;

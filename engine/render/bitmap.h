@@ -11,7 +11,7 @@ struct Rgba8 {
     constexpr bool operator==(const Rgba8&) const = default;
 };
 
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
@@ -22,8 +22,8 @@ struct Image {
 };
 
 // A complete PNG file (colour type RGBA, stored deflate blocks: large, but needs no library).
-std::vector<std::uint8_t> EncodePng(const Image& image);
+std::vector<std::uint8_t> EncodePng(const Bitmap& image);
 // Written through a temporary file and a rename, so a failed write never leaves half a file.
-bool WritePngFile(const std::string& path, const Image& image);
+bool WritePngFile(const std::string& path, const Bitmap& image);
 
 }  // namespace Duskreach::Engine

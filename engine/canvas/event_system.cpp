@@ -1,0 +1,263 @@
+#include "engine/canvas/event_system.h"
+
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/graphic.h"
+#include "engine/object.h"
+#include "engine/world.h"
+
+#include <algorithm>
+
+namespace Duskreach::Engine {
+
+PointerHandler* FindPointerHandler(Object* from, unsigned kind, Object** owner) {
+    for (Object* o = from; o; o = o->parent()) {
+        for (const auto& c : o->components()) {
+            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            if (!h || !(h->pointerEvents() & kind) || !c->isActiveAndEnabled()) continue;
+            if (owner) *owner = o;
+            return h;
+        }
+    }
+    if (owner) *owner = nullptr;
+    return nullptr;
+}
+
+namespace {
+
+// The handler of a kind sitting on exactly this object.
+PointerHandler* HandlerOn(Object* o, unsigned kind) {
+    Object* owner = nullptr;
+    PointerHandler* h = FindPointerHandler(o, kind, &owner);
+    return owner == o ? h : nullptr;
+}
+
+void RaycastNode(Object& o, const RectFrame& frame, bool blocks, bool clipped, Vec2 pos, Canvas* canvas,
+                 std::vector<RaycastResult>& out) {
+    for (const auto& c : o.components()) {
+        const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+        if (!g || !g->enabled()) continue;
+        blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+    }
+    if (const RectMask* m = o.GetComponent<RectMask>(); m && m->enabled()) {
+        IntRect r = ScreenBounds(frame);
+        if (pos.x < r.x || pos.y < r.y || pos.x > r.x + r.w || pos.y > r.y + r.h) clipped = true;
+    }
+    if (blocks && !clipped) {
+        Vec2 local = frame.toScreen.Inverse().Apply(pos);
+        for (const auto& c : o.components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (!g || !g->enabled() || !g->raycastTarget()) continue;
+            if (g->HitTest(frame, local)) out.push_back({&o, g, canvas});
+        }
+    }
+    for (Object* child : o.children()) {
+        if (!child->activeSelf()) continue;
+        const RectTransform* rt = child->GetComponent<RectTransform>();
+        RaycastNode(*child, rt ? rt->ChildOf(frame) : frame, blocks, clipped, pos, canvas, out);
+    }
+}
+
+}  // namespace
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 pos) const {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : world_.FindObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases.push_back(c);
+    // Screen canvases over world ones; higher orders first; among equals the later one is on top.
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
+        bool ao = a->renderMode() == RenderMode::ScreenSpaceOverlay, bo = b->renderMode() == RenderMode::ScreenSpaceOverlay;
+        if (ao != bo) return ao;
+        return a->sortingOrder() < b->sortingOrder();
+    });
+    std::stable_partition(canvases.begin(), canvases.end(),
+                          [](Canvas* c) { return c->renderMode() == RenderMode::ScreenSpaceOverlay; });
+    std::vector<RaycastResult> results;
+    auto visit = [&](Canvas* c) {
+        c->UpdateLayout();
+        std::vector<RaycastResult> hits;
+        RaycastNode(c->object(), c->RootFrame(), true, false, pos, c, hits);
+        results.insert(results.end(), hits.rbegin(), hits.rend());
+    };
+    // Overlays, top-most (highest order, latest) first; then world canvases the same way.
+    std::vector<Canvas*> overlays, worlds;
+    for (Canvas* c : canvases) (c->renderMode() == RenderMode::ScreenSpaceOverlay ? overlays : worlds).push_back(c);
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) visit(*it);
+    for (auto it = worlds.rbegin(); it != worlds.rend(); ++it) visit(*it);
+    return results;
+}
+
+EventSystem::Pointer& EventSystem::PointerFor(int id) {
+    for (Pointer& p : pointers_)
+        if (p.id == id) return p;
+    pointers_.push_back({});
+    pointers_.back().id = id;
+    pointers_.back().data.pointerId = id;
+    return pointers_.back();
+}
+
+const EventSystem::Pointer* EventSystem::FindPointer(int id) const {
+    for (const Pointer& p : pointers_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+void EventSystem::PointerDown(Vec2 position, PointerButton button, int pointerId) {
+    queue_.push_back({Queued::Kind::Down, position, {}, button, pointerId});
+}
+void EventSystem::PointerUp(Vec2 position, PointerButton button, int pointerId) {
+    queue_.push_back({Queued::Kind::Up, position, {}, button, pointerId});
+}
+void EventSystem::PointerMove(Vec2 position, int pointerId) {
+    queue_.push_back({Queued::Kind::Move, position, {}, PointerButton::Left, pointerId});
+}
+void EventSystem::Scroll(Vec2 position, Vec2 delta, int pointerId) {
+    queue_.push_back({Queued::Kind::Scroll, position, delta, PointerButton::Left, pointerId});
+}
+void EventSystem::Click(Vec2 position, PointerButton button) {
+    PointerDown(position, button);
+    PointerUp(position, button);
+}
+
+bool EventSystem::IsPointerOverUi(int pointerId) const {
+    const Pointer* p = FindPointer(pointerId);
+    return p && p->seen && !RaycastAll(p->position).empty();
+}
+
+Vec2 EventSystem::pointerPosition(int pointerId) const {
+    const Pointer* p = FindPointer(pointerId);
+    return p ? p->position : Vec2{};
+}
+
+Object* EventSystem::pressedObject(int pointerId) const {
+    const Pointer* p = FindPointer(pointerId);
+    return p && p->pressed ? p->press.get() : nullptr;
+}
+
+void EventSystem::UpdateHover(Pointer& p, Object* top) {
+    Object* owner = nullptr;
+    FindPointerHandler(top, kPointerEnter | kPointerExit, &owner);
+    Object* old = p.hover.get();
+    if (old == owner) return;
+    if (old)
+        if (PointerHandler* h = HandlerOn(old, kPointerExit)) h->OnPointerExit(p.data);
+    p.hover = owner;
+    if (owner)
+        if (PointerHandler* h = HandlerOn(owner, kPointerEnter)) h->OnPointerEnter(p.data);
+}
+
+void EventSystem::Down(Pointer& p, const Queued& q) {
+    p.pressed = true;
+    p.data.button = q.button;
+    p.data.position = p.data.pressPosition = q.position;
+    p.data.delta = {};
+    p.data.holdTime = 0.f;
+    p.data.dragging = false;
+    std::vector<RaycastResult> hits = RaycastAll(q.position);
+    Object* top = hits.empty() ? nullptr : hits.front().object;
+    UpdateHover(p, top);
+    Object* owner = nullptr;
+    if (PointerHandler* h = FindPointerHandler(top, kPointerDown, &owner)) {
+        p.data.pointerPress = owner;
+        h->OnPointerDown(p.data);
+    } else {
+        FindPointerHandler(top, kPointerClick, &owner);
+    }
+    p.press = owner;
+    p.data.pointerPress = owner;
+    p.eligibleForClick = owner != nullptr;
+    Object* dragOwner = nullptr;
+    FindPointerHandler(top, kBeginDrag | kDrag | kEndDrag, &dragOwner);
+    p.drag = dragOwner;
+}
+
+void EventSystem::Up(Pointer& p, const Queued& q) {
+    p.data.position = q.position;
+    Object* press = p.press.get();
+    if (press)
+        if (PointerHandler* h = FindPointerHandler(press, kPointerUp)) h->OnPointerUp(p.data);
+    std::vector<RaycastResult> hits = RaycastAll(q.position);
+    Object* top = hits.empty() ? nullptr : hits.front().object;
+    Object* clickOwner = nullptr;
+    PointerHandler* click = FindPointerHandler(top, kPointerClick, &clickOwner);
+    if (press && click && clickOwner == press && p.eligibleForClick) click->OnPointerClick(p.data);
+    if (p.data.dragging)
+        if (Object* d = p.drag.get())
+            if (PointerHandler* h = HandlerOn(d, kEndDrag)) h->OnEndDrag(p.data);
+    p.pressed = false;
+    p.press.Reset();
+    p.drag.Reset();
+    p.data.pointerPress = nullptr;
+    p.data.dragging = false;
+    p.eligibleForClick = false;
+    UpdateHover(p, top);
+}
+
+void EventSystem::Move(Pointer& p, const Queued& q) {
+    p.data.delta = q.position - p.data.position;
+    p.data.position = q.position;
+    std::vector<RaycastResult> hits = RaycastAll(q.position);
+    UpdateHover(p, hits.empty() ? nullptr : hits.front().object);
+    if (!p.pressed) return;
+    Object* drag = p.drag.get();
+    if (!drag) return;
+    if (!p.data.dragging && Vec2::Distance(q.position, p.data.pressPosition) >= kDragThreshold) {
+        if (PointerHandler* h = HandlerOn(drag, kBeginDrag)) h->OnBeginDrag(p.data);
+        p.data.dragging = true;
+        // Another handler took the drag: the press is over and will not click.
+        if (Object* press = p.press.get(); press && press != drag) {
+            if (PointerHandler* h = FindPointerHandler(press, kPointerUp)) h->OnPointerUp(p.data);
+            p.eligibleForClick = false;
+            p.press.Reset();
+            p.data.pointerPress = nullptr;
+        }
+    }
+    if (p.data.dragging)
+        if (PointerHandler* h = HandlerOn(drag, kDrag)) h->OnDrag(p.data);
+}
+
+void EventSystem::Handle(const Queued& q) {
+    Pointer& p = PointerFor(q.pointerId);
+    p.seen = true;
+    p.position = q.position;
+    switch (q.kind) {
+        case Queued::Kind::Down:
+            if (p.pressed) Up(p, q);  // a lost release: end the old press first
+            Down(p, q);
+            break;
+        case Queued::Kind::Up:
+            if (p.pressed) Up(p, q);
+            break;
+        case Queued::Kind::Move:
+            Move(p, q);
+            break;
+        case Queued::Kind::Scroll: {
+            p.data.position = q.position;
+            p.data.scrollDelta = q.delta;
+            std::vector<RaycastResult> hits = RaycastAll(q.position);
+            if (PointerHandler* h = FindPointerHandler(hits.empty() ? nullptr : hits.front().object, kScroll))
+                h->OnScroll(p.data);
+            p.data.scrollDelta = {};
+            break;
+        }
+    }
+}
+
+void EventSystem::BeginFrame() {
+    std::vector<std::size_t> pressedBefore;
+    for (std::size_t i = 0; i < pointers_.size(); ++i)
+        if (pointers_[i].pressed) pressedBefore.push_back(static_cast<std::size_t>(pointers_[i].id));
+    std::vector<Queued> batch;
+    batch.swap(queue_);
+    for (const Queued& q : batch) Handle(q);
+    float dt = world_.clock().unscaledDeltaTime;
+    for (Pointer& p : pointers_) {
+        if (!p.pressed || p.data.dragging) continue;
+        bool held = std::find(pressedBefore.begin(), pressedBefore.end(), static_cast<std::size_t>(p.id)) != pressedBefore.end();
+        if (!held) continue;  // pressed this frame
+        p.data.holdTime += dt;
+        if (Object* press = p.press.get())
+            if (PointerHandler* h = HandlerOn(press, kPointerHold)) h->OnPointerHold(p.data);
+    }
+}
+
+}  // namespace Duskreach::Engine

@@ -1,0 +1,85 @@
+#pragma once
+// Pointer input for the interface: presses, releases, moves and wheel steps arrive from the
+// window (or from tests) and are handed out at the start of the next frame, with what lies under
+// the pointer found on every canvas, top-most first. Clicks need the press and the release on
+// the same handler; a drag that another handler takes cancels the press.
+#include "engine/canvas/pointer_events.h"
+#include "engine/object.h"
+#include "engine/service.h"
+
+#include <vector>
+
+namespace Duskreach::Engine {
+
+class World;
+class Object;
+class Graphic;
+class Canvas;
+
+struct RaycastResult {
+    Object* object = nullptr;
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+class EventSystem : public Service {
+public:
+    static constexpr float kDragThreshold = 10.f;  // pixels
+
+    explicit EventSystem(World& world) : world_(world) {}
+    int order() const override { return -100; }  // before gameplay services
+
+    // Queued; handled at the start of the next frame.
+    void PointerDown(Vec2 position, PointerButton button = PointerButton::Left, int pointerId = 0);
+    void PointerUp(Vec2 position, PointerButton button = PointerButton::Left, int pointerId = 0);
+    void PointerMove(Vec2 position, int pointerId = 0);
+    void Scroll(Vec2 position, Vec2 delta, int pointerId = 0);
+    // A press and a release at one point.
+    void Click(Vec2 position, PointerButton button = PointerButton::Left);
+
+    // Every element that takes hits under a window point, top-most first.
+    std::vector<RaycastResult> RaycastAll(Vec2 position) const;
+    // Whether the pointer is over an element that takes hits (game input ignores such presses).
+    bool IsPointerOverUi(int pointerId = 0) const;
+    Vec2 pointerPosition(int pointerId = 0) const;
+    // The handler a press went to, while held.
+    Object* pressedObject(int pointerId = 0) const;
+
+    void BeginFrame() override;
+
+private:
+    struct Queued {
+        enum class Kind { Down, Up, Move, Scroll } kind;
+        Vec2 position;
+        Vec2 delta;
+        PointerButton button;
+        int pointerId;
+    };
+    struct Pointer {
+        int id = 0;
+        Vec2 position;
+        bool pressed = false;
+        PointerEventData data;
+        ObjectHandle press;
+        ObjectHandle drag;
+        ObjectHandle hover;
+        bool eligibleForClick = false;
+        bool seen = false;
+    };
+    Pointer& PointerFor(int id);
+    const Pointer* FindPointer(int id) const;
+    void Handle(const Queued& q);
+    void Down(Pointer& p, const Queued& q);
+    void Up(Pointer& p, const Queued& q);
+    void Move(Pointer& p, const Queued& q);
+    void UpdateHover(Pointer& p, Object* top);
+
+    World& world_;
+    std::vector<Queued> queue_;
+    std::vector<Pointer> pointers_;
+};
+
+// The first handler of a kind on the object or its parents, and the object it sits on.
+PointerHandler* FindPointerHandler(Object* from, unsigned kind, Object** owner = nullptr);
+
+}  // namespace Duskreach::Engine

@@ -1,0 +1,97 @@
+#include "engine/canvas/rect_transform.h"
+
+#include "engine/canvas/canvas.h"
+#include "engine/object.h"
+
+namespace Duskreach::Engine {
+
+RectTransformDef RectTransform::Stretch() { return {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {}, {0.f, 0.f}}; }
+
+RectTransformDef RectTransform::At(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot) {
+    return {anchor, anchor, pivot, position, size};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    RectFrame parent;
+    float parentSize = 0.f;
+    if (object().parent() && ResolveFrame(*object().parent(), parent))
+        parentSize = axis == 0 ? parent.rect.width : parent.rect.height;
+    if (axis == 0)
+        def_.sizeDelta.x = size - parentSize * (def_.anchorMax.x - def_.anchorMin.x);
+    else
+        def_.sizeDelta.y = size - parentSize * (def_.anchorMax.y - def_.anchorMin.y);
+}
+
+float RectTransform::localRotationZ() const { return object().localRotationZ(); }
+void RectTransform::SetLocalRotationZ(float degrees) { object().SetLocalRotationZ(degrees); }
+Vec2 RectTransform::localScale() const { return object().localScale().xy(); }
+void RectTransform::SetLocalScale(Vec2 s) { object().SetLocalScale({s.x, s.y, object().localScale().z}); }
+
+Canvas* RectTransform::canvas() const {
+    Canvas* found = nullptr;
+    for (const Object* o = &object(); o; o = o->parent())
+        if (Canvas* c = o->GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+RectFrame RectTransform::ChildOf(const RectFrame& parent) const {
+    const Rect& p = parent.rect;
+    Vec2 aMin{p.x + def_.anchorMin.x * p.width, p.y + def_.anchorMin.y * p.height};
+    Vec2 aMax{p.x + def_.anchorMax.x * p.width, p.y + def_.anchorMax.y * p.height};
+    Vec2 size = (aMax - aMin) + def_.sizeDelta;
+    Vec2 pivotPos = aMin + Vec2{(aMax.x - aMin.x) * def_.pivot.x, (aMax.y - aMin.y) * def_.pivot.y} + def_.anchoredPosition;
+    Vec3 s = object().localScale();
+    RectFrame f;
+    f.rect = {-size.x * def_.pivot.x, -size.y * def_.pivot.y, size.x, size.y};
+    f.toScreen = parent.toScreen * Affine2::TRS(pivotPos, object().localRotationZ(), {s.x, s.y});
+    return f;
+}
+
+bool ResolveFrame(const Object& o, RectFrame& out) {
+    if (const Canvas* c = o.GetComponent<Canvas>(); c && c->isRootCanvas()) {
+        out = c->RootFrame();
+        return true;
+    }
+    const Object* parent = o.parent();
+    if (!parent) return false;
+    RectFrame pf;
+    if (!ResolveFrame(*parent, pf)) return false;
+    if (const RectTransform* rt = o.GetComponent<RectTransform>())
+        out = rt->ChildOf(pf);
+    else
+        out = pf;
+    return true;
+}
+
+bool RectTransform::Resolve(RectFrame& out) const { return ResolveFrame(object(), out); }
+
+Rect RectTransform::rect() const {
+    RectFrame f;
+    return Resolve(f) ? f.rect : Rect{};
+}
+
+bool RectTransform::GetScreenCorners(Vec2 out[4]) const {
+    RectFrame f;
+    if (!Resolve(f)) return false;
+    const Rect& r = f.rect;
+    out[0] = f.toScreen.Apply({r.x, r.y});
+    out[1] = f.toScreen.Apply({r.x, r.y + r.height});
+    out[2] = f.toScreen.Apply({r.x + r.width, r.y + r.height});
+    out[3] = f.toScreen.Apply({r.x + r.width, r.y});
+    return true;
+}
+
+bool RectTransform::ScreenPointToLocal(Vec2 screen, Vec2& local) const {
+    RectFrame f;
+    if (!Resolve(f)) return false;
+    local = f.toScreen.Inverse().Apply(screen);
+    return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+    RectFrame f;
+    if (!Resolve(f)) return false;
+    return f.rect.Contains(f.toScreen.Inverse().Apply(screen));
+}
+
+}  // namespace Duskreach::Engine

@@ -1,0 +1,92 @@
+#include "engine/canvas/text.h"
+
+#include "engine/object.h"
+#include "engine/render/render_service.h"
+#include "engine/render/world_text.h"
+#include "engine/world.h"
+
+#include <cmath>
+
+namespace Duskreach::Engine {
+
+Text::Text(const TextDef& def) : def_(def) {
+    color_ = def.color;
+    raycastTarget_ = def.raycastTarget;
+}
+
+Text::Text(const Text& o) : Cloneable(o), def_(o.def_) {}
+
+void Text::SetText(std::string text) {
+    if (text == def_.text) return;
+    def_.text = std::move(text);
+    Dirty();
+}
+void Text::SetFace(FontFace face) {
+    if (face != def_.face) Dirty();
+    def_.face = face;
+}
+void Text::SetFontSize(float size) {
+    if (size != def_.fontSize) Dirty();
+    def_.fontSize = size;
+}
+void Text::SetAlignment(TextAnchor a) {
+    if (a != def_.alignment) Dirty();
+    def_.alignment = a;
+}
+void Text::SetWrap(bool wrap) {
+    if (wrap != def_.wrap) Dirty();
+    def_.wrap = wrap;
+}
+void Text::SetRichText(bool rich) {
+    if (rich != def_.richText) Dirty();
+    def_.richText = rich;
+}
+
+void Text::EnsureLayout(GraphicsDevice& device, int pixels, Vec2 box) {
+    if (pixels == layoutPixels_ && std::fabs(box.x - layoutBox_.x) < 0.5f && std::fabs(box.y - layoutBox_.y) < 0.5f) return;
+    TextStyle style;
+    style.face = def_.face;
+    style.pixelSize = pixels;
+    style.alignment = def_.alignment;
+    style.richText = def_.richText;
+    style.wrap = def_.wrap;
+    style.lineSpacing = def_.lineSpacing;
+    layout_ = LayoutText(device, def_.text, style, box);
+    layoutPixels_ = pixels;
+    layoutBox_ = box;
+}
+
+Vec2 Text::PreferredSize() {
+    RectFrame f;
+    float width = ResolveFrame(object(), f) ? f.rect.width : 0.f;
+    GraphicsDevice& dev = object().world().GetService<RenderService>().device();
+    int px = std::max(1, static_cast<int>(std::lround(def_.fontSize)));
+    TextStyle style;
+    style.face = def_.face;
+    style.pixelSize = px;
+    style.richText = def_.richText;
+    style.wrap = def_.wrap;
+    style.lineSpacing = def_.lineSpacing;
+    TextLayout l = LayoutText(dev, def_.text, style, {def_.wrap ? width : 0.f, 0.f});
+    float k = def_.fontSize / static_cast<float>(px);
+    return l.textSize * k;
+}
+
+void Text::Paint(CanvasPaint& p) {
+    if (def_.text.empty()) return;
+    Color c = FinalColor(p.alpha);
+    if (c.a <= 0.f) return;
+    float wanted = def_.fontSize * p.pixelsPerUnit;
+    if (wanted < 2.f) return;
+    int pixels = QuantizeTextPixels(wanted);
+    float k = wanted / static_cast<float>(pixels);  // stretch of the quantised text images
+    const Rect& r = p.frame.rect;
+    Vec2 boxPixels{r.width * p.pixelsPerUnit / k, r.height * p.pixelsPerUnit / k};
+    EnsureLayout(p.painter.device(), pixels, boxPixels);
+    // Layout pixels (y down from the top left) to the element's space.
+    float u = k / p.pixelsPerUnit;
+    Affine2 layoutToLocal{u, 0.f, 0.f, -u, r.x, r.y + r.height};
+    p.painter.DrawText(layout_, p.frame.toScreen * layoutToLocal, c);
+}
+
+}  // namespace Duskreach::Engine
