@@ -8,7 +8,7 @@
 #include "engine/math.h"
 
 namespace Duskreach::Foundation {
-class SoundEffectSO;
+struct SoundEffectSO;
 }
 
 namespace Duskreach::Combat {

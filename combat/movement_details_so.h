@@ -5,7 +5,7 @@
 #include <string>
 
 namespace Duskreach::Foundation {
-class SoundEffectSO;
+struct SoundEffectSO;
 }
 
 namespace Duskreach::Combat {
