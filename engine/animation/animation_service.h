@@ -1,0 +1,25 @@
+#pragma once
+// Advances every enabled animator once a frame, after the frame's ticks and before late ticks.
+#include "engine/service.h"
+
+#include <vector>
+
+namespace Duskreach::Engine {
+
+class World;
+class Animator;
+
+class AnimationService : public Service {
+public:
+    explicit AnimationService(World& world) : world_(world) {}
+    void Update() override;
+
+    void Register(Animator& a);
+    void Unregister(Animator& a);
+
+private:
+    World& world_;
+    std::vector<Animator*> animators_;
+};
+
+}  // namespace Duskreach::Engine
