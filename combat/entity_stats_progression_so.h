@@ -1,6 +1,7 @@
 #pragma once
 // The level table of one entity kind (a class, an enemy kind, a totem, a hazard): per-level base
-// values of each stat. Read-only and shared by every entity of the kind.
+// values of each stat. Read-only and shared by every entity of the kind; designer files under
+// data/stats/ hold one per class and enemy kind (type "EntityStatsProgressionSO").
 #include "combat/progression_stat_so.h"
 #include "combat/stats.h"
 
@@ -12,7 +13,7 @@ namespace Duskreach::Combat {
 
 class EntityStatsProgressionSO {
 public:
-    // The asset's address, for messages.
+    // For messages; not part of the data.
     std::string address;
     std::vector<ProgressionStatSO> progressionStats;
 
@@ -31,5 +32,7 @@ private:
     mutable bool lookupBuilt_ = false;
     mutable std::array<int, kStatCount> lookupTable_{};
 };
+
+DUSKREACH_RECORD(EntityStatsProgressionSO, progressionStats)
 
 }  // namespace Duskreach::Combat

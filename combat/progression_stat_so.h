@@ -1,6 +1,7 @@
 #pragma once
 // One stat's designer values, one per level.
 #include "combat/stats.h"
+#include "engine/json.h"
 
 #include <vector>
 
@@ -14,5 +15,7 @@ public:
     // The level as a 0-based index: below 0 gives 0, past the end the last value; no values, 0.
     float GetValueAtLevel(int level) const;
 };
+
+DUSKREACH_RECORD(ProgressionStatSO, stat, levels)
 
 }  // namespace Duskreach::Combat

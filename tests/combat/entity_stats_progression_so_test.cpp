@@ -1,9 +1,15 @@
 #include "combat/entity_stats_progression_so.h"
 
+#include "engine/assets.h"
+
 #include "support/fighting_entity.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace Duskreach::Combat {
 namespace {
@@ -32,6 +38,38 @@ TEST(ProgressionStatSOTest, ValueAtLevelIsZeroBased) {
     EXPECT_FLOAT_EQ(row.GetValueAtLevel(-1), 0.f);
     EXPECT_FLOAT_EQ(row.GetValueAtLevel(0), 5.f);
     EXPECT_FLOAT_EQ(row.GetValueAtLevel(7), 6.f);
+}
+
+}  // namespace
+}  // namespace Duskreach::Combat
+
+namespace Duskreach::Combat {
+namespace {
+
+// The designer's level tables of the classes and enemy kinds.
+TEST(EntityStatsProgressionSODataTest, EveryDesignerTableLoadsWithPlausibleNumbers) {
+    const std::vector<std::string> classes = Engine::Assets::AddressesWithLabel("ClassStats");
+    const std::vector<std::string> enemies = Engine::Assets::AddressesWithLabel("EnemyStats");
+    EXPECT_EQ(classes.size(), 6u);
+    EXPECT_GE(enemies.size(), 5u);
+    for (const std::vector<std::string>* list : {&classes, &enemies}) {
+        for (const std::string& address : *list) {
+            SCOPED_TRACE(address);
+            auto table = Engine::Assets::Load(address).As<EntityStatsProgressionSO>();
+            ASSERT_NE(table, nullptr);
+            EXPECT_GT(table->GetStat(Stats::HP, 1), 0.f);
+            EXPECT_GT(table->GetStat(Stats::HP, 20), table->GetStat(Stats::HP, 1));
+            EXPECT_GT(std::max(table->GetStat(Stats::ATK, 1), table->GetStat(Stats::MAG, 1)), 0.f);
+            EXPECT_FLOAT_EQ(table->GetStat(Stats::ATK_SPEED, 7), 100.f);
+            if (list == &classes) {
+                const int n = table->GetLevels(Stats::XP_LVLUP);
+                ASSERT_GT(n, 1);
+                for (int l = 2; l <= n; ++l) EXPECT_GT(table->GetStat(Stats::XP_LVLUP, l), table->GetStat(Stats::XP_LVLUP, l - 1)) << "cumulative";
+            } else {
+                EXPECT_GT(table->GetStat(Stats::XP_REWARD, 1), 0.f);
+            }
+        }
+    }
 }
 
 }  // namespace
