@@ -1,7 +1,6 @@
 #include "combat/entity_stats_progression_so.h"
 
 #include "engine/assets.h"
-
 #include "support/fighting_entity.h"
 #include "support/log_capture.h"
 
