@@ -6,7 +6,7 @@
 #include "combat/entity_stats.h"
 #include "combat/health.h"
 #include "combat/mana.h"
-#include "combat/rounding.h"
+#include "engine/format.h"
 #include "enemies/enemy.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -95,13 +95,13 @@ int ConditionDamageHandler::TickAmount(ConditionType type, const EntityStats* ap
     if (type == ConditionType::Poison) {
         const Health* h = healthComponent.get();
         const auto hp = static_cast<float>(h ? h->GetCurrentHp() : 0);
-        return RoundToInt(stacks * hp * 0.005f * (1.f + cdb / 100.f) * (1.f + b));
+        return Engine::RoundToInt(stacks * hp * 0.005f * (1.f + cdb / 100.f) * (1.f + b));
     }
     const float power = applier ? applier->StatValue(type == ConditionType::Bleed ? Stats::ATK : Stats::MAG) : 0.f;
     const EntityStats* receiver = entityStatsComponent.get();
     const auto gap = static_cast<float>((applier ? applier->GetLevel() : 0) - (receiver ? receiver->GetLevel() : 0));
     const float v = Engine::Random::Range(-0.1f, 0.1f);
-    return RoundToInt(power * 0.08f * stacks * (1.f + 0.02f * gap) * (1.f + v) * (1.f + cdb / 100.f) * (1.f + b));
+    return Engine::RoundToInt(power * 0.08f * stacks * (1.f + 0.02f * gap) * (1.f + v) * (1.f + cdb / 100.f) * (1.f + b));
 }
 
 Engine::Routine ConditionDamageHandler::StackableConditionEntityRoutine(Engine::Handle<ConditionDamageHandler> self,
@@ -202,7 +202,7 @@ void ConditionDamageHandler::ApplySap() {
     if (HealthDead()) return;
     RemoveSap();
     const Mana* mana = manaComponent.get();
-    const int amount = RoundToInt(static_cast<float>(mana ? mana->GetMaxMp() : 0) * kSapShare);
+    const int amount = Engine::RoundToInt(static_cast<float>(mana ? mana->GetMaxMp() : 0) * kSapShare);
     if (Engine::World::TryCurrent())
         sapCoroutine_ = Engine::Routines::Start(*this, SapRoutine(Engine::Handle<ConditionDamageHandler>(this), amount),
                                                 {.killOnDisable = true});

@@ -4,29 +4,15 @@
 #include "combat/entity_stats.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/format.h"
+#include "foundation/game_resources.h"
+#include "foundation/settings.h"
+#include "foundation/utils.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Duskreach::Combat {
-namespace {
-
-// One entry per stat in order of first appearance, values summed.
-std::vector<StatBoost> MergeStatBoosts(const std::vector<StatBoost>& first, const std::vector<StatBoost>& second) {
-    std::vector<StatBoost> merged;
-    merged.reserve(first.size() + second.size());
-    for (const std::vector<StatBoost>* list : {&first, &second}) {
-        for (const StatBoost& b : *list) {
-            auto it = std::find_if(merged.begin(), merged.end(), [&](const StatBoost& m) { return m.stat == b.stat; });
-            if (it == merged.end())
-                merged.push_back(b);
-            else
-                it->boostValue += b.boostValue;
-        }
-    }
-    return merged;
-}
-
-}  // namespace
 
 bool ConditionParameters::CanApplyCondition(float chance) { return chance >= Engine::Random::Range(0.f, 100.f); }
 
@@ -84,10 +70,73 @@ ConditionParameters ConditionParameters::Merge(const ConditionParameters* condit
     m.decayChance = decayChance + o.decayChance;
     m.decayStacks = decayStacks + o.decayStacks;
     m.canDebuff = canDebuff || o.canDebuff;
-    m.debuffStats = MergeStatBoosts(o.debuffStats, debuffStats);
+    m.debuffStats = Foundation::Utils::MergeStatBoosts(o.debuffStats, debuffStats);
     m.debuffDuration = std::max(debuffDuration, o.debuffDuration);
     m.debuffChance = debuffChance + o.debuffChance;
     return m;
+}
+
+namespace {
+
+std::string Label(std::string_view key) { return Foundation::Utils::LocalizeString(key, Foundation::Settings::statsTableDb); }
+
+// "RRGGBB" of a colour, each channel clamped to 0..1.
+std::string Hex(Engine::Color c) {
+    auto channel = [](float v) { return Engine::RoundToInt(static_cast<double>(std::clamp(v, 0.f, 1.f)) * 255.0); };
+    return Engine::Format("{0:X2}{1:X2}{2:X2}", channel(c.r), channel(c.g), channel(c.b));
+}
+
+std::string TimedLine(float chance, float duration, std::string_view key) {
+    if (chance < 100.f)
+        return Engine::Format("<color=#FF2DCA>{0}%</color> {2}: <color=#FF2DCA>{1}</color> {3}\n", chance, duration, Label(key),
+                              Label("Seconds"));
+    return Engine::Format("{2}: <color=#FF2DCA>{1}</color> {3}\n", chance, duration, Label(key), Label("Seconds"));
+}
+
+std::string StackLine(const std::string& hex, float chance, int stacks, std::string_view key) {
+    if (chance < 100.f)
+        return Engine::Format("<color=#{0}>{1}%</color> {3}: <color=#{0}>{2}</color> {4}\n", hex, chance, stacks, Label(key),
+                              Label("Stacks"));
+    return Engine::Format("{3}: <color=#{0}>{2}</color> {4}\n", hex, chance, stacks, Label(key), Label("Stacks"));
+}
+
+}  // namespace
+
+std::string ConditionParameters::GetDescription() const {
+    std::string text = "\n";
+    if (canStun) text += TimedLine(stunChance, stunDuration, "Stun");
+    if (canKnockback) text += TimedLine(knockbackChance, knockbackDuration, "Knockback");
+    if (canRoot) text += TimedLine(rootChance, rootDuration, "Root");
+    if (canSlow) {
+        const float factor = std::fabs(slowFactor);
+        if (slowChance < 100.f)
+            text += Engine::Format("<color=#FF2DCA>{0}%</color> {3}: <color=#FF2DCA>{1}%</color> | <color=#FF2DCA>{2}</color> {4}\n",
+                                   slowChance, factor, slowDuration, Label("Slow"), Label("Seconds"));
+        else
+            text += Engine::Format("{3}: <color=#FF2DCA>{1}%</color> | <color=#FF2DCA>{2}</color> {4}\n", slowChance, factor,
+                                   slowDuration, Label("Slow"), Label("Seconds"));
+    }
+    if (canPoison || canBleed || canDecay) {
+        const Foundation::FeedbackTextSettings& colours = Foundation::GameResources::Instance().feedbackTextConfig;
+        if (canPoison) text += StackLine(Hex(colours.poisonDamageColor), poisonChance, poisonStacks, "Poison");
+        if (canBleed) text += StackLine(Hex(colours.bleedDamageColor), bleedChance, bleedStacks, "Bleed");
+        if (canDecay) text += StackLine(Hex(colours.decayDamageColor), decayChance, decayStacks, "Decay");
+    }
+    if (canDebuff && !debuffStats.empty()) {
+        if (debuffChance < 100.f)
+            text += Engine::Format("{2}: {3} <color=#FFB51F>{0}</color> {4} | {5}: <color=#FFB51F>{1}%</color>\n", debuffDuration,
+                                   debuffChance, Label("Debuff"), Label("Duration"), Label("Seconds"), Label("Chance"));
+        else
+            text += Engine::Format("{1}: {2} <color=#FFB51F>{0}</color> {3}\n", debuffDuration, Label("Debuff"), Label("Duration"),
+                                   Label("Seconds"));
+        for (const StatBoost& d : debuffStats) {
+            const bool perSecond = d.stat == Stats::MP_REGEN || d.stat == Stats::HP_REGEN;
+            const std::string value = Engine::Format(perSecond ? "{0:+#;-#;0}/s" : "{0:+0.0;-0.0;0.0}%", d.boostValue);
+            text += Engine::Format("<color=#FF2DCA>{0}</color>: <color=#FF2DCA>{1}</color>\n",
+                                   Foundation::Utils::GetStatText(d.stat, Foundation::Utils::StatPercentage(d.stat)), value);
+        }
+    }
+    return text;
 }
 
 }  // namespace Duskreach::Combat

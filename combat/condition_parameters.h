@@ -3,6 +3,7 @@
 // flag and gated by a chance in percent. Bundles never change once made: Merge makes a new one.
 #include "combat/stat_change.h"
 
+#include <string>
 #include <vector>
 
 namespace Duskreach::Combat {
@@ -51,6 +52,9 @@ public:
     // A new bundle: flags of either, the larger durations, force and slow factor, summed chances
     // and stacks, and one debuff entry per stat with the values summed. With none, a copy of this.
     ConditionParameters Merge(const ConditionParameters* conditions) const;
+    // The tooltip: a line per enabled condition (sap is not described), the chance shown only
+    // below 100 %, then the debuffs.
+    std::string GetDescription() const;
 };
 
 }  // namespace Duskreach::Combat

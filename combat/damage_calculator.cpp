@@ -2,7 +2,7 @@
 
 #include "combat/action_chain_manager.h"
 #include "combat/entity_stats.h"
-#include "combat/rounding.h"
+#include "engine/format.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/random.h"
@@ -75,7 +75,7 @@ bool DamageCalculator::IsCriticalHit(float critChance) {
 int DamageCalculator::HandleCritDamage(int damage, float critChance, float critDamageBonus, bool& isCritical) {
     isCritical = IsCriticalHit(critChance);
     if (!isCritical || critDamageBonus < 0.f) return damage;
-    return RoundToInt((0.01f * critDamageBonus + 1.f) * static_cast<float>(damage));
+    return Engine::RoundToInt((0.01f * critDamageBonus + 1.f) * static_cast<float>(damage));
 }
 
 namespace {
@@ -163,7 +163,7 @@ DamageResult DamageCalculator::CalculateDamage(const DamageParameters& param, En
             break;
     }
     // A hit never heals: whatever the bonuses, spreads and multipliers, it stops at 0.
-    int hit = std::max(RoundToInt(raw), 0);
+    int hit = std::max(Engine::RoundToInt(raw), 0);
 
     // 12. The critical roll.
     bool critical = false;
@@ -171,7 +171,7 @@ DamageResult DamageCalculator::CalculateDamage(const DamageParameters& param, En
 
     // 13. The share of the target's maximum hit points, never critical.
     if (param.instanceHpPercentDamage > 0.f)
-        hit += std::max(RoundToInt(target->StatValue(Stats::HP) * param.instanceHpPercentDamage * 0.01f), 0);
+        hit += std::max(Engine::RoundToInt(target->StatValue(Stats::HP) * param.instanceHpPercentDamage * 0.01f), 0);
 
     return DamageResult(caster, target, hit, param.damageType, param.ranged, critical, param.contactDamage);
 }

@@ -4,6 +4,8 @@
 // Clone. A new record has every field 0 or false.
 #include "combat/damage_type.h"
 
+#include <string>
+
 namespace Duskreach::Combat {
 
 struct DamageParameters {
@@ -33,6 +35,9 @@ struct DamageParameters {
         instanceDamageBonus += bonus;
         return *this;
     }
+    // The tooltip: base, multiplier, spread and type, then every per-hit bonus that is not 0
+    // (the reagent and reaction bonuses are not shown).
+    std::string GetDescription() const;
 };
 
 }  // namespace Duskreach::Combat

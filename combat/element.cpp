@@ -6,7 +6,7 @@
 #include "combat/damage_result.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
-#include "combat/rounding.h"
+#include "engine/format.h"
 #include "enemies/enemy.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -47,7 +47,7 @@ Engine::Routine BurningState(Burn burn) {
             if (const ActionChainManager* chains = ActionChainManager::Instance()) chainModifier = chains->GetChainModifier();
         const float a = Engine::Random::Range(10.f, 20.f);
         const float b = Engine::Random::Range(18.f, 27.f);
-        const int damage = RoundToInt(a * (static_cast<float>(burn.level + ticks) / b + 1.f) * chainModifier *
+        const int damage = Engine::RoundToInt(a * (static_cast<float>(burn.level + ticks) / b + 1.f) * chainModifier *
                                       burn.conditionBonus * burn.burnBonus);
         const DamageResult result(burn.applier.get(), burn.targetStats.get(), damage, DamageType::Burn, false, false, false);
         target->TakeDamage(result);

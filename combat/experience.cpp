@@ -1,7 +1,7 @@
 #include "combat/experience.h"
 
 #include "combat/entity_stats.h"
-#include "combat/rounding.h"
+#include "engine/format.h"
 #include "engine/object.h"
 #include "foundation/game_static_events.h"
 #include "player/character_events.h"
@@ -13,7 +13,7 @@ using Foundation::GameStaticEvents;
 void Experience::GainExperience(int points) {
     const float scaled = expBoostModifier_ * ((1.f + actionStacksExpModifier_) * static_cast<float>(points) *
                                               (1.f + reactionStacksExpModifier_));
-    expPoints_ += RoundToInt(scaled);
+    expPoints_ += Engine::RoundToInt(scaled);
     if (Player::CharacterEvents* ce = characterEvents.get()) ce->InvokeExperienceGainEvent(points);
 }
 

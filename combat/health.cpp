@@ -3,14 +3,14 @@
 #include "combat/combat_events.h"
 #include "combat/condition_damage_handler.h"
 #include "combat/damage_result.h"
-#include "combat/rounding.h"
-#include "engine/localization.h"
+#include "engine/format.h"
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/routine_scheduler.h"
 #include "engine/world.h"
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
+#include "foundation/utils.h"
 #include "player/character.h"
 #include "player/character_events.h"
 #include "player/player_controller.h"
@@ -80,7 +80,7 @@ void Health::TakeDamage(const DamageResult& damageResult) {
         }
     }
     if (!isDamageable_) {
-        if (hub) hub->InvokeSpawnFeedbackTextEvent(Engine::Localization::GetString(Foundation::Settings::statsTableDb, kInvincibleKey));
+        if (hub) hub->InvokeSpawnFeedbackTextEvent(Foundation::Utils::LocalizeString(kInvincibleKey, Foundation::Settings::statsTableDb));
         return;
     }
     const Player::Character* player = isCharacter_ ? character.get() : nullptr;
@@ -115,7 +115,7 @@ void Health::Heal(float healAmount, HealType healType) {
     if (isDead_ || blockHealing_) return;
     const float factor = HealingReduced() ? 0.5f : 1.f;
     // A negative boost or amount must not turn a heal into damage.
-    const int amount = std::max(RoundToInt(healBoost_ * healAmount * factor), 0);
+    const int amount = std::max(Engine::RoundToInt(healBoost_ * healAmount * factor), 0);
     currentHealth_ = std::min(currentHealth_ + amount, maxHealthPoints_);
     if (isDead_) return;
     if (CombatEvents* hub = combatEvents.get()) {
@@ -126,14 +126,14 @@ void Health::Heal(float healAmount, HealType healType) {
 
 void Health::HandleLifeSteal(int lifeStolen, float, Player::PassiveCategory) {
     if (isDead_ || blockHealing_) return;
-    const int amount = std::max(HealingReduced() ? RoundToInt(static_cast<float>(lifeStolen) * 0.5f) : lifeStolen, 0);
+    const int amount = std::max(HealingReduced() ? Engine::RoundToInt(static_cast<float>(lifeStolen) * 0.5f) : lifeStolen, 0);
     currentHealth_ = std::min(currentHealth_ + amount, maxHealthPoints_);
     if (CombatEvents* hub = combatEvents.get()) hub->InvokeHpChangedEvent(GetHealthPercent(), currentHealth_);
 }
 
 void Health::CharacterRevived() {
     isDead_ = false;
-    Heal(static_cast<float>(RoundToInt(0.5f * static_cast<float>(maxHealthPoints_))), HealType::None);
+    Heal(static_cast<float>(Engine::RoundToInt(0.5f * static_cast<float>(maxHealthPoints_))), HealType::None);
     StopRegeneration();
     StartRegeneration();
 }
@@ -163,7 +163,7 @@ void Health::KillEntity() {
 
 void Health::RegenerationStep() {
     if (currentHealth_ >= maxHealthPoints_ || blockHealing_) return;
-    currentHealth_ = std::min(currentHealth_ + RoundToInt(healthRegenPerSecond_), maxHealthPoints_);
+    currentHealth_ = std::min(currentHealth_ + Engine::RoundToInt(healthRegenPerSecond_), maxHealthPoints_);
     if (CombatEvents* hub = combatEvents.get()) hub->InvokeHpChangedEvent(GetHealthPercent(), currentHealth_);
 }
 

@@ -1,6 +1,6 @@
 #include "combat/mana.h"
 
-#include "combat/rounding.h"
+#include "engine/format.h"
 #include "engine/object.h"
 #include "player/character_events.h"
 
@@ -21,7 +21,7 @@ bool Mana::ConsumeMana(int mpConsumed) {
 }
 
 void Mana::GainMana(int mpGained) {
-    const int gain = RoundToInt(mpRecoverBoost_ * static_cast<float>(mpGained));
+    const int gain = Engine::RoundToInt(mpRecoverBoost_ * static_cast<float>(mpGained));
     currentMp_ = std::min(currentMp_ + gain, maxMp_);
     Report(gain, true);
 }

@@ -1,10 +1,14 @@
 #include "combat/condition_parameters.h"
 
+#include "engine/format.h"
 #include "engine/random.h"
+#include "foundation/game_resources.h"
+#include "foundation/utils.h"
 #include "support/fighting_entity.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -123,6 +127,47 @@ TEST_F(ConditionParametersTest, MergeSumsChancesAndStacksAndTakesTheLongerDurati
     const ConditionParameters same = a.Merge(nullptr);
     EXPECT_FLOAT_EQ(same.poisonChance, 30.f);
     EXPECT_EQ(same.poisonStacks, 2);
+}
+
+}  // namespace
+}  // namespace Duskreach::Combat
+
+namespace Duskreach::Combat {
+namespace {
+
+TEST(ConditionParametersDescriptionTest, OneLinePerConditionWithChancesBelow100) {
+    const auto L = [](const char* key) { return Foundation::Utils::LocalizeString(key, "Table_Stats"); };
+    ConditionParameters sapOnly;
+    sapOnly.canSap = true;
+    sapOnly.sapChance = 50.f;
+    EXPECT_EQ(sapOnly.GetDescription(), "\n");
+
+    ConditionParameters c;
+    c.canStun = true;
+    c.stunChance = 50.f;
+    c.stunDuration = 1.5f;
+    c.canSlow = true;
+    c.slowChance = 100.f;
+    c.slowFactor = -30.f;
+    c.slowDuration = 2.f;
+    c.canPoison = true;
+    c.poisonChance = 100.f;
+    c.poisonStacks = 2;
+    c.canDebuff = true;
+    c.debuffChance = 100.f;
+    c.debuffDuration = 3.f;
+    c.debuffStats = {{Stats::DEF, -10.f}, {Stats::HP_REGEN, -2.f}};
+    const Engine::Color poison = Foundation::GameResources::Instance().feedbackTextConfig.poisonDamageColor;
+    const auto channel = [](float v) { return Engine::RoundToInt(std::clamp(v, 0.f, 1.f) * 255.0); };
+    const std::string hex = Engine::Format("{0:X2}{1:X2}{2:X2}", channel(poison.r), channel(poison.g), channel(poison.b));
+    const std::string expected =
+        "\n<color=#FF2DCA>50%</color> " + L("Stun") + ": <color=#FF2DCA>1.5</color> " + L("Seconds") + "\n" +
+        L("Slow") + ": <color=#FF2DCA>30%</color> | <color=#FF2DCA>2</color> " + L("Seconds") + "\n" +
+        L("Poison") + ": <color=#" + hex + ">2</color> " + L("Stacks") + "\n" +
+        L("Debuff") + ": " + L("Duration") + " <color=#FFB51F>3</color> " + L("Seconds") + "\n" +
+        "<color=#FF2DCA>" + Foundation::Utils::GetStatText(Stats::DEF, false) + "</color>: <color=#FF2DCA>-10.0%</color>\n" +
+        "<color=#FF2DCA>" + Foundation::Utils::GetStatText(Stats::HP_REGEN, false) + "</color>: <color=#FF2DCA>-2/s</color>\n";
+    EXPECT_EQ(c.GetDescription(), expected);
 }
 
 }  // namespace

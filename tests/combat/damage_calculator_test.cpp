@@ -2,6 +2,7 @@
 
 #include "combat/action_chain_manager.h"
 #include "engine/random.h"
+#include "foundation/utils.h"
 #include "support/fighting_entity.h"
 #include "support/log_capture.h"
 
@@ -199,6 +200,31 @@ TEST(DamageParametersTest, InjectAndDowngradeAreInverseAndLeaveTypeAndFlags) {
     EXPECT_FLOAT_EQ(copy.baseDamage, 10.f);
     EXPECT_FLOAT_EQ(copy.instanceHpPercentDamage, 0.f);
     EXPECT_FLOAT_EQ(skill.baseDamage, 10.f) << "the designer's record is untouched";
+}
+
+}  // namespace
+}  // namespace Duskreach::Combat
+
+namespace Duskreach::Combat {
+namespace {
+
+TEST(DamageParametersTest, DescriptionShowsTheNonZeroBonusesColouredBySign) {
+    const auto L = [](const char* key) { return Foundation::Utils::LocalizeString(key, "Table_Stats"); };
+    DamageParameters p;
+    p.baseDamage = 20.f;
+    p.multiplier = 1.5f;
+    p.damageVariance = 0.1f;
+    p.instanceCritChanceBonus = 10.f;
+    p.instanceDamageBonus = -5.f;
+    p.instanceReagentDamageBonus = 5.f;
+    const std::string expected = "\n-----<color=#FF7C21>" + L("DamageParam") + "</color>-----\n" +
+                                 L("BaseDmg") + ": <color=#1E87FF>+20</color>\n" +
+                                 L("Multiplier") + ": <color=#FFB51F>+150.0%</color>\n" +
+                                 L("Variance") + ": <color=#1E87FF>10%</color>\n" +
+                                 L("DmgType") + ": " + L("Physical") + "\n" +
+                                 L("CRIT") + ": <color=#FFB51F>+10.0%</color>\n" +
+                                 L("DMGBONUS") + ": <color=#D20003>-5.0%</color>\n";
+    EXPECT_EQ(p.GetDescription(), expected);
 }
 
 }  // namespace
