@@ -26,6 +26,8 @@ public:
     FormatArg(long v) : value_(static_cast<std::int64_t>(v)) {}  // NOLINT
     FormatArg(long long v) : value_(static_cast<std::int64_t>(v)) {}  // NOLINT
     FormatArg(unsigned v) : value_(static_cast<std::int64_t>(v)) {}  // NOLINT
+    FormatArg(unsigned long v) : value_(static_cast<std::int64_t>(v)) {}  // NOLINT
+    FormatArg(unsigned long long v) : value_(static_cast<std::int64_t>(v)) {}  // NOLINT
     FormatArg(float v) : value_(v) {}  // NOLINT
     FormatArg(double v) : value_(v) {}  // NOLINT
     FormatArg(bool v) : value_(v) {}  // NOLINT

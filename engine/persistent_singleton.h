@@ -10,7 +10,10 @@
 #include "engine/handle.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/save_participant.h"
 #include "engine/world.h"
+
+#include <type_traits>
 
 namespace Duskreach::Engine {
 
@@ -54,6 +57,8 @@ private:
         T* self = static_cast<T*>(this);
         if (T* existing = Slot().get(); existing && existing != self) {
             duplicate_ = true;
+            // Until its object goes at the end of the frame, a save must not take its defaults.
+            if constexpr (std::is_base_of_v<SaveParticipant, T>) static_cast<SaveParticipant*>(self)->WithdrawFromSaving();
             Log::Debug("A second '{}' was created; it removes itself.", object().name());
             object().world().Destroy(object());
             return;

@@ -13,7 +13,9 @@ std::vector<SaveParticipant*>& Registry() {
 SaveParticipant::SaveParticipant() { Registry().push_back(this); }
 SaveParticipant::SaveParticipant(const SaveParticipant&) { Registry().push_back(this); }
 
-SaveParticipant::~SaveParticipant() {
+SaveParticipant::~SaveParticipant() { WithdrawFromSaving(); }
+
+void SaveParticipant::WithdrawFromSaving() {
     auto& live = Registry();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }

@@ -22,6 +22,10 @@ public:
     // when the save happens.
     virtual bool IsSceneIndependent() const = 0;
 
+    // Stops taking part in saving for the rest of its life (a duplicate about to go, whose
+    // default record must not reach the store).
+    void WithdrawFromSaving();
+
     // Every live participant, oldest first.
     static const std::vector<SaveParticipant*>& Live();
     static bool IsLive(const SaveParticipant* participant);

@@ -79,8 +79,11 @@ void DoSave() {
             Log::Warning("Record '{}' belongs to a scene but none is active; it is not saved.", id);
             continue;
         }
-        if (!written.insert({section, id}).second)
-            Log::Warning("Two live participants save under '{}' in '{}'; the later one wins.", id, section);
+        if (!written.insert({section, id}).second) {
+            // The older one is the one in charge (a persistent manager, say); keep its record.
+            Log::Warning("Two live participants save under '{}' in '{}'; the first one's record is kept.", id, section);
+            continue;
+        }
         try {
             store.Set(section, id, p->OnSave());
         } catch (const std::exception& e) {

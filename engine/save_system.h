@@ -5,7 +5,8 @@
 // "Save": every live participant that should be saved puts its record under its identifier, in
 // "SceneIndependent" or in the active scene's section; other sections stay as they are, and so
 // do the entries of participants that are not alive now (a manager not created yet keeps its
-// record). Then the store is written atomically.
+// record). Two live participants with one identifier: the older one's record counts. Then the
+// store is written atomically.
 // "Load": the store is read from disk and each live participant with an entry in its section
 // gets OnLoad; one without an entry is not called.
 // "LoadFailed": raised by the store when its file cannot be read and by a participant that

@@ -69,14 +69,29 @@ TEST(FormatTest, FixedPoint) {
         {-0.05, "F1", "0.0"},
         {1234.56, "F1", "1234.6"},
         {9.96, "F1", "10.0"},
-        {2.07, "F2", "2.07"},
-        {2.075, "F2", "2.08"},
-        {2.065, "F2", "2.06"},
-        {-3, "F2", "-3.00"},
         {1.5, "F0", "2"},
         {0.5, "F0", "0"},
         {1234.5, "F", "1234.50"},
     });
+}
+
+TEST(FormatTest, FixedTwoDecimals) {
+    ExpectTable({
+        {0, "F2", "0.00"},
+        {2.07, "F2", "2.07"},
+        {2.075, "F2", "2.08"},  // ties to even
+        {2.065, "F2", "2.06"},
+        {2.0651, "F2", "2.07"},
+        {-3, "F2", "-3.00"},
+        {-1.005, "F2", "-1.00"},
+        {-0.004, "F2", "0.00"},
+        {0.125, "F2", "0.12"},
+        {0.135, "F2", "0.14"},
+        {1.999, "F2", "2.00"},
+        {123456.789, "F2", "123456.79"},
+        {1, "0.00", "1.00"},
+    });
+    EXPECT_EQ(FormatNumber(2.07f, "F2"), "2.07");  // a float shows the digits it was written with
 }
 
 TEST(FormatTest, CustomZeroPointZero) {
@@ -188,6 +203,7 @@ TEST(FormatTest, CompositePatternsTakePositionalArguments) {
     EXPECT_EQ(Format("{{0}} is {0}", 1), "{0} is 1");
     EXPECT_EQ(Format("[{0,4}|{1,-4}]", 7, "ab"), "[   7|ab  ]");
     EXPECT_EQ(Format("{0}", true), "True");
+    EXPECT_EQ(Format("{0} items", std::size_t{3}), "3 items");
     EXPECT_EQ(Format("{0:X6}", 0xFF8000), "FF8000");
 }
 

@@ -65,6 +65,7 @@ TEST_F(PersistentSingletonTest, ALaterDuplicateDestroysItselfAndTheFirstStaysInC
     Wallet& copy = placed.AddComponent<Wallet>();
     EXPECT_TRUE(copy.isDuplicate());
     EXPECT_EQ(&Wallet::Instance(), &first);
+    EXPECT_FALSE(SaveParticipant::IsLive(&copy));  // its empty wallet never reaches a save
     world.Step(0.016f);
     EXPECT_EQ(world.Find("PlacedInScene"), nullptr);
     EXPECT_EQ(Wallet::created, 1);

@@ -170,6 +170,15 @@ TEST_F(SaveSystemTest, ASaveAskedForDuringALoadWaitsForTheLoadToFinish) {
     EXPECT_EQ(SaveSystem::Store().Get("SceneIndependent", "B"), "b saved");  // restored before it was saved
 }
 
+TEST_F(SaveSystemTest, OfTwoLiveParticipantsWithOneIdentifierTheOlderCounts) {
+    Record inCharge("QuestManager", true, "real quests");
+    Record copy("QuestManager", true, "{}");
+    Testing::LogCapture log;
+    SaveSystem::Save();
+    EXPECT_EQ(SaveSystem::Store().Get("SceneIndependent", "QuestManager"), "real quests");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Two live participants"));
+}
+
 TEST_F(SaveSystemTest, ParticipantsThatDieOrThrowDuringASaveDoNotBreakIt) {
     folder.Write("save.json", R"({"SceneIndependent":{"Thrower":"kept"}})");
     Record killer("Killer", true, "k");
