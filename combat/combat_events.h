@@ -20,7 +20,7 @@
 #include <string>
 
 namespace Duskreach::Foundation {
-class SoundEffectSO;
+struct SoundEffectSO;
 struct SpinSettings;
 }  // namespace Duskreach::Foundation
 namespace Duskreach::Abilities {

@@ -1,5 +1,6 @@
 #include "combat/element.h"
 
+#include "combat/action_chain_manager.h"
 #include "combat/damage_result.h"
 #include "foundation/game_static_events.h"
 #include "support/fighting_entity.h"
@@ -63,6 +64,13 @@ TEST_F(BurnTest, BurnScoresPointsByIntegerTenths) {
     Foundation::GameStaticEvents::OnPointsScored.UnsubscribeAll(&points);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0], hits[0] / 10);
+}
+
+TEST_F(BurnTest, EverySecondOfBurningOnAnEnemyChainsAnAction) {
+    ActionChainManager& chains = world.CreateObject("Chains").AddComponent<ActionChainManager>();
+    Element::ApplyBurn(applier.stats, target.health, 2.f);
+    Seconds(3.f);
+    EXPECT_EQ(chains.GetActionChainStacks(), 2);
 }
 
 TEST_F(BurnTest, TargetWithoutStatSheetIsRefused) {
