@@ -2,6 +2,7 @@
 // A designer bundle of the conditions a hit may leave on what it strikes, each switched on by a
 // flag and gated by a chance in percent. Bundles never change once made: Merge makes a new one.
 #include "combat/stat_change.h"
+#include "engine/json.h"
 
 #include <string>
 #include <vector>
@@ -56,5 +57,11 @@ public:
     // below 100 %, then the debuffs.
     std::string GetDescription() const;
 };
+
+// Designer data lists the fields by name; missing ones keep their defaults.
+DUSKREACH_RECORD(ConditionParameters, canStun, stunDuration, stunChance, canKnockback, knockbackDuration, knockbackForce,
+                 knockbackChance, canRoot, rootDuration, rootChance, canSlow, slowDuration, slowFactor, slowChance, canSap,
+                 sapChance, canPoison, poisonChance, poisonStacks, canBleed, bleedChance, bleedStacks, canDecay, decayChance,
+                 decayStacks, canDebuff, debuffStats, debuffDuration, debuffChance)
 
 }  // namespace Duskreach::Combat

@@ -3,6 +3,7 @@
 // enemy attacks). The designer's record is never changed: a hit that adjusts it works on a
 // Clone. A new record has every field 0 or false.
 #include "combat/damage_type.h"
+#include "engine/json.h"
 
 #include <string>
 
@@ -39,5 +40,10 @@ struct DamageParameters {
     // (the reagent and reaction bonuses are not shown).
     std::string GetDescription() const;
 };
+
+// Designer data lists the fields by name; missing ones stay 0.
+DUSKREACH_RECORD(DamageParameters, damageType, baseDamage, multiplier, damageVariance, ranged, contactDamage,
+                 instanceDamageBonus, instancePhysicalDamageBonus, instanceElementalDamageBonus, instanceCritChanceBonus,
+                 instanceCritDamageBonus, instanceReagentDamageBonus, instanceReactionDamageBonus, instanceHpPercentDamage)
 
 }  // namespace Duskreach::Combat

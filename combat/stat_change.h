@@ -3,6 +3,7 @@
 // A change made from numbers always gets a fresh identifier, so two changes with equal numbers
 // are still two changes; equality and hashing look at the identifier alone.
 #include "combat/stats.h"
+#include "engine/json.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,5 +44,7 @@ struct StatBoost {
     Stats stat = Stats::NONE;
     float boostValue = 0.f;
 };
+
+DUSKREACH_RECORD(StatBoost, stat, boostValue)
 
 }  // namespace Duskreach::Combat

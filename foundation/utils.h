@@ -36,6 +36,7 @@ enum class DamageType;
 enum class ElementType;
 enum class Stats;
 class Element;
+class ReactionTable;
 class EntityStats;
 struct StatBoost;
 }  // namespace Duskreach::Combat
@@ -105,6 +106,8 @@ public:
     static Engine::Color GetReactionColor(Combat::ReactionType reactionType);
     // The designer element of a type; none when the shared set has no element of it.
     static const Combat::Element* GetElement(Combat::ElementType elementType);
+    // The reaction of every ordered pair of two different elements, from the shared set.
+    static const Combat::ReactionTable& GetReactionsCombinations();
     // The impact effect for an element: per element type, the default one otherwise.
     static const Abilities::ImpactEffectSO* SelectImpactEffect(const Combat::Element* element,
                                                                 const Abilities::ImpactEffectSO* defaultImpactEffect,

@@ -2,6 +2,7 @@
 #include "abilities/impact_effect_so.h"
 #include "combat/damage_type.h"
 #include "combat/element.h"
+#include "combat/reaction.h"
 #include "combat/entity_stats.h"
 #include "combat/stat_change.h"
 #include "combat/stats.h"
@@ -25,8 +26,12 @@ const std::map<Combat::ElementType, Combat::Element>& Elements() {
                 continue;
             }
             Combat::Element element;
-            element.type = static_cast<Combat::ElementType>(entry["elementType"].get<int>());
-            out[element.type] = element;
+            std::string error;
+            if (!Engine::FromJson(entry, element, &error)) {
+                Engine::Log::Error("GameResources: an element could not be read: {}", error);
+                continue;
+            }
+            out[element.elementType] = std::move(element);
         }
         return out;
     }();
@@ -58,6 +63,19 @@ Combat::DamageType Utils::AdaptiveDamage(const Combat::EntityStats& stats) {
                                                                                                 : Combat::DamageType::Magical;
 }
 
+const Combat::ReactionTable& Utils::GetReactionsCombinations() {
+    // The combinations own the reactions the table points at, for the whole process.
+    static const Combat::ElementCombinations combinations = [] {
+        Combat::ElementCombinations out;
+        std::string error;
+        if (!Engine::FromJson(GameResources::Instance().elementCombinations, out, &error))
+            Engine::Log::Error("GameResources: the element combinations could not be read: {}", error);
+        return out;
+    }();
+    static const Combat::ReactionTable table = combinations.BuildReactionTable();
+    return table;
+}
+
 const Combat::Element* Utils::GetElement(Combat::ElementType elementType) {
     const auto& elements = Elements();
     auto it = elements.find(elementType);
@@ -71,7 +89,7 @@ const Abilities::ImpactEffectSO* Utils::SelectImpactEffect(const Combat::Element
                                                             const Abilities::ImpactEffectSO* terraImpactEffect,
                                                             const Abilities::ImpactEffectSO* ventiImpactEffect) {
     if (!element) return defaultImpactEffect;
-    switch (element->type) {
+    switch (element->elementType) {
         case Combat::ElementType::Ignis: return ignisImpactEffect;
         case Combat::ElementType::Aqua: return aquaImpactEffect;
         case Combat::ElementType::Terra: return terraImpactEffect;

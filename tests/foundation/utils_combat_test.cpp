@@ -33,7 +33,7 @@ TEST(UtilsCombatTest, MergeStatBoostsSumsPerStatInOrderOfFirstAppearance) {
 TEST(UtilsCombatTest, ElementsComeFromTheSharedSetAndPickTheirImpactEffect) {
     const Combat::Element* ignis = Utils::GetElement(Combat::ElementType::Ignis);
     ASSERT_NE(ignis, nullptr);
-    EXPECT_EQ(ignis->type, Combat::ElementType::Ignis);
+    EXPECT_EQ(ignis->elementType, Combat::ElementType::Ignis);
     EXPECT_EQ(Utils::GetElement(Combat::ElementType::None), nullptr);
 
     Abilities::ImpactEffectSO def, aqua, fire, earth, wind;

@@ -1,0 +1,40 @@
+#pragma once
+// The ledger of contact sources that may not touch this entity again yet. A source put in the
+// ledger leaves it after its cooldown; disabling the receiver empties it.
+#include "combat/contact_dealer.h"
+#include "engine/component.h"
+#include "engine/handle.h"
+
+#include <vector>
+
+namespace Duskreach::Combat {
+
+class CombatEvents;
+class Health;
+struct DamageResult;
+
+class ContactDamageReceiver : public Engine::Component {
+public:
+    // Wired to the entity's own components; looked up on the object on creation when not set.
+    Engine::Handle<Health> health;
+    Engine::Handle<CombatEvents> combatEvents;
+
+    CombatEvents* ContactEvents() const { return combatEvents.get(); }
+    bool IsInContact(const IContactDealer* dealer) const;
+    // Adds the dealer for contactCooldown seconds; nothing when it is already there.
+    void InContact(const IContactDealer* dealer, float contactCooldown);
+    void TakeContactDamage(const DamageResult& result);
+    std::size_t LedgerSize() const { return contactLedger_.size(); }
+
+protected:
+    void OnCreate() override;
+    void OnDisable() override;
+
+private:
+    friend struct ContactLedgerExpiry;
+    void Remove(const IContactDealer* dealer);
+
+    std::vector<const IContactDealer*> contactLedger_;
+};
+
+}  // namespace Duskreach::Combat

@@ -1,0 +1,27 @@
+#include "combat/erode_effect.h"
+
+#include "combat/element_handler.h"
+#include "combat/erode_visual_effect.h"
+#include "engine/object.h"
+
+namespace Duskreach::Combat {
+
+void ErodeEffect::Read(const Engine::Json& json) {
+    using Engine::JsonDetail::ReadMember;
+    ReadMember(json, "damagePercentage", damagePercentage);
+    ReadMember(json, "duration", duration);
+    ReadMember(json, "tickInterval", tickInterval);
+    ReadMember(json, "infectionRange", infectionRange);
+    ReadMember(json, "erodeKey", erodeKey);
+}
+
+void ErodeEffect::ActivateReactionEffect(EntityStats* caster, ElementHandler* target, ReactionType reactionType) const {
+    if (!target) return;
+    Engine::Object* erosion = TakeFromPool(erodeKey, target->object().position());
+    ErodeVisualEffect* visual = erosion ? erosion->GetComponent<ErodeVisualEffect>() : nullptr;
+    if (!visual) return;
+    visual->InitializeReactionEffect(caster, target, this, reactionType, damagePercentage * 0.01f, duration, tickInterval,
+                                     infectionRange, SoundOf(reactionSoundEffect));
+}
+
+}  // namespace Duskreach::Combat

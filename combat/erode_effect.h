@@ -1,0 +1,22 @@
+#pragma once
+// Erode: a lingering erosion that eats a share of the target's maximum hit points at intervals
+// and, when a tick kills, spreads to the living entities around.
+#include "combat/reaction_effect.h"
+
+#include <string>
+
+namespace Duskreach::Combat {
+
+class ErodeEffect : public ReactionEffect {
+public:
+    float damagePercentage = 0.f;  // percent of maximum hit points per tick
+    float duration = 0.f;
+    float tickInterval = 1.f;
+    float infectionRange = 0.f;
+    std::string erodeKey;
+
+    void ActivateReactionEffect(EntityStats* caster, ElementHandler* target, ReactionType reactionType) const override;
+    void Read(const Engine::Json& json);
+};
+
+}  // namespace Duskreach::Combat

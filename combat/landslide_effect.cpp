@@ -1,0 +1,52 @@
+#include "combat/landslide_effect.h"
+
+#include "combat/combat_events.h"
+#include "combat/damage_calculator.h"
+#include "combat/damage_source.h"
+#include "combat/element_handler.h"
+#include "combat/entity_stats.h"
+#include "combat/health.h"
+#include "combat/reaction_effect_data.h"
+#include "enemies/enemy.h"
+#include "engine/collider.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/world.h"
+#include "foundation/game_static_events.h"
+
+namespace Duskreach::Combat {
+
+void LandslideEffect::Read(const Engine::Json& json) {
+    Engine::JsonDetail::ReadMember(json, "conditionParameters", conditionParameters);
+    Engine::JsonDetail::ReadMember(json, "damageRange", damageRange);
+    ReactionData::ReadLayerMask(json, "layerMask", layerMask);
+    Engine::JsonDetail::ReadMember(json, "landslideKey", landslideKey);
+}
+
+void LandslideEffect::ActivateReactionEffect(EntityStats* applier, ElementHandler* target, ReactionType reactionType) const {
+    if (!target) return;
+    const Engine::Vec3 at = AimPoint(*target);
+    if (Engine::Object* vfx = TakeFromPool(landslideKey, at)) vfx->SetActive(true);
+    conditionParameters.ApplyStateConditionEffect(target->object().GetComponent<CombatEvents>(), applier);
+    PlaySound(reactionSoundEffect, at);
+    if (!applier) return;
+
+    auto& physics = target->object().world().GetService<Engine::Physics>();
+    const EntityStats* targetStats = target->entityStats.get();
+    // Every collider counts, so an entity with several on the mask is hit by each.
+    for (Engine::Collider* collider : physics.OverlapCircleAll(at.xy(), damageRange, layerMask)) {
+        EntityStats* stats = nullptr;
+        Health* health = nullptr;
+        if (!DamageSource::CheckDamageable(*collider, true, stats, health)) continue;
+        if (stats == applier || stats == targetStats || &stats->object() == &target->object()) continue;
+        const DamageResult result = DamageCalculator::CalculateDamage(reactionEffectDamage, applier, stats);
+        health->TakeDamage(result);
+        if (Enemies::Enemy* enemy = health->object().GetComponent<Enemies::Enemy>()) {
+            Foundation::GameStaticEvents::InvokeEnemyDamagedEvent(enemy, result, reactionType, Player::PassiveCategory::None,
+                                                                  Player::SkillAction::None);
+            ReportPoints(result.damageAmount);
+        }
+    }
+}
+
+}  // namespace Duskreach::Combat

@@ -1,0 +1,17 @@
+#pragma once
+// Quench: a visual at the target's aim point.
+#include "combat/reaction_effect.h"
+
+#include <string>
+
+namespace Duskreach::Combat {
+
+class QuenchEffect : public ReactionEffect {
+public:
+    std::string quenchKey;
+
+    void ActivateReactionEffect(EntityStats* caster, ElementHandler* target, ReactionType reactionType) const override;
+    void Read(const Engine::Json& json);
+};
+
+}  // namespace Duskreach::Combat

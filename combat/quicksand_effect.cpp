@@ -1,0 +1,46 @@
+#include "combat/quicksand_effect.h"
+
+#include "combat/contact_damage_dealer.h"
+#include "combat/contact_field.h"
+#include "combat/element_handler.h"
+#include "combat/entity_stats.h"
+#include "engine/object.h"
+#include "engine/tweens.h"
+
+namespace Duskreach::Combat {
+
+void QuicksandEffect::Read(const Engine::Json& json) {
+    using Engine::JsonDetail::ReadMember;
+    ReadMember(json, "quicksandDuration", quicksandDuration);
+    ReadMember(json, "contactCooldown", contactCooldown);
+    ReadMember(json, "element", element);
+    ReadMember(json, "baseChanceToApplyElement", baseChanceToApplyElement);
+    ReadMember(json, "conditionsOnContact", conditionsOnContact);
+    ReadMember(json, "quicksandKey", quicksandKey);
+    ReadMember(json, "quicksandRadius", quicksandRadius);
+    ReadMember(json, "expandDuration", expandDuration);
+}
+
+void QuicksandEffect::ActivateReactionEffect(EntityStats* caster, ElementHandler* target, ReactionType reactionType) const {
+    if (!target || !caster) return;
+    const EntityStats* targetStats = target->entityStats.get();
+    if (!targetStats) return;
+    const float chance = FieldElementChance(baseChanceToApplyElement, *caster, *targetStats);
+    Engine::Object* field = TakeFromPool(quicksandKey, target->object().position());
+    ContactDamageDealer* dealer = field ? field->GetComponent<ContactDamageDealer>() : nullptr;
+    if (!dealer) return;
+    SetUpReactionField(*dealer, caster, reactionEffectDamage, reactionType, reactionType, element, chance, false);
+    dealer->SetConditionOnContact(&conditionsOnContact, false);
+    dealer->SetContactCooldown(contactCooldown);
+    Engine::Tweens::Manager().KillOwnedBy(*field);
+    field->SetActive(true);
+    Engine::Handle<Engine::Object> handle(field);
+    Engine::Sequence s = Engine::Tweens::CreateSequence({.owner = handle});
+    s.Append(Engine::Tweens::LocalScale(*field, quicksandRadius, expandDuration, {.ease = Engine::Ease::OutQuad}))
+        .AppendInterval(quicksandDuration);
+    s.OnComplete([handle] {
+        if (Engine::Object* o = handle.get()) o->SetActive(false);
+    });
+}
+
+}  // namespace Duskreach::Combat

@@ -1,0 +1,27 @@
+#pragma once
+// Quicksand: a field that does not hurt; what touches it gets the element (by chance) and the
+// effect's conditions, once per contact cooldown per entity.
+#include "combat/condition_parameters.h"
+#include "combat/element_type.h"
+#include "combat/reaction_effect.h"
+
+#include <string>
+
+namespace Duskreach::Combat {
+
+class QuicksandEffect : public ReactionEffect {
+public:
+    float quicksandDuration = 0.f;
+    float contactCooldown = 1.f;
+    ElementType element = ElementType::None;
+    float baseChanceToApplyElement = 0.f;  // fraction
+    ConditionParameters conditionsOnContact;
+    std::string quicksandKey;
+    float quicksandRadius = 1.f;
+    float expandDuration = 0.f;
+
+    void ActivateReactionEffect(EntityStats* caster, ElementHandler* target, ReactionType reactionType) const override;
+    void Read(const Engine::Json& json);
+};
+
+}  // namespace Duskreach::Combat
