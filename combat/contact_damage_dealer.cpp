@@ -13,7 +13,7 @@
 #include "combat/health.h"
 #include "combat/ranged_entity.h"
 #include "combat/reaction.h"
-#include "combat/rounding.h"
+#include "engine/format.h"
 #include "enemies/enemy.h"
 #include "engine/collider.h"
 #include "engine/object.h"
@@ -115,7 +115,7 @@ void ContactDamageDealer::HandleContact(const Engine::Collider& other) {
     DamageResult hit = DamageCalculator::CalculateDamage(parameters, dealer, taker);
     // The formula already adds the contact bonus to records flagged as contact damage.
     if (!parameters.contactDamage)
-        hit.damageAmount = RoundToInt((1.f + dealer->StatValue(Stats::CONTACT_DAMAGE) / 100.f) *
+        hit.damageAmount = Engine::RoundToInt((1.f + dealer->StatValue(Stats::CONTACT_DAMAGE) / 100.f) *
                                       static_cast<float>(hit.damageAmount));
     receiver->TakeContactDamage(hit);
 

@@ -10,7 +10,7 @@
 #include "combat/health.h"
 #include "combat/ranged_entity.h"
 #include "combat/reaction.h"
-#include "combat/rounding.h"
+#include "engine/format.h"
 #include "enemies/enemy.h"
 #include "engine/collider.h"
 #include "engine/object.h"
@@ -40,7 +40,7 @@ DamageType ResolveAdaptive(const EntityStats* dealer) {
     return dealer->GetCurrentStat(Stats::ATK) > dealer->GetCurrentStat(Stats::MAG) ? DamageType::Physical : DamageType::Magical;
 }
 
-int HitPoints(int damageAmount) { return RoundToInt(0.1f * static_cast<float>(damageAmount)); }
+int HitPoints(int damageAmount) { return Engine::RoundToInt(0.1f * static_cast<float>(damageAmount)); }
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include "combat/health.h"
 #include "combat/ranged_entity.h"
 #include "combat/reaction_effect.h"
-#include "combat/rounding.h"
+#include "engine/format.h"
 #include "enemies/enemy.h"
 #include "engine/collider.h"
 #include "engine/object.h"
@@ -23,7 +23,7 @@ namespace Duskreach::Combat {
 using Foundation::Settings;
 
 int ErodeVisualEffect::TickDamage(float damagePercentage, int maxHealth, bool boss) {
-    const int damage = RoundToInt(damagePercentage * static_cast<float>(maxHealth));
+    const int damage = Engine::RoundToInt(damagePercentage * static_cast<float>(maxHealth));
     return boss ? damage / 4 : damage;
 }
 
