@@ -52,14 +52,14 @@ RectFrame Canvas::RootFrame() const {
         if (const RectTransform* rt = object().GetComponent<RectTransform>()) pivot = rt->pivot();
         f.rect = {-sz.x * pivot.x, -sz.y * pivot.y, sz.x, sz.y};
         const Camera* cam = Camera::main();
-        Affine2 worldToScreen = cam ? cam->worldToScreen() : Affine2::Identity();
-        f.toScreen = worldToScreen * WorldMatrix(object());
+        Affine2 worldToPixels = cam ? cam->worldToPixels() : Affine2::Identity();
+        f.toPixels = worldToPixels * WorldMatrix(object());
         return f;
     }
     IntSize s = object().world().GetService<RenderService>().screenSize();
     float k = scaleFactor();
     f.rect = {-sz.x * 0.5f, -sz.y * 0.5f, sz.x, sz.y};
-    f.toScreen = {k, 0.f, 0.f, -k, s.width * 0.5f, s.height * 0.5f};
+    f.toPixels = {k, 0.f, 0.f, -k, s.width * 0.5f, s.height * 0.5f};
     return f;
 }
 
@@ -78,8 +78,8 @@ GroupState GroupStateOf(const Object& object) {
 
 IntRect ScreenBounds(const RectFrame& f) {
     const Rect& r = f.rect;
-    Vec2 c[4] = {f.toScreen.Apply({r.x, r.y}), f.toScreen.Apply({r.x + r.width, r.y}),
-                 f.toScreen.Apply({r.x, r.y + r.height}), f.toScreen.Apply({r.x + r.width, r.y + r.height})};
+    Vec2 c[4] = {f.toPixels.Apply({r.x, r.y}), f.toPixels.Apply({r.x + r.width, r.y}),
+                 f.toPixels.Apply({r.x, r.y + r.height}), f.toPixels.Apply({r.x + r.width, r.y + r.height})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (const Vec2& p : c) {
         x0 = std::min(x0, p.x);
@@ -120,7 +120,7 @@ void DrawNode(Object& o, const RectFrame& frame, float alpha, DrawState& st) {
         alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
     }
     if (alpha <= 0.f) return;
-    float ppu = frame.toScreen.AverageScale();
+    float ppu = frame.toPixels.AverageScale();
     for (const auto& c : o.components()) {
         Graphic* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->enabled()) continue;
@@ -160,7 +160,7 @@ void Canvas::Draw(RenderContext& ctx) {
     UpdateLayout();
     DrawState st{ctx.painter, ctx.painter.device()};
     RectFrame root = RootFrame();
-    if (def_.renderMode == RenderMode::WorldSpace) root.toScreen = ctx.worldToScreen * WorldMatrix(object());
+    if (def_.renderMode == RenderMode::WorldSpace) root.toPixels = ctx.worldToPixels * WorldMatrix(object());
     DrawNode(object(), root, 1.f, st);
 }
 

@@ -89,8 +89,8 @@ void Dropdown::Show() {
     blocker_ = &blocker;
 
     // The list hangs under the drop-down, in the root canvas's space.
-    Vec2 bottomLeft = root.toScreen.Inverse().Apply(self.toScreen.Apply({self.rect.x, self.rect.y}));
-    Vec2 bottomRight = root.toScreen.Inverse().Apply(self.toScreen.Apply({self.rect.x + self.rect.width, self.rect.y}));
+    Vec2 bottomLeft = root.toPixels.Inverse().Apply(self.toPixels.Apply({self.rect.x, self.rect.y}));
+    Vec2 bottomRight = root.toPixels.Inverse().Apply(self.toPixels.Apply({self.rect.x + self.rect.width, self.rect.y}));
     int shown = std::min<int>(static_cast<int>(def_.options.size()), std::max(1, def_.maxVisibleItems));
     float height = shown * def_.itemHeight;
     Object& list = world.CreateObject("Dropdown List", &rootObject);

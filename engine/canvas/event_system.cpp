@@ -3,6 +3,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
 #include "engine/object.h"
+#include "engine/render/render_service.h"
 #include "engine/world.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ void RaycastNode(Object& o, const RectFrame& frame, bool blocks, bool clipped, V
         if (pos.x < r.x || pos.y < r.y || pos.x > r.x + r.w || pos.y > r.y + r.h) clipped = true;
     }
     if (blocks && !clipped) {
-        Vec2 local = frame.toScreen.Inverse().Apply(pos);
+        Vec2 local = frame.toPixels.Inverse().Apply(pos);
         for (const auto& c : o.components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->enabled() || !g->raycastTarget()) continue;
@@ -59,7 +60,8 @@ void RaycastNode(Object& o, const RectFrame& frame, bool blocks, bool clipped, V
 
 }  // namespace
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 pos) const {
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) const {
+    Vec2 pos = ScreenToPixels(screen, world_.GetService<RenderService>().screenSize());
     std::vector<Canvas*> canvases;
     for (Canvas* c : world_.FindObjectsOfType<Canvas>())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases.push_back(c);

@@ -1,6 +1,6 @@
 #pragma once
 // Pointer input for the interface: presses, releases, moves and wheel steps arrive from the
-// window (or from tests) and are handed out at the start of the next frame, with what lies under
+// window (or from tests) in screen coordinates (pixels from the bottom left, as InputService) and are handed out at the start of the next frame, with what lies under
 // the pointer found on every canvas, top-most first. Clicks need the press and the release on
 // the same handler; a drag that another handler takes cancels the press.
 #include "engine/canvas/pointer_events.h"
@@ -37,7 +37,7 @@ public:
     // A press and a release at one point.
     void Click(Vec2 position, PointerButton button = PointerButton::Left);
 
-    // Every element that takes hits under a window point, top-most first.
+    // Every element that takes hits under a screen point, top-most first.
     std::vector<RaycastResult> RaycastAll(Vec2 position) const;
     // Whether the pointer is over an element that takes hits (game input ignores such presses).
     bool IsPointerOverUi(int pointerId = 0) const;

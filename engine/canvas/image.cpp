@@ -38,7 +38,7 @@ void Image::Paint(CanvasPaint& p) {
                 min.x = max.x - r.width * fillAmount_;
             else
                 max.x = min.x + r.width * fillAmount_;
-            p.painter.FillRect(min, max, p.frame.toScreen, c);
+            p.painter.FillRect(min, max, p.frame.toPixels, c);
             return;
         }
         if (fillMethod_ == FillMethod::Vertical) {
@@ -46,7 +46,7 @@ void Image::Paint(CanvasPaint& p) {
                 min.y = max.y - r.height * fillAmount_;
             else
                 max.y = min.y + r.height * fillAmount_;
-            p.painter.FillRect(min, max, p.frame.toScreen, c);
+            p.painter.FillRect(min, max, p.frame.toPixels, c);
             return;
         }
         // Radial: a sweep from the origin side, as cooldown overlays do.
@@ -59,22 +59,22 @@ void Image::Paint(CanvasPaint& p) {
             radii = radii * 1.4143f;
             GraphicsDevice& dev = p.painter.device();
             IntRect clip{};
-            bool upright = p.frame.toScreen.b == 0.f && p.frame.toScreen.c == 0.f;
+            bool upright = p.frame.toPixels.b == 0.f && p.frame.toPixels.c == 0.f;
             if (upright) {
-                Vec2 a = p.frame.toScreen.Apply(r.min()), b = p.frame.toScreen.Apply(r.max());
+                Vec2 a = p.frame.toPixels.Apply(r.min()), b = p.frame.toPixels.Apply(r.max());
                 clip = {static_cast<int>(std::min(a.x, b.x)), static_cast<int>(std::min(a.y, b.y)),
                         static_cast<int>(std::abs(b.x - a.x) + 0.5f), static_cast<int>(std::abs(b.y - a.y) + 0.5f)};
                 dev.SetClipRect(&clip);
             }
-            p.painter.FillPie(r.center(), radii, start, start + sweep, p.frame.toScreen, c);
+            p.painter.FillPie(r.center(), radii, start, start + sweep, p.frame.toPixels, c);
             if (upright) dev.SetClipRect(nullptr);
             return;
         }
-        p.painter.FillPie(r.center(), radii, start, start + sweep, p.frame.toScreen, c);
+        p.painter.FillPie(r.center(), radii, start, start + sweep, p.frame.toPixels, c);
         return;
     }
     if (!sprite_) {
-        p.painter.FillRect(min, max, p.frame.toScreen, c);
+        p.painter.FillRect(min, max, p.frame.toPixels, c);
         return;
     }
     // A sprite's outline width is in canvas units here.
@@ -83,7 +83,7 @@ void Image::Paint(CanvasPaint& p) {
     look.pivot = {-r.x / std::max(1e-4f, r.width), -r.y / std::max(1e-4f, r.height)};
     Color fill = c * look.color;
     Color line = c * look.outlineColor;
-    p.painter.DrawSprite(look, p.frame.toScreen, fill, line);
+    p.painter.DrawSprite(look, p.frame.toPixels, fill, line);
 }
 
 }  // namespace Duskreach::Engine

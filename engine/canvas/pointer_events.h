@@ -26,7 +26,7 @@ enum class PointerButton { Left = 0, Right = 1, Middle = 2 };
 struct PointerEventData {
     int pointerId = 0;
     PointerButton button = PointerButton::Left;
-    Vec2 position;       // window pixels, origin top left
+    Vec2 position;       // screen coordinates: pixels from the bottom left
     Vec2 pressPosition;
     Vec2 delta;          // since the previous move
     Vec2 scrollDelta;    // wheel steps; y up is away from the user

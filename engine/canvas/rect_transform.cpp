@@ -2,6 +2,8 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/object.h"
+#include "engine/render/render_service.h"
+#include "engine/world.h"
 
 namespace Duskreach::Engine {
 
@@ -43,7 +45,7 @@ RectFrame RectTransform::ChildOf(const RectFrame& parent) const {
     Vec3 s = object().localScale();
     RectFrame f;
     f.rect = {-size.x * def_.pivot.x, -size.y * def_.pivot.y, size.x, size.y};
-    f.toScreen = parent.toScreen * Affine2::TRS(pivotPos, object().localRotationZ(), {s.x, s.y});
+    f.toPixels = parent.toPixels * Affine2::TRS(pivotPos, object().localRotationZ(), {s.x, s.y});
     return f;
 }
 
@@ -73,25 +75,27 @@ Rect RectTransform::rect() const {
 bool RectTransform::GetScreenCorners(Vec2 out[4]) const {
     RectFrame f;
     if (!Resolve(f)) return false;
+    IntSize size = object().world().GetService<RenderService>().screenSize();
     const Rect& r = f.rect;
-    out[0] = f.toScreen.Apply({r.x, r.y});
-    out[1] = f.toScreen.Apply({r.x, r.y + r.height});
-    out[2] = f.toScreen.Apply({r.x + r.width, r.y + r.height});
-    out[3] = f.toScreen.Apply({r.x + r.width, r.y});
+    out[0] = PixelsToScreen(f.toPixels.Apply({r.x, r.y}), size);
+    out[1] = PixelsToScreen(f.toPixels.Apply({r.x, r.y + r.height}), size);
+    out[2] = PixelsToScreen(f.toPixels.Apply({r.x + r.width, r.y + r.height}), size);
+    out[3] = PixelsToScreen(f.toPixels.Apply({r.x + r.width, r.y}), size);
     return true;
 }
 
 bool RectTransform::ScreenPointToLocal(Vec2 screen, Vec2& local) const {
     RectFrame f;
     if (!Resolve(f)) return false;
-    local = f.toScreen.Inverse().Apply(screen);
+    IntSize size = object().world().GetService<RenderService>().screenSize();
+    local = f.toPixels.Inverse().Apply(ScreenToPixels(screen, size));
     return true;
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+    Vec2 local;
     RectFrame f;
-    if (!Resolve(f)) return false;
-    return f.rect.Contains(f.toScreen.Inverse().Apply(screen));
+    return Resolve(f) && ScreenPointToLocal(screen, local) && f.rect.Contains(local);
 }
 
 }  // namespace Duskreach::Engine

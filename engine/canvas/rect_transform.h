@@ -22,10 +22,10 @@ struct Rect {
 };
 
 // A resolved element: its rectangle in its own space (origin at the pivot) and the transform
-// from that space to window pixels.
+// from that space to window pixels (drawing pixels: origin top left).
 struct RectFrame {
     Rect rect;
-    Affine2 toScreen;
+    Affine2 toPixels;
 };
 
 struct RectTransformDef {
@@ -68,10 +68,11 @@ public:
     bool Resolve(RectFrame& out) const;
     // The rectangle in its own space; empty when not under a canvas.
     Rect rect() const;
-    // Corners in window pixels: bottom left, top left, top right, bottom right.
+    // Corners in screen coordinates (origin bottom left): bottom left, top left, top right,
+    // bottom right of the rectangle.
     bool GetScreenCorners(Vec2 out[4]) const;
     bool ContainsScreenPoint(Vec2 screen) const;
-    // A window point in this element's own space (origin at the pivot).
+    // A screen point in this element's own space (origin at the pivot).
     bool ScreenPointToLocal(Vec2 screen, Vec2& local) const;
 
     // This element's frame inside a parent frame.

@@ -88,8 +88,8 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     if (!c) return;
     RectFrame f;
     if (!ResolveFrame(object(), f)) return;
-    // The pointer's move in canvas units (screen y runs down).
-    Vec2 d = f.toScreen.Inverse().ApplyVector(e.delta);
+    // The pointer's move in canvas units (screen and canvas y both run up; pixels run down).
+    Vec2 d = f.toPixels.Inverse().ApplyVector({e.delta.x, -e.delta.y});
     MoveContent(c->anchoredPosition() + d);
 }
 

@@ -1,6 +1,8 @@
 #include "engine/canvas/scrollbar.h"
 
 #include "engine/object.h"
+#include "engine/render/render_service.h"
+#include "engine/world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +50,7 @@ void Scrollbar::UpdateVisuals() {
 void Scrollbar::SetFromPointer(Vec2 screen) {
     RectFrame f;
     if (!ResolveFrame(object(), f)) return;
-    Vec2 local = f.toScreen.Inverse().Apply(screen);
+    Vec2 local = f.toPixels.Inverse().Apply(ScreenToPixels(screen, object().world().GetService<RenderService>().screenSize()));
     float free = 1.f - def_.size;
     if (free <= 0.f) return;
     float t;

@@ -1,6 +1,8 @@
 #include "engine/canvas/slider.h"
 
 #include "engine/object.h"
+#include "engine/render/render_service.h"
+#include "engine/world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +92,7 @@ void Slider::SetFromPointer(Vec2 screen) {
     // The fill's parent is the area the value spans; the slider's own rectangle otherwise.
     const Object* area = fill_ && fill_->object().parent() ? fill_->object().parent() : &object();
     if (!ResolveFrame(*area, f) || f.rect.width <= 0.f || f.rect.height <= 0.f) return;
-    Vec2 local = f.toScreen.Inverse().Apply(screen);
+    Vec2 local = f.toPixels.Inverse().Apply(ScreenToPixels(screen, object().world().GetService<RenderService>().screenSize()));
     float t;
     switch (def_.direction) {
         case SliderDirection::LeftToRight: t = (local.x - f.rect.x) / f.rect.width; break;

@@ -86,7 +86,7 @@ void Text::Paint(CanvasPaint& p) {
     // Layout pixels (y down from the top left) to the element's space.
     float u = k / p.pixelsPerUnit;
     Affine2 layoutToLocal{u, 0.f, 0.f, -u, r.x, r.y + r.height};
-    p.painter.DrawText(layout_, p.frame.toScreen * layoutToLocal, c);
+    p.painter.DrawText(layout_, p.frame.toPixels * layoutToLocal, c);
 }
 
 }  // namespace Duskreach::Engine

@@ -52,7 +52,7 @@ Vec2 Camera::halfExtent() const {
     return {r.w * 0.5f / ppu, r.h * 0.5f / ppu};
 }
 
-Affine2 Camera::worldToScreen() const {
+Affine2 Camera::worldToPixels() const {
     IntRect r = pixelRect();
     float ppu = pixelsPerUnit();
     Vec2 c = viewCenter();
@@ -61,8 +61,10 @@ Affine2 Camera::worldToScreen() const {
     return {ppu, 0.f, 0.f, -ppu, screenCenter.x - c.x * ppu, screenCenter.y + c.y * ppu};
 }
 
-Vec2 Camera::WorldToScreenPoint(Vec2 world) const { return worldToScreen().Apply(world); }
-Vec2 Camera::ScreenToWorldPoint(Vec2 screen) const { return worldToScreen().Inverse().Apply(screen); }
+Vec2 Camera::WorldToScreenPoint(Vec2 world) const { return PixelsToScreen(worldToPixels().Apply(world), screenSize()); }
+Vec2 Camera::ScreenToWorldPoint(Vec2 screen) const {
+    return worldToPixels().Inverse().Apply(ScreenToPixels(screen, screenSize()));
+}
 
 Vec2 Camera::WorldToViewportPoint(Vec2 world) const {
     Vec2 c = viewCenter();

@@ -1,6 +1,7 @@
 #pragma once
-// An orthographic 2D camera. World y points up; screen coordinates are window pixels with the
-// origin at the top left and y down; viewport coordinates run 0..1 from the bottom left.
+// An orthographic 2D camera. World y points up; screen coordinates are window pixels from the
+// bottom left (as InputService reports the pointer); viewport coordinates run 0..1 from the
+// bottom left. Drawing uses window pixels from the top left (worldToPixels, pixelRect).
 // The main camera is the enabled camera tagged "MainCamera", else the first enabled one.
 #include "engine/component.h"
 #include "engine/render/affine2.h"
@@ -35,7 +36,7 @@ public:
     void SetCullingMask(unsigned mask) { def_.cullingMask = mask; }
     void SetViewport(Vec2 min, Vec2 max);
 
-    // The screen's size in pixels and the part of it this camera draws.
+    // The screen's size in pixels and the part of it this camera draws (top-left origin).
     IntSize screenSize() const;
     IntRect pixelRect() const;
     float pixelsPerUnit() const;
@@ -46,7 +47,7 @@ public:
     // Half the visible extent in world units.
     Vec2 halfExtent() const;
 
-    Affine2 worldToScreen() const;
+    Affine2 worldToPixels() const;
     Vec2 WorldToScreenPoint(Vec2 world) const;
     Vec2 ScreenToWorldPoint(Vec2 screen) const;
     Vec2 WorldToViewportPoint(Vec2 world) const;

@@ -28,6 +28,12 @@ struct IntRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+// Drawing works in window pixels with the origin at the top left, y down. The public screen
+// coordinates (pointer positions, Camera and RectTransform screen points, InputService) have
+// the origin at the bottom left, y up. These convert between the two.
+constexpr Vec2 PixelsToScreen(Vec2 pixels, IntSize size) { return {pixels.x, static_cast<float>(size.height) - pixels.y}; }
+constexpr Vec2 ScreenToPixels(Vec2 screen, IntSize size) { return {screen.x, static_cast<float>(size.height) - screen.y}; }
+
 // The two faces of the game's texts. Glyphs a face lacks (Chinese in the standard face) come
 // from the CJK face, so no text shows empty boxes.
 enum class FontFace { Standard, Alternate };

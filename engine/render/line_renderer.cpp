@@ -35,8 +35,8 @@ void LineRenderer::Draw(RenderContext& ctx) {
         widths_[i] = startWidth_ + (endWidth_ - startWidth_) * t;
         colors_[i] = Shade(gradient_.Evaluate(t));
     }
-    Affine2 toScreen = useWorldSpace_ ? ctx.worldToScreen : ctx.worldToScreen * WorldMatrix(object());
-    ctx.painter.Polyline(positions_.data(), n, widths_.data(), colors_.data(), toScreen, loop_);
+    Affine2 toPixels = useWorldSpace_ ? ctx.worldToPixels : ctx.worldToPixels * WorldMatrix(object());
+    ctx.painter.Polyline(positions_.data(), n, widths_.data(), colors_.data(), toPixels, loop_);
 }
 
 }  // namespace Duskreach::Engine

@@ -26,29 +26,29 @@ void Painter::Emit(TextureId texture) {
     scratch_.clear();
 }
 
-void Painter::FillConvex(const Vec2* points, int count, const Affine2& toScreen, Color color) {
+void Painter::FillConvex(const Vec2* points, int count, const Affine2& toPixels, Color color) {
     if (count < 3 || color.a <= 0.f) return;
     Rgba8 c = ToRgba8(color);
-    Vec2 first = toScreen.Apply(points[0]);
-    Vec2 prev = toScreen.Apply(points[1]);
+    Vec2 first = toPixels.Apply(points[0]);
+    Vec2 prev = toPixels.Apply(points[1]);
     for (int i = 2; i < count; ++i) {
-        Vec2 next = toScreen.Apply(points[i]);
+        Vec2 next = toPixels.Apply(points[i]);
         Tri(first, prev, next, c, c, c);
         prev = next;
     }
     Emit();
 }
 
-void Painter::FillRect(Vec2 min, Vec2 max, const Affine2& toScreen, Color color) {
+void Painter::FillRect(Vec2 min, Vec2 max, const Affine2& toPixels, Color color) {
     Vec2 pts[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
-    FillConvex(pts, 4, toScreen, color);
+    FillConvex(pts, 4, toPixels, color);
 }
 
-void Painter::FillQuad(const Vec2 corners[4], const Color colors[4], const Affine2& toScreen) {
+void Painter::FillQuad(const Vec2 corners[4], const Color colors[4], const Affine2& toPixels) {
     Vec2 p[4];
     Rgba8 c[4];
     for (int i = 0; i < 4; ++i) {
-        p[i] = toScreen.Apply(corners[i]);
+        p[i] = toPixels.Apply(corners[i]);
         c[i] = ToRgba8(colors[i]);
     }
     Tri(p[0], p[1], p[2], c[0], c[1], c[2]);
@@ -56,33 +56,33 @@ void Painter::FillQuad(const Vec2 corners[4], const Color colors[4], const Affin
     Emit();
 }
 
-void Painter::FillPie(Vec2 center, Vec2 radii, float fromDegrees, float toDegrees, const Affine2& toScreen,
+void Painter::FillPie(Vec2 center, Vec2 radii, float fromDegrees, float toDegrees, const Affine2& toPixels,
                       Color color) {
     if (color.a <= 0.f || toDegrees == fromDegrees) return;
     float span = toDegrees - fromDegrees;
-    float radiusPx = std::max(radii.x, radii.y) * toScreen.AverageScale();
+    float radiusPx = std::max(radii.x, radii.y) * toPixels.AverageScale();
     int n = std::max(2, static_cast<int>(Segments(radiusPx) * std::fabs(span) / 360.f) + 1);
     Rgba8 c = ToRgba8(color);
-    Vec2 cs = toScreen.Apply(center);
+    Vec2 cs = toPixels.Apply(center);
     Vec2 prev;
     for (int i = 0; i <= n; ++i) {
         float a = (fromDegrees + span * i / n) * kPi / 180.f;
-        Vec2 p = toScreen.Apply({center.x + std::cos(a) * radii.x, center.y + std::sin(a) * radii.y});
+        Vec2 p = toPixels.Apply({center.x + std::cos(a) * radii.x, center.y + std::sin(a) * radii.y});
         if (i > 0) Tri(cs, prev, p, c, c, c);
         prev = p;
     }
     Emit();
 }
 
-void Painter::FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toScreen, Color color, float ringThickness) {
+void Painter::FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toPixels, Color color, float ringThickness) {
     if (color.a <= 0.f) return;
     Vec2 center = (min + max) * 0.5f;
     Vec2 radii = (max - min) * 0.5f;
-    float radiusPx = std::max(std::fabs(radii.x), std::fabs(radii.y)) * toScreen.AverageScale();
+    float radiusPx = std::max(std::fabs(radii.x), std::fabs(radii.y)) * toPixels.AverageScale();
     points_.clear();
     switch (shape) {
         case Shape::Box:
-            FillRect(min, max, toScreen, color);
+            FillRect(min, max, toPixels, color);
             return;
         case Shape::Triangle:
             points_ = {{center.x, max.y}, {min.x, min.y}, {max.x, min.y}};
@@ -123,8 +123,8 @@ void Painter::FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toScreen
             for (int i = 0; i <= n; ++i) {
                 float ang = 2.f * kPi * i / n;
                 Vec2 dir{std::cos(ang) * radii.x, std::sin(ang) * radii.y};
-                Vec2 o = toScreen.Apply(center + dir);
-                Vec2 in = toScreen.Apply(center + dir * inner);
+                Vec2 o = toPixels.Apply(center + dir);
+                Vec2 in = toPixels.Apply(center + dir * inner);
                 if (i > 0) {
                     Tri(po, o, in, c, c, c);
                     Tri(po, in, pi, c, c, c);
@@ -136,10 +136,10 @@ void Painter::FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toScreen
             return;
         }
     }
-    FillConvex(points_.data(), static_cast<int>(points_.size()), toScreen, color);
+    FillConvex(points_.data(), static_cast<int>(points_.size()), toPixels, color);
 }
 
-void Painter::DrawSprite(const Sprite& sprite, const Affine2& toScreen, Color fill, Color line, Vec2 sizeOverride) {
+void Painter::DrawSprite(const Sprite& sprite, const Affine2& toPixels, Color fill, Color line, Vec2 sizeOverride) {
     Vec2 size = (sizeOverride.x != 0.f || sizeOverride.y != 0.f) ? sizeOverride : sprite.size;
     Vec2 min{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y};
     Vec2 max{(1.f - sprite.pivot.x) * size.x, (1.f - sprite.pivot.y) * size.y};
@@ -152,17 +152,17 @@ void Painter::DrawSprite(const Sprite& sprite, const Affine2& toScreen, Color fi
             float innerR = std::max(0.f, r * (1.f - thickness) - ow);
             thickness = r + ow > 0.f ? 1.f - innerR / (r + ow) : 1.f;
         }
-        FillShape(sprite.shape, min - grow, max + grow, toScreen, line, thickness);
+        FillShape(sprite.shape, min - grow, max + grow, toPixels, line, thickness);
     }
-    FillShape(sprite.shape, min, max, toScreen, fill, sprite.ringThickness);
+    FillShape(sprite.shape, min, max, toPixels, fill, sprite.ringThickness);
 }
 
 void Painter::Polyline(const Vec2* points, int count, const float* widths, const Color* colors,
-                       const Affine2& toScreen, bool loop) {
+                       const Affine2& toPixels, bool loop) {
     if (count < 2) return;
-    float scale = toScreen.AverageScale();
+    float scale = toPixels.AverageScale();
     points_.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) points_[i] = toScreen.Apply(points[i]);
+    for (int i = 0; i < count; ++i) points_[i] = toPixels.Apply(points[i]);
     auto dirAt = [&](int i) {  // direction of the segment from i to i+1
         int j = (i + 1) % count;
         return (points_[j] - points_[i]).Normalized();
@@ -198,11 +198,11 @@ void Painter::Polyline(const Vec2* points, int count, const float* widths, const
     Emit();
 }
 
-void Painter::DrawImage(const TextImage& image, const Affine2& toScreen, Color tint) {
+void Painter::DrawImage(const TextImage& image, const Affine2& toPixels, Color tint) {
     if (!image.texture || image.width <= 0 || tint.a <= 0.f) return;
     float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
-    Vec2 p0 = toScreen.Apply({0.f, 0.f}), p1 = toScreen.Apply({w, 0.f});
-    Vec2 p2 = toScreen.Apply({w, h}), p3 = toScreen.Apply({0.f, h});
+    Vec2 p0 = toPixels.Apply({0.f, 0.f}), p1 = toPixels.Apply({w, 0.f});
+    Vec2 p2 = toPixels.Apply({w, h}), p3 = toPixels.Apply({0.f, h});
     Rgba8 c = ToRgba8(tint);
     Tri(p0, p1, p2, c, c, c, {0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f});
     Tri(p0, p2, p3, c, c, c, {0.f, 0.f}, {1.f, 1.f}, {0.f, 1.f});

@@ -16,19 +16,19 @@ public:
     GraphicsDevice& device() const { return *device_; }
 
     // A shape filling the box [min, max] of local coordinates.
-    void FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toScreen, Color color, float ringThickness = 0.25f);
+    void FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toPixels, Color color, float ringThickness = 0.25f);
     // A sprite's shape at its pivot in the given fill and outline colours (the sprite's own
     // colours are not used here: callers shade them first).
-    void DrawSprite(const Sprite& sprite, const Affine2& toScreen, Color fill, Color outline, Vec2 sizeOverride = {});
-    void FillRect(Vec2 min, Vec2 max, const Affine2& toScreen, Color color);
+    void DrawSprite(const Sprite& sprite, const Affine2& toPixels, Color fill, Color outline, Vec2 sizeOverride = {});
+    void FillRect(Vec2 min, Vec2 max, const Affine2& toPixels, Color color);
     // Per-corner colours, corners in order around the quad.
-    void FillQuad(const Vec2 corners[4], const Color colors[4], const Affine2& toScreen);
+    void FillQuad(const Vec2 corners[4], const Color colors[4], const Affine2& toPixels);
     // A convex polygon, filled as a fan.
-    void FillConvex(const Vec2* points, int count, const Affine2& toScreen, Color color);
+    void FillConvex(const Vec2* points, int count, const Affine2& toPixels, Color color);
     // Part of an ellipse between two angles (degrees, counter-clockwise from +x), for radial fills.
-    void FillPie(Vec2 center, Vec2 radii, float fromDegrees, float toDegrees, const Affine2& toScreen, Color color);
+    void FillPie(Vec2 center, Vec2 radii, float fromDegrees, float toDegrees, const Affine2& toPixels, Color color);
     // A polyline with a width and colour per point (widths in local units).
-    void Polyline(const Vec2* points, int count, const float* widths, const Color* colors, const Affine2& toScreen,
+    void Polyline(const Vec2* points, int count, const float* widths, const Color* colors, const Affine2& toPixels,
                   bool loop = false);
     // A laid-out text; the layout's pixel box maps through layoutToScreen.
     void DrawText(const TextLayout& layout, const Affine2& layoutToScreen, Color tint);

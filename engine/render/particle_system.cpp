@@ -173,7 +173,7 @@ void ParticleSystem::Draw(RenderContext& ctx) {
         if (c.a <= 0.f) continue;
         float size = p.startSize * (1.f + (def_.endSizeFactor - 1.f) * age);
         Vec2 h{size * 0.5f, size * 0.5f};
-        ctx.painter.FillShape(def_.shape, p.position - h, p.position + h, ctx.worldToScreen, c);
+        ctx.painter.FillShape(def_.shape, p.position - h, p.position + h, ctx.worldToPixels, c);
     }
     if (def_.additive) dev.SetBlendMode(BlendMode::Alpha);
 }

@@ -138,7 +138,7 @@ void RenderService::DrawWorld(Painter& painter, const Camera& camera) {
                          {static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h)}, Affine2::Identity(),
                          camera.backgroundColor());
     }
-    RenderContext ctx{painter, &camera, camera.worldToScreen(), camera.pixelsPerUnit(), screen};
+    RenderContext ctx{painter, &camera, camera.worldToPixels(), camera.pixelsPerUnit(), screen};
     bool record = lastOrder_.empty();
     for (const Item& item : items_) {
         RendererComponent* r = item.renderer;

@@ -18,7 +18,7 @@ class Camera;
 struct RenderContext {
     Painter& painter;
     const Camera* camera = nullptr;  // none while drawing screen overlays
-    Affine2 worldToScreen;
+    Affine2 worldToPixels;
     float pixelsPerUnit = 1.f;
     IntSize screen;
 };

@@ -156,7 +156,7 @@ Vec2i TileLayer::WorldToCell(Vec2 world) const {
 
 void TileLayer::Draw(RenderContext& ctx) {
     if (!any_ || width_ == 0) return;
-    Affine2 layerToScreen = ctx.worldToScreen * WorldMatrix(object());
+    Affine2 layerToScreen = ctx.worldToPixels * WorldMatrix(object());
     // The visible cells: the screen's corners back in layer space.
     Affine2 inv = layerToScreen.Inverse();
     Vec2 corners[4] = {inv.Apply({0.f, 0.f}), inv.Apply({static_cast<float>(ctx.screen.width), 0.f}),

@@ -59,7 +59,7 @@ void TrailRenderer::Draw(RenderContext& ctx) {
     }
     if (scratchPoints_.size() < 2) return;
     ctx.painter.Polyline(scratchPoints_.data(), static_cast<int>(scratchPoints_.size()), widths_.data(), colors_.data(),
-                         ctx.worldToScreen);
+                         ctx.worldToPixels);
 }
 
 }  // namespace Duskreach::Engine

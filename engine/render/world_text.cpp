@@ -46,8 +46,8 @@ void WorldText::SetOutline(Color color, float widthPixels) {
 void WorldText::Draw(RenderContext& ctx) {
     if (def_.text.empty()) return;
     Affine2 m = WorldMatrix(object());
-    Affine2 toScreen = ctx.worldToScreen * m;
-    float scale = toScreen.AverageScale();  // pixels per local unit
+    Affine2 toPixels = ctx.worldToPixels * m;
+    float scale = toPixels.AverageScale();  // pixels per local unit
     float wanted = def_.fontSize * scale;
     if (wanted < 2.f) return;
     int pixels = QuantizeTextPixels(wanted / 1.2f);  // a line is about 1.2 times the font size
@@ -67,7 +67,7 @@ void WorldText::Draw(RenderContext& ctx) {
     float ax = (a % 3) * 0.5f, ay = (a / 3) * 0.5f;
     Vec2 box = layout_.boxSize;
     Affine2 layoutToLocal{k, 0.f, 0.f, -k, -ax * box.x * k, ay * box.y * k};
-    Affine2 layoutToScreen = toScreen * layoutToLocal;
+    Affine2 layoutToScreen = toPixels * layoutToLocal;
     Color c = Shade(def_.color);
     if (def_.outlineWidth > 0.f && def_.outlineColor.a > 0.f) {
         Color o = def_.outlineColor;

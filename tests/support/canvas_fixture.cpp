@@ -20,7 +20,7 @@ Vec2 CanvasFixture::CenterOf(const Object& element) const {
         ADD_FAILURE() << element.name() << " is not under a canvas";
         return {};
     }
-    return f.toScreen.Apply(f.rect.center());
+    return PixelsToScreen(f.toPixels.Apply(f.rect.center()), const_cast<World&>(world).GetService<RenderService>().screenSize());
 }
 
 void CanvasFixture::Click(const Object& element) { ClickAt(CenterOf(element)); }

@@ -12,7 +12,7 @@ namespace Duskreach::Testing {
 class CanvasFixture : public ::testing::Test {
 protected:
     CanvasFixture();
-    // The centre of an element on screen.
+    // The centre of an element in screen coordinates (origin bottom left).
     Engine::Vec2 CenterOf(const Engine::Object& element) const;
     // A press and release at the element's centre, handled by the next frame.
     void Click(const Engine::Object& element);

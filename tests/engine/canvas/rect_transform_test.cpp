@@ -26,11 +26,11 @@ TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRectangle) {
     EXPECT_FLOAT_EQ(rt.rect().height, 90.f);
     Vec2 c[4];
     ASSERT_TRUE(rt.GetScreenCorners(c));
-    ExpectNear(c[1], {20.f * 2.f / 3.f, 20.f * 2.f / 3.f});   // top left
-    ExpectNear(c[3], {1280.f - 40.f / 3.f, 110.f * 2.f / 3.f});  // bottom right
+    ExpectNear(c[1], {20.f * 2.f / 3.f, 720.f - 20.f * 2.f / 3.f});   // top left; screen y runs up
+    ExpectNear(c[3], {1280.f - 40.f / 3.f, 720.f - 110.f * 2.f / 3.f});  // bottom right
 
     Image& icon = CreatePanel(bar.object(), "Icon", RectTransform::At({0.f, 0.5f}, {45.f, 0.f}, {60.f, 60.f}), Color::White());
-    EXPECT_TRUE(icon.object().GetComponent<RectTransform>()->ContainsScreenPoint({(20.f + 45.f) * 2.f / 3.f, 65.f * 2.f / 3.f}));
+    EXPECT_TRUE(icon.object().GetComponent<RectTransform>()->ContainsScreenPoint({(20.f + 45.f) * 2.f / 3.f, 720.f - 65.f * 2.f / 3.f}));
 }
 
 TEST_F(RectTransformTest, RotationAndScaleTurnAboutThePivot) {
@@ -40,7 +40,7 @@ TEST_F(RectTransformTest, RotationAndScaleTurnAboutThePivot) {
     Vec2 c[4];
     ASSERT_TRUE(card.object().GetComponent<RectTransform>()->GetScreenCorners(c));
     // Bottom left (-150, -75) turns to (150, -150) at twice the size: right of and below the centre.
-    ExpectNear(c[0], {640.f + 150.f * 2.f / 3.f, 360.f + 300.f * 2.f / 3.f});
+    ExpectNear(c[0], {640.f + 150.f * 2.f / 3.f, 360.f - 300.f * 2.f / 3.f});
 }
 
 TEST_F(RectTransformTest, ScalerMakesBothWindowSizesShowTheWholeDesign) {

@@ -34,8 +34,8 @@ TEST_F(CameraTest, WorldAndScreenConvertBothWays) {
         Vec2 screen;
     } cases[] = {
         {{10.f, 2.f}, {640.f, 360.f}},  // the centre
-        {{11.f, 3.f}, {712.f, 288.f}},  // screen y runs down
-        {{10.f, 7.f}, {640.f, 0.f}},    // the top edge is orthographicSize above
+        {{11.f, 3.f}, {712.f, 432.f}},  // screen y runs up from the bottom, as the pointer's does
+        {{10.f, 7.f}, {640.f, 720.f}},  // the top edge is orthographicSize above
     };
     for (const Case& c : cases) {
         ExpectNear(camera->WorldToScreenPoint(c.world), c.screen);
@@ -66,7 +66,8 @@ TEST_F(CameraTest, SubViewportCameraMapsIntoItsRectangle) {
     EXPECT_EQ(r.y, 0);
     EXPECT_EQ(r.w, 320);
     EXPECT_EQ(r.h, 180);
-    ExpectNear(mini.WorldToScreenPoint({0.f, 0.f}), {1120.f, 90.f});
+    ExpectNear(mini.WorldToScreenPoint({0.f, 0.f}), {1120.f, 630.f});
+    ExpectNear(mini.worldToPixels().Apply({0.f, 0.f}), {1120.f, 90.f});  // drawing pixels run down
     EXPECT_EQ(Camera::main(), camera) << "the tagged camera stays the main one";
 }
 
