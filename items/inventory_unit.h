@@ -2,22 +2,51 @@
 // An item held in an inventory slot.
 #include "items/item_classes.h"
 
+#include <memory>
 #include <string>
 
 namespace Duskreach::Items {
 
-class InventoryUnit {
+// An item that may or may not leave the tower in the bag.
+class ICarriableItem {
 public:
-    virtual ~InventoryUnit() = default;
+    virtual ~ICarriableItem() = default;
+    virtual bool CanBeCarried() const = 0;
+};
+
+class InventoryUnit : public ICarriableItem {
+public:
     std::string ItemID;
     int Quantity = 1;
     ItemClasses itemClass = ItemClasses::Neutral;
+    bool canBeCarriedInBag = false;
+
+    bool CanBeCarried() const override { return canBeCarriedInBag; }
+    // A copy of the stack (same id, class and quantity).
+    virtual std::shared_ptr<InventoryUnit> Copy() const { return std::make_shared<InventoryUnit>(*this); }
+    // The type name written into a serialized inventory.
+    virtual const char* TypeName() const { return "InventoryUnit"; }
+};
+
+// A piece of gear that can be equipped.
+class EquipableGear : public InventoryUnit {
+public:
+    std::shared_ptr<InventoryUnit> Copy() const override { return std::make_shared<EquipableGear>(*this); }
+    const char* TypeName() const override { return "EquipableGear"; }
 };
 
 // A refining catalyst.
-class GearCatalyst : public InventoryUnit {};
+class GearCatalyst : public InventoryUnit {
+public:
+    std::shared_ptr<InventoryUnit> Copy() const override { return std::make_shared<GearCatalyst>(*this); }
+    const char* TypeName() const override { return "GearCatalyst"; }
+};
 
 // A soul binder, which carries an extracted gear affix.
-class SoulBinder : public InventoryUnit {};
+class SoulBinder : public InventoryUnit {
+public:
+    std::shared_ptr<InventoryUnit> Copy() const override { return std::make_shared<SoulBinder>(*this); }
+    const char* TypeName() const override { return "SoulBinder"; }
+};
 
 }  // namespace Duskreach::Items

@@ -9,6 +9,13 @@ class PotionStore : public Engine::Component {
 public:
     PotionType potionType = PotionType::HealthPotion;
     int currentQuantity = 0;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void HandlePotionPickup(PotionType potion, int quantity);
 };
 
 }  // namespace Duskreach::Items

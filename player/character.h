@@ -4,6 +4,9 @@
 // Character is the player.
 #include "engine/component.h"
 #include "engine/handle.h"
+#include "player/character_run_data.h"
+
+#include <string_view>
 
 namespace Duskreach::Combat {
 class CombatEvents;
@@ -36,8 +39,28 @@ public:
     Engine::Handle<Combat::ContactDamageReceiver> contactDamageReceiver;
     Engine::Handle<Combat::ConditionDamageHandler> conditionDamageHandler;
     Engine::Handle<CharacterSkillManager> skillManager;
-    // The class asset the character was set up from; none before set-up.
+    // The class asset the character was set up from; none before set-up. Its owner keeps it
+    // loaded while the character lives.
     const CharacterDetailsSO* characterDetails = nullptr;
+
+    // Sets the character up as a member of the class.
+    void InitializeCharacter(const CharacterDetailsSO& details);
+    // The character's run state for the run record.
+    CharacterRunData SaveCharacterRunData() const;
+    // Restores a saved run state over the next frames: skills and experience one frame later
+    // (then "CharRunLoaded"), hit points and mana three frames later.
+    void LoadCharacterRunData(const CharacterRunData& data);
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void HandleGameEvent(std::string_view name);
+    // What the run state holds for systems that are not on the character: kept as loaded so
+    // that the next save writes it back unchanged.
+    CharacterRunData carried_;
 };
 
 }  // namespace Duskreach::Player

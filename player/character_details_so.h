@@ -1,5 +1,6 @@
 #pragma once
 // A class asset: what a player character of one class is set up from. Its id is its address.
+#include "engine/json.h"
 #include "meta/character_class.h"
 
 #include <string>
@@ -23,5 +24,9 @@ public:
     const Combat::MovementDetailsSO* movementDetails = nullptr;
     float dodgeDuration = 0.25f;
 };
+
+// The designer fields of a class asset file.
+DUSKREACH_RECORD(CharacterDetailsSO, characterID, characterClass, comboResetTimer, autoRange, actionCompleteTimer,
+                 dodgeDuration)
 
 }  // namespace Duskreach::Player

@@ -14,10 +14,14 @@ public:
 
     // While dodging or evading, hits, conditions and elements are refused.
     bool DamageImmunity() const { return dodging_ || evading_; }
+    // Switches the player's input on or off.
+    void SetEnableCharacter(bool enabled) { inputEnabled_ = enabled; }
+    bool inputEnabled() const { return inputEnabled_; }
 
 protected:
     bool dodging_ = false;
     bool evading_ = false;
+    bool inputEnabled_ = true;
 };
 
 }  // namespace Duskreach::Player

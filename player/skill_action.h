@@ -1,5 +1,9 @@
 #pragma once
 // The skill-book slot or the kind of action that dealt a hit. None concerns the whole skill book.
+#include "engine/json.h"
+
+#include <string_view>
+
 namespace Duskreach::Player {
 
 enum class SkillAction : int {
@@ -17,3 +21,13 @@ enum class SkillAction : int {
 };
 
 }  // namespace Duskreach::Player
+
+// Tables keyed by a skill slot are written with the slot's name.
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Player::SkillAction> {
+    static constexpr std::string_view names[] = {"A",    "B",           "C",     "D",           "None",
+                                                 "NormalAttack", "Dodge", "TalentSkill", "CharacterPassive",
+                                                 "LastComboAttack", "Sprint"};
+};
+}  // namespace Duskreach::Engine

@@ -1,0 +1,47 @@
+#include "dungeon/tower_architect.h"
+
+#include "engine/object.h"
+#include "foundation/game_manager.h"
+#include "foundation/game_static_events.h"
+#include "foundation/settings.h"
+
+namespace Duskreach::Dungeon {
+
+using Foundation::GameManager;
+using Foundation::GameStaticEvents;
+using Foundation::Settings;
+
+void TowerArchitect::OnEnable() { GameStaticEvents::OnGameEvent.Subscribe(this, &TowerArchitect::HandleGameEvent); }
+
+void TowerArchitect::OnDisable() { GameStaticEvents::OnGameEvent.Unsubscribe(this, &TowerArchitect::HandleGameEvent); }
+
+void TowerArchitect::HandleGameEvent(std::string_view name) {
+    if (name == Settings::retraceRewards) {
+        // The reward offer itself belongs to the reward screens; until one is shown the retrace
+        // has nothing to offer and ends here.
+        retracing_ = true;
+    } else if (name == Settings::disposeRetracer) {
+        retracing_ = false;
+    }
+}
+
+void TowerArchitect::FinishRetrace() {
+    if (!retracing_) return;
+    retracing_ = false;
+    if (GameManager* run = GameManager::Instance()) {
+        run->gameState = Foundation::GameState::PlayingLevel;
+        run->EnableCharacterControls();
+    }
+}
+
+void TowerArchitect::AdvanceFloor() {
+    if (!interactable) return;
+    if (GameManager* run = GameManager::Instance()) run->StartAdvanceFloor(false);
+}
+
+void TowerArchitect::AdvanceToBiomeChangedFloor() {
+    if (!interactable) return;
+    if (GameManager* run = GameManager::Instance()) run->StartAdvanceFloor(true);
+}
+
+}  // namespace Duskreach::Dungeon

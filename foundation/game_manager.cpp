@@ -1,0 +1,481 @@
+// The run controller: creation, scene start, the per-frame state table and the floor flow.
+#include "foundation/game_manager.h"
+
+#include "dungeon/biome_manager.h"
+#include "dungeon/dungeon_builder.h"
+#include "dungeon/dungeon_level_so.h"
+#include "dungeon/instantiated_room.h"
+#include "dungeon/room.h"
+#include "engine/format.h"
+#include "engine/log.h"
+#include "engine/routine_scheduler.h"
+#include "engine/time.h"
+#include "foundation/game_static_events.h"
+#include "foundation/player_account_manager.h"
+#include "foundation/save_channel.h"
+#include "foundation/settings.h"
+#include "foundation/utils.h"
+#include "items/inventories_manager.h"
+#include "items/inventory_input_handler.h"
+#include "player/character.h"
+#include "player/character_details_so.h"
+#include "player/character_template.h"
+#include "player/player_controller.h"
+#include "ui/revive_menu_ui.h"
+
+#include <algorithm>
+
+namespace Duskreach::Foundation {
+
+using Engine::Color;
+using Engine::Log;
+
+namespace {
+constexpr float kFloorLoadScreenFade = 0.2f;
+}
+
+const Dungeon::DungeonLevelSO* GameManager::GetCurrentDungeonLevel() const {
+    if (currentDungeonFloor < 0 || currentDungeonFloor >= GetFloors()) return nullptr;
+    return dungeonLevelList[static_cast<std::size_t>(currentDungeonFloor)].get();
+}
+
+bool GameManager::HasRunEnded() const {
+    switch (gameState) {
+        case GameState::GameWon:
+        case GameState::GameLost:
+        case GameState::RestartGame:
+        case GameState::EndGameStats:
+        case GameState::QuitGame: return true;
+        default: return false;
+    }
+}
+
+bool GameManager::CanOpenMap() const {
+    switch (gameState) {
+        case GameState::PlayingLevel:
+        case GameState::BossStage:
+        case GameState::LevelCompleted:
+        case GameState::RewardRetrace: return true;
+        default: return false;
+    }
+}
+
+void GameManager::SetCurrentRoom(Dungeon::Room* room) {
+    previousRoom = currentRoom;
+    currentRoom = room;
+}
+
+void GameManager::SetFloor(int index) {
+    if (index >= 0 && index < GetFloors()) {
+        currentDungeonFloor = index;
+        return;
+    }
+    Log::Error("{0}: Invalid floor index: {1}. It should be between 0 and {2}.", index, index, GetFloors() - 1);
+}
+
+// Creation and scene start.
+
+void GameManager::OnCreate() {
+    Singleton<GameManager>::OnCreate();
+    if (object().destroying()) return;  // a duplicate
+    PlayerAccountManager& account = PlayerAccountManager::Instance();
+    _pam = &account;
+    characterDetails = account.CurrentCharacter;
+    Engine::Routines::Start(*this, PlaceCharacter());
+}
+
+Engine::Routine GameManager::PlaceCharacter() {
+    if (characterDetails) {
+        Engine::Object& node = object().world().Instantiate(Player::CharacterTemplate());
+        if (auto* spawned = node.GetComponent<Player::Character>()) {
+            spawned->InitializeCharacter(*characterDetails);
+            character = spawned;
+        }
+    }
+    co_await Engine::NextFrame();
+    GameStaticEvents::InvokeGameEvent(Settings::characterInstantiated);
+}
+
+void GameManager::OnEnable() {
+    GameStaticEvents::OnRoomChanged.Subscribe(this, &GameManager::HandleRoomChanged);
+    GameStaticEvents::OnRoomCleared.Subscribe(this, &GameManager::HandleRoomCleared);
+    GameStaticEvents::OnEnterCombat.Subscribe(this, &GameManager::HandleEnterCombat);
+    GameStaticEvents::OnBiomeShifted.Subscribe(this, &GameManager::HandleBiomeShifted);
+    GameStaticEvents::OnGameEvent.Subscribe(this, &GameManager::HandleGameEvent);
+    SubscribeCharacter();
+}
+
+void GameManager::OnDisable() {
+    GameStaticEvents::OnRoomChanged.Unsubscribe(this, &GameManager::HandleRoomChanged);
+    GameStaticEvents::OnRoomCleared.Unsubscribe(this, &GameManager::HandleRoomCleared);
+    GameStaticEvents::OnEnterCombat.Unsubscribe(this, &GameManager::HandleEnterCombat);
+    GameStaticEvents::OnBiomeShifted.Unsubscribe(this, &GameManager::HandleBiomeShifted);
+    GameStaticEvents::OnGameEvent.Unsubscribe(this, &GameManager::HandleGameEvent);
+    UnsubscribeCharacter();
+}
+
+void GameManager::OnDestroy() {
+    Singleton<GameManager>::OnDestroy();
+    // Leaving the run must never leave the game frozen.
+    if (Engine::Time::timeScale() == 0.f) Engine::Time::SetTimeScale(1.f);
+}
+
+void GameManager::OnStart() {
+    Items::InventoriesManager& inventories = Items::InventoriesManager::Instance();
+    for (Items::Inventory* inventory : inventories.Inventories())
+        inventory->target = character ? Engine::ObjectHandle(character->object()) : Engine::ObjectHandle();
+    inventories.BagInventory().Clear();
+
+    PlayerAccountManager* account = _pam.get();
+    currentDungeonFloor = account ? account->StartingDungeonLevel : 0;
+    reviveTimes = Settings::reviveTimes;
+    gameState = previousGameState = GameState::GameStarted;
+    // A record that failed to load earlier in this process keeps the store closed here too.
+    if (account && account->loadFailed()) _loadFailed = true;
+
+    SaveChannel::Raise(Settings::loadGameData);
+
+    SetFadeAt(1.f, Color::Black());
+    if (const Dungeon::BiomeManager* biomes = Dungeon::BiomeManager::Instance()) currentBiome = biomes->currentBiome;
+    screens_.dungeonLoadScreenShown = false;
+    if (gearResultsCanvas) gearResultsCanvas->SetActive(false);
+    if (reviveMenu) reviveMenu->Hide();
+    inRewardRetraceState = false;
+    GameStaticEvents::ReleaseLoadingScreenEvent(std::string(Settings::toTowerLoadScreen));
+}
+
+// Each frame.
+
+void GameManager::Tick() {
+    if (!HasRunEnded()) gameTime += Engine::Time::deltaTime();
+
+    switch (gameState) {
+        case GameState::GameStarted: {
+            const PlayerAccountManager* account = _pam.get();
+            if (account && account->StartingDungeonLevel > 0) {
+                gameState = GameState::RewardRetrace;
+            } else {
+                gameState = GameState::PlayingLevel;
+                GameStaticEvents::InvokeGameEvent(Settings::disposeRetracer);
+            }
+            Engine::Routines::Start(*this, PlayDungeonLevel(currentDungeonFloor, [this] { RoomEnemiesDefeated(); }));
+            gameTime = std::max(gameTime, 0.f);
+            break;
+        }
+        case GameState::LevelCompleted:
+            if (!inLevelCompletedState) Engine::Routines::Start(*this, LevelCompleted());
+            break;
+        case GameState::RewardRetrace:
+            if (!inRewardRetraceState) {
+                inRewardRetraceState = true;
+                DisableCharacterControls();
+                if (Player::Character* c = character.get()) GrantRetraceRewards(*c);
+                GameStaticEvents::InvokeGameEvent(Settings::retraceRewards);
+            }
+            break;
+        case GameState::GameWon:
+            if (!inGameWonState_) Engine::Routines::Start(*this, GameWon());
+            break;
+        case GameState::GameLost:
+            if (!inGameLostState) Engine::Routines::Start(*this, GameLost());
+            break;
+        case GameState::RestartGame:
+            if (!inRestartState_) ReturnToTown();
+            break;
+        case GameState::EndGameStats:
+            if (!inEndGameMenu) Engine::Routines::Start(*this, ShowEndGameStats());
+            break;
+        case GameState::QuitGame:
+            if (!inQuitGameState) Engine::Routines::Start(*this, QuitTower());
+            break;
+        default: break;
+    }
+}
+
+void GameManager::HandleEscape() {
+    switch (gameState) {
+        case GameState::PlayingLevel:
+        case GameState::BossStage:
+        case GameState::EngagingEnemies:
+        case GameState::EngagingBoss: GameStaticEvents::InvokeGameEvent(Settings::openSettingsMenu); break;
+        case GameState::GamePaused: GameStaticEvents::InvokeGameEvent(Settings::closeSettingsMenu); break;
+        default: break;
+    }
+}
+
+void GameManager::HandleTab() {
+    if (gameState == GameState::PlayingLevel || gameState == GameState::BossStage) DisplayDungeonOverviewMap();
+}
+
+void GameManager::DisplayDungeonOverviewMap() {
+    if (gameMessageOn) return;
+    GameStaticEvents::InvokeUIActionEvent(UIActionType::Open);
+}
+
+// Hub handlers.
+
+void GameManager::HandleRoomChanged(Dungeon::Room* room) { SetCurrentRoom(room); }
+
+void GameManager::HandleRoomCleared(Dungeon::Room*) { RoomEnemiesDefeated(); }
+
+void GameManager::HandleEnterCombat() {
+    if (inputManager) inputManager->InBattle();
+}
+
+void GameManager::HandleBiomeShifted(Dungeon::Biome biome) { nextBiome = biome; }
+
+// Controls.
+
+void GameManager::EnableCharacterControls() {
+    if (Player::Character* c = character.get())
+        if (c->playerController) c->playerController->SetEnableCharacter(true);
+}
+
+void GameManager::DisableCharacterControls() {
+    if (Player::Character* c = character.get())
+        if (c->playerController) c->playerController->SetEnableCharacter(false);
+}
+
+// The floor flow.
+
+Engine::Routine GameManager::PlayDungeonLevel(int floor, std::function<void()> onComplete) {
+    Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
+    if (builder) builder->levelBiome = currentBiome;
+    screens_.dungeonLoadPictureColor = Color::Black();
+    screens_.dungeonLoadScreenShown = true;
+    if (currentBiome != Dungeon::Biome::Zenith)
+        RequestPicture(Dungeon::BiomeName(currentBiome), &GameManager::ChangeDungeonLoadScreen);
+    co_await FadeValue(&RunScreens::dungeonLoadScreenAlpha, 0.f, 1.f, kFloorLoadScreenFade);
+
+    const Dungeon::DungeonLevelSO* level =
+        floor >= 0 && floor < GetFloors() ? dungeonLevelList[static_cast<std::size_t>(floor)].get() : nullptr;
+    if (builder) {
+        co_await builder->GenerateDungeon(level, [this](bool successful) { DungeonGeneration_OnComplete(successful); });
+    } else {
+        Log::Error("GameManager: the run scene has no dungeon builder.");
+        DungeonGeneration_OnComplete(false);
+    }
+
+    if (onComplete) onComplete();
+    if (builder) {
+        if (Dungeon::Room* entrance = builder->GetEntranceRoom()) {
+            currentRoom = entrance;
+            GameStaticEvents::InvokeRoomChangedEvent(entrance);
+            if (Player::Character* c = character.get()) {
+                const Engine::Vec3 centre{(entrance->lowerBounds.x + entrance->upperBounds.x) / 2.f,
+                                          (entrance->lowerBounds.y + entrance->upperBounds.y) / 2.f, 0.f};
+                c->object().SetPosition(centre);
+                // A room without spawn cells keeps its centre.
+                if (std::optional<Engine::Vec3> spawn = Utils::GetSpawnPositionNearestToPlayer(centre))
+                    c->object().SetPosition(*spawn);
+            }
+        }
+    }
+    co_await FadeValue(&RunScreens::dungeonLoadScreenAlpha, 1.f, 0.f, kFloorLoadScreenFade);
+
+    screens_.dungeonLoadScreenShown = false;
+    co_await DisplayDungeonLevelText();
+
+    GameStaticEvents::InvokeGameEvent(Settings::playingDungeonLevel);
+    if (currentBiome == Dungeon::Biome::Zenith) ZenithStage();
+}
+
+void GameManager::DungeonGeneration_OnComplete(bool successful) {
+    if (successful)
+        Log::Info("Dungeon built successfully");
+    else
+        Log::Error("Couldn't build dungeon from specified rooms and node graphs");
+    GameStaticEvents::InvokeDungeonBuiltEvent();
+    Log::Info("GC Collected");
+}
+
+void GameManager::RoomEnemiesDefeated() {
+    if (inputManager) inputManager->OutOfBattle();
+    Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
+    if (!builder) return;
+    int cleared = 0;
+    Dungeon::Room* boss = nullptr;
+    for (const auto& [id, room] : builder->dungeonBuilderRoomDictionary) {
+        const Dungeon::RoomNodeType* type = room->roomNodeType;
+        if (type && type->isBossRoom) {
+            boss = room;
+            bossRoom = room->instantiatedRoom;
+            continue;
+        }
+        if (type && (type->isEntrance || type->isCorridorEW || type->isCorridorNS)) continue;
+        if (room->isClearedOfEnemies) ++cleared;
+    }
+    if (cleared >= 1 && gameState != GameState::BossStage && !bossStageOpened_) {
+        gameState = GameState::BossStage;
+        BossStage();
+    }
+    if (boss && boss->isClearedOfEnemies && gameState != GameState::LevelCompleted && !HasRunEnded()) {
+        if (currentDungeonFloor < GetFloors() - 1) {
+            gameState = GameState::LevelCompleted;
+            CheckZenithFloor();
+        } else {
+            gameState = GameState::GameWon;
+        }
+    }
+}
+
+void GameManager::BossStage() {
+    bossStageOpened_ = true;
+    if (Dungeon::InstantiatedRoom* placed = bossRoom.get()) {
+        placed->object().SetActive(true);
+        placed->UnlockDoors(0.f);
+    }
+}
+
+void GameManager::ZenithStage() {
+    if (Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance()) {
+        for (const auto& [id, room] : builder->dungeonBuilderRoomDictionary) {
+            if (room->roomNodeType && room->roomNodeType->isBossRoom) {
+                bossRoom = room->instantiatedRoom;
+                break;
+            }
+        }
+    }
+    gameState = GameState::BossStage;
+    BossStage();
+}
+
+void GameManager::CheckZenithFloor() {
+    if (GetFloors() == currentDungeonFloor + 2) GameStaticEvents::InvokeGameEvent(Settings::zenithFloorReached);
+}
+
+Engine::Routine GameManager::LevelCompleted() {
+    inLevelCompletedState = true;
+    gameMessageOn = true;
+    co_await Fade(0.f, 1.f, 1.f, _blackA04);
+    GameStaticEvents::InvokeBossClearedEvent();
+    co_await DisplayMessageRoutine(Engine::Format(floorClearedKey, GetCurrentFloor()), Color::White(), 1.5f);
+    gameMessageOn = false;
+    co_await Fade(1.f, 0.f, 0.5f, _blackA04);
+}
+
+void GameManager::StartAdvanceFloor(bool isBiomeChanging) {
+    if (advancing_ || HasRunEnded()) return;
+    if (currentDungeonFloor + 1 >= GetFloors()) {
+        Log::Error("GameManager: there is no floor after floor {}.", GetCurrentFloor());
+        return;
+    }
+    Engine::Routines::Start(*this, AdvanceFloor(isBiomeChanging));
+}
+
+Engine::Routine GameManager::AdvanceFloor(bool isBiomeChanging) {
+    advancing_ = true;
+    DisableCharacterControls();
+    co_await Fade(0.f, 1.f, 1.f, Color::Black());
+
+    gameState = GameState::PlayingLevel;
+    inLevelCompletedState = false;
+    bossStageOpened_ = false;
+    currentDungeonFloor += 1;
+
+    if (isBiomeChanging) {
+        screens_.dungeonLoadPicture = nullptr;
+        GameStaticEvents::ReleaseLoadingScreenEvent(std::string(Dungeon::BiomeName(currentBiome)));
+        currentBiome = nextBiome;
+        GameStaticEvents::InvokeBiomeChangedEvent(currentBiome);
+        RequestPicture(Dungeon::BiomeName(currentBiome), &GameManager::ChangeDungeonLoadScreen);
+    } else if (nextBiome == Dungeon::Biome::Zenith) {
+        screens_.dungeonLoadPicture = nullptr;
+        GameStaticEvents::ReleaseLoadingScreenEvent(std::string(Dungeon::BiomeName(currentBiome)));
+        currentBiome = Dungeon::Biome::Zenith;
+    }
+
+    GameStaticEvents::InvokeAdvanceFloorEvent(currentDungeonFloor, currentBiome);
+    Log::Info("Advancing to floor {}", GetCurrentFloor());
+    SaveRun();
+
+    co_await PlayDungeonLevel(currentDungeonFloor, [this] { EnableCharacterControls(); });
+    advancing_ = false;
+}
+
+Engine::Routine GameManager::DisplayDungeonLevelText() {
+    screens_.fadeColor = Color::Black();
+    screens_.fadeAlpha = 1.f;
+    screens_.fadePictureAlpha = 0.f;
+    screens_.fadeBlocksInput = true;
+    if (currentBiome != Dungeon::Biome::Zenith)
+        RequestPicture(Dungeon::BiomeName(currentBiome), &GameManager::ChangeFadeScreen);
+    DisableCharacterControls();
+    co_await DisplayMessageRoutine(Engine::Format("{0} {1}", Engine::ToUpper(floorKey), GetCurrentFloor()),
+                                   Color::White(), 2.f);
+    EnableCharacterControls();
+    co_await Fade(1.f, 0.f, 2.f, Color::Black());
+    screens_.fadePicture = nullptr;
+    screens_.fadeBlocksInput = false;
+}
+
+// Screens.
+
+void GameManager::SetFadeAt(float alpha, Color colour) {
+    screens_.fadeColor = colour;
+    screens_.fadePictureAlpha = 0.f;
+    screens_.fadeAlpha = alpha;
+}
+
+Engine::Routine GameManager::Fade(float startAlpha, float endAlpha, float seconds, Color colour) {
+    screens_.fadeColor = colour;
+    screens_.fadePictureAlpha = 0.f;
+    if (seconds == 0.f) {
+        screens_.fadeAlpha = endAlpha;
+        co_return;
+    }
+    co_await FadeValue(&RunScreens::fadeAlpha, startAlpha, endAlpha, seconds);
+}
+
+Engine::Routine GameManager::FadeValue(float RunScreens::*value, float startAlpha, float endAlpha, float seconds) {
+    // Smoothstep in unscaled time, so that fades also run while the game is paused; the first
+    // frame shows the start value.
+    const float from = startAlpha >= 0.f ? startAlpha : screens_.*value;
+    float t = 0.f;
+    while (t < 1.f) {
+        const float s = std::clamp(t, 0.f, 1.f);
+        const float eased = 3.f * s * s - 2.f * s * s * s;
+        screens_.*value = eased * endAlpha + (1.f - eased) * from;
+        co_await Engine::NextFrame();
+        t += seconds > 0.f ? Engine::Time::unscaledDeltaTime() / seconds : 1.f;
+    }
+    screens_.*value = endAlpha;
+}
+
+Engine::Routine GameManager::DisplayMessageRoutine(std::string text, Color colour, float seconds) {
+    screens_.messageText = std::move(text);
+    screens_.messageColor = colour;
+    float remaining = seconds;
+    while (remaining > 0.f) {
+        remaining -= Engine::Time::deltaTime();
+        co_await Engine::NextFrame();
+    }
+    screens_.messageText.clear();
+}
+
+void GameManager::ChangeDungeonLoadScreen(const Engine::Sprite* picture) {
+    screens_.dungeonLoadPicture = picture;
+    screens_.dungeonLoadPictureColor = Color::White();
+}
+
+void GameManager::ChangeFadeScreen(const Engine::Sprite* picture) {
+    screens_.fadePicture = picture;
+    screens_.fadePictureAlpha = 1.f;
+}
+
+void GameManager::ChangeLoadingScreen(const Engine::Sprite* picture) {
+    for (int b = 0; b < Dungeon::kBiomeCount; ++b)
+        GameStaticEvents::ReleaseLoadingScreenEvent(std::string(Dungeon::BiomeName(static_cast<Dungeon::Biome>(b))));
+    screens_.loadingPicture = picture;
+    screens_.loadingPictureColor = Color::White();
+}
+
+void GameManager::RequestPicture(std::string_view name, void (GameManager::*apply)(const Engine::Sprite*)) {
+    // The picture may come after the run scene is gone.
+    Engine::Handle<GameManager> self(this);
+    GameStaticEvents::RequestLoadScreenEvent(std::string(name), [self, apply](const Engine::Sprite* picture) {
+        if (GameManager* run = self.get()) (run->*apply)(picture);
+    });
+}
+
+}  // namespace Duskreach::Foundation

@@ -1,0 +1,27 @@
+#pragma once
+// An inventory's saved form: its shape and name, then one entry per slot in the three content
+// lists (type name, the item as JSON text, quantity); an empty slot has an empty type and text.
+#include "engine/json.h"
+
+#include <string>
+#include <vector>
+
+namespace Duskreach::Items {
+
+struct SerializedInventory {
+    int NumberOfRows = 0;
+    int NumberOfColumns = 0;
+    std::string InventoryName;
+    int InventoryType = 0;
+    bool DrawContentInInspector = false;
+    std::vector<std::string> ContentType;
+    std::vector<std::string> ContentInstance;
+    std::vector<int> ContentQuantity;
+
+    bool operator==(const SerializedInventory&) const = default;
+};
+
+DUSKREACH_RECORD(SerializedInventory, NumberOfRows, NumberOfColumns, InventoryName, InventoryType,
+                 DrawContentInInspector, ContentType, ContentInstance, ContentQuantity)
+
+}  // namespace Duskreach::Items
