@@ -7,9 +7,11 @@
 #include "dungeon/instantiated_room.h"
 #include "dungeon/room.h"
 #include "engine/format.h"
+#include "engine/input_service.h"
 #include "engine/log.h"
 #include "engine/routine_scheduler.h"
 #include "engine/time.h"
+#include "engine/tweens.h"
 #include "foundation/game_static_events.h"
 #include "foundation/player_account_manager.h"
 #include "foundation/save_channel.h"
@@ -148,6 +150,9 @@ void GameManager::OnStart() {
 
 void GameManager::Tick() {
     if (!HasRunEnded()) gameTime += Engine::Time::deltaTime();
+    const Engine::InputService* input = object().world().FindService<Engine::InputService>();
+    if (input && input->GetKeyDown("escape")) HandleEscape();
+    if (input && input->GetKeyDown("tab")) HandleTab();
 
     switch (gameState) {
         case GameState::GameStarted: {
@@ -349,7 +354,7 @@ Engine::Routine GameManager::LevelCompleted() {
     gameMessageOn = true;
     co_await Fade(0.f, 1.f, 1.f, _blackA04);
     GameStaticEvents::InvokeBossClearedEvent();
-    co_await DisplayMessageRoutine(Engine::Format(floorClearedKey, GetCurrentFloor()), Color::White(), 1.5f);
+    co_await DisplayMessageRoutine(FloorText(floorClearedKey, GetCurrentFloor()), Color::White(), 1.5f);
     gameMessageOn = false;
     co_await Fade(1.f, 0.f, 0.5f, _blackA04);
 }
@@ -401,7 +406,7 @@ Engine::Routine GameManager::DisplayDungeonLevelText() {
     if (currentBiome != Dungeon::Biome::Zenith)
         RequestPicture(Dungeon::BiomeName(currentBiome), &GameManager::ChangeFadeScreen);
     DisableCharacterControls();
-    co_await DisplayMessageRoutine(Engine::Format("{0} {1}", Engine::ToUpper(floorKey), GetCurrentFloor()),
+    co_await DisplayMessageRoutine(Engine::Format("{0} {1}", Engine::ToUpper(floorKey.GetText()), GetCurrentFloor()),
                                    Color::White(), 2.f);
     EnableCharacterControls();
     co_await Fade(1.f, 0.f, 2.f, Color::Black());
@@ -442,11 +447,20 @@ Engine::Routine GameManager::FadeValue(float RunScreens::*value, float startAlph
     screens_.*value = endAlpha;
 }
 
+std::string GameManager::FloorText(Engine::LocalizedString& text, int floor) {
+    text.SetArguments({floor});
+    return text.GetText();
+}
+
 Engine::Routine GameManager::DisplayMessageRoutine(std::string text, Color colour, float seconds) {
+    screens_.messageAlternateFont = Engine::Localization::SelectedLocale().code == Settings::chinese;
     screens_.messageText = std::move(text);
     screens_.messageColor = colour;
     float remaining = seconds;
     while (remaining > 0.f) {
+        // Return with a finger on the screen skips the message.
+        const Engine::InputService* input = object().world().FindService<Engine::InputService>();
+        if (input && input->GetKeyDown("return") && input->touchCount() > 0) break;
         remaining -= Engine::Time::deltaTime();
         co_await Engine::NextFrame();
     }
@@ -455,7 +469,8 @@ Engine::Routine GameManager::DisplayMessageRoutine(std::string text, Color colou
 
 void GameManager::ChangeDungeonLoadScreen(const Engine::Sprite* picture) {
     screens_.dungeonLoadPicture = picture;
-    screens_.dungeonLoadPictureColor = Color::White();
+    Engine::Tweens::FromTo(Color::Black(), Color::White(), 0.25f,
+                           [this](Color c) { screens_.dungeonLoadPictureColor = c; }, {.owner = &object()});
 }
 
 void GameManager::ChangeFadeScreen(const Engine::Sprite* picture) {
@@ -467,7 +482,8 @@ void GameManager::ChangeLoadingScreen(const Engine::Sprite* picture) {
     for (int b = 0; b < Dungeon::kBiomeCount; ++b)
         GameStaticEvents::ReleaseLoadingScreenEvent(std::string(Dungeon::BiomeName(static_cast<Dungeon::Biome>(b))));
     screens_.loadingPicture = picture;
-    screens_.loadingPictureColor = Color::White();
+    Engine::Tweens::FromTo(Color::Black(), Color::White(), 0.25f,
+                           [this](Color c) { screens_.loadingPictureColor = c; }, {.owner = &object()});
 }
 
 void GameManager::RequestPicture(std::string_view name, void (GameManager::*apply)(const Engine::Sprite*)) {

@@ -4,6 +4,7 @@
 // town, handles death, revive and pause, and makes the run scene's saves.
 #include "dungeon/biome.h"
 #include "engine/handle.h"
+#include "engine/localization.h"
 #include "engine/math.h"
 #include "engine/routine.h"
 #include "engine/world.h"
@@ -32,6 +33,9 @@ class DungeonLevelSO;
 namespace Duskreach::Items {
 class InventoryInputHandler;
 }
+namespace Duskreach::Combat {
+class CombatEvents;
+}
 namespace Duskreach::UI {
 class ReviveMenuUI;
 }
@@ -54,10 +58,10 @@ public:
     // The revive effect's object; none when its build is empty.
     Engine::ObjectTemplate reviveVfx;
     // Texts: floor cleared {0}, tower cleared, floor reached {0}, and the word for floor.
-    std::string floorClearedKey = "Floor {0} cleared";
-    std::string towerClearedKey = "Tower cleared";
-    std::string floorReachedKey = "Floor reached: {0}";
-    std::string floorKey = "Floor";
+    Engine::LocalizedString floorClearedKey{"UI_Strings", "FloorCleared"};
+    Engine::LocalizedString towerClearedKey{"UI_Strings", "TowerCleared"};
+    Engine::LocalizedString floorReachedKey{"UI_Strings", "FloorReached"};
+    Engine::LocalizedString floorKey{"UI_Strings", "Floor"};
 
     GameState gameState = GameState::GameStarted;
     GameState previousGameState = GameState::GameStarted;
@@ -173,7 +177,7 @@ private:
     void HandleRoomCleared(Dungeon::Room* room);
     void HandleEnterCombat();
     void HandleBiomeShifted(Dungeon::Biome biome);
-    void HandleCharacterDestroyed();
+    void HandleCharacterDestroyed(Combat::CombatEvents* hub, bool isPlayer, int points);
     void SubscribeCharacter();
     void UnsubscribeCharacter();
     // "03", then the store's "Save" unless a record failed to load.
@@ -183,6 +187,7 @@ private:
     Engine::Routine FadeValue(float RunScreens::*value, float startAlpha, float endAlpha, float seconds);
     void RequestPicture(std::string_view name, void (GameManager::*apply)(const Engine::Sprite*));
     void SetFadeAt(float alpha, Engine::Color colour);
+    static std::string FloorText(Engine::LocalizedString& text, int floor);
 
     RunScreens screens_;
     GameState runOutcome_ = GameState::GameStarted;
@@ -195,6 +200,7 @@ private:
     // The current floor's boss room has been opened.
     bool bossStageOpened_ = false;
     bool characterSubscribed_ = false;
+    Engine::Handle<Combat::CombatEvents> subscribedHub_;
     Engine::ObjectHandle reviveEffect_;
 };
 

@@ -4,6 +4,9 @@
 
 #include "dungeon/dungeon_builder.h"
 #include "dungeon/enemy_spawner.h"
+#include "combat/combat_events.h"
+#include "combat/entity_stats.h"
+#include "combat/experience.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/routine_scheduler.h"
@@ -43,6 +46,11 @@ int GameManager::GetRunRozuvovGain() const {
 }
 
 void GameManager::GrantRetraceRewards(Player::Character& target) {
+    // The experience at which level currentDungeonFloor ends, and one skill point per floor.
+    if (target.experience && target.entityStats) {
+        const float total = target.entityStats->GetBaseStat(Combat::Stats::XP_LVLUP, currentDungeonFloor);
+        target.experience->GainExperience(static_cast<int>(total));
+    }
     if (target.skillManager) target.skillManager->GainSkillUpgrade(currentDungeonFloor);
 }
 
@@ -59,11 +67,22 @@ void GameManager::SaveRun() {
 
 // Death and revive.
 
-void GameManager::SubscribeCharacter() {}
+void GameManager::SubscribeCharacter() {
+    Player::Character* c = character.get();
+    if (characterSubscribed_ || !c || !c->combatEvents) return;
+    characterSubscribed_ = true;
+    subscribedHub_ = c->combatEvents;
+    subscribedHub_->OnDestroy.Subscribe(this, &GameManager::HandleCharacterDestroyed);
+}
 
-void GameManager::UnsubscribeCharacter() {}
+void GameManager::UnsubscribeCharacter() {
+    if (!characterSubscribed_) return;
+    characterSubscribed_ = false;
+    if (Combat::CombatEvents* hub = subscribedHub_.get()) hub->OnDestroy.Unsubscribe(this, &GameManager::HandleCharacterDestroyed);
+    subscribedHub_.Reset();
+}
 
-void GameManager::HandleCharacterDestroyed() {
+void GameManager::HandleCharacterDestroyed(Combat::CombatEvents*, bool, int) {
     // A death after the run is decided (a burn ticking through the victory screen) changes nothing.
     if (HasRunEnded()) return;
     if (reviveTimes <= 0) {
@@ -117,7 +136,7 @@ Engine::Routine GameManager::GameWon() {
     gameMessageOn = true;
     co_await Engine::WaitSeconds(1.f);
     co_await Fade(0.f, 1.f, 2.f, Color::Black());
-    co_await DisplayMessageRoutine(Engine::ToUpper(towerClearedKey), Color::White(), 4.f);
+    co_await DisplayMessageRoutine(Engine::ToUpper(towerClearedKey.GetText()), Color::White(), 4.f);
     gameMessageOn = false;
     gameState = GameState::EndGameStats;
 }
@@ -130,8 +149,7 @@ Engine::Routine GameManager::GameLost() {
     gameMessageOn = true;
     co_await Engine::WaitSeconds(1.f);
     co_await Fade(0.f, 1.f, 2.f, Color::Black());
-    const std::string reached = Engine::Format(floorReachedKey, GetCurrentFloor());
-    const std::string composed = "GAME OVER.\n\n" + reached;
+    const std::string composed = "GAME OVER" + std::string(".\n\n") + FloorText(floorReachedKey, GetCurrentFloor());
     co_await DisplayMessageRoutine("GAME OVER", Color::White(), 2.f);
     co_await DisplayMessageRoutine(composed, Color::White(), 2.f);
     gameMessageOn = false;

@@ -22,6 +22,8 @@ struct RunScreens {
 
     std::string messageText;
     Engine::Color messageColor = Engine::Color::White();
+    // The message line uses the alternate rich-text font (for "zh-Hans").
+    bool messageAlternateFont = false;
 
     bool dungeonLoadScreenShown = false;
     float dungeonLoadScreenAlpha = 0.f;

@@ -3,6 +3,7 @@
 #include "dungeon/biome_manager.h"
 #include "engine/log.h"
 #include "engine/routine_scheduler.h"
+#include "engine/tweens.h"
 #include "foundation/game_manager.h"
 #include "foundation/game_static_events.h"
 #include "foundation/player_account_manager.h"
@@ -27,15 +28,6 @@ Engine::Routine RestoreBag(std::optional<Items::SerializedInventory> content) {
     bag.Clear();
     if (content) bag.Fill(*content);
     Items::InventoriesManager::OnInventoryLoaded.Invoke(bag.inventoryName(), bag.playerId());
-}
-
-Engine::Routine ShowSavedText(Engine::ObjectHandle text, bool* shown) {
-    // Fades in over 1 s and out over 1.5 s.
-    text->SetActive(true);
-    *shown = true;
-    co_await Engine::WaitSeconds(2.5f);
-    if (text) text->SetActive(false);
-    *shown = false;
 }
 
 }  // namespace
@@ -97,7 +89,23 @@ void TowerSaveManager::SaveData() {
     if (const Player::Character* c = run->GetCharacter()) data.characterRunData = c->SaveCharacterRunData();
     data.validSave = run->reviveTimes >= 0;
     Log::Info("Saving Tower Data: {}", TrueFalse(data.validSave));
-    if (savedText) Engine::Routines::Start(*this, ShowSavedText(savedText, &savedTextShown_));
+    ShowSavedText();
+}
+
+void TowerSaveManager::ShowSavedText() {
+    Engine::Object* text = savedText.get();
+    if (!text) return;
+    savedTextSequence_.Kill();
+    text->SetActive(true);
+    savedTextAlpha_ = 0.f;
+    auto setAlpha = [this](float a) { savedTextAlpha_ = a; };
+    Engine::Sequence sequence = Engine::Tweens::CreateSequence({.owner = &object()});
+    sequence.Append(Engine::Tweens::FromTo(0.f, 1.f, 1.f, setAlpha, {.ease = Engine::Ease::OutQuad}))
+        .Append(Engine::Tweens::FromTo(1.f, 0.f, 1.5f, setAlpha, {.ease = Engine::Ease::OutQuad}));
+    sequence.OnComplete([text = savedText] {
+        if (text) text->SetActive(false);
+    });
+    savedTextSequence_ = sequence;
 }
 
 void TowerSaveManager::LoadTowerData(const TowerSaveData& record) {

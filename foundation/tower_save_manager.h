@@ -2,6 +2,7 @@
 // Keeps the run record of the run scene: fills it on "03", makes it invalid when the run is
 // over, and restores a run from it when the account is loaded in the run scene.
 #include "engine/handle.h"
+#include "engine/tween.h"
 #include "foundation/singleton.h"
 #include "foundation/tower_save_data.h"
 
@@ -32,8 +33,8 @@ public:
     void LoadTowerData(const TowerSaveData& record);
     // The current record, as the account writes it in the run scene.
     const TowerSaveData& SaveTowerData() const { return _towerSaveData; }
-    // The save indicator is on screen.
-    bool savedTextShown() const { return savedTextShown_; }
+    // The save indicator's alpha while it shows.
+    float savedTextAlpha() const { return savedTextAlpha_; }
 
 protected:
     void OnCreate() override;
@@ -43,12 +44,14 @@ protected:
 private:
     void HandleGameEvent(std::string_view name);
     void CloseRun();
+    void ShowSavedText();
 
     TowerSaveData _towerSaveData;
     // The run is over (lost, quit, won or ended): the record stays invalid from here on.
     bool closed_ = false;
     bool subscribed_ = false;
-    bool savedTextShown_ = false;
+    float savedTextAlpha_ = 0.f;
+    Engine::Sequence savedTextSequence_;
 };
 
 }  // namespace Duskreach::Foundation

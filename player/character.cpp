@@ -1,5 +1,11 @@
 #include "player/character.h"
 
+#include "combat/combat_events.h"
+#include "combat/entity_stats.h"
+#include "combat/experience.h"
+#include "combat/health.h"
+#include "combat/mana.h"
+#include "engine/format.h"
 #include "engine/object.h"
 #include "engine/routine_scheduler.h"
 #include "foundation/game_static_events.h"
@@ -21,44 +27,83 @@ namespace {
 Engine::Routine LoadCharacterState(Engine::Handle<Character> character, CharacterRunData data) {
     co_await Engine::NextFrame();
     if (!character) co_return;
+    if (Combat::Experience* experience = character->experience.get()) experience->SetExpPoint(data.characterExp);
+    if (Combat::EntityStats* stats = character->entityStats.get()) stats->RecalculateLevel();
     if (character->skillManager) character->skillManager->SetAvailableSkillUpgrades(data.availableSkillUpgrades);
     GameStaticEvents::InvokeGameEvent(Settings::characterRunData);
     co_await Engine::WaitFrames(2);
     if (!character) co_return;
-    // Hit points and mana go back to the vitals once those are on the character.
+    if (Combat::Health* health = character->health.get()) health->SetCurrentHp(std::max(data.hp, 1));
+    if (Combat::Mana* mana = character->mana.get()) mana->SetCurrentMp(data.mp);
 }
 
 }  // namespace
 
 void Character::OnCreate() {
     Engine::Object& self = object();
+    if (!combatEvents) combatEvents = self.GetComponent<Combat::CombatEvents>();
     if (!characterEvents) characterEvents = self.GetComponent<CharacterEvents>();
     if (!playerController) playerController = self.GetComponent<PlayerController>();
+    if (!entityStats) entityStats = self.GetComponent<Combat::EntityStats>();
+    if (!health) health = self.GetComponent<Combat::Health>();
+    if (!mana) mana = self.GetComponent<Combat::Mana>();
+    if (!experience) experience = self.GetComponent<Combat::Experience>();
     if (!skillManager) skillManager = self.GetComponent<CharacterSkillManager>();
 }
 
-void Character::OnEnable() { GameStaticEvents::OnGameEvent.Subscribe(this, &Character::HandleGameEvent); }
+void Character::OnEnable() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    GameStaticEvents::OnGameEvent.Subscribe(this, &Character::HandleGameEvent);
+    if (Combat::CombatEvents* hub = combatEvents.get()) hub->OnTakeDamage.Subscribe(this, &Character::HandleTakeDamage);
+}
 
-void Character::OnDisable() { GameStaticEvents::OnGameEvent.Unsubscribe(this, &Character::HandleGameEvent); }
+void Character::OnDisable() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    GameStaticEvents::OnGameEvent.Unsubscribe(this, &Character::HandleGameEvent);
+    if (Combat::CombatEvents* hub = combatEvents.get()) hub->OnTakeDamage.Unsubscribe(this, &Character::HandleTakeDamage);
+}
 
-void Character::InitializeCharacter(const CharacterDetailsSO& details) { characterDetails = &details; }
+void Character::InitializeCharacter(const CharacterDetailsSO& details) {
+    characterDetails = &details;
+    if (Combat::EntityStats* stats = entityStats.get()) {
+        stats->InitializeEntityStats(details.entityStatsProgression, 1);
+        if (Combat::Health* h = health.get()) {
+            h->SetHealth(Engine::RoundToInt(stats->GetStat(Combat::Stats::HP, stats->GetLevel())));
+            h->SetHealthRegen(stats->GetStat(Combat::Stats::HP_REGEN, stats->GetLevel()));
+        }
+        if (Combat::Mana* m = mana.get()) {
+            m->SetMpPoints(Engine::RoundToInt(stats->GetStat(Combat::Stats::MP, stats->GetLevel())));
+            m->SetMpRegen(stats->GetStat(Combat::Stats::MP_REGEN, stats->GetLevel()));
+        }
+    }
+}
 
 CharacterRunData Character::SaveCharacterRunData() const {
     CharacterRunData data = carried_;
+    if (const Combat::Experience* e = experience.get()) data.characterExp = e->GetExpPoint();
+    if (const Combat::Health* h = health.get()) data.hp = h->GetCurrentHp();
+    if (const Combat::Mana* m = mana.get()) data.mp = m->GetCurrentMp();
     if (skillManager) data.availableSkillUpgrades = skillManager->availableSkillUpgrades();
     return data;
 }
 
 void Character::LoadCharacterRunData(const CharacterRunData& data) {
     carried_ = data;
-    carried_.hp = std::max(data.hp, 1);
     Engine::Routines::Start(*this, LoadCharacterState(this, data));
 }
 
+void Character::HandleTakeDamage(float, int currentHealth, const Combat::DamageResult&) {
+    // The player's death: the run controller hears it on the destruction event.
+    if (currentHealth <= 0)
+        if (Combat::CombatEvents* hub = combatEvents.get()) hub->InvokeDestroyEvent(true, 0);
+}
+
 void Character::HandleGameEvent(std::string_view name) {
-    if (name == Settings::characterRevive) {
-        if (playerController) playerController->SetEnableCharacter(true);
-    }
+    if (name != Settings::characterRevive) return;
+    if (Combat::Health* h = health.get()) h->CharacterRevived();
+    if (playerController) playerController->SetEnableCharacter(true);
 }
 
 }  // namespace Duskreach::Player

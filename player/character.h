@@ -17,6 +17,7 @@ class Mana;
 class Experience;
 class ContactDamageReceiver;
 class ConditionDamageHandler;
+struct DamageResult;
 }  // namespace Duskreach::Combat
 
 namespace Duskreach::Player {
@@ -58,9 +59,11 @@ protected:
 
 private:
     void HandleGameEvent(std::string_view name);
+    void HandleTakeDamage(float healthPercent, int currentHealth, const Combat::DamageResult& damage);
     // What the run state holds for systems that are not on the character: kept as loaded so
     // that the next save writes it back unchanged.
     CharacterRunData carried_;
+    bool subscribed_ = false;
 };
 
 }  // namespace Duskreach::Player

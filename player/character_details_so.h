@@ -8,6 +8,7 @@
 
 namespace Duskreach::Combat {
 class ComboDataSO;
+class EntityStatsProgressionSO;
 class MovementDetailsSO;
 }  // namespace Duskreach::Combat
 
@@ -23,6 +24,8 @@ public:
     float actionCompleteTimer = 1.25f;
     const Combat::MovementDetailsSO* movementDetails = nullptr;
     float dodgeDuration = 0.25f;
+    // The class's level table; none gives a sheet of zeros.
+    const Combat::EntityStatsProgressionSO* entityStatsProgression = nullptr;
 };
 
 // The designer fields of a class asset file.

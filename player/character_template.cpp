@@ -1,5 +1,10 @@
 #include "player/character_template.h"
 
+#include "combat/combat_events.h"
+#include "combat/entity_stats.h"
+#include "combat/experience.h"
+#include "combat/health.h"
+#include "combat/mana.h"
 #include "foundation/settings.h"
 #include "player/character.h"
 #include "player/character_events.h"
@@ -11,10 +16,14 @@ namespace Duskreach::Player {
 Engine::ObjectTemplate CharacterTemplate() {
     return {"Player", [](Engine::Object& o) {
                 o.SetTag(std::string(Foundation::Settings::playerTag));
+                o.AddComponent<Combat::CombatEvents>();
                 o.AddComponent<CharacterEvents>();
+                o.AddComponent<Combat::EntityStats>();
+                o.AddComponent<Combat::Health>();
+                o.AddComponent<Combat::Mana>();
+                o.AddComponent<Combat::Experience>();
                 o.AddComponent<PlayerController>();
                 o.AddComponent<CharacterSkillManager>();
-                // Last, so that it finds its siblings when it is created.
                 o.AddComponent<Character>();
             }};
 }

@@ -1,0 +1,95 @@
+#include "foundation/game_scenes.h"
+
+#include "dungeon/biome_manager.h"
+#include "dungeon/dungeon_builder.h"
+#include "dungeon/dungeon_level_so.h"
+#include "dungeon/enemy_spawner.h"
+#include "dungeon/tower_architect.h"
+#include "engine/assets.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "foundation/game_manager.h"
+#include "foundation/settings.h"
+#include "foundation/tower_save_manager.h"
+#include "items/inventory_input_handler.h"
+#include "items/potion_store.h"
+#include "meta/statistics_manager.h"
+#include "meta/town_scene_manager.h"
+#include "ui/revive_menu_ui.h"
+
+namespace Duskreach::Foundation {
+
+namespace {
+
+using Floors = std::vector<std::shared_ptr<const Dungeon::DungeonLevelSO>>;
+
+Floors FloorsFromData() {
+    Floors floors;
+    for (const std::string& address : Engine::Assets::AddressesOfType("DungeonLevelSO")) {
+        Engine::AssetHandle handle = Engine::Assets::Load(address);
+        if (auto floor = handle.As<Dungeon::DungeonLevelSO>())
+            floors.push_back(floor);
+        else
+            Engine::Log::Error("Tower floor {} could not be read.", address);
+    }
+    return floors;
+}
+
+// Scene managers sit under one root, so that they belong to their scene and go with it.
+Engine::ObjectTemplate TitleScene() {
+    return {"LoginScene", [](Engine::Object&) {}};
+}
+
+Engine::ObjectTemplate TownScene() {
+    return {"TownScene", [](Engine::Object& root) {
+                root.world().CreateObject("TownSceneManager", &root).AddComponent<Meta::TownSceneManager>();
+            }};
+}
+
+Engine::ObjectTemplate RunScene(Floors floors) {
+    return {"MainGameScene", [floors = std::move(floors)](Engine::Object& root) {
+                Engine::World& world = root.world();
+                auto& biomes = world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>();
+                (void)biomes;
+                world.CreateObject("DungeonBuilder", &root).AddComponent<Dungeon::DungeonBuilder>();
+                world.CreateObject("EnemySpawner", &root).AddComponent<Dungeon::EnemySpawner>();
+                world.CreateObject("TowerArchitect", &root).AddComponent<Dungeon::TowerArchitect>();
+                world.CreateObject("StatisticsManager", &root).AddComponent<Meta::StatisticsManager>();
+
+                Engine::Object& saves = world.CreateObject("TowerSaveManager", &root);
+                auto& saveManager = saves.AddComponent<TowerSaveManager>();
+                auto& hp = world.CreateObject("HealthPotions", &saves).AddComponent<Items::PotionStore>();
+                hp.potionType = Items::PotionType::HealthPotion;
+                auto& mp = world.CreateObject("ManaPotions", &saves).AddComponent<Items::PotionStore>();
+                mp.potionType = Items::PotionType::ManaPotion;
+                saveManager.hpPotionStore = &hp;
+                saveManager.mpPotionStore = &mp;
+                saveManager.savedText = &world.CreateObject("SavedText", &saves, false);
+
+                Engine::Object& hud = world.CreateObject("MainHud", &root);
+                auto& revive = world.CreateObject("ReviveMenu", &hud).AddComponent<UI::ReviveMenuUI>();
+                auto& inventoryInput = world.CreateObject("InventoryInput", &hud).AddComponent<Items::InventoryInputHandler>();
+                Engine::Object& gearResults = world.CreateObject("GearResults", &root, false);
+
+                auto& run = world.CreateObject("GameManager", &root).AddComponent<GameManager>();
+                run.dungeonLevelList = floors;
+                run.mainHud = &hud;
+                run.gearResultsCanvas = &gearResults;
+                run.reviveMenu = &revive;
+                run.inputManager = &inventoryInput;
+            }};
+}
+
+}  // namespace
+
+void GameScenes::Register(Engine::World& world, GameScenesDefinition definition) {
+    world.scenes().Register(std::string(Settings::loginSceneName),
+                            [](Engine::World& w) { w.Instantiate(TitleScene()); });
+    world.scenes().Register(std::string(Settings::townSceneName), [](Engine::World& w) { w.Instantiate(TownScene()); });
+    Floors floors = std::move(definition.floors);
+    world.scenes().Register(std::string(Settings::runSceneName), [floors](Engine::World& w) {
+        w.Instantiate(RunScene(floors.empty() ? FloorsFromData() : floors));
+    });
+}
+
+}  // namespace Duskreach::Foundation
