@@ -14,7 +14,7 @@
 #include "engine/tweens.h"
 #include "foundation/game_static_events.h"
 #include "foundation/player_account_manager.h"
-#include "foundation/save_channel.h"
+#include "engine/save_system.h"
 #include "foundation/settings.h"
 #include "foundation/utils.h"
 #include "items/inventories_manager.h"
@@ -135,7 +135,7 @@ void GameManager::OnStart() {
     // A record that failed to load earlier in this process keeps the store closed here too.
     if (account && account->loadFailed()) _loadFailed = true;
 
-    SaveChannel::Raise(Settings::loadGameData);
+    Engine::SaveSystem::Load();
 
     SetFadeAt(1.f, Color::Black());
     if (const Dungeon::BiomeManager* biomes = Dungeon::BiomeManager::Instance()) currentBiome = biomes->currentBiome;

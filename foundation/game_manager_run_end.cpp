@@ -13,7 +13,7 @@
 #include "engine/time.h"
 #include "foundation/game_static_events.h"
 #include "foundation/player_account_manager.h"
-#include "foundation/save_channel.h"
+#include "engine/save_system.h"
 #include "foundation/settings.h"
 #include "foundation/tower_save_manager.h"
 #include "items/inventories_manager.h"
@@ -57,7 +57,7 @@ void GameManager::GrantRetraceRewards(Player::Character& target) {
 // Saves.
 
 void GameManager::SaveStore() {
-    if (!_loadFailed) SaveChannel::Raise(Settings::saveGameData);
+    if (!_loadFailed) Engine::SaveSystem::Save();
 }
 
 void GameManager::SaveRun() {

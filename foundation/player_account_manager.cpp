@@ -5,7 +5,7 @@
 #include "engine/world.h"
 #include "foundation/game_static_events.h"
 #include "foundation/player_account_data.h"
-#include "foundation/save_channel.h"
+#include "engine/save_system.h"
 #include "foundation/settings.h"
 #include "foundation/tower_save_manager.h"
 #include "foundation/utils.h"
@@ -32,31 +32,9 @@ struct AccountDefinition {
 };
 DUSKREACH_RECORD(AccountDefinition, PlayerID, sandboxMode, warriorClassId, characterIds)
 
-Engine::Handle<PlayerAccountManager>& Slot() {
-    static Engine::Handle<PlayerAccountManager> slot;
-    return slot;
-}
-
 }  // namespace
 
-PlayerAccountManager& PlayerAccountManager::Instance() {
-    if (PlayerAccountManager* account = Slot().get()) return *account;
-    Engine::World& world = Engine::World::Current();
-    Engine::Object& node = world.CreateObject("PlayerAccountManager");
-    world.DontDestroyOnLoad(node);
-    return node.AddComponent<PlayerAccountManager>();
-}
-
-PlayerAccountManager* PlayerAccountManager::TryInstance() { return Slot().get(); }
-
-void PlayerAccountManager::OnCreate() {
-    if (Slot() && Slot().get() != this) {
-        object().world().Destroy(object());
-        return;
-    }
-    Slot() = Engine::Handle<PlayerAccountManager>(this);
-    object().world().DontDestroyOnLoad(object());
-
+void PlayerAccountManager::OnInstanceCreate() {
     if (Engine::Assets::Exists(kAccountAddress)) {
         if (auto definition = Engine::Assets::Load(kAccountAddress).As<AccountDefinition>()) {
             PlayerID = definition->PlayerID;
@@ -73,19 +51,17 @@ void PlayerAccountManager::OnCreate() {
         [self = Engine::Handle<PlayerAccountManager>(this)](const std::string& scene) {
             if (self) self->HandleSceneLoaded(scene);
         });
-    SaveChannel::OnStoreEvent.Subscribe(this, &PlayerAccountManager::HandleStoreEvent);
+    Engine::SaveSystem::OnStoreEvent().Subscribe(this, &PlayerAccountManager::HandleStoreEvent);
 }
 
-void PlayerAccountManager::OnDestroy() {
-    if (Slot().get() != this) return;  // a duplicate never subscribed
+void PlayerAccountManager::OnInstanceDestroy() {
     GameStaticEvents::OnCharacterSelected.Unsubscribe(this, &PlayerAccountManager::HandleCharacterSelected);
     GameStaticEvents::OnGameEvent.Unsubscribe(this, &PlayerAccountManager::HandleGameEvent);
     object().world().scenes().RemoveLoadedListener(sceneListener_);
-    SaveChannel::OnStoreEvent.Unsubscribe(this, &PlayerAccountManager::HandleStoreEvent);
+    Engine::SaveSystem::OnStoreEvent().Unsubscribe(this, &PlayerAccountManager::HandleStoreEvent);
     for (auto& [id, handle] : _asyncOperationHandles)
         if (handle.valid() && handle.succeeded()) handle.Release();
     _asyncOperationHandles.clear();
-    Slot().Reset();
 }
 
 // Classes.
@@ -229,7 +205,7 @@ void PlayerAccountManager::HandleGameEvent(std::string_view name) {
     if (Utils::InRunScene()) LoadCharacterAssets();
 }
 
-void PlayerAccountManager::HandleStoreEvent(std::string_view name) {
+void PlayerAccountManager::HandleStoreEvent(const std::string& name) {
     if (name != Settings::loadFailed) return;
     loadFailed_ = true;
     Log::Error("Load failed event triggered");
@@ -274,7 +250,7 @@ void PlayerAccountManager::OnLoad(const std::string& text) {
     if (!Engine::FromJsonText(text, record, &error)) {
         Log::Error("Error loading Account Data: {}", error);
         HasTowerSavedData = false;
-        SaveChannel::Raise(Settings::loadFailed);
+        Engine::SaveSystem::Raise(Engine::SaveSystem::kLoadFailed);
         return;
     }
     if (record.tester) Log::Info("Loading Tester Account Data");

@@ -4,8 +4,10 @@
 // record inside the account record. One for the whole process, created on first access; it
 // takes part in saving under the player id.
 #include "engine/assets.h"
-#include "engine/component.h"
+#include "engine/persistent_singleton.h"
 #include "engine/routine.h"
+#include "engine/save_participant.h"
+#include "engine/save_system.h"
 #include "foundation/tower_save_data.h"
 #include "meta/character_class.h"
 
@@ -22,12 +24,9 @@ class CharacterDetailsSO;
 
 namespace Duskreach::Foundation {
 
-class PlayerAccountManager : public Engine::Component {
+class PlayerAccountManager : public Engine::PersistentSingleton<PlayerAccountManager>, public Engine::SaveParticipant {
 public:
-    // The one account of the current world, created when there is none.
-    static PlayerAccountManager& Instance();
-    // The account when there is one; never creates.
-    static PlayerAccountManager* TryInstance();
+    static constexpr const char* kObjectName = "PlayerAccountManager";
 
     // Designer data (read from the "PlayerAccount" asset when there is one).
     std::string PlayerID = "TestPlayerID";
@@ -50,11 +49,11 @@ public:
     std::map<std::string, Engine::AssetHandle> _asyncOperationHandles;
 
     // Save participant.
-    std::string GetGuid() const { return PlayerID; }
-    std::string OnSave();
-    void OnLoad(const std::string& text);
-    bool ShouldBeSaved() const { return true; }
-    bool IsSceneIndependent() const { return true; }
+    std::string GetGuid() const override { return PlayerID; }
+    std::string OnSave() override;
+    void OnLoad(const std::string& text) override;
+    bool ShouldBeSaved() const override { return true; }
+    bool IsSceneIndependent() const override { return true; }
 
     bool IsCharacterUnlocked(const std::string& id) const;
     bool IsValid(const std::string& id) const { return charactersGuid.count(id) != 0; }
@@ -69,14 +68,14 @@ public:
     void LoadCharacterAssets();
 
     // A saved record could not be read in this process; nothing may be saved over the store.
-    bool loadFailed() const { return loadFailed_; }
+    bool loadFailed() const { return loadFailed_ || Engine::SaveSystem::loadFailed(); }
 
 protected:
-    void OnCreate() override;
-    void OnDestroy() override;
+    void OnInstanceCreate() override;
+    void OnInstanceDestroy() override;
 
 private:
-    void HandleStoreEvent(std::string_view name);
+    void HandleStoreEvent(const std::string& name);
     void HandleGameEvent(std::string_view name);
     void HandleCharacterSelected(const std::string& id);
     void HandleSceneLoaded(const std::string& sceneName);

@@ -1,0 +1,171 @@
+#include "foundation/game_manager.h"
+
+#include "combat/entity_stats.h"
+#include "combat/entity_stats_progression_so.h"
+#include "combat/experience.h"
+#include "dungeon/instantiated_room.h"
+#include "dungeon/room.h"
+#include "engine/save_system.h"
+#include "engine/time.h"
+#include "foundation/game_static_events.h"
+#include "foundation/player_account_manager.h"
+#include "foundation/settings.h"
+#include "foundation/tower_save_manager.h"
+#include "player/character.h"
+#include "player/character_skill_manager.h"
+#include "player/player_controller.h"
+#include "support/log_capture.h"
+#include "support/run_fixture.h"
+#include "ui/revive_menu_ui.h"
+
+#include <gtest/gtest.h>
+
+namespace Duskreach::Foundation {
+namespace {
+
+using Testing::RunFixture;
+
+class GameManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { game.EnterTitle(); }
+    RunFixture game{3};
+};
+
+TEST_F(GameManagerTest, StartOnTheFirstFloorDisposesTheRetracerAndPlays) {
+    game.EnterRun(0);
+    EXPECT_EQ(game.run().gameState, GameState::PlayingLevel);
+    EXPECT_EQ(game.Count(Settings::disposeRetracer), 1);
+    EXPECT_EQ(game.Count(Settings::retraceRewards), 0);
+    EXPECT_NE(game.run().GetCharacter(), nullptr);
+    EXPECT_EQ(game.run().currentRoom, &game.room("Entrance"));
+    EXPECT_EQ(game.Count(Settings::characterInstantiated), 1);
+}
+
+TEST(GameManagerRetraceTest, StartOnALaterFloorRetracesItsRewardsOnce) {
+    RunFixture game(5);
+    game.EnterTitle();
+    Combat::EntityStatsProgressionSO table;
+    table.progressionStats.push_back({Combat::Stats::XP_LVLUP, {100.f, 250.f, 500.9f, 900.f}});
+    game.account().SetDungeonLevel(3);
+    game.LoadRunScene();
+    Player::Character& character = *game.run().GetCharacter();
+    character.entityStats->InitializeEntityStats(&table, 1);
+
+    game.Seconds(2.f);
+    EXPECT_EQ(game.run().gameState, GameState::RewardRetrace);
+    EXPECT_EQ(game.run().currentDungeonFloor, 3);
+    EXPECT_EQ(character.experience->GetExpPoint(), 500) << "the level-3 XP_LVLUP, truncated";
+    EXPECT_EQ(character.skillManager->availableSkillUpgrades(), 3);
+    EXPECT_EQ(game.Count(Settings::retraceRewards), 1);
+    EXPECT_EQ(game.Count(Settings::disposeRetracer), 0);
+    EXPECT_FALSE(character.playerController->inputEnabled());
+}
+
+TEST_F(GameManagerTest, FirstClearedNormalRoomOpensTheBossStageOnce) {
+    game.EnterRun(0);
+    Dungeon::InstantiatedRoom* boss = game.room("Boss").instantiatedRoom;
+    EXPECT_FALSE(boss->object().activeSelf());
+
+    game.ClearRoom("Corridor");
+    EXPECT_EQ(game.run().gameState, GameState::PlayingLevel) << "corridors do not count";
+    game.ClearRoom("Room1");
+    EXPECT_EQ(game.run().gameState, GameState::BossStage);
+    EXPECT_TRUE(boss->object().activeSelf());
+    EXPECT_TRUE(boss->doorsUnlocked());
+
+    game.ClearRoom("Room2");
+    EXPECT_EQ(game.run().gameState, GameState::BossStage);
+    EXPECT_EQ(game.run().previousGameState, GameState::EngagingBoss) << "the spawner moved it back from the fight";
+}
+
+TEST(GameManagerFloorsTest, BossClearedCompletesTheFloorOrWinsOnTheLast) {
+    struct Case {
+        int floors;
+        int floor;
+        GameState expected;
+        int finalFloorsRaised;
+    };
+    for (Case c : {Case{3, 0, GameState::LevelCompleted, 0}, Case{3, 1, GameState::LevelCompleted, 1},
+                   Case{3, 2, GameState::GameWon, 0}, Case{1, 0, GameState::GameWon, 0}}) {
+        RunFixture game(c.floors);
+        game.EnterTitle();
+        game.EnterRun(0);
+        game.run().currentDungeonFloor = c.floor;
+        game.ClearFloor();
+        EXPECT_EQ(game.run().gameState, c.expected) << c.floor << " of " << c.floors;
+        EXPECT_EQ(game.Count(Settings::zenithFloorReached), c.finalFloorsRaised) << c.floor << " of " << c.floors;
+    }
+}
+
+TEST_F(GameManagerTest, InvalidFloorIndexIsLoggedAndIgnored) {
+    game.EnterRun(0);
+    game.run().SetFloor(1);
+    Testing::LogCapture log;
+    game.run().SetFloor(-1);
+    game.run().SetFloor(3);
+    EXPECT_EQ(game.run().currentDungeonFloor, 1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "-1: Invalid floor index: -1. It should be between 0 and 2."));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "3: Invalid floor index: 3. It should be between 0 and 2."));
+}
+
+TEST_F(GameManagerTest, FloorAdvanceRaisesItsEventsInOrderAndSaves) {
+    game.EnterRun(0);
+    game.ClearFloor();
+    ASSERT_TRUE(game.StepUntil([&] { return !game.run().MessageOn() && game.run().inLevelCompletedState; }));
+    game.ClearEvents();
+    game.AdvanceFloor();
+    const int fill = game.IndexOf(Settings::saveRunData);
+    const int save = game.IndexOf("store:Save");
+    const int started = game.IndexOf(Settings::playingDungeonLevel);
+    ASSERT_GE(fill, 0);
+    EXPECT_LT(fill, save);
+    EXPECT_LT(save, started);
+    EXPECT_EQ(game.run().gameState, GameState::PlayingLevel);
+    EXPECT_EQ(game.saves().LastSavedFloor, 1);
+    EXPECT_TRUE(game.run().GetCharacter()->playerController->inputEnabled());
+}
+
+TEST_F(GameManagerTest, ClockStandsStillWhilePausedAndOnceTheRunIsOver) {
+    game.EnterRun(0);
+    float before = game.run().GetGameTime();
+    game.Seconds(1.f);
+    EXPECT_NEAR(game.run().GetGameTime() - before, 1.f, 0.05f);
+
+    game.run().PauseGame();
+    EXPECT_EQ(Engine::Time::timeScale(), 0.f);
+    before = game.run().GetGameTime();
+    game.Seconds(1.f);
+    EXPECT_EQ(game.run().GetGameTime(), before);
+    game.run().UnpauseGame();
+
+    for (GameState over : {GameState::GameWon, GameState::GameLost, GameState::RestartGame, GameState::EndGameStats,
+                           GameState::QuitGame}) {
+        GameManager& run = game.run();
+        run.gameState = over;
+        EXPECT_TRUE(run.HasRunEnded());
+        before = run.GetGameTime();
+        game.Frames(1);
+        if (GameManager* still = GameManager::Instance()) {
+            EXPECT_EQ(still->GetGameTime(), before) << static_cast<int>(over);
+            still->gameState = GameState::PlayingLevel;
+        }
+    }
+}
+
+TEST_F(GameManagerTest, PauseAndUnpauseReturnToTheStateBefore) {
+    game.EnterRun(0);
+    game.ClearFloor();
+    ASSERT_EQ(game.run().gameState, GameState::LevelCompleted);
+    GameStaticEvents::InvokeGameEvent(Settings::openSettingsMenu);
+    EXPECT_EQ(game.run().gameState, GameState::GamePaused);
+    GameStaticEvents::InvokeGameEvent(Settings::openSettingsMenu);
+    EXPECT_EQ(game.run().previousGameState, GameState::LevelCompleted) << "a second open changes nothing";
+    GameStaticEvents::InvokeGameEvent(Settings::closeSettingsMenu);
+    EXPECT_EQ(game.run().gameState, GameState::LevelCompleted);
+    EXPECT_EQ(Engine::Time::timeScale(), 1.f);
+    GameStaticEvents::InvokeGameEvent(Settings::closeSettingsMenu);
+    EXPECT_EQ(game.run().gameState, GameState::LevelCompleted) << "closing while not paused changes nothing";
+}
+
+}  // namespace
+}  // namespace Duskreach::Foundation

@@ -1,0 +1,96 @@
+#include "foundation/game_scenes.h"
+
+#include "dungeon/biome_manager.h"
+#include "engine/save_system.h"
+#include "foundation/game_manager.h"
+#include "foundation/player_account_data.h"
+#include "foundation/player_account_manager.h"
+#include "foundation/settings.h"
+#include "foundation/tower_save_manager.h"
+#include "meta/statistics_manager.h"
+#include "meta/town_scene_manager.h"
+#include "player/character.h"
+#include "player/character_skill_manager.h"
+#include "support/run_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Duskreach::Foundation {
+namespace {
+
+using Testing::RunFixture;
+
+TEST(GameScenesTest, TheThreeScenesAreRegistered) {
+    RunFixture game;
+    for (std::string_view scene : {Settings::loginSceneName, Settings::townSceneName, Settings::runSceneName})
+        EXPECT_TRUE(game.world().scenes().Has(scene)) << scene;
+    game.world().scenes().Load(Settings::townSceneName);
+    EXPECT_NE(Meta::TownSceneManager::Instance(), nullptr);
+}
+
+// One whole run, headless: a new run, two floors, the game closed and continued on the saved
+// floor, the tower won and the way back to the town.
+TEST(GameScenesTest, AWholeRunIsPlayedSavedContinuedAndEnded) {
+    RunFixture game(4);
+    game.EnterTitle();
+    game.EnterRun(0);
+    EXPECT_EQ(game.run().GetCurrentFloor(), 1);
+
+    game.ClearFloor();
+    ASSERT_EQ(game.run().gameState, GameState::LevelCompleted);
+    ASSERT_TRUE(game.StepUntil([&] { return !game.run().MessageOn(); }));
+    game.AdvanceFloor();
+    game.run().GetCharacter()->skillManager->GainSkillUpgrade(2);
+    Meta::StatisticsManager::Instance()->runRozuvovGained = 15;
+    game.ClearFloor();
+    ASSERT_TRUE(game.StepUntil([&] { return !game.run().MessageOn(); }));
+    game.AdvanceFloor();
+    ASSERT_EQ(game.run().GetCurrentFloor(), 3);
+    const float playedTime = game.run().GetGameTime();
+
+    // The floor advance saved the run; the game is closed without any further save.
+    PlayerAccountData stored;
+    ASSERT_TRUE(Engine::FromJsonText(game.SavedAccount(), stored));
+    EXPECT_TRUE(stored.validSaveData);
+    EXPECT_EQ(stored.towerSaveData.floor, 2);
+    EXPECT_EQ(stored.towerSaveData.characterRunData.availableSkillUpgrades, 2);
+    EXPECT_EQ(stored.towerSaveData.rozuvovPicked, 15);
+    game.Restart();
+
+    game.EnterTitle();
+    ASSERT_TRUE(game.account().HasTowerSavedData) << "Continue is offered";
+    game.LoadRunScene();
+    game.Frames(1);
+    EXPECT_EQ(game.run().currentDungeonFloor, 2) << "restored at the scene start";
+    ASSERT_TRUE(game.StepUntil([&] { return game.Count(Settings::playingDungeonLevel) == 1; }));
+    EXPECT_EQ(game.run().gameState, GameState::PlayingLevel);
+    EXPECT_EQ(game.run().GetCurrentFloor(), 3);
+    EXPECT_GE(game.run().GetGameTime(), playedTime);
+    EXPECT_EQ(Meta::StatisticsManager::Instance()->runRozuvovGained, 15);
+    EXPECT_EQ(game.run().GetCharacter()->skillManager->availableSkillUpgrades(), 2);
+
+    game.ClearFloor();
+    ASSERT_TRUE(game.StepUntil([&] { return !game.run().MessageOn(); }));
+    game.AdvanceFloor();
+    EXPECT_EQ(game.Count(Settings::zenithFloorReached), 1);
+    game.ClearFloor();
+    ASSERT_EQ(game.run().gameState, GameState::GameWon);
+    ASSERT_TRUE(game.StepUntil([&] { return game.run().gameState == GameState::EndGameStats; }));
+    game.Seconds(1.5f);
+    game.run().StatisticsContinueButton();
+    game.Seconds(1.5f);
+    game.run().EndRun();
+    ASSERT_TRUE(game.StepUntil([&] { return game.world().scenes().activeSceneName() == Settings::townSceneName; }));
+    EXPECT_EQ(GameManager::Instance(), nullptr) << "the run scene is gone";
+    EXPECT_NE(Meta::TownSceneManager::Instance(), nullptr);
+
+    ASSERT_TRUE(Engine::FromJsonText(game.SavedAccount(), stored));
+    EXPECT_FALSE(stored.validSaveData);
+    EXPECT_FALSE(stored.towerSaveData.validSave);
+    game.Restart();
+    game.EnterTitle();
+    EXPECT_FALSE(game.account().HasTowerSavedData) << "a won tower is not offered again";
+}
+
+}  // namespace
+}  // namespace Duskreach::Foundation

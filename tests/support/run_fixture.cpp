@@ -1,0 +1,201 @@
+#include "support/run_fixture.h"
+
+#include "dungeon/dungeon_level_so.h"
+#include "dungeon/dungeon_builder.h"
+#include "dungeon/enemy_spawner.h"
+#include "dungeon/room.h"
+#include "combat/combat_events.h"
+#include "engine/assets.h"
+#include "engine/localization.h"
+#include "engine/save_store.h"
+#include "engine/save_system.h"
+#include "foundation/game_manager.h"
+#include "foundation/game_scenes.h"
+#include "foundation/game_static_events.h"
+#include "foundation/player_account_manager.h"
+#include "foundation/settings.h"
+#include "foundation/tower_save_manager.h"
+#include "player/character.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace Duskreach::Testing {
+
+using Foundation::GameManager;
+using Foundation::GameStaticEvents;
+using Foundation::PlayerAccountManager;
+using Foundation::Settings;
+
+namespace {
+
+std::shared_ptr<Dungeon::DungeonLevelSO> MakeFloor(int index) {
+    auto floor = std::make_shared<Dungeon::DungeonLevelSO>();
+    floor->levelName = "Floor" + std::to_string(index + 1);
+    auto room = [](std::string id, Dungeon::RoomNodeType type, int x) {
+        Dungeon::RoomTemplate t;
+        t.id = std::move(id);
+        t.roomNodeType = type;
+        t.lowerBounds = {x, 0};
+        t.upperBounds = {x + 10, 10};
+        return t;
+    };
+    floor->rooms.push_back(room("Entrance", {.isEntrance = true}, 0));
+    floor->rooms.push_back(room("Corridor", {.isCorridorEW = true}, 10));
+    floor->rooms.push_back(room("Room1", {}, 20));
+    floor->rooms.push_back(room("Room2", {}, 30));
+    floor->rooms.push_back(room("Boss", {.isBossRoom = true}, 40));
+    return floor;
+}
+
+void RegisterClass(const std::string& id, int characterClass) {
+    Engine::Asset asset;
+    asset.type = "CharacterDetailsSO";
+    asset.address = id;
+    asset.data = Engine::Json{{"characterID", id}, {"characterClass", characterClass}};
+    Engine::Assets::Register(std::move(asset));
+}
+
+}  // namespace
+
+RunFixture::RunFixture(int floorCount) {
+    for (int i = 0; i < floorCount; ++i) floors.push_back(MakeFloor(i));
+    StartWorld();
+}
+
+RunFixture::~RunFixture() { StopWorld(); }
+
+void RunFixture::StartWorld() {
+    Engine::Assets::Reset();
+    Engine::Localization::Reset();
+    RegisterClass("Warrior", 1);
+    RegisterClass("Mage", 3);
+    Engine::SaveSystem::Reset();
+    Engine::SaveSystem::SetFile(storeFile());
+    world_ = std::make_unique<Engine::World>();
+    Foundation::GameScenesDefinition definition;
+    for (const auto& f : floors) definition.floors.push_back(f);
+    Foundation::GameScenes::Register(*world_, definition);
+    GameStaticEvents::OnGameEvent.Subscribe(this, 0, [this](std::string_view name) { events_.emplace_back(name); });
+    Engine::SaveSystem::OnStoreEvent().Subscribe(this, 0, [this](const std::string& name) { events_.push_back("store:" + name); });
+}
+
+void RunFixture::StopWorld() {
+    GameStaticEvents::OnGameEvent.UnsubscribeAll(this);
+    Engine::SaveSystem::OnStoreEvent().UnsubscribeAll(this);
+    world_.reset();
+    Engine::SaveSystem::Reset();
+    Engine::SaveSystem::SetFile({});
+    Engine::Assets::Reset();
+}
+
+void RunFixture::Restart() {
+    StopWorld();
+    events_.clear();
+    StartWorld();
+}
+
+void RunFixture::Frames(int count) { world_->StepFrames(count, kFrame); }
+
+void RunFixture::Seconds(float seconds) {
+    const int frames = static_cast<int>(seconds / kFrame + 0.5f);
+    Frames(std::max(frames, 1));
+}
+
+bool RunFixture::StepUntil(const std::function<bool()>& test, float maxSeconds) {
+    const int limit = static_cast<int>(maxSeconds / kFrame);
+    for (int i = 0; i < limit; ++i) {
+        if (test()) return true;
+        world_->Step(kFrame);
+    }
+    return test();
+}
+
+void RunFixture::EnterTitle() {
+    PlayerAccountManager::Instance();
+    world_->scenes().Load(Settings::loginSceneName);
+    Engine::SaveSystem::Load();
+    ASSERT_TRUE(StepUntil([this] { return account().CharacterAssetLoaded; }));
+    if (account().FirstLoad) Engine::SaveSystem::Save();
+    ASSERT_TRUE(StepUntil([this] { return account().CurrentCharacter != nullptr; }));
+}
+
+void RunFixture::LoadRunScene() {
+    GameStaticEvents::InvokeGameEvent(Settings::sceneChanging);
+    world_->scenes().Load(Settings::runSceneName);
+}
+
+void RunFixture::EnterRun(int startFloor) {
+    account().SetDungeonLevel(startFloor);
+    LoadRunScene();
+    const std::size_t before = static_cast<std::size_t>(Count(Settings::playingDungeonLevel));
+    ASSERT_TRUE(StepUntil([&] { return static_cast<std::size_t>(Count(Settings::playingDungeonLevel)) > before; }));
+}
+
+GameManager& RunFixture::run() {
+    GameManager* run = GameManager::Instance();
+    if (!run) throw std::runtime_error("no run scene");
+    return *run;
+}
+
+PlayerAccountManager& RunFixture::account() { return PlayerAccountManager::Instance(); }
+
+Foundation::TowerSaveManager& RunFixture::saves() {
+    Foundation::TowerSaveManager* saves = Foundation::TowerSaveManager::Instance();
+    if (!saves) throw std::runtime_error("no run scene");
+    return *saves;
+}
+
+Dungeon::Room& RunFixture::room(std::string_view id) {
+    Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
+    if (!builder || !builder->dungeonBuilderRoomDictionary.contains(std::string(id)))
+        throw std::runtime_error("no room " + std::string(id));
+    return *builder->dungeonBuilderRoomDictionary.Get(std::string(id));
+}
+
+void RunFixture::ClearRoom(std::string_view id) {
+    Dungeon::EnemySpawner* spawner = Dungeon::EnemySpawner::Instance();
+    Dungeon::Room& r = room(id);
+    spawner->BeginRoomCombat(r);
+    Frames(1);
+    spawner->RoomCleared(r);
+    Frames(1);
+}
+
+void RunFixture::ClearFloor() {
+    ClearRoom("Room1");
+    ClearRoom("Boss");
+}
+
+void RunFixture::AdvanceFloor() {
+    const int before = Count(Settings::playingDungeonLevel);
+    const int floor = run().currentDungeonFloor;
+    run().StartAdvanceFloor(false);
+    ASSERT_TRUE(StepUntil([&] { return Count(Settings::playingDungeonLevel) > before; }));
+    ASSERT_EQ(run().currentDungeonFloor, floor + 1);
+}
+
+void RunFixture::KillCharacter() {
+    Player::Character* character = run().GetCharacter();
+    ASSERT_NE(character, nullptr);
+    character->combatEvents->InvokeDestroyEvent(true, 0);
+}
+
+int RunFixture::Count(std::string_view name) const {
+    return static_cast<int>(std::count(events_.begin(), events_.end(), name));
+}
+
+int RunFixture::IndexOf(std::string_view name, int from) const {
+    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < events_.size(); ++i)
+        if (events_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string RunFixture::SavedAccount() const {
+    Engine::SaveStore store(folder_ / "save.json");
+    if (store.Read() != Engine::SaveStore::ReadResult::Read) return {};
+    return store.Get(Engine::SaveStore::kSceneIndependent, "TestPlayerID").value_or("");
+}
+
+}  // namespace Duskreach::Testing
