@@ -86,7 +86,9 @@ TEST_F(TowerSaveManagerTest, GameOverOrQuitMakesTheRecordADefaultInvalidOne) {
         EXPECT_EQ(game.saves().SaveTowerData(), TowerSaveData{}) << end;
         GameStaticEvents::InvokeGameEvent(Settings::saveRunData);
         EXPECT_FALSE(game.saves().SaveTowerData().validSave) << "a finished run is not filled again";
-        game.saves().LoadTowerData(TowerSaveData{.validSave = true});
+        TowerSaveData valid;
+        valid.validSave = true;
+        game.saves().LoadTowerData(valid);
     }
 }
 
