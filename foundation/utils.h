@@ -14,6 +14,7 @@
 #include "engine/tween.h"
 #include "engine/render/sprite.h"
 #include "foundation/face_direction.h"
+#include "foundation/settings_type.h"
 #include "foundation/spin_settings.h"
 #include "gear/rarity.h"
 
@@ -62,6 +63,11 @@ public:
     static bool InLoginScene();
     // The town's current character in the town, the run's character in the run, else none.
     static Player::Character* Character();
+    // The player's settings: a stored toggle (off when none is stored), and whether loot of a
+    // rarity passes the loot filter. Without the settings manager, toggles read off and all
+    // loot passes.
+    static bool IsOn(SettingsType settingType);
+    static bool GetLootFilter(Gear::Rarity rarity);
     // Ordinal equality; two absent texts (null data) are equal, an absent and a present one not.
     static bool Is(std::string_view a, std::string_view b);
 

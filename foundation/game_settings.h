@@ -1,0 +1,86 @@
+#pragma once
+// The player's settings: integer values and on/off toggles keyed by SettingsType, and the
+// interface language. One instance for the whole process, saved as the record "GameSettings".
+// Nothing writes a setting directly: a change is raised as OnSettingsValueChanged or
+// OnSettingsToggled on the game event hub, stored here, and applied by whoever listens.
+//
+// A record from an older version that lacks some settings loads over the defaults, so those
+// settings keep their default rather than reading as off or 0.
+#include "engine/persistent_singleton.h"
+#include "engine/routine.h"
+#include "engine/save_participant.h"
+#include "foundation/serialized_settings.h"
+#include "foundation/settings_type.h"
+#include "gear/rarity.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Duskreach::Foundation {
+
+class GameSettings : public Engine::PersistentSingleton<GameSettings>, public Engine::SaveParticipant {
+public:
+    static constexpr const char* kObjectName = "GameSettings";
+    static constexpr const char* kRecordId = "GameSettings";
+
+    // Designer defaults.
+    int defaultFps = 60;
+    int defaultMusicVolume = 10;
+    int defaultSoundVolume = 14;
+    int defaultBloomIntensity = 1;
+    // The device's language as a locale code ("de"); "" for one the game does not have. Read
+    // from the system at creation; tests set it before the first frame.
+    std::string systemLanguage;
+
+    // The frame rate the game asks for: value within 30..120, else -1 (the platform default).
+    static int FrameRateFor(int value);
+
+    int GetValueSetting(SettingsType type) const { return values_.Get(type, 0); }
+    bool GetToggleSetting(SettingsType type) const { return toggles_.Get(type, false); }
+    // Whether loot of that rarity passes the filter; Rarity None always passes.
+    bool GetLootFilter(Gear::Rarity rarity) const;
+    bool SettingsOpened() const { return settingsOpened_; }
+    void SetSettingsOpened(bool opened) { settingsOpened_ = opened; }
+    const Engine::OrderedMap<SettingsType, int>& valueSettings() const { return values_; }
+    const Engine::OrderedMap<SettingsType, bool>& toggleSettings() const { return toggles_; }
+
+    // The interface language. index is a position of the locale list; the language lists show
+    // the first locale once more at the end, and that entry (index == count) selects it.
+    void ChangeLanguage(int index);
+    void SetLanguageInLoginScene() { languageSetInLoginScene_ = true; }
+    bool languageSetInLoginScene() const { return languageSetInLoginScene_; }
+    // The current locale code; empty until one was chosen or loaded.
+    const std::string& localeIdentifier() const { return localeIdentifier_; }
+
+    // Save participant.
+    std::string GetGuid() const override { return kRecordId; }
+    std::string OnSave() override;
+    void OnLoad(const std::string& text) override;
+    bool IsSceneIndependent() const override { return true; }
+
+protected:
+    void OnInstanceCreate() override;
+    void OnInstanceDestroy() override;
+    void OnStart() override;
+
+private:
+    void HandleValueChanged(SettingsType type, int value);
+    void HandleToggled(SettingsType type, bool toggle);
+    void HandleGameEvent(std::string_view name);
+    void StoreDefaults();
+    Engine::Routine InitializeLocale();
+    void SelectDifferentLocaleFromSystemLanguage();
+    void SetLocaleFromSystemLanguage();
+    bool MatchesSystemLanguage(std::string_view code) const;
+    void ShowSelectedLocale();
+
+    Engine::OrderedMap<SettingsType, int> values_;
+    Engine::OrderedMap<SettingsType, bool> toggles_;
+    std::string localeIdentifier_;
+    bool languageSetInLoginScene_ = false;
+    bool settingsOpened_ = false;
+    bool started_ = false;
+};
+
+}  // namespace Duskreach::Foundation
