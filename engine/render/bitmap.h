@@ -21,7 +21,7 @@ struct Bitmap {
     void Resize(int w, int h);
 };
 
-// A complete PNG file (colour type RGBA, stored deflate blocks: large, but needs no library).
+// A complete PNG file (RGBA; filtered rows, deflate with fixed codes: no library needed).
 std::vector<std::uint8_t> EncodePng(const Bitmap& image);
 // Written through a temporary file and a rename, so a failed write never leaves half a file.
 bool WritePngFile(const std::string& path, const Bitmap& image);

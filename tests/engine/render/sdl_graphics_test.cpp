@@ -78,10 +78,12 @@ TEST_F(SdlGraphicsTest, ScreenshotIsAPngFile) {
     world.Step(0.016f);
     ASSERT_TRUE(written);
     std::ifstream f(path, std::ios::binary);
-    char sig[8] = {};
-    f.read(sig, 8);
-    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
-    EXPECT_GT(std::filesystem::file_size(path), 320u * 180u * 4u);
+    unsigned char head[24] = {};
+    f.read(reinterpret_cast<char*>(head), 24);
+    EXPECT_EQ(std::string(head + 1, head + 4), "PNG");
+    EXPECT_EQ(std::string(head + 12, head + 16), "IHDR");
+    EXPECT_EQ(head[18] * 256 + head[19], 320) << "width";
+    EXPECT_EQ(head[22] * 256 + head[23], 180) << "height";
     EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
     std::filesystem::remove(path);
 }
