@@ -460,7 +460,7 @@ Engine::Routine GameManager::DisplayMessageRoutine(std::string text, Color colou
     while (remaining > 0.f) {
         // Return with a finger on the screen skips the message.
         const Engine::InputService* input = object().world().FindService<Engine::InputService>();
-        if (input && input->GetKeyDown("return") && input->touchCount() > 0) break;
+        if (input && input->GetKeyDown("enter") && input->touchCount() > 0) break;
         remaining -= Engine::Time::deltaTime();
         co_await Engine::NextFrame();
     }

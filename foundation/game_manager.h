@@ -2,6 +2,7 @@
 // The run controller: one per run scene. It places the player's character, plays the tower floor
 // by floor, follows the run through its states up to the end screens and the way back to the
 // town, handles death, revive and pause, and makes the run scene's saves.
+#include "combat/condition_parameters.h"
 #include "dungeon/biome.h"
 #include "engine/handle.h"
 #include "engine/localization.h"
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +57,8 @@ public:
     Engine::ObjectHandle gearResultsCanvas;
     Engine::Handle<Items::InventoryInputHandler> inputManager;
     Engine::Handle<UI::ReviveMenuUI> reviveMenu;
+    // Conditions put on the enemies close to the player when it is revived.
+    std::optional<Combat::ConditionParameters> reviveKnockback;
     // The revive effect's object; none when its build is empty.
     Engine::ObjectTemplate reviveVfx;
     // Texts: floor cleared {0}, tower cleared, floor reached {0}, and the word for floor.

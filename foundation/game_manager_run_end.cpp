@@ -16,6 +16,8 @@
 #include "engine/save_system.h"
 #include "foundation/settings.h"
 #include "foundation/tower_save_manager.h"
+#include "foundation/utils.h"
+#include "enemies/enemy.h"
 #include "items/inventories_manager.h"
 #include "meta/statistics_manager.h"
 #include "player/character.h"
@@ -118,6 +120,17 @@ Engine::Routine GameManager::ReviveRoutine() {
     }
     co_await Engine::WaitSeconds(0.7f);
     co_await Engine::WaitSeconds(0.8f);
+    // The enemies closer than 4 units are pushed away.
+    Player::Character* c = character.get();
+    Dungeon::EnemySpawner* spawner = Dungeon::EnemySpawner::Instance();
+    if (c && spawner && reviveKnockback) {
+        const Engine::Vec3 at = c->object().position();
+        for (Enemies::Enemy* enemy : spawner->GetAliveEnemies()) {
+            if (Utils::SquaredDistance(enemy->object().position(), at) >= 16.f) continue;
+            reviveKnockback->ApplyStateConditionEffect(enemy->object().GetComponent<Combat::CombatEvents>(),
+                                                       c->entityStats.get());
+        }
+    }
     co_await Engine::WaitSeconds(1.5f);
     GameStaticEvents::InvokeGameEvent(Settings::characterRevive);
     GameStaticEvents::InvokeGameEvent(Settings::saveRunData);

@@ -5,7 +5,11 @@
 #include "combat/experience.h"
 #include "dungeon/instantiated_room.h"
 #include "dungeon/room.h"
+#include "dungeon/enemy_spawner.h"
+#include "engine/input_service.h"
+#include "engine/routine_scheduler.h"
 #include "engine/save_system.h"
+#include "engine/scripted_input_device.h"
 #include "engine/time.h"
 #include "foundation/game_static_events.h"
 #include "foundation/player_account_manager.h"
@@ -165,6 +169,61 @@ TEST_F(GameManagerTest, PauseAndUnpauseReturnToTheStateBefore) {
     EXPECT_EQ(Engine::Time::timeScale(), 1.f);
     GameStaticEvents::InvokeGameEvent(Settings::closeSettingsMenu);
     EXPECT_EQ(game.run().gameState, GameState::LevelCompleted) << "closing while not paused changes nothing";
+}
+
+
+TEST_F(GameManagerTest, EscapeOpensTheSettingsInPlayAndTabTheMapOnlyOutsideFights) {
+    game.EnterRun(0);
+    Engine::InputService& input = game.world().GetService<Engine::InputService>();
+    Engine::ScriptedInputDevice keyboard(input, Engine::DeviceKind::Keyboard);
+    std::vector<UIActionType> actions;
+    GameStaticEvents::OnUIAction.Subscribe(this, 0, [&](UIActionType a) { actions.push_back(a); });
+    auto tap = [&](std::string_view key) {
+        keyboard.Press(key);
+        game.Frames(1);
+        keyboard.Release(key);
+        game.Frames(1);
+    };
+
+    tap("tab");
+    EXPECT_EQ(actions, std::vector<UIActionType>{UIActionType::Open}) << "the map opens in PlayingLevel";
+    actions.clear();
+    Dungeon::EnemySpawner::Instance()->BeginRoomCombat(game.room("Room1"));
+    tap("tab");
+    EXPECT_TRUE(actions.empty()) << "no map while fighting";
+    game.ClearEvents();
+    tap("escape");
+    EXPECT_EQ(game.Count(Settings::openSettingsMenu), 1);
+    EXPECT_EQ(game.run().gameState, GameState::GamePaused);
+    tap("escape");
+    EXPECT_EQ(game.Count(Settings::closeSettingsMenu), 1);
+    EXPECT_EQ(game.run().gameState, GameState::EngagingEnemies);
+    GameStaticEvents::OnUIAction.UnsubscribeAll(this);
+}
+
+TEST_F(GameManagerTest, AMessageEndsEarlyOnlyOnReturnWithAFingerOnTheScreen) {
+    game.EnterRun(0);
+    Engine::InputService& input = game.world().GetService<Engine::InputService>();
+    Engine::ScriptedInputDevice keyboard(input, Engine::DeviceKind::Keyboard);
+    Engine::ScriptedInputDevice screen(input, Engine::DeviceKind::Touchscreen);
+    GameManager& run = game.run();
+    auto shownFor = [&](bool withReturn, bool withTouch) {
+        Engine::Routines::Start(run, run.DisplayMessageRoutine("Hello", Engine::Color::White(), 1.f));
+        if (withTouch) screen.TouchDown(0, {10.f, 10.f});
+        if (withReturn) keyboard.Press("enter");
+        int frames = 0;
+        while (!run.screens().messageText.empty() && frames < 200) {
+            game.Frames(1);
+            ++frames;
+        }
+        if (withTouch) screen.TouchUp(0, {10.f, 10.f});
+        if (withReturn) keyboard.Release("enter");
+        game.Frames(2);
+        return frames;
+    };
+    EXPECT_GE(shownFor(true, false), 59);
+    EXPECT_GE(shownFor(false, true), 59);
+    EXPECT_LE(shownFor(true, true), 2);
 }
 
 }  // namespace
