@@ -12,6 +12,7 @@
 #include "engine/routine_scheduler.h"
 #include "engine/time.h"
 #include "foundation/game_static_events.h"
+#include "foundation/locale_preloader.h"
 #include "foundation/player_account_manager.h"
 #include "engine/save_system.h"
 #include "foundation/settings.h"
@@ -260,6 +261,7 @@ Engine::Routine GameManager::LoadSceneAsync(std::string sceneName) {
     GameStaticEvents::InvokeGameEvent(Settings::sceneChanging);
     Engine::Handle<PlayerAccountManager> account = _pam;
     co_await Engine::WaitUntil([account] { return !account || account->CharacterAssetLoaded; });
+    co_await Engine::WaitUntil([] { return LocalePreloader::Ready(); });
 
     std::shared_ptr<Engine::SceneLoadOperation> load = object().world().scenes().LoadAsync(sceneName);
     while (!load->isDone()) {

@@ -68,7 +68,7 @@ void Character::OnDisable() {
 void Character::InitializeCharacter(const CharacterDetailsSO& details) {
     characterDetails = &details;
     if (Combat::EntityStats* stats = entityStats.get()) {
-        stats->InitializeEntityStats(details.entityStatsProgression, 1);
+        stats->InitializeEntityStats(details.statProgression.get(), 1);
         if (Combat::Health* h = health.get()) {
             h->SetHealth(Engine::RoundToInt(stats->GetStat(Combat::Stats::HP, stats->GetLevel())));
             h->SetHealthRegen(stats->GetStat(Combat::Stats::HP_REGEN, stats->GetLevel()));

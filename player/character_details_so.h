@@ -3,6 +3,7 @@
 #include "engine/json.h"
 #include "meta/character_class.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,14 @@ public:
     float comboResetTimer = 1.f;
     float autoRange = 3.f;
     float actionCompleteTimer = 1.25f;
+    // The class's level table; none gives a sheet of zeros.
+    std::shared_ptr<const Combat::EntityStatsProgressionSO> statProgression;
     const Combat::MovementDetailsSO* movementDetails = nullptr;
     float dodgeDuration = 0.25f;
-    // The class's level table; none gives a sheet of zeros.
-    const Combat::EntityStatsProgressionSO* entityStatsProgression = nullptr;
 };
 
-// The designer fields of a class asset file.
-DUSKREACH_RECORD(CharacterDetailsSO, characterID, characterClass, comboResetTimer, autoRange, actionCompleteTimer,
-                 dodgeDuration)
+// A class asset file: the designer fields, and "statProgression" as the address of the level
+// table asset (a missing or unreadable one is logged and leaves none).
+void from_json(const Engine::Json& json, CharacterDetailsSO& details);
 
 }  // namespace Duskreach::Player

@@ -1,6 +1,9 @@
 #include "foundation/game_scenes.h"
 
+#include "combat/health.h"
 #include "dungeon/biome_manager.h"
+#include "dungeon/room.h"
+#include "engine/assets.h"
 #include "engine/save_system.h"
 #include "foundation/game_manager.h"
 #include "foundation/player_account_data.h"
@@ -11,7 +14,10 @@
 #include "meta/town_scene_manager.h"
 #include "player/character.h"
 #include "player/character_skill_manager.h"
+#include "player/character_details_so.h"
+#include "support/log_capture.h"
 #include "support/run_fixture.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +96,36 @@ TEST(GameScenesTest, AWholeRunIsPlayedSavedContinuedAndEnded) {
     game.Restart();
     game.EnterTitle();
     EXPECT_FALSE(game.account().HasTowerSavedData) << "a won tower is not offered again";
+}
+
+
+TEST(GameScenesDataTest, TheShippedTowerAndClassesAreReadable) {
+    Engine::Assets::Reset();
+    Engine::SaveSystem::Reset();
+    Testing::TempFolder folder;
+    Engine::SaveSystem::SetFile(folder / "save.json");
+    Testing::LogCapture log(Engine::LogLevel::Error);
+    {
+        Engine::World world;
+        GameScenes::Register(world);
+        PlayerAccountManager& account = PlayerAccountManager::Instance();
+        world.scenes().Load(Settings::loginSceneName);
+        for (int i = 0; i < 10 && !account.CharacterAssetLoaded; ++i) world.Step(1.f / 60.f);
+        ASSERT_TRUE(account.CharacterAssetLoaded);
+        EXPECT_EQ(account.charactersGuid.size(), 6u);
+        for (const auto& [id, details] : account.charactersGuid) EXPECT_NE(details->statProgression, nullptr) << id;
+        account.ChangeCharacter("Warrior");
+        world.scenes().Load(Settings::runSceneName);
+        ASSERT_NE(GameManager::Instance(), nullptr);
+        EXPECT_EQ(GameManager::Instance()->GetFloors(), 5);
+        world.StepFrames(30, 1.f / 60.f);
+        EXPECT_EQ(GameManager::Instance()->GetCurrentRoom()->id, "Entrance");
+        EXPECT_GT(GameManager::Instance()->GetCharacter()->health->GetMaxHP(), 0) << "set up from the class's table";
+    }
+    EXPECT_TRUE(log.entries().empty()) << log.entries().front().message;
+    Engine::SaveSystem::SetFile({});
+    Engine::SaveSystem::Reset();
+    Engine::Assets::Reset();
 }
 
 }  // namespace

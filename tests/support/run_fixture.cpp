@@ -6,6 +6,7 @@
 #include "dungeon/room.h"
 #include "combat/combat_events.h"
 #include "engine/assets.h"
+#include "engine/data_folder.h"
 #include "engine/localization.h"
 #include "engine/save_store.h"
 #include "engine/save_system.h"
@@ -67,6 +68,14 @@ RunFixture::RunFixture(int floorCount) {
 RunFixture::~RunFixture() { StopWorld(); }
 
 void RunFixture::StartWorld() {
+    // A data folder of its own: the classes and floors are the ones made here.
+    const std::filesystem::path strings = "strings/en/UI_Strings.json";
+    if (!std::filesystem::exists(folder_ / "data" / strings)) {
+        const std::filesystem::path source = std::filesystem::path(DUSKREACH_SOURCE_DIR) / "data" / strings;
+        std::filesystem::create_directories((folder_ / "data" / strings).parent_path());
+        std::filesystem::copy_file(source, folder_ / "data" / strings);
+    }
+    Engine::DataFolder::Set(folder_ / "data");
     Engine::Assets::Reset();
     Engine::Localization::Reset();
     RegisterClass("Warrior", 1);
@@ -87,7 +96,9 @@ void RunFixture::StopWorld() {
     world_.reset();
     Engine::SaveSystem::Reset();
     Engine::SaveSystem::SetFile({});
+    Engine::DataFolder::Set({});
     Engine::Assets::Reset();
+    Engine::Localization::Reset();
 }
 
 void RunFixture::Restart() {
