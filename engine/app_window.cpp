@@ -4,6 +4,7 @@
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/frame_rate_text.h"
 #include "engine/canvas/widget_builders.h"
+#include "engine/cursor.h"
 #include "engine/input_service.h"
 #include "engine/log.h"
 #include "engine/render/render_service.h"
@@ -85,6 +86,7 @@ int RunAppWindow(World& world, const AppWindowDef& def, const std::function<void
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Info("Gamepads are unavailable: {}", SDL_GetError());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Cursor::SetVisible(Cursor::visible());
     SDL_Window* window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           std::max(320, def.width), std::max(240, def.height),
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);

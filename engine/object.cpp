@@ -65,6 +65,24 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     if (!suppressHooks_) world_->RefreshHooks(*this);
 }
 
+int Object::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Object::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void Object::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
 Object* Object::FindChild(std::string_view name) const {
     for (Object* child : children_)
         if (child->name_ == name) return child;

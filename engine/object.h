@@ -52,6 +52,12 @@ public:
     // Keeps the world position when worldPositionStays (as a re-parent in an editor would).
     void SetParent(Object* parent, bool worldPositionStays = true);
     Object* FindChild(std::string_view name) const;
+    // Order among the parent's children (interface elements draw in this order: last on top).
+    // Roots have no siblings to reorder.
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
 
     // Transform, 2D: position, rotation about z in degrees, and scale, relative to the parent.
     Vec3 localPosition() const { return localPosition_; }

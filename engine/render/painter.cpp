@@ -74,7 +74,8 @@ void Painter::FillPie(Vec2 center, Vec2 radii, float fromDegrees, float toDegree
     Emit();
 }
 
-void Painter::FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toPixels, Color color, float ringThickness) {
+void Painter::FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toPixels, Color color, float shapeParameter) {
+    const float ringThickness = shapeParameter;
     if (color.a <= 0.f) return;
     Vec2 center = (min + max) * 0.5f;
     Vec2 radii = (max - min) * 0.5f;
@@ -115,6 +116,11 @@ void Painter::FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toPixels
             }
             break;
         }
+        case Shape::Sector: {
+            float half = std::clamp(shapeParameter, 0.f, 360.f) * 0.5f;
+            FillPie(center, radii, -half, half, toPixels, color);
+            return;
+        }
         case Shape::Ring: {
             int n = Segments(radiusPx);
             float inner = 1.f - std::clamp(ringThickness, 0.01f, 1.f);
@@ -152,9 +158,26 @@ void Painter::DrawSprite(const Sprite& sprite, const Affine2& toPixels, Color fi
             float innerR = std::max(0.f, r * (1.f - thickness) - ow);
             thickness = r + ow > 0.f ? 1.f - innerR / (r + ow) : 1.f;
         }
-        FillShape(sprite.shape, min - grow, max + grow, toPixels, line, thickness);
+        FillShape(sprite.shape, min - grow, max + grow, toPixels, line,
+                  sprite.shape == Shape::Sector ? sprite.sectorDegrees : thickness);
     }
-    FillShape(sprite.shape, min, max, toPixels, fill, sprite.ringThickness);
+    FillShape(sprite.shape, min, max, toPixels, fill,
+              sprite.shape == Shape::Sector ? sprite.sectorDegrees : sprite.ringThickness);
+}
+
+void Painter::FillRadialGradient(Vec2 center, float radius, Color inner, Color outer, const Affine2& toPixels) {
+    if (inner.a <= 0.f && outer.a <= 0.f) return;
+    int n = Segments(radius * toPixels.AverageScale());
+    Rgba8 ci = ToRgba8(inner), co = ToRgba8(outer);
+    Vec2 c = toPixels.Apply(center);
+    Vec2 prev = toPixels.Apply({center.x + radius, center.y});
+    for (int i = 1; i <= n; ++i) {
+        float a = 2.f * kPi * i / n;
+        Vec2 p = toPixels.Apply({center.x + std::cos(a) * radius, center.y + std::sin(a) * radius});
+        Tri(c, prev, p, ci, co, co);
+        prev = p;
+    }
+    Emit();
 }
 
 void Painter::Polyline(const Vec2* points, int count, const float* widths, const Color* colors,

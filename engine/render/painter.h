@@ -16,7 +16,8 @@ public:
     GraphicsDevice& device() const { return *device_; }
 
     // A shape filling the box [min, max] of local coordinates.
-    void FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toPixels, Color color, float ringThickness = 0.25f);
+    // shapeParameter: a ring's band share of the radius, or a sector's opening in degrees.
+    void FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toPixels, Color color, float shapeParameter = 0.25f);
     // A sprite's shape at its pivot in the given fill and outline colours (the sprite's own
     // colours are not used here: callers shade them first).
     void DrawSprite(const Sprite& sprite, const Affine2& toPixels, Color fill, Color outline, Vec2 sizeOverride = {});
@@ -27,6 +28,8 @@ public:
     void FillConvex(const Vec2* points, int count, const Affine2& toPixels, Color color);
     // Part of an ellipse between two angles (degrees, counter-clockwise from +x), for radial fills.
     void FillPie(Vec2 center, Vec2 radii, float fromDegrees, float toDegrees, const Affine2& toPixels, Color color);
+    // A disc fading from its centre colour to its edge colour (lights, glows).
+    void FillRadialGradient(Vec2 center, float radius, Color inner, Color outer, const Affine2& toPixels);
     // A polyline with a width and colour per point (widths in local units).
     void Polyline(const Vec2* points, int count, const float* widths, const Color* colors, const Affine2& toPixels,
                   bool loop = false);

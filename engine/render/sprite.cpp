@@ -14,7 +14,8 @@ struct ShapeName {
 };
 constexpr ShapeName kShapes[] = {{Shape::Box, "box"},           {Shape::Circle, "circle"},
                                  {Shape::Capsule, "capsule"},   {Shape::Triangle, "triangle"},
-                                 {Shape::Diamond, "diamond"},   {Shape::Ring, "ring"}};
+                                 {Shape::Diamond, "diamond"},   {Shape::Ring, "ring"},
+                                 {Shape::Sector, "sector"}};
 
 bool Vec2FromJson(const nlohmann::json& j, Vec2& v) {
     if (j.is_number()) {
@@ -88,6 +89,12 @@ Sprite SpriteFromJson(const nlohmann::json& j) {
             s.ringThickness = it->get<float>();
         else
             bad("ringThickness");
+    }
+    if (auto it = j.find("sectorDegrees"); it != j.end()) {
+        if (it->is_number() && it->get<float>() > 0.f && it->get<float>() <= 360.f)
+            s.sectorDegrees = it->get<float>();
+        else
+            bad("sectorDegrees");
     }
     return s;
 }

@@ -12,7 +12,9 @@
 
 namespace Duskreach::Engine {
 
-enum class Shape { Box, Circle, Capsule, Triangle, Diamond, Ring };
+// A sector is a slice of a circle centred on the local +x axis (a cone telegraph that faces
+// where its object's right() points).
+enum class Shape { Box, Circle, Capsule, Triangle, Diamond, Ring, Sector };
 
 struct Sprite {
     std::string name = "Sprite";
@@ -23,9 +25,11 @@ struct Sprite {
     Color outlineColor = Color::Black();
     float outlineWidth = 0.f;   // world units; 0 draws no outline
     float ringThickness = 0.25f;  // for rings: the band's share of the radius
+    float sectorDegrees = 90.f;   // for sectors: the opening angle
 };
 
-// The shape names of designer data: "box", "circle", "capsule", "triangle", "diamond", "ring".
+// The shape names of designer data: "box", "circle", "capsule", "triangle", "diamond", "ring",
+// "sector".
 bool ParseShape(std::string_view name, Shape& shape);
 const char* ToString(Shape shape);
 

@@ -41,6 +41,18 @@ TEST_F(CanvasTest, ScreenCanvasesDrawOverTheWorldInTheirOrderAndTreeOrder) {
     EXPECT_LT(At(20), At(30)) << "children draw over their parent";
 }
 
+TEST_F(CanvasTest, SiblingOrderDecidesWhatIsOnTop) {
+    Canvas& c = CreateScreenCanvas(world);
+    Image& a = CreatePanel(c.object(), "A", RectTransform::Stretch(), Red(10));
+    CreatePanel(c.object(), "B", RectTransform::Stretch(), Red(20));
+    a.object().SetAsLastSibling();
+    world.Step(0.016f);
+    EXPECT_LT(At(20), At(10));
+    a.object().SetAsFirstSibling();
+    world.Step(0.016f);
+    EXPECT_LT(At(10), At(20));
+}
+
 TEST_F(CanvasTest, GroupAlphaFadesTheSubtreeAndZeroDrawsNothing) {
     Canvas& c = CreateScreenCanvas(world);
     Image& panel = CreatePanel(c.object(), "Panel", RectTransform::Stretch(), Red(200));

@@ -1,6 +1,7 @@
 #include "engine/render/render_service.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/light_2d.h"
 #include "engine/render/post_process_volume.h"
 #include "engine/render/sorting_group.h"
 #include "engine/render/sprite_renderer.h"
@@ -115,6 +116,23 @@ TEST_F(RenderServiceTest, PostProcessingOverlayDrawsOnlyWhatIsActive) {
     volume.weight = 0.f;
     world.Step(0.016f);
     EXPECT_EQ(rec->calls().size(), plain);
+}
+
+TEST_F(RenderServiceTest, SectorsAndLightsDrawAndALightAtZeroIsOff) {
+    SpriteRenderer& cone = Box(10, 0);
+    Sprite look = cone.sprite();
+    look.shape = Shape::Sector;
+    look.sectorDegrees = 60.f;
+    look.size = {4.f, 4.f};
+    cone.SetSprite(look);
+    Light2D& light = world.CreateObject("torch").AddComponent<Light2D>(Light2DDef{.color = {0.f, 0.f, 1.f, 1.f}});
+    world.Step(0.016f);
+    const auto& call = rec->calls()[static_cast<std::size_t>(At(10))];
+    EXPECT_GT(call.min.x, 399.f) << "a sector opens along +x from its centre";
+    EXPECT_EQ(rec->calls().size(), 2u);
+    light.SetIntensity(0.f);
+    world.Step(0.016f);
+    EXPECT_EQ(rec->calls().size(), 1u);
 }
 
 TEST_F(RenderServiceTest, ScreenshotWithoutPixelsIsReportedNotWritten) {
