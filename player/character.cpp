@@ -1,5 +1,6 @@
 #include "player/character.h"
 
+#include "combat/combat_entity.h"
 #include "combat/combat_events.h"
 #include "combat/entity_stats.h"
 #include "combat/experience.h"
@@ -78,6 +79,8 @@ void Character::InitializeCharacter(const CharacterDetailsSO& details) {
             m->SetMpRegen(stats->GetStat(Combat::Stats::MP_REGEN, stats->GetLevel()));
         }
     }
+    if (auto* combat = object().GetComponent<Combat::CombatEntity>())
+        combat->InitializeCombatEntity(details.attackCombos, details.comboResetTimer, details.autoRange, details.actionCompleteTimer);
 }
 
 CharacterRunData Character::SaveCharacterRunData() const {
