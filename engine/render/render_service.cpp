@@ -25,7 +25,7 @@ struct RenderService::Item {
     std::uint64_t sequence;
 };
 
-RenderService::RenderService(World& world) : world_(world), device_(std::make_unique<HeadlessGraphics>()) {}
+RenderService::RenderService(World&) : device_(std::make_unique<HeadlessGraphics>()) {}
 
 RenderService::~RenderService() {
     for (RendererComponent* r : renderers_) r->registered_ = false;

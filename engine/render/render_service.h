@@ -23,7 +23,7 @@ class Painter;
 
 class RenderService : public Service {
 public:
-    explicit RenderService(World& world);
+    explicit RenderService(World& world);  // GetService makes services from their world
     ~RenderService() override;
 
     // Runs after every other service.
@@ -66,7 +66,6 @@ private:
     void DrawOverlays(Painter& painter);
     void FinishCaptures();
 
-    World& world_;
     std::unique_ptr<GraphicsDevice> device_;
     std::vector<RendererComponent*> renderers_;
     std::vector<Camera*> cameras_;
