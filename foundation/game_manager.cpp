@@ -6,6 +6,9 @@
 #include "dungeon/dungeon_level_so.h"
 #include "dungeon/instantiated_room.h"
 #include "dungeon/room.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
 #include "engine/format.h"
 #include "engine/input_service.h"
 #include "engine/log.h"
@@ -139,7 +142,7 @@ void GameManager::OnStart() {
 
     SetFadeAt(1.f, Color::Black());
     if (const Dungeon::BiomeManager* biomes = Dungeon::BiomeManager::Instance()) currentBiome = biomes->currentBiome;
-    screens_.dungeonLoadScreenShown = false;
+    if (dungeonLoadScreen) dungeonLoadScreen->object().SetActive(false);
     if (gearResultsCanvas) gearResultsCanvas->SetActive(false);
     if (reviveMenu) reviveMenu->Hide();
     inRewardRetraceState = false;
@@ -246,11 +249,11 @@ void GameManager::DisableCharacterControls() {
 Engine::Routine GameManager::PlayDungeonLevel(int floor, std::function<void()> onComplete) {
     Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
     if (builder) builder->levelBiome = currentBiome;
-    screens_.dungeonLoadPictureColor = Color::Black();
-    screens_.dungeonLoadScreenShown = true;
+    if (dungeonLoadScreenImage) dungeonLoadScreenImage->SetColor(Color::Black());
+    if (dungeonLoadScreen) dungeonLoadScreen->object().SetActive(true);
     if (currentBiome != Dungeon::Biome::Zenith)
         RequestPicture(Dungeon::BiomeName(currentBiome), &GameManager::ChangeDungeonLoadScreen);
-    co_await FadeValue(&RunScreens::dungeonLoadScreenAlpha, 0.f, 1.f, kFloorLoadScreenFade);
+    co_await Utils::FadeCanvasGroup(dungeonLoadScreen, kFloorLoadScreenFade, 1.f, 0.f);
 
     const Dungeon::DungeonLevelSO* level =
         floor >= 0 && floor < GetFloors() ? dungeonLevelList[static_cast<std::size_t>(floor)].get() : nullptr;
@@ -276,9 +279,9 @@ Engine::Routine GameManager::PlayDungeonLevel(int floor, std::function<void()> o
             }
         }
     }
-    co_await FadeValue(&RunScreens::dungeonLoadScreenAlpha, 1.f, 0.f, kFloorLoadScreenFade);
+    co_await Utils::FadeCanvasGroup(dungeonLoadScreen, kFloorLoadScreenFade, 0.f, 1.f);
 
-    screens_.dungeonLoadScreenShown = false;
+    if (dungeonLoadScreen) dungeonLoadScreen->object().SetActive(false);
     co_await DisplayDungeonLevelText();
 
     GameStaticEvents::InvokeGameEvent(Settings::playingDungeonLevel);
@@ -379,13 +382,13 @@ Engine::Routine GameManager::AdvanceFloor(bool isBiomeChanging) {
     currentDungeonFloor += 1;
 
     if (isBiomeChanging) {
-        screens_.dungeonLoadPicture = nullptr;
+        if (dungeonLoadScreenImage) dungeonLoadScreenImage->SetSprite(std::nullopt);
         GameStaticEvents::ReleaseLoadingScreenEvent(std::string(Dungeon::BiomeName(currentBiome)));
         currentBiome = nextBiome;
         GameStaticEvents::InvokeBiomeChangedEvent(currentBiome);
         RequestPicture(Dungeon::BiomeName(currentBiome), &GameManager::ChangeDungeonLoadScreen);
     } else if (nextBiome == Dungeon::Biome::Zenith) {
-        screens_.dungeonLoadPicture = nullptr;
+        if (dungeonLoadScreenImage) dungeonLoadScreenImage->SetSprite(std::nullopt);
         GameStaticEvents::ReleaseLoadingScreenEvent(std::string(Dungeon::BiomeName(currentBiome)));
         currentBiome = Dungeon::Biome::Zenith;
     }
@@ -399,10 +402,9 @@ Engine::Routine GameManager::AdvanceFloor(bool isBiomeChanging) {
 }
 
 Engine::Routine GameManager::DisplayDungeonLevelText() {
-    screens_.fadeColor = Color::Black();
-    screens_.fadeAlpha = 1.f;
-    screens_.fadePictureAlpha = 0.f;
-    screens_.fadeBlocksInput = true;
+    if (fadeScreen) fadeScreen->SetColor(Color::Black());
+    if (fadeScreenImage) fadeScreenImage->SetAlpha(0.f);
+    if (canvasGroup) canvasGroup->blocksRaycasts = true;
     if (currentBiome != Dungeon::Biome::Zenith)
         RequestPicture(Dungeon::BiomeName(currentBiome), &GameManager::ChangeFadeScreen);
     DisableCharacterControls();
@@ -410,41 +412,31 @@ Engine::Routine GameManager::DisplayDungeonLevelText() {
                                    Color::White(), 2.f);
     EnableCharacterControls();
     co_await Fade(1.f, 0.f, 2.f, Color::Black());
-    screens_.fadePicture = nullptr;
-    screens_.fadeBlocksInput = false;
+    ClearFadePicture();
+    if (canvasGroup) canvasGroup->blocksRaycasts = false;
 }
 
 // Screens.
 
 void GameManager::SetFadeAt(float alpha, Color colour) {
-    screens_.fadeColor = colour;
-    screens_.fadePictureAlpha = 0.f;
-    screens_.fadeAlpha = alpha;
+    if (fadeScreen) fadeScreen->SetColor(colour);
+    if (fadeScreenImage) fadeScreenImage->SetAlpha(0.f);
+    if (canvasGroup) canvasGroup->alpha = alpha;
+}
+
+void GameManager::ClearFadePicture() {
+    if (fadeScreenImage) fadeScreenImage->SetSprite(std::nullopt);
 }
 
 Engine::Routine GameManager::Fade(float startAlpha, float endAlpha, float seconds, Color colour) {
-    screens_.fadeColor = colour;
-    screens_.fadePictureAlpha = 0.f;
+    if (fadeScreen) fadeScreen->SetColor(colour);
+    if (fadeScreenImage) fadeScreenImage->SetAlpha(0.f);
     if (seconds == 0.f) {
-        screens_.fadeAlpha = endAlpha;
+        if (canvasGroup) canvasGroup->alpha = endAlpha;
         co_return;
     }
-    co_await FadeValue(&RunScreens::fadeAlpha, startAlpha, endAlpha, seconds);
-}
-
-Engine::Routine GameManager::FadeValue(float RunScreens::*value, float startAlpha, float endAlpha, float seconds) {
-    // Smoothstep in unscaled time, so that fades also run while the game is paused; the first
-    // frame shows the start value.
-    const float from = startAlpha >= 0.f ? startAlpha : screens_.*value;
-    float t = 0.f;
-    while (t < 1.f) {
-        const float s = std::clamp(t, 0.f, 1.f);
-        const float eased = 3.f * s * s - 2.f * s * s * s;
-        screens_.*value = eased * endAlpha + (1.f - eased) * from;
-        co_await Engine::NextFrame();
-        t += seconds > 0.f ? Engine::Time::unscaledDeltaTime() / seconds : 1.f;
-    }
-    screens_.*value = endAlpha;
+    // Unscaled, so that fades also run while the game is paused.
+    co_await Utils::FadeCanvasGroup(canvasGroup, seconds, endAlpha, startAlpha, true);
 }
 
 std::string GameManager::FloorText(Engine::LocalizedString& text, int floor) {
@@ -453,9 +445,13 @@ std::string GameManager::FloorText(Engine::LocalizedString& text, int floor) {
 }
 
 Engine::Routine GameManager::DisplayMessageRoutine(std::string text, Color colour, float seconds) {
-    screens_.messageAlternateFont = Engine::Localization::SelectedLocale().code == Settings::chinese;
-    screens_.messageText = std::move(text);
-    screens_.messageColor = colour;
+    Engine::Text* line = messageText.get();
+    if (line) {
+        line->SetFace(Engine::Localization::SelectedLocale().code == Settings::chinese ? Engine::FontFace::Alternate
+                                                                                      : Engine::FontFace::Standard);
+        line->SetText(std::move(text));
+        line->SetColor(colour);
+    }
     float remaining = seconds;
     while (remaining > 0.f) {
         // Return with a finger on the screen skips the message.
@@ -464,26 +460,37 @@ Engine::Routine GameManager::DisplayMessageRoutine(std::string text, Color colou
         remaining -= Engine::Time::deltaTime();
         co_await Engine::NextFrame();
     }
-    screens_.messageText.clear();
+    if (Engine::Text* shown = messageText.get()) shown->SetText(std::string());
 }
 
 void GameManager::ChangeDungeonLoadScreen(const Engine::Sprite* picture) {
-    screens_.dungeonLoadPicture = picture;
+    Engine::Image* image = dungeonLoadScreenImage.get();
+    if (!image) return;
+    image->SetSprite(picture ? std::optional<Engine::Sprite>(*picture) : std::nullopt);
     Engine::Tweens::FromTo(Color::Black(), Color::White(), 0.25f,
-                           [this](Color c) { screens_.dungeonLoadPictureColor = c; }, {.owner = &object()});
+                           [target = dungeonLoadScreenImage](Color c) {
+                               if (target) target->SetColor(c);
+                           },
+                           {.owner = &object()});
 }
 
 void GameManager::ChangeFadeScreen(const Engine::Sprite* picture) {
-    screens_.fadePicture = picture;
-    screens_.fadePictureAlpha = 1.f;
+    if (!fadeScreenImage) return;
+    fadeScreenImage->SetSprite(picture ? std::optional<Engine::Sprite>(*picture) : std::nullopt);
+    fadeScreenImage->SetColor(Color::White());
 }
 
 void GameManager::ChangeLoadingScreen(const Engine::Sprite* picture) {
     for (int b = 0; b < Dungeon::kBiomeCount; ++b)
         GameStaticEvents::ReleaseLoadingScreenEvent(std::string(Dungeon::BiomeName(static_cast<Dungeon::Biome>(b))));
-    screens_.loadingPicture = picture;
+    Engine::Image* image = loadingScreen.get();
+    if (!image) return;
+    image->SetSprite(picture ? std::optional<Engine::Sprite>(*picture) : std::nullopt);
     Engine::Tweens::FromTo(Color::Black(), Color::White(), 0.25f,
-                           [this](Color c) { screens_.loadingPictureColor = c; }, {.owner = &object()});
+                           [target = loadingScreen](Color c) {
+                               if (target) target->SetColor(c);
+                           },
+                           {.owner = &object()});
 }
 
 void GameManager::RequestPicture(std::string_view name, void (GameManager::*apply)(const Engine::Sprite*)) {

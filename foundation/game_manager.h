@@ -10,7 +10,6 @@
 #include "engine/routine.h"
 #include "engine/world.h"
 #include "foundation/game_state.h"
-#include "foundation/run_screens.h"
 #include "foundation/singleton.h"
 
 #include <functional>
@@ -21,8 +20,12 @@
 #include <vector>
 
 namespace Duskreach::Engine {
+class CanvasGroup;
+class Image;
+class Slider;
 class Sprite;
-}
+class Text;
+}  // namespace Duskreach::Engine
 namespace Duskreach::Player {
 class Character;
 class CharacterDetailsSO;
@@ -54,7 +57,16 @@ public:
     std::vector<std::shared_ptr<const Dungeon::DungeonLevelSO>> dungeonLevelList;
     int currentDungeonFloor = 0;
     Engine::ObjectHandle mainHud;
+    // The full-screen layers; any of them may be absent.
+    Engine::Handle<Engine::Text> messageText;
+    Engine::Handle<Engine::CanvasGroup> canvasGroup;  // the fade layer: alpha 0 clear, 1 opaque
+    Engine::Handle<Engine::Image> fadeScreen;         // its plain colour
+    Engine::Handle<Engine::Image> fadeScreenImage;    // a picture on it
     Engine::ObjectHandle gearResultsCanvas;
+    Engine::Handle<Engine::CanvasGroup> dungeonLoadScreen;
+    Engine::Handle<Engine::Image> dungeonLoadScreenImage;
+    Engine::Handle<Engine::Image> loadingScreen;
+    Engine::Handle<Engine::Slider> loadingBar;
     Engine::Handle<Items::InventoryInputHandler> inputManager;
     Engine::Handle<UI::ReviveMenuUI> reviveMenu;
     // Conditions put on the enemies close to the player when it is revived.
@@ -102,7 +114,6 @@ public:
     bool CanOpenMap() const;
     int GetRevivesLeft() const { return reviveTimes; }
     int GetRunRozuvovGain() const;
-    const RunScreens& screens() const { return screens_; }
     // How the run ended: GameWon, or GameLost (a quit counts as lost); GameStarted while it runs.
     GameState runOutcome() const { return runOutcome_; }
 
@@ -188,12 +199,11 @@ private:
     void SaveRun();
     void SaveStore();
     void GrantRetraceRewards(Player::Character& target);
-    Engine::Routine FadeValue(float RunScreens::*value, float startAlpha, float endAlpha, float seconds);
     void RequestPicture(std::string_view name, void (GameManager::*apply)(const Engine::Sprite*));
     void SetFadeAt(float alpha, Engine::Color colour);
+    void ClearFadePicture();
     static std::string FloorText(Engine::LocalizedString& text, int floor);
 
-    RunScreens screens_;
     GameState runOutcome_ = GameState::GameStarted;
     // Once-guards of their own, so that a pause in between cannot start a routine again.
     bool inGameWonState_ = false;

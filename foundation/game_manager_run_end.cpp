@@ -7,6 +7,8 @@
 #include "combat/combat_events.h"
 #include "combat/entity_stats.h"
 #include "combat/experience.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/slider.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/routine_scheduler.h"
@@ -105,7 +107,7 @@ void GameManager::GameOver() {
     GameStaticEvents::InvokeGameEvent(Settings::gameOver);
     gameState = previousGameState = GameState::GameLost;
     runOutcome_ = GameState::GameLost;
-    screens_.fadePicture = nullptr;
+    ClearFadePicture();
 }
 
 void GameManager::Revive() { Engine::Routines::Start(*this, ReviveRoutine()); }
@@ -253,8 +255,10 @@ void GameManager::EmptyBag() {
 
 Engine::Routine GameManager::LoadSceneAsync(std::string sceneName) {
     Engine::Time::SetTimeScale(1.f);
-    screens_.loadingPictureColor = Color::Black();
-    screens_.loadingScreenShown = true;
+    if (Engine::Image* picture = loadingScreen.get()) {
+        picture->SetColor(Color::Black());
+        picture->object().SetActive(true);
+    }
     RequestPicture(Settings::townLoadScreen, &GameManager::ChangeLoadingScreen);
     co_await Fade(1.f, 0.f, 0.5f, Color::Black());
 
@@ -265,7 +269,7 @@ Engine::Routine GameManager::LoadSceneAsync(std::string sceneName) {
 
     std::shared_ptr<Engine::SceneLoadOperation> load = object().world().scenes().LoadAsync(sceneName);
     while (!load->isDone()) {
-        screens_.loadingBar = std::clamp(load->progress() * kLoadProgressScale, 0.f, 1.f);
+        if (Engine::Slider* bar = loadingBar.get()) bar->SetValue(std::clamp(load->progress() * kLoadProgressScale, 0.f, 1.f));
         co_await Engine::NextFrame();
     }
 }

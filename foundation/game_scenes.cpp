@@ -6,6 +6,7 @@
 #include "dungeon/enemy_spawner.h"
 #include "dungeon/tower_architect.h"
 #include "engine/assets.h"
+#include "engine/canvas/widget_builders.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "foundation/game_manager.h"
@@ -35,6 +36,34 @@ Floors FloorsFromData() {
     return floors;
 }
 
+// The run controller's full-screen layers, bottom to top: the floor loading screen, the fade
+// layer with its colour and picture, the message line, and the scene loading picture and bar.
+void BuildRunScreens(Engine::World& world, GameManager& run) {
+    using Engine::RectTransform;
+    Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, "RunScreens", 10);
+    Engine::Object& root = canvas.object();
+
+    Engine::Image& loadPicture = Engine::CreatePanel(root, "DungeonLoadScreen", RectTransform::Stretch(), Engine::Color::Black());
+    run.dungeonLoadScreen = &loadPicture.object().AddComponent<Engine::CanvasGroup>();
+    run.dungeonLoadScreenImage = &loadPicture;
+    loadPicture.object().SetActive(false);
+
+    Engine::Object& fade = Engine::CreatePanel(root, "Fade", RectTransform::Stretch(), Engine::Color::Clear()).object();
+    run.canvasGroup = &fade.AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f, .blocksRaycasts = false});
+    run.fadeScreen = &Engine::CreatePanel(fade, "FadeScreen", RectTransform::Stretch(), Engine::Color::Black());
+    run.fadeScreenImage = &Engine::CreatePanel(fade, "FadeScreenImage", RectTransform::Stretch(), Engine::Color::Clear());
+
+    run.messageText = &Engine::CreateLabel(root, "Message", RectTransform::Stretch(), Engine::TextDef{.fontSize = 48.f});
+
+    Engine::Image& loading = Engine::CreatePanel(root, "LoadingScreen", RectTransform::Stretch(), Engine::Color::Black());
+    run.loadingScreen = &loading;
+    run.loadingBar = &Engine::CreateSlider(loading.object(), "LoadingBar",
+                                           Engine::RectTransformDef{.anchorMin = {0.1f, 0.08f}, .anchorMax = {0.9f, 0.08f},
+                                                                    .sizeDelta = {0.f, 24.f}},
+                                           Engine::SliderDef{});
+    loading.object().SetActive(false);
+}
+
 // Scene managers sit under one root, so that they belong to their scene and go with it.
 Engine::ObjectTemplate TitleScene() {
     return {"LoginScene", [](Engine::Object&) {}};
@@ -49,8 +78,7 @@ Engine::ObjectTemplate TownScene() {
 Engine::ObjectTemplate RunScene(Floors floors) {
     return {"MainGameScene", [floors = std::move(floors)](Engine::Object& root) {
                 Engine::World& world = root.world();
-                auto& biomes = world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>();
-                (void)biomes;
+                world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>();
                 world.CreateObject("DungeonBuilder", &root).AddComponent<Dungeon::DungeonBuilder>();
                 world.CreateObject("EnemySpawner", &root).AddComponent<Dungeon::EnemySpawner>();
                 world.CreateObject("TowerArchitect", &root).AddComponent<Dungeon::TowerArchitect>();
@@ -77,6 +105,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 run.gearResultsCanvas = &gearResults;
                 run.reviveMenu = &revive;
                 run.inputManager = &inventoryInput;
+                BuildRunScreens(world, run);
             }};
 }
 

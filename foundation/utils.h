@@ -30,6 +30,9 @@
 namespace Duskreach::Player {
 class Character;
 }
+namespace Duskreach::Engine {
+class CanvasGroup;
+}
 namespace Duskreach::Combat {
 enum class ReactionType;
 enum class ConditionType;
@@ -190,6 +193,12 @@ public:
 
     // Whether the scene's pool manager has the key's template loaded; false without a manager.
     static bool IsPooledObjectPreloaded(std::string_view poolAddress);
+
+    // Fades a canvas group to targetAlpha over duration seconds with a smoothstep, one step per
+    // frame, from startAlpha (a negative start: from its alpha now); the first frame shows the
+    // start. Ends at once without the group, and stops when it goes.
+    static Engine::Routine FadeCanvasGroup(Engine::Handle<Engine::CanvasGroup> group, float duration, float targetAlpha,
+                                           float startAlpha = -1.f, bool unscaled = true);
 
     // Keeps a physics body awake: at each step the node moves 0.001 along z, then back at the
     // next, for ever. Run it on the slow segment, keep its handle and kill it when done; it ends

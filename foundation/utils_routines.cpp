@@ -1,6 +1,11 @@
 // The routines of Utils.
 #include "foundation/utils.h"
 
+#include "engine/canvas/canvas.h"
+#include "engine/time.h"
+
+#include <algorithm>
+
 namespace Duskreach::Foundation {
 
 Engine::Routine Utils::PreventSleepMode(Engine::ObjectHandle node) {
@@ -12,6 +17,23 @@ Engine::Routine Utils::PreventSleepMode(Engine::ObjectHandle node) {
         step = -step;
         co_await Engine::NextFrame();
     }
+}
+
+Engine::Routine Utils::FadeCanvasGroup(Engine::Handle<Engine::CanvasGroup> group, float duration, float targetAlpha,
+                                       float startAlpha, bool unscaled) {
+    if (!group) co_return;
+    const float current = startAlpha >= 0.f ? startAlpha : group->alpha;
+    float t = 0.f;
+    while (t < 1.f) {
+        if (!group) co_return;
+        float s = std::clamp(t, 0.f, 1.f);
+        s = 3.f * s * s - 2.f * s * s * s;
+        group->alpha = s * targetAlpha + (1.f - s) * current;
+        co_await Engine::NextFrame();
+        const float dt = unscaled ? Engine::Time::unscaledDeltaTime() : Engine::Time::deltaTime();
+        t += duration > 0.f ? dt / duration : 1.f;
+    }
+    if (group) group->alpha = targetAlpha;
 }
 
 }  // namespace Duskreach::Foundation

@@ -6,6 +6,9 @@
 #include "dungeon/instantiated_room.h"
 #include "dungeon/room.h"
 #include "dungeon/enemy_spawner.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
 #include "engine/input_service.h"
 #include "engine/routine_scheduler.h"
 #include "engine/save_system.h"
@@ -212,7 +215,7 @@ TEST_F(GameManagerTest, AMessageEndsEarlyOnlyOnReturnWithAFingerOnTheScreen) {
         if (withTouch) screen.TouchDown(0, {10.f, 10.f});
         if (withReturn) keyboard.Press("enter");
         int frames = 0;
-        while (!run.screens().messageText.empty() && frames < 200) {
+        while (!run.messageText->text().empty() && frames < 200) {
             game.Frames(1);
             ++frames;
         }
@@ -224,6 +227,24 @@ TEST_F(GameManagerTest, AMessageEndsEarlyOnlyOnReturnWithAFingerOnTheScreen) {
     EXPECT_GE(shownFor(true, false), 59);
     EXPECT_GE(shownFor(false, true), 59);
     EXPECT_LE(shownFor(true, true), 2);
+}
+
+
+TEST_F(GameManagerTest, TheFloorTitleClearsTheFadeLayerAndFadesRunWhilePaused) {
+    game.EnterRun(0);
+    GameManager& run = game.run();
+    ASSERT_TRUE(game.StepUntil([&] { return run.canvasGroup->alpha == 0.f; }, 3.f)) << "the title card fades out";
+    EXPECT_FALSE(run.canvasGroup->blocksRaycasts);
+    EXPECT_FALSE(run.dungeonLoadScreen->object().activeSelf());
+
+    run.PauseGame();
+    Engine::Routines::Start(run, run.Fade(0.f, 1.f, 1.f, Engine::Color::Black()));
+    game.Frames(1);
+    EXPECT_GT(run.canvasGroup->alpha, 0.f);
+    EXPECT_LT(run.canvasGroup->alpha, 1.f);
+    game.Seconds(1.1f);
+    EXPECT_EQ(run.canvasGroup->alpha, 1.f);
+    EXPECT_EQ(run.fadeScreen->color(), Engine::Color::Black());
 }
 
 }  // namespace
