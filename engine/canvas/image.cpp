@@ -7,11 +7,6 @@
 
 namespace Duskreach::Engine {
 
-Color Graphic::FinalColor(float groupAlpha) const {
-    Color c{color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a * groupAlpha};
-    return material_ ? ApplyMaterialEffects(c, material_.get(), nullptr) : c;
-}
-
 Image::Image(const ImageDef& def)
     : sprite_(def.sprite),
       type_(def.type),

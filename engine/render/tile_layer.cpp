@@ -20,6 +20,13 @@ TileLayer::TileLayer(const TileLayerDef& def) : cellSize_(def.cellSize), kinds_(
     SetSortingLayer(def.sortingLayer);
 }
 
+TileKind TileKindFromJson(const nlohmann::json& data) {
+    TileKind k;
+    k.look = SpriteFromJson(data);
+    k.name = k.look.name;
+    return k;
+}
+
 int TileLayer::AddKind(TileKind kind) {
     kind.look.pivot = {0.5f, 0.5f};  // a tile is centred on its cell
     kinds_.push_back(std::move(kind));

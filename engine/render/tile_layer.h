@@ -23,6 +23,10 @@ struct TileKind {
     Sprite look{};  // drawn to fill the cell; the look's size is in cells (1 x 1 fills it)
 };
 
+// Designer data: the sprite fields with the kind's name, e.g.
+//   {"name": "Wall", "shape": "box", "color": "#5D4E86", "outline": "#2A2142", "outlineWidth": 0.06}
+TileKind TileKindFromJson(const nlohmann::json& data);
+
 // A cell's own placement of its tile: rotation (degrees), scale and offset in cells.
 struct TileTransform {
     float rotation = 0.f;

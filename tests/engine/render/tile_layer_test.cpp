@@ -4,6 +4,7 @@
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace Duskreach::Engine {
 namespace {
@@ -46,6 +47,15 @@ TEST_F(TileLayerTest, UnknownKindClearsTheCellAndIsLogged) {
     layer->SetTile({2, 2}, "Lava");
     EXPECT_FALSE(layer->HasTile({2, 2}));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Lava"));
+}
+
+TEST_F(TileLayerTest, KindsComeFromDesignerData) {
+    TileKind lava = TileKindFromJson(nlohmann::json::parse(R"({"name": "Lava", "shape": "diamond", "color": "#FF5500"})"));
+    int id = layer->AddKind(lava);
+    layer->SetTile({1, 1}, "Lava");
+    EXPECT_EQ(layer->GetTile({1, 1}), id);
+    EXPECT_EQ(layer->kind(id)->look.shape, Shape::Diamond);
+    EXPECT_EQ(layer->kind(id)->look.pivot, (Vec2{0.5f, 0.5f})) << "tiles are centred on their cells";
 }
 
 TEST_F(TileLayerTest, CellsAndWorldPositionsConvert) {
