@@ -1,0 +1,113 @@
+#include "foundation/music_manager.h"
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/routine_scheduler.h"
+#include "foundation/audio_clips.h"
+#include "foundation/audio_levels.h"
+#include "foundation/audio_snapshots.h"
+#include "foundation/game_resources.h"
+#include "foundation/game_settings.h"
+#include "foundation/game_static_events.h"
+
+namespace Duskreach::Foundation {
+
+void MusicManager::OnCreate() {
+    Singleton::OnCreate();
+    Engine::AudioSource* source = object().GetComponent<Engine::AudioSource>();
+    if (!source) source = &object().AddComponent<Engine::AudioSource>();
+    source->SetOutputGroup(AudioSnapshots::MusicGroup());
+    source_ = source;
+    AudioSnapshots::Ensure(object().world());
+    // Nothing is heard until a track is played.
+    TransitionTo(AudioSnapshots::OffSnapshot(), 0.f);
+}
+
+void MusicManager::OnEnable() {
+    GameStaticEvents::OnSettingsValueChanged.Subscribe(this, &MusicManager::HandleSettingsValueChanged);
+}
+
+void MusicManager::OnDisable() {
+    GameStaticEvents::OnSettingsValueChanged.Unsubscribe(this, &MusicManager::HandleSettingsValueChanged);
+}
+
+void MusicManager::OnDestroy() {
+    GameStaticEvents::OnSettingsValueChanged.Unsubscribe(this, &MusicManager::HandleSettingsValueChanged);
+    Singleton::OnDestroy();
+}
+
+void MusicManager::OnStart() {
+    const GameSettings* settings = GameSettings::TryInstance();
+    ChangeMusicVolume(settings ? settings->GetValueSetting(SettingsType::MusicVolume) : musicVolume);
+}
+
+void MusicManager::HandleSettingsValueChanged(SettingsType type, int value) {
+    if (type == SettingsType::MusicVolume) ChangeMusicVolume(value);
+}
+
+void MusicManager::ChangeMusicVolume(int level) {
+    if (level > 20) return;
+    if (level < 0) level = 0;
+    musicVolume = level;
+    object().world().GetService<Engine::AudioMixer>().SetFloat(kMixerParameter, MixerDecibelsForLevel(level));
+}
+
+void MusicManager::TransitionTo(const std::string& snapshot, float seconds) {
+    object().world().GetService<Engine::AudioMixer>().TransitionTo(snapshot, seconds);
+}
+
+void MusicManager::PlayMusic(const MusicTrackSO& track, float fadeOutTime, float fadeInTime) {
+    // A change under way stops with its fades, so that it never goes on to its own track.
+    change_.Kill();
+    change_ = Engine::Routines::Start(*this, ChangeMusic(track, fadeOutTime, fadeInTime));
+}
+
+Engine::Routine MusicManager::ChangeMusic(MusicTrackSO track, float fadeOutTime, float fadeInTime) {
+    fadeOut_.Kill();
+    fadeIn_.Kill();
+    if (track.musicClip == currentAudioClip_) {
+        co_await Engine::NextFrame();  // the music already playing goes on
+        co_return;
+    }
+    currentAudioClip_ = track.musicClip;
+    fadeOut_ = Engine::Routines::Start(*this, FadeOut(fadeOutTime));
+    // Awaited into a variable: g++ 12 mis-compiles a co_await inside an if condition.
+    const bool fadedOut = co_await fadeOut_;
+    if (!fadedOut) co_return;
+    fadeIn_ = Engine::Routines::Start(*this, FadeIn(track, fadeInTime));
+    const bool fadedIn = co_await fadeIn_;
+    if (!fadedIn) co_return;
+    co_await Engine::NextFrame();
+}
+
+Engine::Routine MusicManager::FadeOut(float seconds) {
+    TransitionTo(AudioSnapshots::LowSnapshot(), seconds);
+    co_await Engine::WaitSeconds(seconds);
+}
+
+Engine::Routine MusicManager::FadeIn(MusicTrackSO track, float seconds) {
+    if (Engine::AudioSource* source = source_.get()) {
+        source->SetClip(AudioClips::Get(track.musicClip));
+        source->SetVolume(track.musicVolume);
+        source->SetLoop(track.loop);
+        source->Play();
+    }
+    TransitionTo(AudioSnapshots::FullSnapshot(), seconds);
+    co_await Engine::WaitSeconds(seconds);
+}
+
+void MusicManager::StopMusic() {
+    if (Engine::AudioSource* source = source_.get()) {
+        source->Stop();
+        source->SetClip(nullptr);
+    }
+}
+
+void MusicManager::PauseMusic() {
+    if (Engine::AudioSource* source = source_.get()) source->Pause();
+}
+
+void MusicManager::ResumeMusic() {
+    if (Engine::AudioSource* source = source_.get()) source->UnPause();
+}
+
+}  // namespace Duskreach::Foundation
