@@ -23,7 +23,7 @@ namespace Duskreach::Engine {
 class CanvasGroup;
 class Image;
 class Slider;
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace Duskreach::Engine
 namespace Duskreach::Player {
