@@ -2,6 +2,9 @@
 
 #include "engine/format.h"
 #include "engine/object.h"
+#include "engine/routine_scheduler.h"
+#include "foundation/game_static_events.h"
+#include "foundation/settings.h"
 #include "player/character_events.h"
 
 #include <algorithm>
@@ -38,6 +41,114 @@ void Mana::SetCurrentMp(int mp) {
 
 void Mana::OnCreate() {
     if (!characterEvents) characterEvents = object().GetComponent<Player::CharacterEvents>();
+}
+
+// ---- regeneration and upkeep -----------------------------------------------------------------
+
+namespace {
+constexpr float kUpkeepStep = 0.1f;
+constexpr const char* kManaCost = "Mana";
+}  // namespace
+
+void Mana::OnEnable() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    Foundation::GameStaticEvents::OnGameEvent.Subscribe(this, &Mana::HandleGameEvent);
+    Foundation::GameStaticEvents::OnToggleableAbilityActivated.Subscribe(this, &Mana::HandleToggleActivated);
+    subscribedEvents_ = characterEvents;
+    if (Player::CharacterEvents* ce = subscribedEvents_.get()) ce->OnToggleableAbilityCost.Subscribe(this, &Mana::HandleToggleCost);
+}
+
+void Mana::OnDisable() {
+    StopRoutines();
+    if (!subscribed_) return;
+    subscribed_ = false;
+    Foundation::GameStaticEvents::OnGameEvent.Unsubscribe(this, &Mana::HandleGameEvent);
+    Foundation::GameStaticEvents::OnToggleableAbilityActivated.Unsubscribe(this, &Mana::HandleToggleActivated);
+    if (Player::CharacterEvents* ce = subscribedEvents_.get()) ce->OnToggleableAbilityCost.Unsubscribe(this, &Mana::HandleToggleCost);
+    subscribedEvents_.Reset();
+}
+
+void Mana::OnStart() {
+    StartRegeneration();
+    mpRecoverBoost_ = 1.f;
+}
+
+void Mana::StartRegeneration() {
+    regenerationCoroutine_.Kill();
+    regenerationCoroutine_ = Engine::Routines::Start(*this, Regenerate(this));
+}
+
+void Mana::StopRoutines() {
+    regenerationCoroutine_.Kill();
+    upkeepCoroutine_.Kill();
+}
+
+Engine::Routine Mana::Regenerate(Engine::Handle<Mana> self) {
+    for (;;) {
+        if (!self || self->isDead_) co_return;
+        Mana& m = *self;
+        if (m.currentMp_ < m.maxMp_) {
+            // The full regeneration is reported even when the maximum cut it.
+            const int regen = Engine::RoundToInt(m.mpRegenPerSecond_);
+            m.currentMp_ = std::min(m.currentMp_ + regen, m.maxMp_);
+            m.Report(regen, false);
+        }
+        co_await Engine::WaitSeconds(1.f);
+    }
+}
+
+Engine::Routine Mana::Upkeep(Engine::Handle<Mana> self, int cost, Player::SkillAction skill) {
+    // A timer of tenths, as the skill's designers tuned it: ten steps of 0.1 make a second.
+    float timer = 0.f;
+    bool first = true;
+    for (;;) {
+        if (!first) {
+            co_await Engine::WaitSeconds(kUpkeepStep);
+            if (!self || self->isDead_) co_return;
+            timer += kUpkeepStep;
+            if (timer >= 1.f) {
+                timer = 0.f;
+                self->currentMp_ = std::max(self->currentMp_ - cost, 0);
+                self->Report(0, false);
+            }
+        }
+        first = false;
+        if (self->currentMp_ < cost) {
+            self->regenerationCoroutine_.Resume();
+            Engine::Routines::Start(ForceOffNextFrame(skill));
+            co_return;
+        }
+    }
+}
+
+Engine::Routine Mana::ForceOffNextFrame(Player::SkillAction skill) {
+    co_await Engine::NextFrame();
+    Foundation::GameStaticEvents::InvokeAbilityToggledOffEvent(skill);
+}
+
+void Mana::HandleToggleCost(const std::string& type, float cost, Player::SkillAction skill) {
+    if (type != kManaCost) return;
+    regenerationCoroutine_.Pause();
+    upkeepCoroutine_.Kill();
+    upkeepCoroutine_ = Engine::Routines::Start(*this, Upkeep(this, Engine::RoundToInt(cost), skill));
+}
+
+void Mana::HandleToggleActivated(const std::string& /*name*/, bool isOn, Player::SkillAction /*skill*/) {
+    if (isOn) return;
+    regenerationCoroutine_.Resume();
+    upkeepCoroutine_.Kill();
+}
+
+void Mana::HandleGameEvent(std::string_view name) {
+    if (name == Foundation::Settings::characterDeath) {
+        isDead_ = true;
+        StopRoutines();
+    } else if (name == Foundation::Settings::characterRevive) {
+        isDead_ = false;
+        GainMana(Engine::RoundToInt(0.5f * static_cast<float>(maxMp_)));
+        StartRegeneration();
+    }
 }
 
 }  // namespace Duskreach::Combat

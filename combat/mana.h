@@ -1,8 +1,14 @@
 #pragma once
-// The player's mana, spent by skills. Every change is reported on the player's hub.
-// (Regeneration and the upkeep of toggled skills come with the rest of the vitals.)
+// The player's mana, spent by skills. Every change is reported on the player's hub. It
+// regenerates once a second while alive, and pays for a toggled skill that drains it once a
+// second, forcing the skill off when what is left cannot pay the next second.
 #include "engine/component.h"
 #include "engine/handle.h"
+#include "engine/routine.h"
+#include "player/skill_action.h"
+
+#include <string>
+#include <string_view>
 
 namespace Duskreach::Player {
 class CharacterEvents;
@@ -31,11 +37,34 @@ public:
     float GetMpRegen() const { return mpRegenPerSecond_; }
     float GetManaPercentage() const { return maxMp_ > 0 ? static_cast<float>(currentMp_) / static_cast<float>(maxMp_) : 0.f; }
 
+    bool IsDead() const { return isDead_; }
+    bool Regenerating() const { return regenerationCoroutine_.running(); }
+    bool PayingUpkeep() const { return upkeepCoroutine_.alive(); }
+
 protected:
     void OnCreate() override;
+    void OnEnable() override;
+    void OnStart() override;
+    void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
 
 private:
     void Report(int change, bool displayFeedback) const;
+    void StartRegeneration();
+    void StopRoutines();
+    static Engine::Routine Regenerate(Engine::Handle<Mana> self);
+    static Engine::Routine Upkeep(Engine::Handle<Mana> self, int cost, Player::SkillAction skill);
+    static Engine::Routine ForceOffNextFrame(Player::SkillAction skill);
+
+    void HandleGameEvent(std::string_view name);
+    void HandleToggleCost(const std::string& type, float cost, Player::SkillAction skill);
+    void HandleToggleActivated(const std::string& name, bool isOn, Player::SkillAction skill);
+
+    bool isDead_ = false;
+    bool subscribed_ = false;
+    Engine::Handle<Player::CharacterEvents> subscribedEvents_;
+    Engine::RoutineHandle regenerationCoroutine_;
+    Engine::RoutineHandle upkeepCoroutine_;
 
     int maxMp_ = 0;
     int currentMp_ = 0;
