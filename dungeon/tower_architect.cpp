@@ -17,9 +17,10 @@ void TowerArchitect::OnDisable() { GameStaticEvents::OnGameEvent.Unsubscribe(thi
 
 void TowerArchitect::HandleGameEvent(std::string_view name) {
     if (name == Settings::retraceRewards) {
-        // The reward offer itself belongs to the reward screens; until one is shown the retrace
-        // has nothing to offer and ends here.
         retracing_ = true;
+        // With no reward screen to take the skipped floors' rewards, there is nothing to wait for:
+        // the run must not stay without controls.
+        if (!rewardScreen) FinishRetrace();
     } else if (name == Settings::disposeRetracer) {
         retracing_ = false;
     }

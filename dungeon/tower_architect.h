@@ -1,6 +1,7 @@
 #pragma once
 // The floor architect: after a run that starts on a later floor it hands out the rewards of the
 // skipped floors, then lets the run begin; it also opens the way to the next floor.
+#include "engine/object.h"
 #include "foundation/singleton.h"
 
 #include <string_view>
@@ -10,6 +11,9 @@ namespace Duskreach::Dungeon {
 class TowerArchitect : public Foundation::Singleton<TowerArchitect> {
 public:
     bool interactable = true;
+    // The screen that offers the skipped floors' rewards and calls FinishRetrace when they are
+    // taken; without one the retrace ends at once.
+    Engine::ObjectHandle rewardScreen;
     bool retracing() const { return retracing_; }
 
     // The retraced rewards were all taken: the run plays on from here with the controls on.

@@ -58,14 +58,15 @@ TEST(GameManagerRetraceTest, StartOnALaterFloorRetracesItsRewardsOnce) {
     Player::Character& character = *game.run().GetCharacter();
     character.entityStats->InitializeEntityStats(&table, 1);
 
-    game.Seconds(2.f);
-    EXPECT_EQ(game.run().gameState, GameState::RewardRetrace);
+    game.Seconds(3.f);
+    EXPECT_TRUE(game.run().inRewardRetraceState);
+    EXPECT_EQ(game.run().gameState, GameState::PlayingLevel) << "no reward screen: the architect ends the retrace";
     EXPECT_EQ(game.run().currentDungeonFloor, 3);
     EXPECT_EQ(character.experience->GetExpPoint(), 500) << "the level-3 XP_LVLUP, truncated";
     EXPECT_EQ(character.skillManager->availableSkillUpgrades(), 3);
     EXPECT_EQ(game.Count(Settings::retraceRewards), 1);
     EXPECT_EQ(game.Count(Settings::disposeRetracer), 0);
-    EXPECT_FALSE(character.playerController->inputEnabled());
+    EXPECT_TRUE(character.playerController->inputEnabled());
 }
 
 TEST_F(GameManagerTest, FirstClearedNormalRoomOpensTheBossStageOnce) {
