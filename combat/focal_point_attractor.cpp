@@ -1,0 +1,46 @@
+#include "combat/focal_point_attractor.h"
+
+#include "enemies/enemy.h"
+#include "engine/collider.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/rigidbody.h"
+#include "engine/routine_scheduler.h"
+#include "engine/world.h"
+
+namespace Duskreach::Combat {
+
+void FocalPointAttractor::InitializeAttractionForce(float attractionForce, float attractionRadius, float attractionDuration,
+                                                    float tickInterval) {
+    if (modifyScale) object().SetLocalScale({attractionRadius, attractionRadius, attractionRadius});
+    object().SetActive(true);
+    Engine::Routines::Start(*this, Pull(this, attractionForce, attractionRadius, attractionDuration, tickInterval),
+                            {.segment = Engine::RoutineSegment::Physics, .killOnDisable = true});
+}
+
+Engine::Routine FocalPointAttractor::Pull(Engine::Handle<FocalPointAttractor> self, float force, float radius, float duration,
+                                          float tickInterval) {
+    float timer = 0.f;
+    for (;;) {
+        if (!self) co_return;
+        if (!(timer < duration)) {
+            self->object().SetActive(false);
+            co_return;
+        }
+        Engine::Object& o = self->object();
+        auto& physics = o.world().GetService<Engine::Physics>();
+        const Engine::Vec2 center = o.position().xy();
+        const int n = physics.OverlapCircle(center, radius, self->colliders_, self->layerMask);
+        for (int i = 0; i < n; ++i) {
+            Engine::Collider* c = self->colliders_[static_cast<std::size_t>(i)];
+            Enemies::Enemy* enemy = c->object().GetComponentInParent<Enemies::Enemy>();
+            if (!enemy) continue;
+            if (Engine::Rigidbody* body = enemy->object().GetComponent<Engine::Rigidbody>())
+                body->AddForce((center - c->center()) * force);
+        }
+        timer += tickInterval;
+        co_await Engine::WaitSeconds(tickInterval);
+    }
+}
+
+}  // namespace Duskreach::Combat
