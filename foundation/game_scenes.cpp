@@ -10,6 +10,8 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "foundation/game_manager.h"
+#include "foundation/login_scene.h"
+#include "foundation/tower_entrance.h"
 #include "foundation/settings.h"
 #include "foundation/tower_save_manager.h"
 #include "items/inventory_input_handler.h"
@@ -66,12 +68,14 @@ void BuildRunScreens(Engine::World& world, GameManager& run) {
 
 // Scene managers sit under one root, so that they belong to their scene and go with it.
 Engine::ObjectTemplate TitleScene() {
-    return {"LoginScene", [](Engine::Object&) {}};
+    return {"LoginScene", [](Engine::Object& root) { BuildLoginScene(root); }};
 }
 
 Engine::ObjectTemplate TownScene() {
     return {"TownScene", [](Engine::Object& root) {
                 root.world().CreateObject("TownSceneManager", &root).AddComponent<Meta::TownSceneManager>();
+                BuildSceneAudio(root);
+                BuildTownEntrance(root);
             }};
 }
 

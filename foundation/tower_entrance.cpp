@@ -1,0 +1,74 @@
+#include "foundation/tower_entrance.h"
+
+#include "engine/canvas/widget_builders.h"
+#include "engine/input_service.h"
+#include "engine/localization.h"
+#include "engine/routine_scheduler.h"
+#include "engine/tweens.h"
+#include "engine/world.h"
+#include "foundation/game_static_events.h"
+#include "foundation/locale_preloader.h"
+#include "foundation/player_account_manager.h"
+#include "foundation/settings.h"
+
+namespace Duskreach::Foundation {
+
+void TowerEntrance::OnStart() {
+    if (Engine::Button* button = enterButton.get()) button->onClick.AddListener([this] { EnterTower(); });
+}
+
+void TowerEntrance::Tick() {
+    auto* input = object().world().FindService<Engine::InputService>();
+    if (input && (input->GetKeyDown("enter") || input->GetKeyDown("numpadEnter"))) EnterTower();
+}
+
+void TowerEntrance::EnterTower() {
+    if (entering_) return;
+    entering_ = true;
+    if (Engine::Button* button = enterButton.get()) button->SetInteractable(false);
+    Engine::Routines::Start(*this, EnterRoutine());
+}
+
+Engine::Routine TowerEntrance::EnterRoutine() {
+    GameStaticEvents::InvokeGameEvent(Settings::sceneChanging);
+    if (Engine::Image* screen = loadingScreen.get()) {
+        screen->SetColor(Engine::Color::Black());
+        screen->object().SetActive(true);
+    }
+    Engine::Handle<Engine::Image> screen(loadingScreen);
+    GameStaticEvents::RequestLoadScreenEvent(std::string(Settings::toTowerLoadScreen), [screen](const Engine::Sprite* picture) {
+        Engine::Image* image = screen.get();
+        if (!image || !picture) return;
+        image->SetSprite(*picture);
+        Engine::Tweens::FromTo<Engine::Color>(Engine::Color::Black(), Engine::Color::White(), 0.25f, [screen](Engine::Color c) {
+            if (screen) screen->SetColor(c);
+        }, {.ease = Engine::Ease::OutQuad, .owner = &image->object()});
+    });
+    co_await Engine::WaitUntil([] {
+        const PlayerAccountManager* account = PlayerAccountManager::TryInstance();
+        return (!account || account->CharacterAssetLoaded) && LocalePreloader::Ready();
+    });
+    object().world().scenes().LoadAsync(Settings::runSceneName);
+}
+
+TowerEntrance& BuildTownEntrance(Engine::Object& root) {
+    Engine::World& world = root.world();
+    TowerEntrance& entrance = world.CreateObject("TowerEntrance", &root).AddComponent<TowerEntrance>();
+    Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, "TownCanvas", 0);
+    canvas.object().SetParent(&root, false);
+    Engine::Object& ui = canvas.object();
+    Engine::CreatePanel(ui, "Background", Engine::RectTransform::Stretch(), Engine::Color{0.16f, 0.22f, 0.14f, 1.f});
+    Engine::CreateLabel(ui, "Name", Engine::RectTransform::At({0.5f, 0.5f}, {0.f, 200.f}, {1200.f, 140.f}),
+                        {.text = Engine::Localization::GetString("UI_Strings", "Village"), .fontSize = 96.f});
+    Engine::WidgetStyle style;
+    style.background = Engine::Color{0.22f, 0.19f, 0.36f, 1.f};
+    style.fontSize = 40.f;
+    entrance.enterButton = &Engine::CreateButton(ui, "EnterTower", Engine::RectTransform::At({0.5f, 0.5f}, {0.f, -80.f}, {520.f, 96.f}),
+                                                 Engine::Localization::GetString("UI_Strings", "EnterTower"), style);
+    Engine::Image& loading = Engine::CreatePanel(ui, "LoadingScreen", Engine::RectTransform::Stretch(), Engine::Color::Black());
+    loading.object().SetActive(false);
+    entrance.loadingScreen = &loading;
+    return entrance;
+}
+
+}  // namespace Duskreach::Foundation

@@ -1,0 +1,36 @@
+#pragma once
+// The way from the town into the tower while the town has nothing else: a button (and Return
+// on a keyboard) that announces the scene change, shows the "ToTower" loading picture, waits
+// for the class assets and the language tables, and loads the run scene.
+#include "engine/canvas/button.h"
+#include "engine/canvas/image.h"
+#include "engine/component.h"
+#include "engine/routine.h"
+
+namespace Duskreach::Engine {
+struct Sprite;
+}
+
+namespace Duskreach::Foundation {
+
+class TowerEntrance : public Engine::Component {
+public:
+    Engine::Handle<Engine::Button> enterButton;
+    Engine::Handle<Engine::Image> loadingScreen;
+
+    void EnterTower();
+    bool entering() const { return entering_; }
+
+protected:
+    void OnStart() override;
+    void Tick() override;
+
+private:
+    Engine::Routine EnterRoutine();
+    bool entering_ = false;
+};
+
+// The bare town's screen: its name, the way into the tower and the loading picture.
+TowerEntrance& BuildTownEntrance(Engine::Object& root);
+
+}  // namespace Duskreach::Foundation

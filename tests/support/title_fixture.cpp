@@ -1,0 +1,84 @@
+#include "support/title_fixture.h"
+
+#include "engine/assets.h"
+#include "engine/data_folder.h"
+#include "engine/files.h"
+#include "engine/localization.h"
+#include "engine/save_system.h"
+#include "foundation/game_scenes.h"
+#include "foundation/game_static_events.h"
+#include "foundation/login_manager.h"
+#include "foundation/settings.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace Duskreach::Testing {
+
+using Foundation::GameStaticEvents;
+
+TitleFixture::TitleFixture() { StartWorld(); }
+TitleFixture::~TitleFixture() { StopWorld(); }
+
+void TitleFixture::StartWorld() {
+    Engine::DataFolder::Set({});
+    Engine::Assets::Reset();
+    Engine::Localization::Reset();
+    Engine::SaveSystem::Reset();
+    Engine::SaveSystem::SetFile(storeFile());
+    world_ = std::make_unique<Engine::World>();
+    Foundation::GameScenes::Register(*world_);
+    keyboard_ = std::make_unique<Engine::ScriptedInputDevice>(world_->GetService<Engine::InputService>(),
+                                                              Engine::DeviceKind::Keyboard, "Scripted keyboard");
+    GameStaticEvents::OnGameEvent.Subscribe(this, 0, [this](std::string_view name) { events_.emplace_back(name); });
+    Engine::SaveSystem::OnStoreEvent().Subscribe(this, 0, [this](const std::string& name) { events_.push_back("store:" + name); });
+}
+
+void TitleFixture::StopWorld() {
+    GameStaticEvents::OnGameEvent.UnsubscribeAll(this);
+    Engine::SaveSystem::OnStoreEvent().UnsubscribeAll(this);
+    keyboard_.reset();
+    world_.reset();
+    Engine::SaveSystem::Reset();
+    Engine::SaveSystem::SetFile({});
+    Engine::Assets::Reset();
+    Engine::Localization::Reset();
+}
+
+void TitleFixture::Start() { world_->scenes().Load(Foundation::Settings::loginSceneName); }
+
+void TitleFixture::Restart() {
+    StopWorld();
+    events_.clear();
+    StartWorld();
+}
+
+void TitleFixture::Frames(int count) { world_->StepFrames(count, kFrame); }
+
+bool TitleFixture::StepUntil(const std::function<bool()>& test, float maxSeconds) {
+    const int limit = static_cast<int>(maxSeconds / kFrame);
+    for (int i = 0; i < limit; ++i) {
+        if (test()) return true;
+        world_->Step(kFrame);
+    }
+    return test();
+}
+
+void TitleFixture::Tap(std::string_view key) {
+    keyboard_->Press(key);
+    Frames(1);
+    keyboard_->Release(key);
+    Frames(1);
+}
+
+Foundation::LoginManager* TitleFixture::title() const { return world_->FindObjectOfType<Foundation::LoginManager>(); }
+
+std::string TitleFixture::activeScene() const { return world_->scenes().activeSceneName(); }
+
+int TitleFixture::Count(std::string_view name) const {
+    return static_cast<int>(std::count(events_.begin(), events_.end(), name));
+}
+
+void TitleFixture::WriteStore(const std::string& text) const { Engine::Files::WriteAtomically(storeFile(), text); }
+
+}  // namespace Duskreach::Testing

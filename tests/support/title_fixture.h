@@ -1,0 +1,63 @@
+#pragma once
+// The game as the program starts it, headless: the three scenes on the source tree's data, a
+// save store in a temporary folder, and the title scene loaded. Every string event and store
+// event is recorded in order; store events as "store:" + name.
+#include "engine/scripted_input_device.h"
+#include "engine/world.h"
+#include "support/temp_folder.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Duskreach::Foundation {
+class LoginManager;
+}
+
+namespace Duskreach::Testing {
+
+class TitleFixture {
+public:
+    static constexpr float kFrame = 1.f / 60.f;
+
+    TitleFixture();
+    ~TitleFixture();
+    TitleFixture(const TitleFixture&) = delete;
+    TitleFixture& operator=(const TitleFixture&) = delete;
+
+    Engine::World& world() { return *world_; }
+    // A keyboard that the scripts press keys on.
+    Engine::ScriptedInputDevice& keyboard() { return *keyboard_; }
+    // Loads the title scene, as the program does at start.
+    void Start();
+    // Ends the process and starts a new one on the same save file (not yet on the title).
+    void Restart();
+
+    void Frames(int count);
+    bool StepUntil(const std::function<bool()>& test, float maxSeconds = 30.f);
+    // Presses a key for one frame.
+    void Tap(std::string_view key);
+
+    Foundation::LoginManager* title() const;
+    std::string activeScene() const;
+
+    const std::vector<std::string>& events() const { return events_; }
+    void ClearEvents() { events_.clear(); }
+    int Count(std::string_view name) const;
+    std::filesystem::path storeFile() const { return folder_ / "save.json"; }
+    // Writes a store file before the start.
+    void WriteStore(const std::string& text) const;
+
+private:
+    void StartWorld();
+    void StopWorld();
+
+    TempFolder folder_;
+    std::unique_ptr<Engine::World> world_;
+    std::unique_ptr<Engine::ScriptedInputDevice> keyboard_;
+    std::vector<std::string> events_;
+};
+
+}  // namespace Duskreach::Testing
