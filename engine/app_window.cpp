@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 namespace Duskreach::Engine {
 namespace {
@@ -76,10 +77,23 @@ void ForwardPointer(const SDL_Event& e, EventSystem& ui, SDL_Window* window) {
 }  // namespace
 
 int RunAppWindow(World& world, const AppWindowDef& def, const std::function<void(World&)>& setup) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    bool initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    std::string reason = initialised ? "" : SDL_GetError();
+    if (initialised) {
+        // With no display SDL falls back to a driver that shows nothing; a window there would run
+        // unseen. Only honour it when someone asked for it by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        std::string name = driver ? driver : "";
+        if ((name == "offscreen" || name == "dummy") && !(asked && name == asked)) {
+            initialised = false;
+            reason = "only the '" + name + "' video driver is available";
+        }
+    }
+    if (!initialised) {
         Log::Error("Duskreach needs a display and found none ({}). Start it in a desktop session, or under "
                    "xvfb-run for a check run.",
-                   SDL_GetError());
+                   reason);
         SDL_Quit();
         return 1;
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace Duskreach::Engine {
 namespace {
@@ -18,6 +19,24 @@ TEST(AppWindowTest, WithoutADisplayItExplainsAndFailsCleanly) {
     bool setupRan = false;
     int code = RunAppWindow(world, {}, [&](World&) { setupRan = true; });
     ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(setupRan);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "needs a display"));
+}
+
+TEST(AppWindowTest, AFallbackDriverThatShowsNothingCountsAsNoDisplay) {
+    // With no display variables SDL would fall back to its offscreen driver.
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    Testing::LogCapture log;
+    World world;
+    bool setupRan = false;
+    int code = RunAppWindow(world, {}, [&](World&) { setupRan = true; });
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty()) ::setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
     EXPECT_EQ(code, 1);
     EXPECT_FALSE(setupRan);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "needs a display"));
