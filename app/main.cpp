@@ -1,10 +1,13 @@
 // duskreach: the game window. Options for check runs:
 //   --frames N               draw N frames and quit
 //   --screenshot FILE.png    write the last frame to a PNG file
+//   --test-scene             open the drawing test scene instead of the title
 #include "app/test_scene.h"
 #include "engine/app_window.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "foundation/game_scenes.h"
+#include "foundation/settings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,20 +16,28 @@
 int main(int argc, char** argv) {
     using namespace Duskreach;
     Engine::AppWindowDef def;
+    bool testScene = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
             def.frames = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--screenshot" && i + 1 < argc) {
             def.screenshotPath = argv[++i];
+        } else if (arg == "--test-scene") {
+            testScene = true;
         } else {
-            Engine::Log::Error("Unknown option '{}'. Options: --frames N, --screenshot FILE.png", arg);
+            Engine::Log::Error("Unknown option '{}'. Options: --frames N, --screenshot FILE.png, --test-scene", arg);
             return 2;
         }
     }
     Engine::World world;
-    return Engine::RunAppWindow(world, def, [](Engine::World& w) {
-        App::RegisterTestScene(w);
-        w.scenes().Load(App::kTestSceneName);
+    return Engine::RunAppWindow(world, def, [testScene](Engine::World& w) {
+        if (testScene) {
+            App::RegisterTestScene(w);
+            w.scenes().Load(App::kTestSceneName);
+            return;
+        }
+        Foundation::GameScenes::Register(w);
+        w.scenes().Load(Foundation::Settings::loginSceneName);
     });
 }

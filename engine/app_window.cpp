@@ -1,5 +1,7 @@
 #include "engine/app_window.h"
 
+#include "engine/application.h"
+
 #include "engine/audio/audio_mixer.h"
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/frame_rate_text.h"
@@ -158,6 +160,12 @@ int RunAppWindow(World& world, const AppWindowDef& def, const std::function<void
         ++frame;
         if (world.quitRequested() || lastFrame) running = false;
         if (!def.vsync && def.frames == 0) SDL_Delay(1);
+        // The frame rate the player chose: wait out the rest of the frame's share.
+        if (const int target = Application::targetFrameRate(); target > 0 && def.frames == 0) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            const double left = 1.0 / target - spent;
+            if (left > 0.0) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        }
     }
     if (def.frames == 0 && !def.screenshotPath.empty()) {
         render.RequestScreenshot(def.screenshotPath);

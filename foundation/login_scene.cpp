@@ -74,8 +74,8 @@ LoginManager& BuildLoginScene(Engine::Object& root) {
                         Color{0.11f, 0.09f, 0.18f, 1.f});
 
     // The logo: a moon over a spire, and the name.
-    Engine::Image& moon = Engine::CreatePanel(ui, "LogoFirstWord", Box({0.5f, 0.5f}, {-150.f, 300.f}, {180.f, 180.f}), Color::White());
-    Engine::Image& spire = Engine::CreatePanel(ui, "LogoSecondWord", Box({0.5f, 0.5f}, {60.f, 250.f}, {170.f, 280.f}), Color::White());
+    Engine::Image& moon = Engine::CreatePanel(ui, "LogoFirstWord", Box({0.5f, 0.5f}, {-150.f, 320.f}, {180.f, 180.f}), Color::White());
+    Engine::Image& spire = Engine::CreatePanel(ui, "LogoSecondWord", Box({0.5f, 0.5f}, {60.f, 280.f}, {170.f, 280.f}), Color::White());
     title.logoFirstWord = &moon;
     title.logoSecondWord = &spire;
     Engine::CreateLabel(ui, "Title", Box({0.5f, 0.5f}, {0.f, 60.f}, {1200.f, 140.f}),
