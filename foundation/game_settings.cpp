@@ -4,6 +4,7 @@
 #include "engine/localization.h"
 #include "engine/log.h"
 #include "engine/routine_scheduler.h"
+#include "foundation/game_manager.h"
 #include "foundation/game_static_events.h"
 #include "foundation/locale_preloader.h"
 #include "foundation/settings.h"
@@ -89,7 +90,24 @@ void GameSettings::HandleValueChanged(SettingsType type, int value) {
 void GameSettings::HandleToggled(SettingsType type, bool toggle) { toggles_[type] = toggle; }
 
 void GameSettings::HandleGameEvent(std::string_view name) {
-    if (Utils::Is(name, Settings::sceneChanging)) languageSetInLoginScene_ = false;
+    if (Utils::Is(name, Settings::sceneChanging))
+        languageSetInLoginScene_ = false;
+    else if (Utils::Is(name, Settings::openSettingsMenu))
+        OpenSettingsMenu();
+    else if (Utils::Is(name, Settings::closeSettingsMenu))
+        CloseSettingsMenu();
+}
+
+void GameSettings::OpenSettingsMenu() { settingsOpened_ = true; }
+
+void GameSettings::CloseSettingsMenu() { settingsOpened_ = false; }
+
+void GameSettings::QuitRun() {
+    GameManager* run = GameManager::Instance();
+    if (!run) return;
+    GameStaticEvents::InvokeGameEvent(Settings::closeSettingsMenu);
+    run->gameState = GameState::QuitGame;
+    GameStaticEvents::InvokeGameEvent(Settings::gameOver);
 }
 
 void GameSettings::ChangeLanguage(int index) {

@@ -53,6 +53,13 @@ public:
     // The current locale code; empty until one was chosen or loaded.
     const std::string& localeIdentifier() const { return localeIdentifier_; }
 
+    // Ends the run from the settings window: closes it, sets the run controller to QuitGame and
+    // announces "GameOver". Nothing without a run controller.
+    void QuitRun();
+    // The window (when one is built): opening, closing and what it shows.
+    void OpenSettingsMenu();
+    void CloseSettingsMenu();
+
     // Save participant.
     std::string GetGuid() const override { return kRecordId; }
     std::string OnSave() override;

@@ -4,11 +4,11 @@
 #include "engine/input_service.h"
 #include "engine/localization.h"
 #include "engine/routine_scheduler.h"
+#include "engine/save_system.h"
 #include "engine/tweens.h"
 #include "engine/world.h"
 #include "foundation/game_static_events.h"
 #include "foundation/locale_preloader.h"
-#include "foundation/player_account_manager.h"
 #include "foundation/settings.h"
 
 namespace Duskreach::Foundation {
@@ -20,6 +20,14 @@ void TowerEntrance::OnStart() {
 void TowerEntrance::Tick() {
     auto* input = object().world().FindService<Engine::InputService>();
     if (input && (input->GetKeyDown("enter") || input->GetKeyDown("numpadEnter"))) EnterTower();
+}
+
+void TowerEntrance::OnApplicationPause(bool paused) {
+    if (paused && !Engine::SaveSystem::loadFailed()) Engine::SaveSystem::Save();
+}
+
+void TowerEntrance::OnApplicationQuit() {
+    if (!Engine::SaveSystem::loadFailed()) Engine::SaveSystem::Save();
 }
 
 void TowerEntrance::EnterTower() {
@@ -44,10 +52,9 @@ Engine::Routine TowerEntrance::EnterRoutine() {
             if (screen) screen->SetColor(c);
         }, {.ease = Engine::Ease::OutQuad, .owner = &image->object()});
     });
-    co_await Engine::WaitUntil([] {
-        const PlayerAccountManager* account = PlayerAccountManager::TryInstance();
-        return (!account || account->CharacterAssetLoaded) && LocalePreloader::Ready();
-    });
+    // The scene change has set the class assets aside until the run scene loads them again,
+    // so only the language tables are waited for here.
+    co_await Engine::WaitUntil([] { return LocalePreloader::Ready(); });
     object().world().scenes().LoadAsync(Settings::runSceneName);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The way from the town into the tower while the town has nothing else: a button (and Return
 // on a keyboard) that announces the scene change, shows the "ToTower" loading picture, waits
-// for the class assets and the language tables, and loads the run scene.
+// for the language tables, and loads the run scene. Leaving the game in the town saves.
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
 #include "engine/component.h"
@@ -20,6 +20,10 @@ public:
 
     void EnterTower();
     bool entering() const { return entering_; }
+
+    // The town keeps what happened in it when the game is left or put away.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 protected:
     void OnStart() override;

@@ -48,6 +48,7 @@ void TitleFixture::StopWorld() {
 void TitleFixture::Start() { world_->scenes().Load(Foundation::Settings::loginSceneName); }
 
 void TitleFixture::Restart() {
+    world_->NotifyApplicationQuit();  // as the program does when its window closes
     StopWorld();
     events_.clear();
     StartWorld();

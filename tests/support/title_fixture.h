@@ -32,7 +32,8 @@ public:
     Engine::ScriptedInputDevice& keyboard() { return *keyboard_; }
     // Loads the title scene, as the program does at start.
     void Start();
-    // Ends the process and starts a new one on the same save file (not yet on the title).
+    // Quits (the application-quit notification), ends the process and starts a new one on the
+    // same save file (not yet on the title).
     void Restart();
 
     void Frames(int count);
