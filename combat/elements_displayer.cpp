@@ -1,0 +1,64 @@
+#include "combat/elements_displayer.h"
+
+#include "combat/combat_events.h"
+#include "combat/element.h"
+#include "combat/element_holder.h"
+#include "engine/object.h"
+
+namespace Duskreach::Combat {
+
+void ElementsDisplayer::OnCreate() { combatEvents_ = object().GetComponentInParent<CombatEvents>(); }
+
+void ElementsDisplayer::OnStart() {
+    if (ElementHolder* h = reactant.get()) h->object().SetActive(false);
+    if (ElementHolder* h = reagent.get()) h->object().SetActive(false);
+}
+
+void ElementsDisplayer::OnEnable() {
+    CombatEvents* hub = combatEvents_.get();
+    if (!hub || subscribed_) return;
+    subscribed_ = hub;
+    hub->OnReactantApplied.Subscribe(this, &ElementsDisplayer::HandleReactantApplied);
+    hub->OnReagentApplied.Subscribe(this, &ElementsDisplayer::HandleReagentApplied);
+    hub->OnReactionTriggered.Subscribe(this, &ElementsDisplayer::HandleReactionTriggered);
+    hub->OnElementRemoved.Subscribe(this, &ElementsDisplayer::HandleElementRemoved);
+}
+
+void ElementsDisplayer::OnDisable() {
+    isReactionDespawn_ = false;
+    CombatEvents* hub = subscribed_.get();
+    subscribed_.Reset();
+    if (!hub) return;
+    hub->OnReactantApplied.Unsubscribe(this, &ElementsDisplayer::HandleReactantApplied);
+    hub->OnReagentApplied.Unsubscribe(this, &ElementsDisplayer::HandleReagentApplied);
+    hub->OnReactionTriggered.Unsubscribe(this, &ElementsDisplayer::HandleReactionTriggered);
+    hub->OnElementRemoved.Unsubscribe(this, &ElementsDisplayer::HandleElementRemoved);
+}
+
+void ElementsDisplayer::Show(ElementHolder* holder, const Element* element) {
+    if (!holder || !element) return;
+    holder->InitializeElement(*element);
+    holder->object().SetActive(true);
+    holder->SpawnElement();
+}
+
+void ElementsDisplayer::HandleReactantApplied(const Element* element) { Show(reactant.get(), element); }
+void ElementsDisplayer::HandleReagentApplied(const Element* element) { Show(reagent.get(), element); }
+
+void ElementsDisplayer::HandleReactionTriggered(const Reaction* /*reaction*/) {
+    isReactionDespawn_ = true;
+    if (ElementHolder* h = reactant.get()) h->ReactionDespawnElement();
+    if (ElementHolder* h = reagent.get()) h->ReactionDespawnElement();
+}
+
+void ElementsDisplayer::HandleElementRemoved() {
+    // The removal a reaction raises right after it lets the reaction's despawn play out.
+    if (isReactionDespawn_) {
+        isReactionDespawn_ = false;
+        return;
+    }
+    for (ElementHolder* h : {reactant.get(), reagent.get()})
+        if (h && h->object().activeSelf()) h->DespawnElement();
+}
+
+}  // namespace Duskreach::Combat
