@@ -82,6 +82,7 @@ Engine::ObjectTemplate TownScene() {
 Engine::ObjectTemplate RunScene(Floors floors) {
     return {"MainGameScene", [floors = std::move(floors)](Engine::Object& root) {
                 Engine::World& world = root.world();
+                BuildSceneAudio(root);
                 world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>();
                 world.CreateObject("DungeonBuilder", &root).AddComponent<Dungeon::DungeonBuilder>();
                 world.CreateObject("EnemySpawner", &root).AddComponent<Dungeon::EnemySpawner>();

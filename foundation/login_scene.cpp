@@ -10,6 +10,8 @@
 #include "foundation/pool_manager.h"
 #include "foundation/sound_effect.h"
 #include "foundation/sound_effect_manager.h"
+#include "combat/feedback_text.h"
+#include "combat/combat_feedback.h"
 #include "foundation/sprite_atlas_requests_manager.h"
 
 namespace Duskreach::Foundation {
@@ -49,6 +51,13 @@ void BuildSceneAudio(Engine::Object& root) {
         sounds.componentType = SoundEffect::kTypeName;
         sounds.preloadPrefab = true;
         pools.poolArray.push_back(sounds);
+        Combat::FeedbackText::RegisterTemplate();
+        PoolManager::Pool texts;
+        texts.poolAddress = Combat::CombatFeedback::kPoolKey;
+        texts.poolSize = 64;
+        texts.componentType = Combat::FeedbackText::kTypeName;
+        texts.preloadPrefab = true;
+        pools.poolArray.push_back(texts);
     }
     if (!MusicManager::Instance()) world.CreateObject("MusicManager", &root).AddComponent<MusicManager>();
     if (!SoundEffectManager::Instance()) world.CreateObject("SoundEffectManager", &root).AddComponent<SoundEffectManager>();

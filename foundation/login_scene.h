@@ -12,7 +12,8 @@ class LoginManager;
 
 // root is the scene's root object; the interface canvas goes beside it.
 LoginManager& BuildLoginScene(Engine::Object& root);
-// The scene's music, sounds and the pools they play through (used by every scene).
+// The scene's music, sounds and the pools of sound objects and floating combat texts (used by
+// every scene).
 void BuildSceneAudio(Engine::Object& root);
 
 }  // namespace Duskreach::Foundation
