@@ -261,7 +261,7 @@ void CombatEntity::ProcessStep(const ComboDataSO& step) {
         hub->InvokeSetDamageImpactVfxEvent(step.impactEffect.get());
         hub->InvokeSetConditionParametersEvent(step.conditionParameters.get());
     }
-    ReactionEffect::PlaySound(step.startComboSfx, object().position());
+    ReactionEffect::PlayFlatSound(step.startComboSfx);
 }
 
 void CombatEntity::StartAction() {
@@ -294,10 +294,10 @@ void CombatEntity::AnimEvent_PlayComboAttackSfx() {
     const Player::Character* c = character_.get();
     if (c && c->health && c->health->IsDead()) return;
     if (auto it = comboData_.find(counter_); it != comboData_.end())
-        ReactionEffect::PlaySound(it->second.comboAttackSfx, object().position());
+        ReactionEffect::PlayFlatSound(it->second.comboAttackSfx);
 }
 
-void CombatEntity::AnimEvent_PlaySoundEffect() { ReactionEffect::PlaySound(soundEffect_, object().position()); }
+void CombatEntity::AnimEvent_PlaySoundEffect() { ReactionEffect::PlayFlatSound(soundEffect_); }
 
 void CombatEntity::AimAt(Vec3 point) {
     skillDirection_ = point - GetFirePoint();

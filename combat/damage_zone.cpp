@@ -2,6 +2,7 @@
 
 #include "abilities/damage_skill_data.h"
 #include "combat/contact_damage_dealer.h"
+#include "combat/reaction_effect.h"
 #include "engine/collider.h"
 #include "engine/object.h"
 #include "engine/physics.h"
@@ -86,7 +87,7 @@ void DamageZone::InitializeDamageSkill(EntityStats* applier, const Abilities::Da
 }
 
 void DamageZone::InitializeDamageZone(Engine::Object* target, bool followsTarget, bool roaming, float roamingRadius,
-                                      float speed, float duration, const Foundation::SoundEffectSO* /*loopSfx*/) {
+                                      float speed, float duration, const Foundation::SoundEffectSO* loopSfx) {
     speed_ = speed;
     // A pooled zone starts afresh: a death seen in an earlier use must not keep it from following.
     isPlayerDead_ = false;
@@ -98,6 +99,8 @@ void DamageZone::InitializeDamageZone(Engine::Object* target, bool followsTarget
         damageZoneCoroutine_.Kill();
         damageZoneCoroutine_ = Engine::Routines::Start(*this, Lifetime(this, duration), {.killOnDisable = true});
     }
+    zoneLoopSfxCoroutine_.Kill();
+    zoneLoopSfxCoroutine_ = ReactionEffect::PlaySoundOnLoop(*this, loopSfx, object().position());
 }
 
 Engine::Routine DamageZone::Roam(Engine::Handle<DamageZone> self, float radius) {

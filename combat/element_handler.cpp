@@ -15,6 +15,7 @@
 #include "engine/object.h"
 #include "engine/time.h"
 #include "foundation/game_static_events.h"
+#include "foundation/pool_object_component.h"
 #include "foundation/settings.h"
 #include "foundation/utils.h"
 #include "player/character.h"
@@ -37,7 +38,7 @@ void ElementHandler::OnCreate() {
     if (!entityStats) entityStats = object().GetComponent<EntityStats>();
     if (!combatEvents) combatEvents = object().GetComponent<CombatEvents>();
     for (const ElementApplicationEffect& e : elementApplicationEffects) elementVfx_[Slot(e.elementType)] = e.applicationEffect;
-    if (Engine::Object* infuse = elementInfuseEffect.get()) infuse->SetActive(false);
+    if (Foundation::PoolObjectComponent* infuse = elementInfuseEffect.get()) infuse->object().SetActive(false);
     if (Foundation::Utils::InTownScene()) SetEnabled(false);
 }
 
@@ -222,14 +223,16 @@ void ElementHandler::HandleDestroy(CombatEvents* /*sender*/, bool isPlayer, int 
 void ElementHandler::HandleElementImmunity(ElementType type, bool immune) { elementImmunities_[Slot(type)] = immune; }
 
 void ElementHandler::HandleElementInfused(const Element* element, float /*duration*/) {
-    Engine::Object* infuse = elementInfuseEffect.get();
+    Foundation::PoolObjectComponent* infuse = elementInfuseEffect.get();
     if (!infuse) return;
-    infuse->SetActive(false);
-    if (element) infuse->SetActive(true);
+    infuse->object().SetActive(false);
+    if (!element) return;
+    infuse->object().SetActive(true);
+    infuse->ChangeVfxStartColor(element->elementColor);
 }
 
 void ElementHandler::HandleResetElementInfusion() {
-    if (Engine::Object* infuse = elementInfuseEffect.get()) infuse->SetActive(false);
+    if (Foundation::PoolObjectComponent* infuse = elementInfuseEffect.get()) infuse->object().SetActive(false);
 }
 
 }  // namespace Duskreach::Combat

@@ -20,6 +20,9 @@ class Character;
 namespace Duskreach::Engine {
 class Object;
 }
+namespace Duskreach::Foundation {
+class PoolObjectComponent;
+}
 
 namespace Duskreach::Combat {
 
@@ -43,7 +46,7 @@ public:
     // Designer: the visual played when an element lands on a bare entity, per type.
     std::vector<ElementApplicationEffect> elementApplicationEffects;
     // Designer: the object shown while the player's attacks carry an infused element.
-    Engine::Handle<Engine::Object> elementInfuseEffect;
+    Engine::Handle<Foundation::PoolObjectComponent> elementInfuseEffect;
     // Wired in the template; looked up on the object on creation when not set.
     Engine::Handle<EntityStats> entityStats;
     Engine::Handle<CombatEvents> combatEvents;

@@ -52,7 +52,7 @@ void ErodeVisualEffect::InitializeReactionEffect(EntityStats* caster, ElementHan
     OnEnable();
     routine_.Kill();
     routine_ = Engine::Routines::Start(*this, Erode(this), {.killOnDisable = true});
-    ReactionEffect::PlaySound(soundEffect, object().position());
+    ReactionEffect::PlaySoundOnLoop(*this, soundEffect, object().position());
 }
 
 void ErodeVisualEffect::OnEnable() {

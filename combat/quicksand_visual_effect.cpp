@@ -21,7 +21,7 @@ void QuicksandVisualEffect::InitializeQuicksandEffect(float duration, const Foun
     caster_ = caster;
     changeAmount_ = changeAmount;
     Engine::Routines::Start(*this, HideAfter(object(), duration), {.killOnDisable = true});
-    ReactionEffect::PlaySound(soundEffect, object().position());
+    ReactionEffect::PlaySoundOnLoop(*this, soundEffect, object().position());
 }
 
 bool QuicksandVisualEffect::Affects(const Engine::Collider& other) const {

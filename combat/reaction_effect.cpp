@@ -18,6 +18,8 @@
 #include "engine/object.h"
 #include "foundation/game_static_events.h"
 #include "foundation/pool_manager.h"
+#include "foundation/sound_effect_manager.h"
+#include "engine/routine_scheduler.h"
 
 #include <algorithm>
 #include <functional>
@@ -76,9 +78,21 @@ Engine::Object* ReactionEffect::TakeFromPool(std::string_view key, Engine::Vec3 
     return c ? &c->object() : nullptr;
 }
 
-void ReactionEffect::PlaySound(const Foundation::SoundEffectSO* sound, Engine::Vec3 /*position*/) {
+void ReactionEffect::PlaySound(const Foundation::SoundEffectSO* sound, Engine::Vec3 position) {
     if (!sound || sound->soundEffectClip.empty()) return;
-    // Reaction sounds are played by the audio service once the scene has one.
+    if (Foundation::SoundEffectManager* sounds = Foundation::SoundEffectManager::Instance()) sounds->PlaySoundEffect(sound, position);
+}
+
+void ReactionEffect::PlayFlatSound(const Foundation::SoundEffectSO* sound) {
+    if (!sound || sound->soundEffectClip.empty()) return;
+    if (Foundation::SoundEffectManager* sounds = Foundation::SoundEffectManager::Instance()) sounds->PlaySoundEffect(sound);
+}
+
+Engine::RoutineHandle ReactionEffect::PlaySoundOnLoop(Engine::Component& owner, const Foundation::SoundEffectSO* sound,
+                                                      Engine::Vec3 position) {
+    Foundation::SoundEffectManager* sounds = Foundation::SoundEffectManager::Instance();
+    if (!sounds || !sound || sound->soundEffectClip.empty() || !sound->soundEffectLoop) return {};
+    return Engine::Routines::Start(owner, sounds->PlaySoundEffectOnLoop(sound, position), {.killOnDisable = true});
 }
 
 void ReactionEffect::ReportPoints(int damageAmount) { Foundation::GameStaticEvents::InvokePointsScoredEvent(damageAmount / 10); }

@@ -6,6 +6,7 @@
 #include "combat/reaction_type.h"
 #include "engine/json.h"
 #include "engine/math.h"
+#include "engine/routine.h"
 #include "foundation/sound_effect_so.h"
 
 #include <memory>
@@ -50,6 +51,12 @@ public:
     static const Foundation::SoundEffectSO* SoundOf(const std::optional<Foundation::SoundEffectSO>& sound) {
         return sound && !sound->soundEffectClip.empty() ? &*sound : nullptr;
     }
+    // Without a position: heard at full volume wherever the listener is.
+    static void PlayFlatSound(const Foundation::SoundEffectSO* sound);
+    static void PlayFlatSound(const std::optional<Foundation::SoundEffectSO>& sound) { PlayFlatSound(SoundOf(sound)); }
+    // A looping sound at the position for as long as the owner stays active.
+    static Engine::RoutineHandle PlaySoundOnLoop(Engine::Component& owner, const Foundation::SoundEffectSO* sound,
+                                                 Engine::Vec3 position);
     // Points a reaction reports for a hit: the amount divided by 10, integer division.
     static void ReportPoints(int damageAmount);
 };

@@ -20,7 +20,7 @@ void SandstormVisualEffect::InitializeSandstormVisualEffect(ElementHandler* targ
     targetToFollow_ = target;
     targetHealth_ = target ? target->object().GetComponent<Health>() : nullptr;
     Engine::Routines::Start(*this, HideAfter(object(), duration), {.killOnDisable = true});
-    ReactionEffect::PlaySound(soundEffect, object().position());
+    ReactionEffect::PlaySoundOnLoop(*this, soundEffect, object().position());
 }
 
 void SandstormVisualEffect::Tick() {
