@@ -1,0 +1,84 @@
+#pragma once
+// Screen feedback for what happens to the player: a vignette at critical health, when frozen and
+// at death; a chromatic-aberration pulse on heavy hits; camera shakes in five strengths, where a
+// weaker one never interrupts a stronger one; a full-screen flash on damage; a haptic impulse on
+// the player's own hits; and the bloom strength from the settings. Anyone asks for an effect by
+// raising GameStaticEvents::OnFeedbackEffectActivated. It sits on the camera rig, next to the
+// post-processing volume.
+#include "combat/damage_result.h"
+#include "combat/reaction_type.h"
+#include "engine/canvas/canvas.h"
+#include "engine/component.h"
+#include "engine/ease.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/render/follow_camera.h"
+#include "engine/render/post_process_volume.h"
+#include "engine/tween.h"
+#include "foundation/feedback_effect_type.h"
+#include "foundation/settings_type.h"
+#include "player/passive_category.h"
+#include "player/skill_action.h"
+
+#include <map>
+#include <vector>
+
+namespace Duskreach::Enemies {
+class Enemy;
+}
+
+namespace Duskreach::Foundation {
+
+class FeedbackEffectsController : public Engine::Component {
+public:
+    struct FeedbackData {
+        FeedbackEffectType type = FeedbackEffectType::None;
+        float duration = 0.2f;
+        Engine::Ease ease = Engine::Ease::OutQuad;
+        Engine::Color color = Engine::Color::Black();
+        float intensity = 0.f;
+        float smoothness = 0.f;
+    };
+
+    Engine::Handle<Engine::FollowCamera> vCam;
+    Engine::Handle<Engine::CanvasGroup> damageFlash;
+    std::vector<FeedbackData> feedbackData;
+
+    void OnFeedbackEffectActivatedEvent(FeedbackEffectType type);
+    void PlayFeedbackEffect(const FeedbackData& data);
+    void OnEnemyDamagedHandler(Enemies::Enemy* enemy, const Combat::DamageResult& damage, Combat::ReactionType reaction,
+                               Player::PassiveCategory passive, Player::SkillAction action);
+    void PlayHapticFeedback();
+    void OnSettingsValueChangedEventHandler(SettingsType type, int value);
+
+    FeedbackEffectType currentEffectType() const { return _currentEffectType; }
+    Engine::PostProcessVolume* volume() const { return _volume.get(); }
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnStart() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void ReturnToNormal(const FeedbackData& data);
+    void PlayCriticalHpEffect(const FeedbackData& data);
+    void PlayVignetteEffect(const FeedbackData& data);
+    void PlayChromaticAbbEffect(const FeedbackData& data);
+    void PlayDamageFlashEffect(const FeedbackData& data);
+    void ShakeCamera(const FeedbackData& data);
+    void Unsubscribe();
+
+    std::map<FeedbackEffectType, FeedbackData> _feedbackDataDict;
+    Engine::Handle<Engine::PostProcessVolume> _volume;
+    Engine::Sequence _vignetteTween;
+    Engine::Sequence _chromAbbTween;
+    Engine::Sequence _cameraShakeTween;
+    Engine::Sequence _damageFlashTween;
+    FeedbackEffectType _currentEffectType = FeedbackEffectType::Normal;
+    Engine::Color _normalColor{1.f, 1.f, 1.f, 0.f};
+    bool subscribed_ = false;
+};
+
+}  // namespace Duskreach::Foundation
