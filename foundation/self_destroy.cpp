@@ -1,0 +1,17 @@
+#include "foundation/self_destroy.h"
+
+#include "engine/object.h"
+#include "engine/render/particle_system.h"
+#include "engine/world.h"
+
+namespace Duskreach::Foundation {
+
+void SelfDestroy::OnCreate() { ps = object().GetComponent<Engine::ParticleSystem>(); }
+
+void SelfDestroy::Tick() {
+    if (Engine::ParticleSystem* particles = ps.get(); particles && !particles->IsAlive()) DestroySelf();
+}
+
+void SelfDestroy::DestroySelf() { object().world().Destroy(object()); }
+
+}  // namespace Duskreach::Foundation

@@ -1,0 +1,23 @@
+#pragma once
+// Destroys its object once the particle system on it has finished (no live particles and no
+// longer emitting). Without a particle system it never does.
+#include "engine/component.h"
+#include "engine/handle.h"
+
+namespace Duskreach::Engine {
+class ParticleSystem;
+}
+
+namespace Duskreach::Foundation {
+
+class SelfDestroy : public Engine::Component {
+public:
+    Engine::Handle<Engine::ParticleSystem> ps;
+    void DestroySelf();
+
+protected:
+    void OnCreate() override;
+    void Tick() override;
+};
+
+}  // namespace Duskreach::Foundation
