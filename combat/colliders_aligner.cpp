@@ -1,0 +1,71 @@
+#include "combat/colliders_aligner.h"
+
+#include <cmath>
+
+namespace Duskreach::Combat {
+
+void CollidersAligner::OnCreate() {
+    if (!combatEvents) combatEvents = object().GetComponentInParent<CombatEvents>();
+}
+
+void CollidersAligner::OnEnable() {
+    CombatEvents* hub = combatEvents.get();
+    if (!hub) return;
+    subscribed_ = true;
+    hub->OnEnemyTargetingEffect.Subscribe(this, &CollidersAligner::HandleTargetingEffect);
+    hub->OnAbilityTargetAquired.Subscribe(this, &CollidersAligner::HandleAbilityTarget);
+    hub->OnEnemyAction.Subscribe(this, &CollidersAligner::HandleEnemyAction);
+    hub->OnEnemyActionPerformed.Subscribe(this, &CollidersAligner::HandleEnemyActionPerformed);
+}
+
+void CollidersAligner::OnDisable() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    if (CombatEvents* hub = combatEvents.get()) {
+        hub->OnEnemyTargetingEffect.Unsubscribe(this, &CollidersAligner::HandleTargetingEffect);
+        hub->OnAbilityTargetAquired.Unsubscribe(this, &CollidersAligner::HandleAbilityTarget);
+        hub->OnEnemyAction.Unsubscribe(this, &CollidersAligner::HandleEnemyAction);
+        hub->OnEnemyActionPerformed.Unsubscribe(this, &CollidersAligner::HandleEnemyActionPerformed);
+    }
+}
+
+void CollidersAligner::AimAt(Engine::Vec3 point) {
+    const Engine::Vec3 self = object().position();
+    const float z = std::atan2(point.y - self.y, point.x - self.x) / Engine::kDegToRad - 90.f;
+    currentDirection = {alignWithCamera ? 45.f : 0.f, 0.f, z};
+    AlignToTarget(currentDirection);
+}
+
+void CollidersAligner::AlignToTarget(Engine::Vec3 euler) {
+    rotation_ = euler;
+    if (Engine::Object* node = rotatingColliders.get()) node->SetLocalRotationZ(euler.z);
+}
+
+void CollidersAligner::HandleTargetingEffect(Enemies::AddTargetingEffect*) {
+    hasTarget = true;
+    // The targeting effect's position is not known here yet; with doNotAlign the node rests.
+    if (doNotAlign) AlignToTarget({});
+}
+
+void CollidersAligner::HandleAbilityTarget(Engine::Vec3 position, bool) {
+    hasTarget = true;
+    if (doNotAlign)
+        AlignToTarget({});
+    else
+        AimAt(position);
+}
+
+void CollidersAligner::HandleEnemyAction(Enemies::EnemyAction, Engine::Vec3 position, bool) {
+    if (!hasTarget) AimAt(position);
+}
+
+void CollidersAligner::HandleEnemyActionPerformed() {
+    hasTarget = false;
+    AlignToTarget({});
+}
+
+void CollidersAligner::LateTick() {
+    if (doNotAlign) AlignToTarget({});
+}
+
+}  // namespace Duskreach::Combat
