@@ -12,16 +12,10 @@ namespace Duskreach::Foundation {
 namespace {
 
 // Keyed by the pair, so entry "a_b" of table "c" and entry "a" of table "b_c" stay apart.
+// Filled for one language; a text asked for under another empties it first.
 struct TextCache {
     std::map<std::pair<std::string, std::string>, std::string, std::less<>> texts;
-    std::map<std::pair<int, bool>, LocalizedStringRef> statTexts;
-
-    TextCache() {
-        for (const StatToTextMap& row : GameResources::Instance().statToTextMap)
-            statTexts.try_emplace({static_cast<int>(row.statType), row.isPercentage}, row.statKey);
-        // A language change empties the cache; the stat references resolve anew by themselves.
-        Engine::Localization::LocaleChanged().Subscribe(this, 1, [this](const Engine::Locale&) { texts.clear(); });
-    }
+    std::string localeCode;
 };
 
 TextCache& Cache() {
@@ -32,25 +26,29 @@ TextCache& Cache() {
 }  // namespace
 
 std::string Utils::LocalizeString(std::string_view key, std::string_view dataBase) {
-    auto& texts = Cache().texts;
+    TextCache& cache = Cache();
+    const std::string& code = Engine::Localization::SelectedLocale().code;
+    if (cache.localeCode != code) {
+        cache.texts.clear();
+        cache.localeCode = code;
+    }
     std::pair<std::string, std::string> cacheKey{std::string(dataBase), std::string(key)};
-    if (auto it = texts.find(cacheKey); it != texts.end()) return it->second;
+    if (auto it = cache.texts.find(cacheKey); it != cache.texts.end()) return it->second;
     std::string text = Engine::Localization::GetString(dataBase, key);
-    texts.emplace(std::move(cacheKey), text);
+    cache.texts.emplace(std::move(cacheKey), text);
     return text;
 }
 
 std::string Utils::Localized(std::string_view key, std::string_view dataBase) { return LocalizeString(key, dataBase); }
 
 std::string Utils::GetStatText(Combat::Stats stat, bool isPercentage) {
-    const auto& statTexts = Cache().statTexts;
-    auto it = statTexts.find({static_cast<int>(stat), isPercentage});
-    if (it == statTexts.end()) {
-        Engine::Log::Warning("No stat text for {} ({}); its name is shown.", Combat::ToString(stat),
-                             isPercentage ? "percentage" : "plain");
-        return Combat::ToString(stat);
-    }
-    return Engine::Localization::GetString(it->second.table, it->second.entry);
+    // Read from the resource set each time: it may have been reloaded since the last call.
+    for (const StatToTextMap& row : GameResources::Instance().statToTextMap)
+        if (row.statType == stat && row.isPercentage == isPercentage)
+            return Engine::Localization::GetString(row.statKey.table, row.statKey.entry);
+    Engine::Log::Warning("No stat text for {} ({}); its name is shown.", Combat::ToString(stat),
+                         isPercentage ? "percentage" : "plain");
+    return Combat::ToString(stat);
 }
 
 }  // namespace Duskreach::Foundation

@@ -1,6 +1,7 @@
 #include "combat/condition_damage_handler.h"
 
 #include "combat/damage_result.h"
+#include "engine/random.h"
 #include "foundation/game_static_events.h"
 #include "support/fighting_entity.h"
 #include "support/log_capture.h"
@@ -92,6 +93,8 @@ TEST_F(ConditionDamageHandlerTest, PerTickAmounts) {
     EXPECT_LE(log.hits.back().damageAmount, 9);
     target.dot->RemoveConditions(ConditionType::Bleed);
     caster.stats->InitializeEntityStats(&casterTable, 11);
+    // A fixed seed: the mean of the variance draws must not depend on the tests run before.
+    Engine::Random::InitState(20261226);
     double sum = 0;
     for (int i = 0; i < 200; ++i) {
         Apply(target, ConditionType::Bleed, 5.f, caster.stats);
