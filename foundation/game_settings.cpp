@@ -9,6 +9,9 @@
 #include "foundation/locale_preloader.h"
 #include "foundation/settings.h"
 #include "foundation/utils.h"
+#include "engine/format.h"
+
+#include <cmath>
 
 namespace Duskreach::Foundation {
 namespace {
@@ -54,7 +57,131 @@ void GameSettings::OnInstanceCreate() {
     GameStaticEvents::OnGameEvent.Subscribe(this, &GameSettings::HandleGameEvent);
     systemLanguage = Engine::Localization::SystemLocaleCode();
     StoreDefaults();
+    window_ = BuildSettingsWindow(object());
+    BindWindow();
+    if (Engine::Application::isHandheld())
+        for (const Engine::ObjectHandle& box : window_.fpsBoxes)
+            if (box) box->SetActive(false);
+    if (window_.quitConfirmation) window_.quitConfirmation->SetActive(false);
+    if (window_.closeAppConfirmation) window_.closeAppConfirmation->SetActive(false);
+    if (window_.settingsMenu) window_.settingsMenu->object().SetActive(false);
     settingsOpened_ = false;
+}
+
+void GameSettings::BindWindow() {
+    SettingsWindowControls& w = window_;
+    if (w.musicSlider) w.musicSlider->onValueChanged.AddListener([this](float) { ChangeMusicVolume(); });
+    if (w.soundSlider) w.soundSlider->onValueChanged.AddListener([this](float) { ChangeSoundVolume(); });
+    if (w.bloomSlider) w.bloomSlider->onValueChanged.AddListener([this](float) { ChangeBloom(); });
+    if (w.playerDamageFilterSlider)
+        w.playerDamageFilterSlider->onValueChanged.AddListener([this](float) { ChangePlayerDamageFilter(); });
+    for (std::size_t i = 0; i < w.fpsToggles.size(); ++i)
+        if (Engine::Toggle* t = w.fpsToggles[i].get()) {
+            const int rate = 30 * (static_cast<int>(i) + 1);
+            t->onValueChanged.AddListener([this, rate](bool on) {
+                if (on) ChangeGameFps(rate);
+            });
+        }
+    for (auto& [type, toggle] : w.toggles)
+        if (Engine::Toggle* t = toggle.get()) {
+            const SettingsType setting = type;
+            t->onValueChanged.AddListener([this, setting](bool on) { ToggleSetting(setting, on); });
+        }
+    if (w.quitButton) w.quitButton->onClick.AddListener([this] { QuitGame(); });
+    if (w.closeAppButton) w.closeAppButton->onClick.AddListener([this] { CloseApp(); });
+    if (w.closeButton) w.closeButton->onClick.AddListener([this] { CloseSettingsMenuButton(); });
+    if (w.quitYes) w.quitYes->onClick.AddListener([this] { QuitRun(); });
+    if (w.quitNo) w.quitNo->onClick.AddListener([this] {
+        if (window_.quitConfirmation) window_.quitConfirmation->SetActive(false);
+    });
+    if (w.closeAppYes) w.closeAppYes->onClick.AddListener([this] { QuitApplication(); });
+    if (w.closeAppNo) w.closeAppNo->onClick.AddListener([this] {
+        if (window_.closeAppConfirmation) window_.closeAppConfirmation->SetActive(false);
+    });
+}
+
+void GameSettings::InitializeDropdown() {
+    Engine::Dropdown* list = window_.languageDropdown.get();
+    if (!list) return;
+    std::vector<std::string> names;
+    for (const Engine::Locale& locale : Engine::Localization::Locales()) names.push_back(locale.displayName);
+    if (!names.empty()) names.push_back(names.front());  // the first language once more, as the title's list
+    list->ClearOptions();
+    list->AddOptions(names);
+    list->SetValueWithoutNotify(Engine::Localization::SelectedIndex());
+    list->RefreshShownValue();
+    list->onValueChanged.AddListener([this](int index) { ChangeLanguage(index); });
+}
+
+void GameSettings::ChangeMusicVolume() {
+    if (!window_.musicSlider) return;
+    const int value = static_cast<int>(window_.musicSlider->value());
+    GameStaticEvents::InvokeSettingsValueChangedEvent(SettingsType::MusicVolume, value);
+    if (window_.musicVolumeText) window_.musicVolumeText->SetText(std::to_string(value));
+}
+
+void GameSettings::ChangeSoundVolume() {
+    if (!window_.soundSlider) return;
+    const int value = static_cast<int>(window_.soundSlider->value());
+    GameStaticEvents::InvokeSettingsValueChangedEvent(SettingsType::SoundVolume, value);
+    if (window_.soundVolumeText) window_.soundVolumeText->SetText(std::to_string(value));
+}
+
+void GameSettings::ChangeBloom() {
+    if (!window_.bloomSlider) return;
+    const int value = static_cast<int>(window_.bloomSlider->value());
+    GameStaticEvents::InvokeSettingsValueChangedEvent(SettingsType::Bloom, value);
+    if (window_.bloomText) window_.bloomText->SetText(std::to_string(value));
+}
+
+void GameSettings::ChangeGameFps(int value) {
+    GameStaticEvents::InvokeSettingsValueChangedEvent(SettingsType::Fps, value);
+    Engine::Application::SetTargetFrameRate(FrameRateFor(value));
+}
+
+void GameSettings::ChangePlayerDamageFilter() {
+    if (!window_.playerDamageFilterSlider) return;
+    const int value = Engine::RoundToInt(std::pow(10.0, static_cast<double>(window_.playerDamageFilterSlider->value())));
+    GameStaticEvents::InvokeSettingsValueChangedEvent(SettingsType::PlayerDamageFilter, value);
+    if (window_.playerDamageFilterText) window_.playerDamageFilterText->SetText(Utils::FormatNumber100k(value, 2));
+}
+
+void GameSettings::ToggleSetting(SettingsType type, bool on) { GameStaticEvents::InvokeSettingsToggledEvent(type, on); }
+
+void GameSettings::QuitGame() {
+    if (Utils::InRunScene() && window_.quitConfirmation) window_.quitConfirmation->SetActive(true);
+}
+
+void GameSettings::CloseApp() {
+    if (Utils::InRunScene() && window_.closeAppConfirmation) window_.closeAppConfirmation->SetActive(true);
+}
+
+void GameSettings::QuitApplication() { Engine::Application::Quit(); }
+
+void GameSettings::CloseSettingsMenuButton() { GameStaticEvents::InvokeGameEvent(Settings::closeSettingsMenu); }
+
+void GameSettings::SetUIValues() {
+    SettingsWindowControls& w = window_;
+    const int fpsIndex = GetValueSetting(SettingsType::Fps) / 30 - 1;
+    if (fpsIndex >= 0 && fpsIndex < static_cast<int>(w.fpsToggles.size()))
+        if (Engine::Toggle* t = w.fpsToggles[static_cast<std::size_t>(fpsIndex)].get()) t->SetIsOn(true);
+    auto slider = [](Engine::Slider* s, Engine::Text* label, int value) {
+        if (!s) return;
+        s->SetValue(static_cast<float>(value));
+        if (label) label->SetText(std::to_string(static_cast<int>(s->value())));
+    };
+    slider(w.musicSlider.get(), w.musicVolumeText.get(), GetValueSetting(SettingsType::MusicVolume));
+    slider(w.soundSlider.get(), w.soundVolumeText.get(), GetValueSetting(SettingsType::SoundVolume));
+    slider(w.bloomSlider.get(), w.bloomText.get(), GetValueSetting(SettingsType::Bloom));
+    if (Engine::Slider* filter = w.playerDamageFilterSlider.get()) {
+        const int stored = GetValueSetting(SettingsType::PlayerDamageFilter);
+        // log10 of 0 is minus infinity: the slider then sits at its minimum.
+        filter->SetValue(stored > 0 ? static_cast<float>(std::log10(static_cast<double>(stored))) : filter->minValue());
+        const int shown = Engine::RoundToInt(std::pow(10.0, static_cast<double>(filter->value())));
+        if (w.playerDamageFilterText) w.playerDamageFilterText->SetText(Utils::FormatNumber100k(shown, 2));
+    }
+    for (auto& [type, toggle] : w.toggles)
+        if (Engine::Toggle* t = toggle.get()) t->SetIsOn(GetToggleSetting(type));
 }
 
 void GameSettings::OnInstanceDestroy() {
@@ -78,6 +205,7 @@ void GameSettings::StoreDefaults() {
 void GameSettings::OnStart() {
     if (isDuplicate() || started_) return;
     started_ = true;
+    InitializeDropdown();
     ShowSelectedLocale();
     Engine::Routines::Start(*this, InitializeLocale());
 }
@@ -98,9 +226,54 @@ void GameSettings::HandleGameEvent(std::string_view name) {
         CloseSettingsMenu();
 }
 
-void GameSettings::OpenSettingsMenu() { settingsOpened_ = true; }
+void GameSettings::OpenSettingsMenu() {
+    SettingsWindowControls& w = window_;
+    closing_.Kill();
+    const bool inRun = Utils::InRunScene();
+    if (Engine::Object* revives = w.revivesInfo.get()) revives->SetActive(inRun);
+    if (w.quitButton) w.quitButton->object().SetActive(inRun);
+    if (w.closeAppButton) w.closeAppButton->object().SetActive(inRun);
+    if (inRun) ShowRevives();
+    if (Engine::CanvasGroup* menu = w.settingsMenu.get()) {
+        menu->object().SetActive(true);
+        menu->blocksRaycasts = true;
+        Engine::Routines::Start(*this, Utils::FadeCanvasGroup(menu, 0.25f, 1.f, -1.f, true));
+    }
+    settingsOpened_ = true;
+}
 
-void GameSettings::CloseSettingsMenu() { settingsOpened_ = false; }
+void GameSettings::ShowRevives() {
+    // The line follows the language until the window closes.
+    auto write = [this](const std::string& text) {
+        const GameManager* run = GameManager::Instance();
+        if (window_.revivesText) window_.revivesText->SetText(text + std::to_string(run ? run->GetRevivesLeft() : 0));
+    };
+    if (!revivesListening_) {
+        revivesListening_ = true;
+        revivesKey.TextChanged().Subscribe(this, 9, write);
+    }
+    write(revivesKey.GetText());
+}
+
+void GameSettings::CloseSettingsMenu() {
+    closing_.Kill();
+    closing_ = Engine::Routines::Start(*this, CloseRoutine());
+}
+
+Engine::Routine GameSettings::CloseRoutine() {
+    if (revivesListening_) {
+        revivesListening_ = false;
+        revivesKey.TextChanged().Unsubscribe(this, 9);
+    }
+    if (window_.quitConfirmation) window_.quitConfirmation->SetActive(false);
+    if (window_.closeAppConfirmation) window_.closeAppConfirmation->SetActive(false);
+    if (Engine::CanvasGroup* menu = window_.settingsMenu.get()) {
+        menu->blocksRaycasts = false;
+        co_await Utils::FadeCanvasGroup(menu, 0.25f, 0.f, -1.f, true);
+        if (Engine::CanvasGroup* still = window_.settingsMenu.get()) still->object().SetActive(false);
+    }
+    settingsOpened_ = false;
+}
 
 void GameSettings::QuitRun() {
     GameManager* run = GameManager::Instance();
@@ -143,6 +316,7 @@ void GameSettings::OnLoad(const std::string& text) {
     for (const auto& [type, value] : record.valueSettings) values_[type] = value;
     for (const auto& [type, toggle] : record.toggleSettings) toggles_[type] = toggle;
     Engine::Application::SetTargetFrameRate(FrameRateFor(GetValueSetting(SettingsType::Fps)));
+    SetUIValues();
 
     if (!languageSetInLoginScene_) {
         localeIdentifier_ = record.localeIdentifier.value_or("");
@@ -159,7 +333,12 @@ void GameSettings::OnLoad(const std::string& text) {
     ShowSelectedLocale();
 }
 
-void GameSettings::ShowSelectedLocale() {}
+void GameSettings::ShowSelectedLocale() {
+    if (Engine::Dropdown* list = window_.languageDropdown.get()) {
+        list->SetValueWithoutNotify(Engine::Localization::SelectedIndex());
+        list->RefreshShownValue();
+    }
+}
 
 bool GameSettings::MatchesSystemLanguage(std::string_view code) const {
     const std::string_view prefix = systemLanguage.empty() ? std::string_view("en") : std::string_view(systemLanguage);

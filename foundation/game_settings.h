@@ -7,9 +7,11 @@
 // A record from an older version that lacks some settings loads over the defaults, so those
 // settings keep their default rather than reading as off or 0.
 #include "engine/persistent_singleton.h"
+#include "engine/localization.h"
 #include "engine/routine.h"
 #include "engine/save_participant.h"
 #include "foundation/serialized_settings.h"
+#include "foundation/settings_window.h"
 #include "foundation/settings_type.h"
 #include "gear/rarity.h"
 
@@ -32,6 +34,8 @@ public:
     // The device's language as a locale code ("de"); "" for one the game does not have. Read
     // from the system at creation; tests set it before the first frame.
     std::string systemLanguage;
+    // The revives line of the window, followed by the number of revives left.
+    Engine::LocalizedString revivesKey{"UI_Strings", "RevivesLeft"};
 
     // The frame rate the game asks for: value within 30..120, else -1 (the platform default).
     static int FrameRateFor(int value);
@@ -52,6 +56,21 @@ public:
     bool languageSetInLoginScene() const { return languageSetInLoginScene_; }
     // The current locale code; empty until one was chosen or loaded.
     const std::string& localeIdentifier() const { return localeIdentifier_; }
+
+    // Window operations, bound to its controls.
+    void ChangeMusicVolume();
+    void ChangeSoundVolume();
+    void ChangeBloom();
+    void ChangeGameFps(int value);
+    void ChangePlayerDamageFilter();
+    void ToggleSetting(SettingsType type, bool on);
+    void QuitGame();
+    void CloseApp();
+    void QuitApplication();
+    void CloseSettingsMenuButton();
+    // The window's controls take the stored values (their callbacks store what they then hold).
+    void SetUIValues();
+    const SettingsWindowControls& window() const { return window_; }
 
     // Ends the run from the settings window: closes it, sets the run controller to QuitGame and
     // announces "GameOver". Nothing without a run controller.
@@ -77,6 +96,10 @@ private:
     void HandleGameEvent(std::string_view name);
     void StoreDefaults();
     Engine::Routine InitializeLocale();
+    Engine::Routine CloseRoutine();
+    void BindWindow();
+    void InitializeDropdown();
+    void ShowRevives();
     void SelectDifferentLocaleFromSystemLanguage();
     void SetLocaleFromSystemLanguage();
     bool MatchesSystemLanguage(std::string_view code) const;
@@ -88,6 +111,9 @@ private:
     bool languageSetInLoginScene_ = false;
     bool settingsOpened_ = false;
     bool started_ = false;
+    SettingsWindowControls window_;
+    Engine::RoutineHandle closing_;
+    bool revivesListening_ = false;
 };
 
 }  // namespace Duskreach::Foundation

@@ -3,6 +3,7 @@
 #include "engine/application.h"
 #include "engine/localization.h"
 #include "engine/world.h"
+#include "foundation/game_manager.h"
 #include "foundation/game_static_events.h"
 #include "foundation/locale_preloader.h"
 #include "foundation/utils.h"
@@ -174,6 +175,72 @@ TEST_F(GameSettingsTest, ALoadedRecordSkipsTheFirstStartLanguageChoice) {
     settings.OnLoad(R"({"localeIdentifier":"pt"})");
     Frames(5);
     EXPECT_EQ(Engine::Localization::SelectedLocale().code, "pt");
+}
+
+TEST_F(GameSettingsTest, TheWindowShowsTheStoredSettingsAndItsControlsStoreWhatTheyHold) {
+    GameSettings& settings = GameSettings::Instance();
+    settings.OnLoad(R"({"valueSettings":{"Fps":60,"MusicVolume":7,"PlayerDamageFilter":100},"toggleSettings":{"ScreenShake":false}})");
+    const SettingsWindowControls& w = settings.window();
+    ASSERT_EQ(w.fpsToggles.size(), 4u);
+    EXPECT_FALSE(w.fpsToggles[0]->isOn());
+    EXPECT_TRUE(w.fpsToggles[1]->isOn()) << "60 frames a second is the second toggle";
+    EXPECT_FLOAT_EQ(w.musicSlider->value(), 7.f);
+    EXPECT_EQ(w.musicVolumeText->text(), "7");
+    EXPECT_FLOAT_EQ(w.playerDamageFilterSlider->value(), 2.f);
+    EXPECT_EQ(w.playerDamageFilterText->text(), "100");
+    EXPECT_FALSE(w.toggles.at(SettingsType::ScreenShake)->isOn());
+    EXPECT_TRUE(w.toggles.at(SettingsType::HapticFeedback)->isOn()) << "a toggle the record lacks keeps its default";
+
+    w.soundSlider->SetValue(3.f);
+    EXPECT_EQ(settings.GetValueSetting(SettingsType::SoundVolume), 3);
+    w.playerDamageFilterSlider->SetValue(3.f);
+    EXPECT_EQ(settings.GetValueSetting(SettingsType::PlayerDamageFilter), 1000);
+    EXPECT_EQ(w.playerDamageFilterText->text(), "1,000");
+    w.fpsToggles[3]->SetIsOn(true);
+    EXPECT_EQ(settings.GetValueSetting(SettingsType::Fps), 120);
+    EXPECT_EQ(Engine::Application::targetFrameRate(), 120);
+    w.toggles.at(SettingsType::UpgradePause)->SetIsOn(false);
+    EXPECT_FALSE(settings.GetToggleSetting(SettingsType::UpgradePause));
+}
+
+TEST_F(GameSettingsTest, OutsideARunTheWindowHasNoQuitButtonsAndQuitRunDoesNothing) {
+    GameSettings& settings = GameSettings::Instance();
+    world.scenes().Load("TownScene");
+    GameStaticEvents::InvokeGameEvent("OpenSettings");
+    const SettingsWindowControls& w = settings.window();
+    EXPECT_TRUE(settings.SettingsOpened());
+    EXPECT_TRUE(w.settingsMenu->object().activeSelf());
+    EXPECT_FALSE(w.quitButton->object().activeSelf());
+    EXPECT_FALSE(w.closeAppButton->object().activeSelf());
+    EXPECT_FALSE(w.revivesInfo->activeSelf());
+    Frames(20);
+    EXPECT_FLOAT_EQ(w.settingsMenu->alpha, 1.f);
+
+    std::vector<std::string> events;
+    GameStaticEvents::OnGameEvent.Subscribe(this, 7, [&events](std::string_view n) { events.emplace_back(n); });
+    settings.QuitRun();
+    EXPECT_TRUE(events.empty());
+    GameStaticEvents::InvokeGameEvent("CloseSettings");
+    GameStaticEvents::OnGameEvent.Unsubscribe(this, 7);
+    Frames(20);
+    EXPECT_FALSE(settings.SettingsOpened());
+    EXPECT_FALSE(w.settingsMenu->object().activeSelf());
+}
+
+TEST_F(GameSettingsTest, InARunTheWindowShowsTheRevivesLeft) {
+    world.scenes().Register("MainGameScene", [](Engine::World& w) {
+        w.CreateObject("GameManager").AddComponent<GameManager>().SetRevivesLeft(1);
+    });
+    GameSettings& settings = GameSettings::Instance();
+    world.scenes().Load("MainGameScene");
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    GameManager::Instance()->SetRevivesLeft(1);
+    settings.OpenSettingsMenu();
+    const SettingsWindowControls& w = settings.window();
+    EXPECT_TRUE(w.revivesInfo->activeSelf());
+    EXPECT_TRUE(w.quitButton->object().activeSelf());
+    ASSERT_FALSE(w.revivesText->text().empty());
+    EXPECT_EQ(w.revivesText->text().back(), '1');
 }
 
 }  // namespace

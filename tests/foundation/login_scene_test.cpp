@@ -56,8 +56,12 @@ TEST(LoginSceneTest, TitleToTownToARunAndBackThenTheNextStartReadsTheSave) {
     // Escape opens the settings; quitting the run from there ends it and returns to the town.
     game.Tap("escape");
     EXPECT_EQ(game.Count(Settings::openSettingsMenu), 1);
-    EXPECT_TRUE(GameSettings::Instance().SettingsOpened());
-    GameSettings::Instance().QuitRun();
+    GameSettings& settings = GameSettings::Instance();
+    EXPECT_TRUE(settings.SettingsOpened());
+    ASSERT_TRUE(settings.window().quitButton->object().activeInHierarchy());
+    settings.window().quitButton->onClick.Invoke();
+    ASSERT_TRUE(settings.window().quitConfirmation->activeSelf());
+    settings.window().quitYes->onClick.Invoke();
     ASSERT_TRUE(game.StepUntil([&] { return run->gameState == GameState::EndGameStats; }));
     run->StatisticsContinueButton();
     game.Frames(5);
