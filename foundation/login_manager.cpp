@@ -23,7 +23,6 @@
 
 namespace Duskreach::Foundation {
 namespace {
-constexpr int kLocaleListener = 1;
 
 // The number of bytes of the first n characters of a UTF-8 text.
 std::size_t PrefixOfCharacters(const std::string& text, std::size_t n) {

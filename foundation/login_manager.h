@@ -110,7 +110,6 @@ private:
     bool loadFailed_ = false;
     bool buttonsShown_ = false;
     bool sceneLoadStarted_ = false;
-    int languageListener_ = 0;
 };
 
 }  // namespace Duskreach::Foundation
