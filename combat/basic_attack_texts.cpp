@@ -1,11 +1,14 @@
 #include "combat/basic_attack_texts.h"
 
 #include "abilities/projectile_data.h"
+#include "combat/combat_entity.h"
 #include "combat/condition_parameters.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "foundation/settings.h"
 #include "foundation/utils.h"
+#include "player/character.h"
+#include "player/character_details_so.h"
 
 namespace Duskreach::Combat {
 namespace {
@@ -105,6 +108,17 @@ std::string ComboUpgrades(const std::map<int, ComboDataSO>& steps, const std::ve
             text += Engine::Format("{1} {2}: <color=#FFB51F>{0:+0.0;-0.0;0.0}%</color>\n", difference, StatsText(bonus.key), change);
     }
     return text + "\n";
+}
+
+std::string ComboDataSO::GetDescription() const { return ComboDescription(*this); }
+
+std::string CombatEntity::GetComboDataDetails(int index) const { return ComboDataDetails(GetComboData(), index); }
+
+std::string CombatEntity::GetComboUpgrades(int index) const {
+    const Player::Character* character = object().GetComponent<Player::Character>();
+    static const std::vector<const ComboDataSO*> none;
+    const auto& base = character && character->characterDetails ? character->characterDetails->attackCombos : none;
+    return ComboUpgrades(GetComboData(), base, index);
 }
 
 }  // namespace Duskreach::Combat

@@ -81,6 +81,10 @@ public:
     Engine::Vec3 GetSkillDirection() const { return skillDirection_; }
     const std::map<int, ComboDataSO>& GetComboData() const { return comboData_; }
     std::vector<ComboDataSO> GetCombos() const;
+    // The attack-details window's texts (combat/basic_attack_texts.h): a step with its bonuses,
+    // and its differences from the class's base step of that number.
+    std::string GetComboDataDetails(int index) const;
+    std::string GetComboUpgrades(int index) const;
     const Element* InfusedElement() const { return element_; }
     const Abilities::ProjectileData* CurrentProjectile() const { return projectileData_; }
 

@@ -46,6 +46,8 @@ public:
     // Takes the conditions when it has none, else merges them into a new bundle.
     void AddConditions(const std::shared_ptr<const ConditionParameters>& conditions);
     void PreloadPoolableObjects() const;
+    // The attack-details window's text of this step (combat/basic_attack_texts.h).
+    std::string GetDescription() const;
 };
 
 void from_json(const Engine::Json& json, ComboDataSO& combo);

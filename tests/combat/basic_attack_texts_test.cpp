@@ -33,6 +33,7 @@ TEST_F(BasicAttackTextsTest, AMeleeStepDescribesItsTypeBaseMultiplierAndVariance
               "Multiplier: <color=#FFB51F>110%</color>\n"
               "Variance: <color=#1E87FF>10%</color>\n"
               "\n");
+    EXPECT_EQ(Melee(1).GetDescription(), ComboDescription(Melee(1)));
 }
 
 TEST_F(BasicAttackTextsTest, ARangedStepShowsItsRangeAndWhetherItsShotsPierce) {
