@@ -18,6 +18,9 @@
 //
 // Pass what a routine needs as parameters: a lambda's captures die with the lambda, long before
 // the routine that was made from it ends.
+//
+// g++ 12 miscompiles a co_await inside an if condition: await into a local first, then test it.
+
 #include "engine/handle.h"
 
 #include <coroutine>
