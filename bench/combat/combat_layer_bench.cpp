@@ -3,7 +3,7 @@
 // damage zones with a half-second cooldown each over about 30 of them; and 1,000 hits a second
 // dealt through the hitbox code with alternating elements, so reactions fire. One iteration is
 // one simulated second at 60 frames; the counters give the mean and the worst frame.
-#include "allocation_count.h"
+#include "support/allocation_count.h"
 #include "combat/action_chain_manager.h"
 #include "combat/combat_events.h"
 #include "combat/condition_damage_handler.h"

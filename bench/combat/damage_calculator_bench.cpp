@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "allocation_count.h"
+#include "support/allocation_count.h"
 
 namespace Duskreach::Combat {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "allocation_count.h"
+#include "support/allocation_count.h"
 
 #include <array>
 #include <vector>

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "allocation_count.h"
+#include "support/allocation_count.h"
 
 #include <vector>
 

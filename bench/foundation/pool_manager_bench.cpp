@@ -2,7 +2,7 @@
 // recycles the oldest object in use. Once warm a take must create and destroy nothing.
 #include "foundation/pool_manager.h"
 
-#include "allocation_count.h"
+#include "support/allocation_count.h"
 #include "engine/assets.h"
 #include "engine/world.h"
 #include "foundation/prefabs.h"

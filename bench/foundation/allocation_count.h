@@ -1,8 +1,0 @@
-#pragma once
-// Counts every operator new in the benchmark program, so a benchmark can report allocations per
-// iteration. The replacement operators live in allocation_count_bench.cpp.
-namespace Duskreach::Bench {
-
-long AllocationCount();
-
-}  // namespace Duskreach::Bench
