@@ -42,10 +42,14 @@ enum class Stats;
 class Element;
 class ReactionTable;
 class EntityStats;
+class DamageSource;
 struct StatBoost;
 }  // namespace Duskreach::Combat
 namespace Duskreach::Abilities {
 class ImpactEffectSO;
+class DamageSkillData;
+struct AbilityData;
+enum class SkillSpawnType : int;
 }
 namespace Duskreach::Dungeon {
 class Room;
@@ -127,6 +131,11 @@ public:
     // The icon of each (condition, stat); plain conditions are filed under STATE_CONDITION.
     using ConditionIcons = std::map<std::pair<Combat::ConditionType, Combat::Stats>, std::optional<Engine::Sprite>>;
     static const ConditionIcons& GetEntityConditionsDictionary();
+    // Arms a hitbox for one use of a damaging skill: a fresh clone of the skill's damage, with
+    // the run character's upgrade of that slot injected, and the skill's element, conditions,
+    // impact effect, slot and category. The skill data is left as it is.
+    static void SetDamageSource(Combat::DamageSource& damageSource, Combat::EntityStats* caster,
+                                const Abilities::DamageSkillData& skillData);
 
     // Angles and distances. Angles are degrees counter-clockwise from +x, in [-180, 180].
     static float GetAngleFromVector(Engine::Vec3 vector);
@@ -163,6 +172,9 @@ public:
     // The spawn cell of the run's current room nearest to the player (the first of equals), as a
     // world position; none when the room has no placed grid or no spawn cells.
     static std::optional<Engine::Vec3> GetSpawnPositionNearestToPlayer(Engine::Vec3 playerPosition);
+    // Where a skill's effect appears: the user's fire point (its position when it does not
+    // shoot), the target point, or the user's position. Without a user: the target point.
+    static Engine::Vec3 GetSpawnPoint(const Abilities::AbilityData& data, Abilities::SkillSpawnType spawnType);
 
     // Uniform picks on the shared generator. An empty sequence gives T's default value.
     template <std::ranges::input_range R>
@@ -185,6 +197,9 @@ public:
 
     // The world points of the camera's viewport corners (0, 0) and (1, 1), truncated toward zero.
     static void CameraWorldPositionBounds(Dungeon::CellXY& lower, Dungeon::CellXY& upper, const Engine::Camera& camera);
+    // The pointer, clamped to the screen, as a world point of the main camera with z 0; none
+    // without a camera or input.
+    static std::optional<Engine::Vec3> GetMouseWorldPosition();
     // Sets the start colour of every particle system on the object and its active descendants.
     static void ChangeVfxColor(const Engine::Object& object, Engine::Color color);
     // Starts a spin of the node's rotation (the engine turns about z only, so only the z part

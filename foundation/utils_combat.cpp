@@ -1,5 +1,7 @@
 // The stat, element and pool shortcuts of Utils.
+#include "abilities/damage_skill_data.h"
 #include "abilities/impact_effect_so.h"
+#include "combat/damage_source.h"
 #include "combat/damage_type.h"
 #include "combat/element.h"
 #include "combat/reaction.h"
@@ -7,9 +9,12 @@
 #include "combat/stat_change.h"
 #include "combat/stats.h"
 #include "engine/log.h"
+#include "foundation/game_manager.h"
 #include "foundation/game_resources.h"
 #include "foundation/pool_manager.h"
 #include "foundation/utils.h"
+#include "player/character.h"
+#include "player/character_skill_manager.h"
 
 #include <map>
 
@@ -36,6 +41,16 @@ const std::map<Combat::ElementType, Combat::Element>& Elements() {
         return out;
     }();
     return elements;
+}
+
+// The upgrade the run character's skill book holds for a slot; none outside a run.
+const Player::CharacterSkillUpgrade* RunSkillUpgrade(Player::SkillAction slot) {
+    const GameManager* run = GameManager::Instance();
+    const Player::Character* character = run ? run->character.get() : nullptr;
+    const Player::CharacterSkillManager* book = character ? character->skillManager.get() : nullptr;
+    if (!book) return nullptr;
+    auto it = book->SkillUpgrades().find(slot);
+    return it == book->SkillUpgrades().end() ? nullptr : &it->second;
 }
 
 }  // namespace
@@ -96,6 +111,19 @@ const Abilities::ImpactEffectSO* Utils::SelectImpactEffect(const Combat::Element
         case Combat::ElementType::Venti: return ventiImpactEffect;
         default: return defaultImpactEffect;
     }
+}
+
+void Utils::SetDamageSource(Combat::DamageSource& damageSource, Combat::EntityStats* caster,
+                            const Abilities::DamageSkillData& skillData) {
+    Combat::DamageParameters damage = skillData.damageParameters.Clone();
+    if (const Player::CharacterSkillUpgrade* upgrade = RunSkillUpgrade(skillData.skillAction))
+        damage.Inject(upgrade->skillDamageParameters);
+    damageSource.SetDamageData(caster, damage, skillData.isAoe);
+    damageSource.SetElement(skillData.GetElement());
+    damageSource.SetConditionParameters(skillData.conditionParameters.get());
+    damageSource.SetImpactEffect(skillData.impactEffect);
+    damageSource.SetSkillAction(skillData.skillAction);
+    damageSource.SetPassiveCategory(skillData.passiveCategory);
 }
 
 bool Utils::IsPooledObjectPreloaded(std::string_view poolAddress) {

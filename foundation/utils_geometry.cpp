@@ -1,4 +1,7 @@
 // Geometry, grid positions and circle points of Utils.
+#include "abilities/ability_data.h"
+#include "abilities/skill_spawn_type.h"
+#include "combat/ranged_entity.h"
 #include "dungeon/instantiated_room.h"
 #include "dungeon/room.h"
 #include "foundation/game_manager.h"
@@ -121,6 +124,13 @@ std::optional<Engine::Vec3> Utils::GetSpawnPositionNearestToPlayer(Engine::Vec3 
         }
     }
     return best;
+}
+
+Engine::Vec3 Utils::GetSpawnPoint(const Abilities::AbilityData& data, Abilities::SkillSpawnType spawnType) {
+    if (spawnType == Abilities::SkillSpawnType::OnTargetPoint || !data.user) return data.targetPoint;
+    if (spawnType == Abilities::SkillSpawnType::OnFirePoint)
+        if (const auto* ranged = data.user->GetComponent<Combat::IRangedEntity>()) return ranged->GetFirePoint();
+    return data.user->position();
 }
 
 }  // namespace Duskreach::Foundation

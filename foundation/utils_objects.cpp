@@ -1,9 +1,13 @@
-// The scene-object operations of Utils: camera bounds, particle colours and spins.
+// The scene-object operations of Utils: camera bounds, the pointer in the world, particle colours
+// and spins.
+#include "engine/input_service.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/tweens.h"
+#include "engine/world.h"
 #include "foundation/utils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Duskreach::Foundation {
@@ -13,6 +17,21 @@ void Utils::CameraWorldPositionBounds(Dungeon::CellXY& lower, Dungeon::CellXY& u
     const Engine::Vec2 b = camera.ViewportToWorldPoint({1.f, 1.f});
     lower = {static_cast<int>(std::trunc(a.x)), static_cast<int>(std::trunc(a.y))};
     upper = {static_cast<int>(std::trunc(b.x)), static_cast<int>(std::trunc(b.y))};
+}
+
+std::optional<Engine::Vec3> Utils::GetMouseWorldPosition() {
+    // Kept between calls, and looked up again once that camera is gone.
+    static Engine::Handle<Engine::Camera> mainCamera;
+    if (!mainCamera) mainCamera = Engine::Camera::main();
+    const Engine::World* world = Engine::World::TryCurrent();
+    const Engine::InputService* input = world ? world->FindService<Engine::InputService>() : nullptr;
+    if (!mainCamera || !input) return std::nullopt;
+    const Engine::IntSize screen = mainCamera->screenSize();
+    const Engine::Vec2 pointer = input->pointerPosition();
+    const Engine::Vec2 clamped{std::clamp(pointer.x, 0.f, static_cast<float>(screen.width)),
+                               std::clamp(pointer.y, 0.f, static_cast<float>(screen.height))};
+    const Engine::Vec2 world2 = mainCamera->ScreenToWorldPoint(clamped);
+    return Engine::Vec3{world2.x, world2.y, 0.f};
 }
 
 void Utils::ChangeVfxColor(const Engine::Object& object, Engine::Color color) {

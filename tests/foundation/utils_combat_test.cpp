@@ -1,13 +1,19 @@
 #include "foundation/utils.h"
 
+#include "abilities/damage_skill_data.h"
 #include "abilities/impact_effect_so.h"
+#include "combat/condition_parameters.h"
+#include "combat/damage_source.h"
 #include "combat/damage_type.h"
 #include "combat/element.h"
 #include "combat/entity_stats.h"
 #include "combat/entity_stats_progression_so.h"
 #include "combat/stat_change.h"
 #include "engine/world.h"
+#include "foundation/game_manager.h"
 #include "foundation/pool_manager.h"
+#include "player/character.h"
+#include "player/character_skill_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +70,68 @@ TEST(UtilsCombatTest, AdaptiveDamageFollowsTheStrongerPowerAndTiesGoMagical) {
     EXPECT_EQ(Utils::AdaptiveDamage(stats), Combat::DamageType::Physical);
     stats.InitializeEntityStats(&wise, 1);
     EXPECT_EQ(Utils::AdaptiveDamage(stats), Combat::DamageType::Magical);
+}
+
+class UtilsDamageSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameManager::InitializeOnLoad();
+        Engine::Object& player = world.CreateObject("player");
+        book = &player.AddComponent<Player::CharacterSkillManager>();
+        caster = &player.AddComponent<Combat::EntityStats>();
+        run = &world.CreateObject("run").AddComponent<GameManager>();
+        run->character = &player.AddComponent<Player::Character>();
+        source = &world.CreateObject("hitbox").AddComponent<Combat::DamageSource>();
+
+        skill.skillAction = Player::SkillAction::B;
+        skill.isAoe = true;
+        skill.impactEffect = &impact;
+        skill.passiveCategory = Player::PassiveCategory::Lifeline;
+        skill.elementType = Combat::ElementType::Ignis;
+        skill.damageParameters.baseDamage = 10.f;
+        skill.damageParameters.multiplier = 1.f;
+        auto conditions = std::make_shared<Combat::ConditionParameters>();
+        conditions->canStun = true;
+        skill.conditionParameters = conditions;
+    }
+    void TearDown() override { GameManager::InitializeOnLoad(); }
+
+    Engine::World world;
+    Player::CharacterSkillManager* book = nullptr;
+    Combat::EntityStats* caster = nullptr;
+    GameManager* run = nullptr;
+    Combat::DamageSource* source = nullptr;
+    Abilities::ImpactEffectSO impact;
+    Abilities::DamageSkillData skill;
+};
+
+TEST_F(UtilsDamageSourceTest, ArmsTheHitboxWithTheSkillAndItsSlotUpgrade) {
+    Player::CharacterSkillUpgrade upgrade;
+    upgrade.skillDamageParameters.baseDamage = 5.f;
+    upgrade.skillDamageParameters.instanceCritChanceBonus = 20.f;
+    book->SkillUpgrades()[Player::SkillAction::B] = upgrade;
+
+    Utils::SetDamageSource(*source, caster, skill);
+    EXPECT_EQ(source->damageDealer(), caster);
+    EXPECT_FLOAT_EQ(source->damageParameters().baseDamage, 15.f);
+    EXPECT_FLOAT_EQ(source->damageParameters().instanceCritChanceBonus, 20.f);
+    EXPECT_FLOAT_EQ(skill.damageParameters.baseDamage, 10.f) << "the skill data is left as it is";
+    EXPECT_TRUE(source->aoe());
+    ASSERT_NE(source->element(), nullptr);
+    EXPECT_EQ(source->element()->elementType, Combat::ElementType::Ignis);
+    ASSERT_NE(source->conditionParameters(), nullptr);
+    EXPECT_TRUE(source->conditionParameters()->canStun);
+    EXPECT_EQ(source->skillAction(), Player::SkillAction::B);
+    EXPECT_EQ(source->passiveCategory(), Player::PassiveCategory::Lifeline);
+
+    // Another slot's upgrade, or no run character, leaves the skill's own damage.
+    skill.skillAction = Player::SkillAction::A;
+    Utils::SetDamageSource(*source, caster, skill);
+    EXPECT_FLOAT_EQ(source->damageParameters().baseDamage, 10.f);
+    skill.skillAction = Player::SkillAction::B;
+    run->character = nullptr;
+    Utils::SetDamageSource(*source, caster, skill);
+    EXPECT_FLOAT_EQ(source->damageParameters().baseDamage, 10.f);
 }
 
 TEST(UtilsCombatTest, NoPoolManagerMeansNothingIsPreloaded) {

@@ -1,5 +1,8 @@
 #include "foundation/utils.h"
 
+#include "abilities/ability_data.h"
+#include "abilities/skill_spawn_type.h"
+#include "combat/ranged_entity.h"
 #include "dungeon/instantiated_room.h"
 #include "dungeon/room.h"
 #include "engine/random.h"
@@ -128,6 +131,28 @@ TEST_F(UtilsRoomTest, SuitablePositionFallsBackToTheCentre) {
     EXPECT_EQ(Utils::GetSuitableRoomWorldPosition(room, {1.f, 1.f, 0.f}, 2.f), (Vec3{1.f, 1.f, 0.f}));
     placed->preferredPathList.push_back({1, 0, 0});
     EXPECT_EQ(Utils::GetSuitableRoomWorldPosition(room, {1.f, 1.f, 0.f}, 2.f), (Vec3{2.f, 0.f, 0.f}));
+}
+
+struct Shooter : Engine::Component, Combat::IRangedEntity {
+    void PerformRangedAttack() override {}
+    Engine::Vec3 GetFirePoint() const override { return {7.f, 8.f, 0.f}; }
+    Engine::Vec3 GetRangedTarget() const override { return {}; }
+    Engine::Object* GetTransform() const override { return nullptr; }
+};
+
+TEST(UtilsGeometryTest, SpawnPointsFollowTheSpawnType) {
+    using Abilities::SkillSpawnType;
+    Engine::World world;
+    Engine::Object& user = world.CreateObject("user");
+    user.SetPosition({1.f, 2.f, 0.f});
+    Abilities::AbilityData data{&user, {4.f, 5.f, 0.f}};
+    EXPECT_EQ(Utils::GetSpawnPoint(data, SkillSpawnType::OnFirePoint), (Vec3{1.f, 2.f, 0.f})) << "a user that does not shoot";
+    EXPECT_EQ(Utils::GetSpawnPoint(data, SkillSpawnType::OnTargetPoint), (Vec3{4.f, 5.f, 0.f}));
+    EXPECT_EQ(Utils::GetSpawnPoint(data, SkillSpawnType::OnCasterPoint), (Vec3{1.f, 2.f, 0.f}));
+    EXPECT_EQ(Utils::GetSpawnPoint(data, static_cast<SkillSpawnType>(9)), (Vec3{1.f, 2.f, 0.f}));
+    user.AddComponent<Shooter>();
+    EXPECT_EQ(Utils::GetSpawnPoint(data, SkillSpawnType::OnFirePoint), (Vec3{7.f, 8.f, 0.f}));
+    EXPECT_EQ(Utils::GetSpawnPoint(data, SkillSpawnType::OnCasterPoint), (Vec3{1.f, 2.f, 0.f}));
 }
 
 TEST(UtilsRandomTest, PicksAndShufflesUseTheSharedGenerator) {

@@ -1,6 +1,10 @@
 #include "foundation/utils.h"
 
+#include "engine/input_service.h"
 #include "engine/render/camera.h"
+#include "engine/render/headless_graphics.h"
+#include "engine/render/render_service.h"
+#include "engine/scripted_input_device.h"
 #include "engine/render/particle_system.h"
 #include "engine/world.h"
 
@@ -54,6 +58,44 @@ TEST(UtilsObjectsTest, CameraBoundsTruncateTowardZero) {
     Utils::CameraWorldPositionBounds(lower, upper, camera);
     EXPECT_EQ(lower, (Dungeon::CellXY{-3, -2}));
     EXPECT_EQ(upper.x, static_cast<int>(std::trunc(-3.7f + 2.f * half.x)));
+}
+
+TEST(UtilsObjectsTest, PointerWorldPositionIsClampedToTheScreenAndFollowsANewCamera) {
+    Engine::World world;
+    EXPECT_FALSE(Utils::GetMouseWorldPosition().has_value()) << "no camera";
+    world.GetService<Engine::RenderService>().SetDevice(std::make_unique<Engine::HeadlessGraphics>(Engine::IntSize{1280, 720}));
+    Engine::InputService& input = world.GetService<Engine::InputService>();
+    Engine::ScriptedInputDevice mouse(input, Engine::DeviceKind::Mouse);
+    auto eye = [&world](Engine::Vec3 at) -> Engine::Object& {
+        Engine::Object& o = world.CreateObject("Camera");
+        o.SetTag("MainCamera");
+        o.SetPosition(at);
+        o.AddComponent<Engine::Camera>(Engine::CameraDef{.orthographicSize = 5.f});
+        return o;
+    };
+    Engine::Object& first = eye({10.f, 2.f, -10.f});
+
+    mouse.Set("position", Engine::Vec2{712.f, 432.f});
+    world.Step(0.02f);
+    auto p = Utils::GetMouseWorldPosition();
+    ASSERT_TRUE(p.has_value());
+    EXPECT_NEAR(p->x, 11.f, 1e-3f);
+    EXPECT_NEAR(p->y, 3.f, 1e-3f);
+    EXPECT_EQ(p->z, 0.f);
+
+    mouse.Set("position", Engine::Vec2{-50.f, 900.f});
+    world.Step(0.02f);
+    p = Utils::GetMouseWorldPosition();
+    ASSERT_TRUE(p.has_value());
+    EXPECT_NEAR(p->x, 10.f - 5.f * 1280.f / 720.f, 1e-3f) << "clamped to the left edge";
+    EXPECT_NEAR(p->y, 7.f, 1e-3f) << "clamped to the top edge";
+
+    world.Destroy(first);
+    eye({0.f, 0.f, -10.f});
+    world.Step(0.02f);
+    p = Utils::GetMouseWorldPosition();
+    ASSERT_TRUE(p.has_value());
+    EXPECT_NEAR(p->y, 5.f, 1e-3f) << "the new main camera is found once the old one is gone";
 }
 
 }  // namespace
