@@ -129,42 +129,38 @@ void FeedbackEffectsController::ReturnToNormal(const FeedbackData& data) {
     _vignetteTween = seq;
 }
 
-void FeedbackEffectsController::PlayCriticalHpEffect(const FeedbackData& data) {
-    PostProcessVolume* v = _volume.get();
-    if (!v) return;
+Engine::Sequence FeedbackEffectsController::StartVignetteSequence(PostProcessVolume& v, const FeedbackData& data) {
     _vignetteTween.Kill();
-    v->vignette.color = data.color;
-    v->vignette.active = true;
-    Handle<PostProcessVolume> h(v);
+    v.vignette.active = true;
+    Handle<PostProcessVolume> h(&v);
     const Engine::TweenSettings ts{.ease = data.ease};
     Engine::Sequence seq = Tweens::CreateSequence({.owner = &object()});
-    seq.Append(Tweens::FromTo<float>(v->vignette.intensity, data.intensity, data.duration, [h](float x) {
+    seq.Append(Tweens::FromTo<float>(v.vignette.intensity, data.intensity, data.duration, [h](float x) {
         if (h) h->vignette.intensity = x;
     }, ts));
-    seq.Join(Tweens::FromTo<float>(v->vignette.smoothness, data.smoothness, data.duration, [h](float x) {
+    seq.Join(Tweens::FromTo<float>(v.vignette.smoothness, data.smoothness, data.duration, [h](float x) {
         if (h) h->vignette.smoothness = x;
     }, ts));
     _vignetteTween = seq;
+    return seq;
+}
+
+void FeedbackEffectsController::PlayCriticalHpEffect(const FeedbackData& data) {
+    PostProcessVolume* v = _volume.get();
+    if (!v) return;
+    // The warning colour shows at once; only its strength eases in.
+    v->vignette.color = data.color;
+    StartVignetteSequence(*v, data);
 }
 
 void FeedbackEffectsController::PlayVignetteEffect(const FeedbackData& data) {
     PostProcessVolume* v = _volume.get();
     if (!v) return;
-    _vignetteTween.Kill();
-    v->vignette.active = true;
+    Engine::Sequence seq = StartVignetteSequence(*v, data);
     Handle<PostProcessVolume> h(v);
-    const Engine::TweenSettings ts{.ease = data.ease};
-    Engine::Sequence seq = Tweens::CreateSequence({.owner = &object()});
-    seq.Append(Tweens::FromTo<float>(v->vignette.intensity, data.intensity, data.duration, [h](float x) {
-        if (h) h->vignette.intensity = x;
-    }, ts));
-    seq.Join(Tweens::FromTo<float>(v->vignette.smoothness, data.smoothness, data.duration, [h](float x) {
-        if (h) h->vignette.smoothness = x;
-    }, ts));
     seq.Join(Tweens::FromTo<Engine::Color>(v->vignette.color, data.color, data.duration, [h](Engine::Color c) {
         if (h) h->vignette.color = c;
-    }, ts));
-    _vignetteTween = seq;
+    }, {.ease = data.ease}));
 }
 
 void FeedbackEffectsController::PlayChromaticAbbEffect(const FeedbackData& data) {

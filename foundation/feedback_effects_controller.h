@@ -63,6 +63,8 @@ protected:
 
 private:
     void ReturnToNormal(const FeedbackData& data);
+    // Kills the running vignette tween and eases intensity and smoothness to the data's values.
+    Engine::Sequence StartVignetteSequence(Engine::PostProcessVolume& v, const FeedbackData& data);
     void PlayCriticalHpEffect(const FeedbackData& data);
     void PlayVignetteEffect(const FeedbackData& data);
     void PlayChromaticAbbEffect(const FeedbackData& data);
