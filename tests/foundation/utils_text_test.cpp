@@ -5,6 +5,7 @@
 #include "engine/data_folder.h"
 #include "engine/localization.h"
 #include "foundation/game_resources.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,7 @@ void Write(const std::filesystem::path& file, const std::string& text) {
 class UtilsTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("utils_text_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::remove_all(folder);
+        folder = temp.path();
         Write(folder / "strings/en/c.json", R"({"a_b": "entry a_b of c"})");
         Write(folder / "strings/en/b_c.json", R"({"a": "entry a of b_c"})");
         Write(folder / "strings/en/Table_Stats.json", R"({"ATK": "Attack", "CRIT_PCT": "Critical chance"})");
@@ -42,8 +42,9 @@ protected:
         Engine::DataFolder::Set({});
         Engine::Assets::Reset();
         GameResources::InitializeOnLoad();
-        std::filesystem::remove_all(folder);
     }
+    // Each test process gets its own folder: ctest runs these tests side by side.
+    Testing::TempFolder temp;
     std::filesystem::path folder;
 };
 
