@@ -38,7 +38,8 @@ b2DistanceProxy ExactProxy(const b2Shape* shape, int child) {
 
 constexpr float kTouching = 10.f * b2_epsilon;
 
-bool ProxiesTouch(const b2DistanceProxy& a, const b2Transform& xa, const b2DistanceProxy& b, const b2Transform& xb) {
+b2DistanceOutput ProxyDistance(const b2DistanceProxy& a, const b2Transform& xa, const b2DistanceProxy& b,
+                               const b2Transform& xb) {
     b2DistanceInput in;
     in.proxyA = a;
     in.proxyB = b;
@@ -49,7 +50,11 @@ bool ProxiesTouch(const b2DistanceProxy& a, const b2Transform& xa, const b2Dista
     cache.count = 0;
     b2DistanceOutput out;
     b2Distance(&out, &cache, &in);
-    return out.distance < kTouching;
+    return out;
+}
+
+bool ProxiesTouch(const b2DistanceProxy& a, const b2Transform& xa, const b2DistanceProxy& b, const b2Transform& xb) {
+    return ProxyDistance(a, xa, b, xb).distance < kTouching;
 }
 
 // Circles against circles, the common case, skip the general distance routine.
@@ -602,16 +607,7 @@ struct Physics::Impl : public b2ContactFilter {
             const b2Transform& xf = f->GetBody()->GetTransform();
             for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) {
                 b2DistanceProxy target = ExactProxy(f->GetShape(), k);
-                b2DistanceInput din;
-                din.proxyA = target;
-                din.proxyB = probe;
-                din.transformA = xf;
-                din.transformB = probeXf;
-                din.useRadii = true;
-                b2SimplexCache cache;
-                cache.count = 0;
-                b2DistanceOutput dout;
-                b2Distance(&dout, &cache, &din);
+                b2DistanceOutput dout = ProxyDistance(target, xf, probe, probeXf);
                 RaycastHit hit;
                 hit.collider = c;
                 if (dout.distance < kTouching) {
