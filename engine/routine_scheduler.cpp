@@ -3,6 +3,7 @@
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/slot_arena.h"
 #include "engine/world.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ constexpr std::uint32_t kNone = 0xffffffffu;
 // 0.1f); anything this close counts as reached.
 constexpr double kTimeTolerance = 1e-5;
 constexpr std::uint32_t kChunkBits = 10;
-constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
 
 enum class WaitKind : std::uint8_t {
     None,       // running, or about to
@@ -93,9 +93,7 @@ struct RoutineScheduler::Impl {
 
     World& world;
     RoutineScheduler& self;
-    std::vector<std::unique_ptr<Record[]>> chunks;
-    std::uint32_t slotCount = 0;
-    std::vector<std::uint32_t> freeSlots;
+    SlotArena<Record, kChunkBits> records;
     std::size_t live = 0;
     std::uint64_t nextOrder = 1;
     std::array<Segment, 4> segments;
@@ -114,8 +112,8 @@ struct RoutineScheduler::Impl {
     float slowDeltaTime = 0.f;
     bool closing = false;
 
-    Record& Rec(std::uint32_t slot) { return chunks[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
-    const Record& Rec(std::uint32_t slot) const { return chunks[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+    Record& Rec(std::uint32_t slot) { return records[slot]; }
+    const Record& Rec(std::uint32_t slot) const { return records[slot]; }
     Segment& Seg(RoutineSegment s) { return segments[static_cast<std::size_t>(s)]; }
 
     // Clocks --------------------------------------------------------------------------------
@@ -151,14 +149,7 @@ struct RoutineScheduler::Impl {
     // Records -------------------------------------------------------------------------------
 
     std::uint32_t Allocate() {
-        std::uint32_t slot;
-        if (!freeSlots.empty()) {
-            slot = freeSlots.back();
-            freeSlots.pop_back();
-        } else {
-            slot = slotCount++;
-            if ((slot >> kChunkBits) >= chunks.size()) chunks.push_back(std::make_unique<Record[]>(kChunkSize));
-        }
+        std::uint32_t slot = records.Take();
         Record& r = Rec(slot);
         std::uint32_t generation = r.generation;
         std::uint32_t serial = r.waitSerial;
@@ -180,7 +171,7 @@ struct RoutineScheduler::Impl {
     }
 
     const Record* Find(const RoutineHandle& h) const {
-        if (h.scheduler() != &self || h.slot_ >= slotCount) return nullptr;
+        if (h.scheduler() != &self || !records.Contains(h.slot_)) return nullptr;
         const Record& r = Rec(h.slot_);
         return (r.alive && r.generation == h.generation_) ? &r : nullptr;
     }
@@ -189,7 +180,7 @@ struct RoutineScheduler::Impl {
     // The live record of a running frame; none when the routine was killed meanwhile.
     std::uint32_t SlotOf(RoutineFrame frame) {
         const RoutinePromise& p = frame.promise();
-        if (p.slot_ >= slotCount) return kNone;
+        if (!records.Contains(p.slot_)) return kNone;
         Record& r = Rec(p.slot_);
         return (r.alive && r.generation == p.generation_ && r.frame == frame) ? p.slot_ : kNone;
     }
@@ -416,7 +407,7 @@ struct RoutineScheduler::Impl {
         done.firstWaiter = kNone;
         RoutineFrame frame = done.frame;
         done.frame = {};
-        freeSlots.push_back(slot);
+        records.Release(slot);
         if (frame.done() || resumeDepth == 0)
             frame.destroy();
         else
@@ -513,9 +504,9 @@ struct RoutineScheduler::Impl {
     }
 
     void KillAll() {
-        for (std::uint32_t s = 0; s < slotCount; ++s)
+        for (std::uint32_t s = 0; s < records.size(); ++s)
             if (Rec(s).alive && Rec(s).parent == kNone) End(s, false);
-        for (std::uint32_t s = 0; s < slotCount; ++s)
+        for (std::uint32_t s = 0; s < records.size(); ++s)
             if (Rec(s).alive) End(s, false);
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/slot_arena.h"
 #include "engine/world.h"
 
 #include <algorithm>
@@ -79,32 +80,21 @@ struct TweenManager::Impl {
 
     World& world;
     TweenManager& self;
-    std::vector<std::unique_ptr<Record[]>> chunks;
-    std::uint32_t slotCount = 0;
-    std::vector<std::uint32_t> freeSlots;
+    SlotArena<Record, kChunkBits> records;
     std::size_t live = 0;
     std::vector<Entry> active;  // top-level tweens in creation order
     std::vector<Waiter> waiters;
     std::vector<std::uint32_t> ownerHead;
 
-    Record& Rec(std::uint32_t slot) { return chunks[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
-    const Record& Rec(std::uint32_t slot) const { return chunks[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
-
-    void AddChunk() { chunks.push_back(std::make_unique<Record[]>(kChunkSize)); }
-    std::size_t Capacity() const { return chunks.size() * kChunkSize; }
+    Record& Rec(std::uint32_t slot) { return records[slot]; }
+    const Record& Rec(std::uint32_t slot) const { return records[slot]; }
 
     std::uint32_t Allocate(Kind kind) {
-        std::uint32_t slot;
-        if (!freeSlots.empty()) {
-            slot = freeSlots.back();
-            freeSlots.pop_back();
-        } else {
-            if (slotCount == Capacity()) {
-                AddChunk();
-                Log::Warning("More than {} live tweens; the tween pool grows to {}.", Capacity() - kChunkSize, Capacity());
-            }
-            slot = slotCount++;
-        }
+        bool grew = false;
+        std::uint32_t slot = records.Take(&grew);
+        if (grew)
+            Log::Warning("More than {} live tweens; the tween pool grows to {}.", records.capacity() - kChunkSize,
+                         records.capacity());
         Record& r = Rec(slot);
         std::uint32_t generation = r.generation;
         r = Record{};
@@ -125,7 +115,7 @@ struct TweenManager::Impl {
     }
 
     const Record* Find(const Tween& t) const {
-        if (t.manager() != &self || t.slot_ >= slotCount) return nullptr;
+        if (t.manager() != &self || !records.Contains(t.slot_)) return nullptr;
         const Record& r = Rec(t.slot_);
         return (r.alive && r.generation == t.generation_) ? &r : nullptr;
     }
@@ -331,7 +321,7 @@ struct TweenManager::Impl {
         done.getter.Reset();
         done.onComplete.Reset();
         done.firstChild = done.lastChild = kNone;
-        freeSlots.push_back(slot);
+        records.Release(slot);
         --live;
         if (!waiters.empty()) WakeWaiters(slot, generation, completed);
     }
@@ -446,8 +436,7 @@ struct TweenManager::Impl {
 };
 
 TweenManager::TweenManager(World& world) : impl_(std::make_unique<Impl>(world, *this)) {
-    for (std::size_t i = 0; i < kCapacity / kChunkSize; ++i) impl_->AddChunk();
-    impl_->freeSlots.reserve(kCapacity);
+    impl_->records.Reserve(kCapacity);
     impl_->active.reserve(kCapacity);
     impl_->waiters.reserve(64);
 }
@@ -489,7 +478,7 @@ void TweenManager::KillAll(bool complete) {
 void TweenManager::KillOwnedBy(const Object& owner) { OnOwnerStopped(owner.lifetimeId(), true); }
 
 std::size_t TweenManager::liveCount() const { return impl_->live; }
-std::size_t TweenManager::capacity() const { return impl_->Capacity(); }
+std::size_t TweenManager::capacity() const { return impl_->records.capacity(); }
 
 void TweenManager::Update() { impl_->Update(); }
 
