@@ -1,6 +1,6 @@
 #pragma once
 // The context of one ability activation.
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace Duskreach::Engine {
 class Object;

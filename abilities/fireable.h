@@ -1,7 +1,7 @@
 #pragma once
 // A pooled projectile that can be fired: it takes its data, owner, target, direction and what
 // its hits carry when it leaves.
-#include "engine/math.h"
+#include "engine/core/math.h"
 #include "player/passive_category.h"
 #include "player/skill_action.h"
 

@@ -1,6 +1,6 @@
 #include "abilities/impact_effect_so.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "foundation/pool_manager.h"
 
 namespace Duskreach::Abilities {

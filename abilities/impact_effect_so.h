@@ -1,6 +1,6 @@
 #pragma once
 // A designer impact effect: the pooled visual and the sound of a hit.
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "abilities/projectile_data.h"
 
 #include "abilities/impact_effect_so.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "foundation/game_static_events.h"
 #include "foundation/utils.h"
 

@@ -4,7 +4,7 @@
 // at run time: whoever adjusts a projectile's damage, impact or piercing does so on a copy it
 // owns, and hands that copy to the projectiles it fires.
 #include "combat/damage_parameters.h"
-#include "engine/json.h"
+#include "engine/save/json.h"
 
 #include <memory>
 #include <string>

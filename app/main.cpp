@@ -3,9 +3,9 @@
 //   --screenshot FILE.png    write the last frame to a PNG file
 //   --test-scene             open the drawing test scene instead of the title
 #include "app/test_scene.h"
-#include "engine/app_window.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/platform/app_window.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "foundation/game_scenes.h"
 #include "foundation/settings.h"
 

@@ -11,8 +11,8 @@
 #include "engine/render/tile_layer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/render/world_text.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
 
 #include <fmt/format.h>
 

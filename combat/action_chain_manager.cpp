@@ -1,6 +1,6 @@
 #include "combat/action_chain_manager.h"
 
-#include "engine/time.h"
+#include "engine/core/time.h"
 #include "foundation/game_static_events.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "combat/biome_affinities.h"
 
 #include "dungeon/biome_manager.h"
-#include "engine/assets.h"
-#include "engine/log.h"
+#include "engine/assets/assets.h"
+#include "engine/core/log.h"
 
 namespace Duskreach::Combat {
 

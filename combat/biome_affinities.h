@@ -4,7 +4,7 @@
 // same share of reagent bonus. Kept by the run scene's biome manager.
 #include "combat/reaction_type.h"
 #include "dungeon/biome.h"
-#include "engine/json.h"
+#include "engine/save/json.h"
 
 #include <map>
 #include <string_view>

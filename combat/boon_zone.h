@@ -4,9 +4,9 @@
 // nothing new; enemies are never buffed.
 #include "combat/buff_parameters.h"
 #include "combat/contact_dealer.h"
-#include "engine/component.h"
-#include "engine/layer_mask.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/flow/routine.h"
 
 #include <optional>
 

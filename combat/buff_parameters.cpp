@@ -2,9 +2,9 @@
 
 #include "combat/combat_events.h"
 #include "combat/health.h"
-#include "engine/format.h"
-#include "engine/object.h"
-#include "engine/routine_scheduler.h"
+#include "engine/text/format.h"
+#include "engine/core/object.h"
+#include "engine/flow/routine_scheduler.h"
 #include "foundation/settings.h"
 #include "foundation/utils.h"
 #include "player/character.h"

@@ -8,7 +8,7 @@
 // meanwhile (a revived character would otherwise keep them for the run); a shield takes back
 // only what is left of its own points.
 #include "combat/stat_change.h"
-#include "engine/json.h"
+#include "engine/save/json.h"
 #include "player/skill_action.h"
 
 #include <string>

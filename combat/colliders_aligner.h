@@ -3,10 +3,10 @@
 // (tilted 45 degrees about x for the camera when asked). With doNotAlign the node ends every
 // frame unrotated. The engine turns about z only; the full Euler angles are kept.
 #include "combat/combat_events.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/object.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
 
 namespace Duskreach::Combat {
 

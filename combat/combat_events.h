@@ -11,9 +11,9 @@
 #include "combat/heal_type.h"
 #include "combat/reaction_type.h"
 #include "combat/stats.h"
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/math.h"
 #include "player/passive_category.h"
 #include "player/skill_action.h"
 

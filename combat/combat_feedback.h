@@ -7,11 +7,11 @@
 #include "combat/damage_result.h"
 #include "combat/feedback_type.h"
 #include "combat/reaction_type.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/object.h"
-#include "engine/math.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
+#include "engine/core/math.h"
+#include "engine/flow/routine.h"
 #include "foundation/feedback_text_settings.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 // keeps its own copies of the steps; a copy's damage record is its own, while its projectile,
 // conditions, sounds and impact effect stay shared with the designer asset.
 #include "combat/damage_parameters.h"
-#include "engine/json.h"
+#include "engine/save/json.h"
 #include "foundation/sound_effect_so.h"
 #include "player/skill_action.h"
 

@@ -8,10 +8,10 @@
 // one. While the player is dead ("CharacterDeath" until "Revive") nothing ticks anywhere.
 #include "combat/condition_type.h"
 #include "combat/damage_type.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/flow/routine.h"
 
 #include <array>
 #include <string_view>

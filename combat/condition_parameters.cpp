@@ -2,9 +2,9 @@
 
 #include "combat/combat_events.h"
 #include "combat/entity_stats.h"
-#include "engine/object.h"
-#include "engine/random.h"
-#include "engine/format.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/text/format.h"
 #include "foundation/game_resources.h"
 #include "foundation/settings.h"
 #include "foundation/utils.h"

@@ -2,7 +2,7 @@
 // A designer bundle of the conditions a hit may leave on what it strikes, each switched on by a
 // flag and gated by a chance in percent. Bundles never change once made: Merge makes a new one.
 #include "combat/stat_change.h"
-#include "engine/json.h"
+#include "engine/save/json.h"
 
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "combat/combat_events.h"
 #include "combat/health.h"
-#include "engine/object.h"
-#include "engine/routine_scheduler.h"
+#include "engine/core/object.h"
+#include "engine/flow/routine_scheduler.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // The ledger of contact sources that may not touch this entity again yet. A source put in the
 // ledger leaves it after its cooldown; disabling the receiver empties it.
 #include "combat/contact_dealer.h"
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 #include <vector>
 

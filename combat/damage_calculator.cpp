@@ -2,10 +2,10 @@
 
 #include "combat/action_chain_manager.h"
 #include "combat/entity_stats.h"
-#include "engine/format.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/random.h"
+#include "engine/text/format.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "foundation/settings.h"
 
 #include <algorithm>

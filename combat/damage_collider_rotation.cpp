@@ -1,6 +1,6 @@
 #include "combat/damage_collider_rotation.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "foundation/utils.h"
 
 namespace Duskreach::Combat {

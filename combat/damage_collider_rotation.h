@@ -3,9 +3,9 @@
 // takes the Euler angles (1, 1, a - 180), a being the motion's angle. The engine turns about z
 // only; the full Euler angles are kept for whoever reads them.
 #include "combat/motion_events.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
 
 namespace Duskreach::Combat {
 

@@ -1,6 +1,6 @@
 #include "combat/damage_parameters.h"
 
-#include "engine/format.h"
+#include "engine/text/format.h"
 #include "foundation/settings.h"
 #include "foundation/utils.h"
 

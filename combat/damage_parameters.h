@@ -3,7 +3,7 @@
 // enemy attacks). The designer's record is never changed: a hit that adjusts it works on a
 // Clone. A new record has every field 0 or false.
 #include "combat/damage_type.h"
-#include "engine/json.h"
+#include "engine/save/json.h"
 
 #include <string>
 

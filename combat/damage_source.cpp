@@ -10,10 +10,10 @@
 #include "combat/health.h"
 #include "combat/ranged_entity.h"
 #include "combat/reaction.h"
-#include "engine/format.h"
+#include "engine/text/format.h"
 #include "enemies/enemy.h"
-#include "engine/collider.h"
-#include "engine/object.h"
+#include "engine/physics/collider.h"
+#include "engine/core/object.h"
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
 

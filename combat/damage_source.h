@@ -10,8 +10,8 @@
 // designer data, and every hit works on a further copy.
 #include "combat/damage_parameters.h"
 #include "combat/reaction_type.h"
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "player/passive_category.h"
 #include "player/skill_action.h"
 

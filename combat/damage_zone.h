@@ -4,12 +4,12 @@
 // room, grow, slide, pull bodies toward its centre, live for a while and shrink away.
 #include "combat/damage_parameters.h"
 #include "combat/reaction_type.h"
-#include "engine/component.h"
-#include "engine/ease.h"
-#include "engine/handle.h"
-#include "engine/layer_mask.h"
-#include "engine/math.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/flow/ease.h"
+#include "engine/core/handle.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/core/math.h"
+#include "engine/flow/routine.h"
 #include "player/passive_category.h"
 #include "player/skill_action.h"
 

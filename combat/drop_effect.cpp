@@ -2,7 +2,7 @@
 
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "foundation/pool_manager.h"
 #include "foundation/settings.h"
 

@@ -4,8 +4,8 @@
 // The game's elements are designer data held by the shared resource set.
 #include "combat/element_effect.h"
 #include "combat/element_type.h"
-#include "engine/json.h"
-#include "engine/math.h"
+#include "engine/save/json.h"
+#include "engine/core/math.h"
 
 #include <memory>
 #include <span>

@@ -3,8 +3,8 @@
 #include "combat/drop_effect.h"
 #include "combat/ignis_effect.h"
 #include "combat/venti_effect.h"
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 
 namespace Duskreach::Combat {
 

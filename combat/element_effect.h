@@ -1,7 +1,7 @@
 #pragma once
 // What an element does each time it becomes or renews the reactant on an entity. The kinds are
 // designer assets (IgnisEffect, VentiEffect, DropEffect); they keep no run-time state.
-#include "engine/json.h"
+#include "engine/save/json.h"
 
 #include <memory>
 

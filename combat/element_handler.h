@@ -5,8 +5,8 @@
 // which the entity refuses every element for one second.
 #include "combat/element_type.h"
 #include "combat/reaction_type.h"
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 #include <array>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "combat/element_holder.h"
 
 #include "combat/element.h"
-#include "engine/assets.h"
-#include "engine/object.h"
+#include "engine/assets/assets.h"
+#include "engine/core/object.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/tweens.h"
+#include "engine/flow/tweens.h"
 
 namespace Duskreach::Combat {
 

@@ -1,11 +1,11 @@
 #pragma once
 // One element icon over an entity: it spins in when its element lands, idles while it stays, and
 // spins back out when the element goes, or flares and vanishes when the elements react.
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "engine/render/material.h"
-#include "engine/tween.h"
+#include "engine/flow/tween.h"
 
 namespace Duskreach::Engine {
 class SpriteRenderer;

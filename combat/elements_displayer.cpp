@@ -3,7 +3,7 @@
 #include "combat/combat_events.h"
 #include "combat/element.h"
 #include "combat/element_holder.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace Duskreach::Combat {
 

@@ -2,8 +2,8 @@
 // Shows an entity's elements: the reactant's and the reagent's icons, following the entity's
 // combat hub. A reaction makes both flare out; the element removal that follows it does not cut
 // that short.
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace Duskreach::Combat {
 

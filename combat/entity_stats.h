@@ -8,8 +8,8 @@
 #include "combat/condition_type.h"
 #include "combat/stat_change.h"
 #include "combat/stats.h"
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "player/skill_action.h"
 
 #include <array>

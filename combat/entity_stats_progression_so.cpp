@@ -1,6 +1,6 @@
 #include "combat/entity_stats_progression_so.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "combat/element_handler.h"
 #include "combat/erode_visual_effect.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace Duskreach::Combat {
 

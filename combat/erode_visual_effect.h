@@ -3,10 +3,10 @@
 // hit points every tick for its duration, and when a tick kills, starts a fresh erosion on
 // every living, non-player entity within range. It hides when done or when the entity dies.
 #include "combat/reaction_type.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/layer_mask.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/flow/routine.h"
 
 namespace Duskreach::Foundation {
 struct SoundEffectSO;

@@ -3,7 +3,7 @@
 // around it when it triggered, never the target or the caster. The push is full at the centre
 // and (1 - forceDamp) at the radius.
 #include "combat/reaction_effect.h"
-#include "engine/layer_mask.h"
+#include "engine/physics/layer_mask.h"
 
 #include <string>
 

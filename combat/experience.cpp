@@ -1,8 +1,8 @@
 #include "combat/experience.h"
 
 #include "combat/entity_stats.h"
-#include "engine/format.h"
-#include "engine/object.h"
+#include "engine/text/format.h"
+#include "engine/core/object.h"
 #include "foundation/game_static_events.h"
 #include "player/character_events.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The player's experience total, from which the stat sheet derives the level. Gains are scaled
 // by the experience bonus stat and the current action and reaction chains.
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace Duskreach::Player {
 class CharacterEvents;

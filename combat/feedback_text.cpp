@@ -1,11 +1,11 @@
 #include "combat/feedback_text.h"
 
-#include "engine/object.h"
-#include "engine/random.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "engine/render/sorting_group.h"
 #include "engine/render/world_text.h"
-#include "engine/tweens.h"
-#include "engine/world.h"
+#include "engine/flow/tweens.h"
+#include "engine/core/world.h"
 #include "foundation/prefabs.h"
 
 #include <cmath>

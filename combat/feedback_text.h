@@ -3,11 +3,11 @@
 // drifts, scales and fades by its kind, then switches its object off, which hands it back to
 // the pool. Larger numbers draw over smaller ones; words draw over numbers up to about 500,000.
 #include "combat/feedback_type.h"
-#include "engine/component.h"
-#include "engine/ease.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/tween.h"
+#include "engine/core/component.h"
+#include "engine/flow/ease.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/flow/tween.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 #include "combat/focal_point_attractor.h"
 
 #include "enemies/enemy.h"
-#include "engine/collider.h"
-#include "engine/object.h"
-#include "engine/physics.h"
-#include "engine/rigidbody.h"
-#include "engine/routine_scheduler.h"
-#include "engine/world.h"
+#include "engine/physics/collider.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/flow/routine_scheduler.h"
+#include "engine/core/world.h"
 
 namespace Duskreach::Combat {
 

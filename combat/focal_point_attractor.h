@@ -1,10 +1,10 @@
 #pragma once
 // An area that pulls enemies toward its centre in ticks for a while; farther enemies are
 // pulled harder.
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/layer_mask.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/flow/routine.h"
 
 #include <array>
 

@@ -5,8 +5,8 @@
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
 #include "combat/reaction_effect_data.h"
-#include "engine/object.h"
-#include "engine/tweens.h"
+#include "engine/core/object.h"
+#include "engine/flow/tweens.h"
 
 namespace Duskreach::Combat {
 

@@ -2,8 +2,8 @@
 // Gale: a storm around the target that hits what touches it once per tick; it grows, lasts, and goes.
 #include "combat/element_type.h"
 #include "combat/reaction_effect.h"
-#include "engine/ease.h"
-#include "engine/layer_mask.h"
+#include "engine/flow/ease.h"
+#include "engine/physics/layer_mask.h"
 
 #include <optional>
 #include <string>

@@ -5,10 +5,10 @@
 // regeneration.
 #include "combat/condition_type.h"
 #include "combat/heal_type.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/flow/routine.h"
 #include "player/passive_category.h"
 
 namespace Duskreach::Player {

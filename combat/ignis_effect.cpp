@@ -4,7 +4,7 @@
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace Duskreach::Combat {
 

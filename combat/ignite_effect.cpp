@@ -4,9 +4,9 @@
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
 #include "combat/reaction_effect_data.h"
-#include "engine/object.h"
-#include "engine/random.h"
-#include "engine/tweens.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/flow/tweens.h"
 #include "foundation/utils.h"
 
 namespace Duskreach::Combat {

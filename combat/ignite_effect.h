@@ -3,7 +3,7 @@
 // element when the element chance comes up.
 #include "combat/element_type.h"
 #include "combat/reaction_effect.h"
-#include "engine/ease.h"
+#include "engine/flow/ease.h"
 
 #include <string>
 

@@ -8,10 +8,10 @@
 #include "combat/health.h"
 #include "combat/reaction_effect_data.h"
 #include "enemies/enemy.h"
-#include "engine/collider.h"
-#include "engine/object.h"
-#include "engine/physics.h"
-#include "engine/world.h"
+#include "engine/physics/collider.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+#include "engine/core/world.h"
 #include "foundation/game_static_events.h"
 
 namespace Duskreach::Combat {

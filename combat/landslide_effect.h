@@ -3,7 +3,7 @@
 // entity around its aim point, whoever cast it.
 #include "combat/condition_parameters.h"
 #include "combat/reaction_effect.h"
-#include "engine/layer_mask.h"
+#include "engine/physics/layer_mask.h"
 
 #include <string>
 

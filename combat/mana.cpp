@@ -1,8 +1,8 @@
 #include "combat/mana.h"
 
-#include "engine/format.h"
-#include "engine/object.h"
-#include "engine/routine_scheduler.h"
+#include "engine/text/format.h"
+#include "engine/core/object.h"
+#include "engine/flow/routine_scheduler.h"
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
 #include "player/character_events.h"

@@ -2,9 +2,9 @@
 // The player's mana, spent by skills. Every change is reported on the player's hub. It
 // regenerates once a second while alive, and pays for a toggled skill that drains it once a
 // second, forcing the skill off when what is left cannot pay the next second.
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/flow/routine.h"
 #include "player/skill_action.h"
 
 #include <string>

@@ -3,9 +3,9 @@
 // abilities and conditions raise its events; the entity's own mover, animation, step counter,
 // stamina and icons listen. Same rules as every hub: Subscribe appends, Unsubscribe removes the
 // last equal registration, a raise walks the list as it was when it began.
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/math.h"
 
 namespace Duskreach::Foundation {
 struct SoundEffectSO;

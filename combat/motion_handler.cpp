@@ -1,10 +1,10 @@
 #include "combat/motion_handler.h"
 
 #include "combat/motion_events.h"
-#include "engine/object.h"
-#include "engine/rigidbody.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/core/object.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "foundation/utils.h"
 
 #include <cmath>

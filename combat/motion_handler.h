@@ -1,11 +1,11 @@
 #pragma once
 // Moves an entity's 2D body on its motion hub's requests: a velocity that slides around
 // obstacles ahead, a physics-step move toward a point, and a stop on idle.
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/layer_mask.h"
-#include "engine/math.h"
-#include "engine/physics.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/core/math.h"
+#include "engine/physics/physics.h"
 
 #include <array>
 

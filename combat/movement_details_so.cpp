@@ -1,6 +1,6 @@
 #include "combat/movement_details_so.h"
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 
 namespace Duskreach::Combat {
 

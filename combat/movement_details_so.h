@@ -1,6 +1,6 @@
 #pragma once
 // Designer asset of an entity kind's movement: its move speed range and its footstep sound.
-#include "engine/json.h"
+#include "engine/save/json.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // One stat's designer values, one per level.
 #include "combat/stats.h"
-#include "engine/json.h"
+#include "engine/save/json.h"
 
 #include <vector>
 

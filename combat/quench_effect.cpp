@@ -1,7 +1,7 @@
 #include "combat/quench_effect.h"
 
 #include "combat/element_handler.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace Duskreach::Combat {
 

@@ -4,8 +4,8 @@
 #include "combat/contact_field.h"
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
-#include "engine/object.h"
-#include "engine/tweens.h"
+#include "engine/core/object.h"
+#include "engine/flow/tweens.h"
 
 namespace Duskreach::Combat {
 

@@ -3,9 +3,9 @@
 #include "combat/entity_stats.h"
 #include "combat/motion_events.h"
 #include "combat/reaction_effect.h"
-#include "engine/collider.h"
-#include "engine/object.h"
-#include "engine/routine_scheduler.h"
+#include "engine/physics/collider.h"
+#include "engine/core/object.h"
+#include "engine/flow/routine_scheduler.h"
 
 namespace Duskreach::Combat {
 

@@ -2,8 +2,8 @@
 // A slowing zone: while another entity's collider is inside, its move speed is changed for a
 // short while, renewed on every physics step; leaving it resets the speed. Without a caster it
 // does nothing.
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace Duskreach::Foundation {
 struct SoundEffectSO;

@@ -2,7 +2,7 @@
 // An entity that shoots and can be aimed at: where its projectiles leave and where, on its
 // body, shots, impacts and element visuals go. The player's combat entity and the enemy brain
 // implement it; the stat sheet exposes it to the damage code.
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace Duskreach::Engine {
 class Object;

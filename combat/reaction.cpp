@@ -1,7 +1,7 @@
 #include "combat/reaction.h"
 
 #include "combat/element.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace Duskreach::Combat {
 

@@ -7,8 +7,8 @@
 #include "combat/element_type.h"
 #include "combat/reaction_effect.h"
 #include "combat/reaction_type.h"
-#include "engine/json.h"
-#include "engine/math.h"
+#include "engine/save/json.h"
+#include "engine/core/math.h"
 
 #include <array>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "combat/damage_source.h"
 #include "combat/reaction_effect.h"
-#include "engine/object.h"
-#include "engine/random.h"
-#include "engine/routine_scheduler.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/flow/routine_scheduler.h"
 #include "foundation/utils.h"
 
 namespace Duskreach::Combat {

@@ -3,9 +3,9 @@
 // give the hits one of its elements, picked uniformly, by chance.
 #include "combat/damage_parameters.h"
 #include "combat/reaction_type.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/flow/routine.h"
 
 #include <vector>
 

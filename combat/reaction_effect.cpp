@@ -14,12 +14,12 @@
 #include "combat/ranged_entity.h"
 #include "combat/reaction_debuff_effect.h"
 #include "combat/sandstorm_effect.h"
-#include "engine/log.h"
-#include "engine/object.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "foundation/game_static_events.h"
 #include "foundation/pool_manager.h"
 #include "foundation/sound_effect_manager.h"
-#include "engine/routine_scheduler.h"
+#include "engine/flow/routine_scheduler.h"
 
 #include <algorithm>
 #include <functional>

@@ -4,9 +4,9 @@
 // works on objects taken from the pools, which the effect or its follower hides when done.
 #include "combat/damage_parameters.h"
 #include "combat/reaction_type.h"
-#include "engine/json.h"
-#include "engine/math.h"
-#include "engine/routine.h"
+#include "engine/save/json.h"
+#include "engine/core/math.h"
+#include "engine/flow/routine.h"
 #include "foundation/sound_effect_so.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 // Readers shared by the designer data of reaction effects: eases, layer masks and sizes.
-#include "engine/ease.h"
-#include "engine/json.h"
-#include "engine/layer_mask.h"
-#include "engine/math.h"
+#include "engine/flow/ease.h"
+#include "engine/save/json.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/core/math.h"
 
 namespace Duskreach::Combat::ReactionData {
 

@@ -5,9 +5,9 @@
 #include "combat/erode_visual_effect.h"
 #include "combat/reaction_effect_data.h"
 #include "combat/sandstorm_visual_effect.h"
-#include "engine/rigidbody.h"
-#include "engine/shape_colliders.h"
-#include "engine/world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_colliders.h"
+#include "engine/core/world.h"
 #include "foundation/pool_object_component.h"
 #include "foundation/prefabs.h"
 

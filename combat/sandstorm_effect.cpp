@@ -6,8 +6,8 @@
 #include "combat/entity_stats.h"
 #include "combat/reaction_effect_data.h"
 #include "combat/sandstorm_visual_effect.h"
-#include "engine/object.h"
-#include "engine/tweens.h"
+#include "engine/core/object.h"
+#include "engine/flow/tweens.h"
 
 namespace Duskreach::Combat {
 

@@ -2,7 +2,7 @@
 // Sandstorm: a damaging field that grows on the target and follows it for a while.
 #include "combat/element_type.h"
 #include "combat/reaction_effect.h"
-#include "engine/ease.h"
+#include "engine/flow/ease.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include "combat/element_handler.h"
 #include "combat/health.h"
 #include "combat/reaction_effect.h"
-#include "engine/object.h"
-#include "engine/routine_scheduler.h"
+#include "engine/core/object.h"
+#include "engine/flow/routine_scheduler.h"
 
 namespace Duskreach::Combat {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps a sandstorm field on its target for its duration, then hides it. It stays where it was
 // once the target is dead.
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace Duskreach::Foundation {
 struct SoundEffectSO;

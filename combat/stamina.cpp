@@ -1,9 +1,9 @@
 #include "combat/stamina.h"
 
 #include "combat/motion_events.h"
-#include "engine/object.h"
-#include "engine/routine_scheduler.h"
-#include "engine/time.h"
+#include "engine/core/object.h"
+#include "engine/flow/routine_scheduler.h"
+#include "engine/core/time.h"
 #include "foundation/game_static_events.h"
 #include "player/character_events.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // The player's stamina: paid by dodges and sprints and drained by toggled skills that use it; it
 // recharges every frame while nothing drains it. It raises nothing; the interface reads it.
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/flow/routine.h"
 #include "player/skill_action.h"
 
 #include <string>

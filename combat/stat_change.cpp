@@ -1,6 +1,6 @@
 #include "combat/stat_change.h"
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // A change made from numbers always gets a fresh identifier, so two changes with equal numbers
 // are still two changes; equality and hashing look at the identifier alone.
 #include "combat/stats.h"
-#include "engine/json.h"
+#include "engine/save/json.h"
 
 #include <cstddef>
 #include <cstdint>

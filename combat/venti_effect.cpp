@@ -2,7 +2,7 @@
 
 #include "combat/combat_events.h"
 #include "combat/element_handler.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace Duskreach::Combat {
 

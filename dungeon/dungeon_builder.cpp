@@ -2,9 +2,9 @@
 
 #include "dungeon/dungeon_level_so.h"
 #include "dungeon/instantiated_room.h"
-#include "engine/log.h"
-#include "engine/routine_scheduler.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/flow/routine_scheduler.h"
+#include "engine/core/world.h"
 #include "foundation/game_manager.h"
 
 namespace Duskreach::Dungeon {

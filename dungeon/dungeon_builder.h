@@ -3,8 +3,8 @@
 // each placed as a scene object under the builder. A floor needs exactly one entrance.
 #include "dungeon/biome.h"
 #include "dungeon/room.h"
-#include "engine/json.h"
-#include "engine/routine.h"
+#include "engine/save/json.h"
+#include "engine/flow/routine.h"
 #include "foundation/singleton.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 // and its enemy spawn cells. Floors are compared by identity only.
 #include "dungeon/room.h"
 #include "dungeon/room_node_type.h"
-#include "engine/json.h"
+#include "engine/save/json.h"
 
 #include <string>
 #include <vector>

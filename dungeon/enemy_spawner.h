@@ -1,7 +1,7 @@
 #pragma once
 // The current room's fight: it moves the run controller into combat when a room's enemies start
 // to spawn and back when the last one dies, and keeps the alive enemies of the room.
-#include "engine/handle.h"
+#include "engine/core/handle.h"
 #include "foundation/singleton.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // A room's cell grid: integer cells of one size from an origin. A cell's world position is its
 // origin corner.
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 #include <cmath>
 

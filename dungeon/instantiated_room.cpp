@@ -1,6 +1,6 @@
 #include "dungeon/instantiated_room.h"
 
-#include "engine/routine_scheduler.h"
+#include "engine/flow/routine_scheduler.h"
 
 namespace Duskreach::Dungeon {
 

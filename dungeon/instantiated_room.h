@@ -1,7 +1,7 @@
 #pragma once
 // A placed room's scene object.
 #include "dungeon/grid.h"
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 #include <vector>
 

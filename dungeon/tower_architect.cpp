@@ -1,6 +1,6 @@
 #include "dungeon/tower_architect.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "foundation/game_manager.h"
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"

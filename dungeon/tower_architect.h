@@ -1,7 +1,7 @@
 #pragma once
 // The floor architect: after a run that starts on a later floor it hands out the rewards of the
 // skipped floors, then lets the run begin; it also opens the way to the next floor.
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "foundation/singleton.h"
 
 #include <string_view>

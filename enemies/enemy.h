@@ -1,8 +1,8 @@
 #pragma once
 // The root component of a pooled enemy; an entity carrying an Enemy is an enemy to the combat
 // model, which finds it next to a struck Health to report the hit game-wide.
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace Duskreach::Combat {
 class Health;

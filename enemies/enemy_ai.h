@@ -1,7 +1,7 @@
 #pragma once
 // The enemy brain. The combat model reaches it to push an enemy back.
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace Duskreach::Enemies {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The account-level hub. Nothing raises it yet: unlocks are announced on
 // GameStaticEvents::OnCharacterUnlocked.
-#include "engine/event.h"
+#include "engine/core/event.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "foundation/audio_clips.h"
 
-#include "engine/assets.h"
-#include "engine/data_folder.h"
-#include "engine/log.h"
+#include "engine/assets/assets.h"
+#include "engine/core/data_folder.h"
+#include "engine/core/log.h"
 
 #include <map>
 #include <string>

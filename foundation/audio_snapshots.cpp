@@ -1,7 +1,7 @@
 #include "foundation/audio_snapshots.h"
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "foundation/game_resources.h"
 
 namespace Duskreach::Foundation {

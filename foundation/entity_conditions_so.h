@@ -1,7 +1,7 @@
 #pragma once
 // The condition icon table: one icon per (condition, stat); plain conditions are filed under
 // the stat STATE_CONDITION, stat buffs and debuffs under their stat.
-#include "engine/json.h"
+#include "engine/save/json.h"
 #include "engine/render/sprite.h"
 
 #include <optional>

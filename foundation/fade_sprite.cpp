@@ -1,9 +1,9 @@
 #include "foundation/fade_sprite.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Fades the sprite on its object out over fadeTime seconds, then destroys the object. The last
 // step, at alpha 0, shows for one frame before the object goes.
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/flow/routine.h"
 
 namespace Duskreach::Engine {
 class SpriteRenderer;

@@ -1,9 +1,9 @@
 #include "foundation/feedback_effects_controller.h"
 
-#include "engine/application.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/tweens.h"
+#include "engine/platform/application.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/flow/tweens.h"
 #include "foundation/game_settings.h"
 #include "foundation/game_static_events.h"
 #include "foundation/utils.h"

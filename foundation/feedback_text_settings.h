@@ -1,7 +1,7 @@
 #pragma once
 // The colours of floating combat texts, held by the shared resource set.
-#include "engine/json.h"
-#include "engine/math.h"
+#include "engine/save/json.h"
+#include "engine/core/math.h"
 
 #include <vector>
 

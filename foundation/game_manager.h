@@ -4,11 +4,11 @@
 // town, handles death, revive and pause, and makes the run scene's saves.
 #include "combat/condition_parameters.h"
 #include "dungeon/biome.h"
-#include "engine/handle.h"
-#include "engine/localization.h"
-#include "engine/math.h"
-#include "engine/routine.h"
-#include "engine/world.h"
+#include "engine/core/handle.h"
+#include "engine/text/localization.h"
+#include "engine/core/math.h"
+#include "engine/flow/routine.h"
+#include "engine/core/world.h"
 #include "foundation/game_state.h"
 #include "foundation/singleton.h"
 

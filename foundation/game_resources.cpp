@@ -1,7 +1,7 @@
 #include "foundation/game_resources.h"
 
-#include "engine/assets.h"
-#include "engine/log.h"
+#include "engine/assets/assets.h"
+#include "engine/core/log.h"
 
 namespace Duskreach::Foundation {
 namespace {

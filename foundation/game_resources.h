@@ -3,7 +3,7 @@
 // names, rarities, the mixer groups and snapshots, music cues, shared and interface sounds,
 // materials, tiles and fonts. It is the built-in resource "GameResources", loaded the first time
 // anything asks for it. References to other assets are their addresses (empty for none).
-#include "engine/json.h"
+#include "engine/save/json.h"
 #include "foundation/entity_conditions_so.h"
 #include "foundation/feedback_text_settings.h"
 #include "foundation/music_track_so.h"

@@ -1,15 +1,15 @@
 #include "foundation/game_settings.h"
 
-#include "engine/application.h"
-#include "engine/localization.h"
-#include "engine/log.h"
-#include "engine/routine_scheduler.h"
+#include "engine/platform/application.h"
+#include "engine/text/localization.h"
+#include "engine/core/log.h"
+#include "engine/flow/routine_scheduler.h"
 #include "foundation/game_manager.h"
 #include "foundation/game_static_events.h"
 #include "foundation/locale_preloader.h"
 #include "foundation/settings.h"
 #include "foundation/utils.h"
-#include "engine/format.h"
+#include "engine/text/format.h"
 
 #include <cmath>
 

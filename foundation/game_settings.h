@@ -6,10 +6,10 @@
 //
 // A record from an older version that lacks some settings loads over the defaults, so those
 // settings keep their default rather than reading as off or 0.
-#include "engine/persistent_singleton.h"
-#include "engine/localization.h"
-#include "engine/routine.h"
-#include "engine/save_participant.h"
+#include "engine/save/persistent_singleton.h"
+#include "engine/text/localization.h"
+#include "engine/flow/routine.h"
+#include "engine/save/save_participant.h"
 #include "foundation/serialized_settings.h"
 #include "foundation/settings_window.h"
 #include "foundation/settings_type.h"

@@ -7,8 +7,8 @@
 //
 // Events about one entity do not come through here; they use that entity's own hubs.
 #include "dungeon/biome.h"
-#include "engine/event.h"
-#include "engine/math.h"
+#include "engine/core/event.h"
+#include "engine/core/math.h"
 #include "foundation/feedback_effect_type.h"
 #include "foundation/npc_type.h"
 #include "foundation/settings_type.h"

@@ -2,7 +2,7 @@
 // The callback registration of a typed action-map view: an instance of the map's callback
 // interface is registered once, and each of its operations then hears the started, performed
 // and cancelled callbacks of its action.
-#include "engine/input_actions.h"
+#include "engine/input/input_actions.h"
 
 #include <algorithm>
 #include <vector>

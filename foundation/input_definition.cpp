@@ -1,7 +1,7 @@
 #include "foundation/input_definition.h"
 
-#include "engine/data_folder.h"
-#include "engine/files.h"
+#include "engine/core/data_folder.h"
+#include "engine/save/files.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Reads an input action set from its definition file in the data folder.
-#include "engine/input_actions.h"
+#include "engine/input/input_actions.h"
 
 #include <memory>
 #include <string_view>

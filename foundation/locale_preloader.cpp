@@ -1,7 +1,7 @@
 #include "foundation/locale_preloader.h"
 
-#include "engine/log.h"
-#include "engine/routine_scheduler.h"
+#include "engine/core/log.h"
+#include "engine/flow/routine_scheduler.h"
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
 #include "foundation/utils.h"

@@ -5,9 +5,9 @@
 // process; "LanguageLoaded" also starts a reload, but only in the title scene.
 //
 // A table that fails to load is logged and counted as arrived, so that nobody waits for good.
-#include "engine/localization.h"
-#include "engine/persistent_singleton.h"
-#include "engine/routine.h"
+#include "engine/text/localization.h"
+#include "engine/save/persistent_singleton.h"
+#include "engine/flow/routine.h"
 
 #include <array>
 #include <map>

@@ -1,6 +1,6 @@
 #include "foundation/localized_text.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 #include <cmath>
 

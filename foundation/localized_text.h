@@ -3,9 +3,9 @@
 // the language: capitals when asked (except in "zh-Hans" and "ru"), the alternate face for
 // "zh-Hans" on rich labels, and three quarters of the size in "ru".
 #include "engine/canvas/text.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/localization.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/text/localization.h"
 
 #include <string>
 #include <string_view>

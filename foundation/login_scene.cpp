@@ -1,7 +1,7 @@
 #include "foundation/login_scene.h"
 
 #include "engine/canvas/widget_builders.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "foundation/game_settings.h"
 #include "foundation/locale_preloader.h"
 #include "foundation/login_manager.h"

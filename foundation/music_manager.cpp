@@ -1,7 +1,7 @@
 #include "foundation/music_manager.h"
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/routine_scheduler.h"
+#include "engine/flow/routine_scheduler.h"
 #include "foundation/audio_clips.h"
 #include "foundation/audio_levels.h"
 #include "foundation/audio_snapshots.h"

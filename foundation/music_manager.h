@@ -3,7 +3,7 @@
 // through the mixer's music snapshots (low while the old track fades out, full while the new
 // one fades in). The music level follows the MusicVolume setting.
 #include "engine/audio/audio_source.h"
-#include "engine/routine.h"
+#include "engine/flow/routine.h"
 #include "foundation/music_track_so.h"
 #include "foundation/settings_type.h"
 #include "foundation/singleton.h"

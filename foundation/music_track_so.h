@@ -1,6 +1,6 @@
 #pragma once
 // A designer music track: its clip (by address; empty for none), its volume and whether it loops.
-#include "engine/json.h"
+#include "engine/save/json.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The account record: the unlocked classes, the current one, the first-start and tutorial flags,
 // and the run record.
-#include "engine/json.h"
+#include "engine/save/json.h"
 #include "foundation/tower_save_data.h"
 
 #include <optional>

@@ -3,11 +3,11 @@
 // first-start and tutorial flags, the starting floor of the next run, and the holder of the run
 // record inside the account record. One for the whole process, created on first access; it
 // takes part in saving under the player id.
-#include "engine/assets.h"
-#include "engine/persistent_singleton.h"
-#include "engine/routine.h"
-#include "engine/save_participant.h"
-#include "engine/save_system.h"
+#include "engine/assets/assets.h"
+#include "engine/save/persistent_singleton.h"
+#include "engine/flow/routine.h"
+#include "engine/save/save_participant.h"
+#include "engine/save/save_system.h"
 #include "foundation/tower_save_data.h"
 #include "meta/character_class.h"
 

@@ -3,7 +3,7 @@
 // four maps, Movement, Combat, Aim and Commands, each a view with one accessor per action and
 // callback registration through its interface. Built disabled; Dispose (or destruction)
 // destroys the set.
-#include "engine/input_actions.h"
+#include "engine/input/input_actions.h"
 #include "foundation/input_callbacks.h"
 
 #include <memory>

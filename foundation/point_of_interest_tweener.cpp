@@ -1,7 +1,7 @@
 #include "foundation/point_of_interest_tweener.h"
 
-#include "engine/object.h"
-#include "engine/tweens.h"
+#include "engine/core/object.h"
+#include "engine/flow/tweens.h"
 #include "foundation/utils.h"
 
 namespace Duskreach::Foundation {

@@ -1,9 +1,9 @@
 #pragma once
 // Loops position and scale tweens (and optionally a spin) on a marker or decoration while it is
 // switched on: one endless yoyo sequence, linear as a whole, with every enabled axis in parallel.
-#include "engine/component.h"
-#include "engine/ease.h"
-#include "engine/tween.h"
+#include "engine/core/component.h"
+#include "engine/flow/ease.h"
+#include "engine/flow/tween.h"
 #include "foundation/spin_settings.h"
 
 namespace Duskreach::Foundation {

@@ -1,7 +1,7 @@
 #include "foundation/pool_manager.h"
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "foundation/game_static_events.h"
 #include "foundation/prefabs.h"
 

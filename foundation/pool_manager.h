@@ -5,9 +5,9 @@
 // takes back the oldest one in use. Callers configure the object and switch it on; switching it
 // off frees it again. Disposable pools are emptied on the floors the interval selects.
 #include "dungeon/biome.h"
-#include "engine/assets.h"
-#include "engine/handle.h"
-#include "engine/math.h"
+#include "engine/assets/assets.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "foundation/singleton.h"
 
 #include <map>

@@ -1,11 +1,11 @@
 #include "foundation/pool_object_component.h"
 
-#include "engine/collider.h"
-#include "engine/object.h"
-#include "engine/random.h"
+#include "engine/physics/collider.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "engine/render/particle_system.h"
-#include "engine/routine_scheduler.h"
-#include "engine/world.h"
+#include "engine/flow/routine_scheduler.h"
+#include "engine/core/world.h"
 
 #include <algorithm>
 #include <cmath>

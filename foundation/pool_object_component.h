@@ -2,11 +2,11 @@
 // Carried by pooled effects: switches the effect's collider off a while after it is switched
 // on, switches the effect off (or destroys it) once its particles have run their course, and
 // mirrors its parent when that points to the left.
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/object.h"
-#include "engine/math.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
+#include "engine/core/math.h"
+#include "engine/flow/routine.h"
 
 #include <vector>
 

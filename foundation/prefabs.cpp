@@ -1,6 +1,6 @@
 #include "foundation/prefabs.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 #include <map>
 

@@ -2,8 +2,8 @@
 // Template objects loaded by address. A template is a designer asset whose type has a registered
 // builder: the builder adds the components and children to a fresh object and reads its
 // settings from the asset's data. Code that owns a kind of object registers its builder once.
-#include "engine/assets.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/core/world.h"
 
 #include <functional>
 #include <optional>

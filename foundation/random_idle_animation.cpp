@@ -1,8 +1,8 @@
 #include "foundation/random_idle_animation.h"
 
 #include "engine/animation/animator.h"
-#include "engine/object.h"
-#include "engine/random.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
 
 namespace Duskreach::Foundation {
 

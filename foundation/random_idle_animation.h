@@ -1,8 +1,8 @@
 #pragma once
 // Restarts the animation its object is playing at a random point of its cycle at the first
 // frame, so that many copies of one object do not move in step.
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace Duskreach::Engine {
 class Animator;

@@ -2,7 +2,7 @@
 // A weighted pick keyed by floor: designer rows give each floor level its candidates and whole
 // weights, and a draw picks among the rows of the run's current floor. An entry of weight w
 // covers w consecutive integers of the draw, so a weight of 0 is never drawn.
-#include "engine/random.h"
+#include "engine/core/random.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Marker components for designer data: they have no fields and no behaviour, and nothing in
 // the game looks them up.
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace Duskreach::Foundation {
 

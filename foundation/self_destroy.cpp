@@ -1,8 +1,8 @@
 #include "foundation/self_destroy.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "engine/render/particle_system.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace Duskreach::Foundation {
 

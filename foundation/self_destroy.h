@@ -1,8 +1,8 @@
 #pragma once
 // Destroys its object once the particle system on it has finished (no live particles and no
 // longer emitting). Without a particle system it never does.
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace Duskreach::Engine {
 class ParticleSystem;

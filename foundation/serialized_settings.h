@@ -3,7 +3,7 @@
 //   {"valueSettings": {"Fps": 60, ...}, "toggleSettings": {"CommonLoot": true, ...},
 //    "localeIdentifier": "en"}
 // Map members are written by setting name, in map order; a missing map reads as empty.
-#include "engine/json.h"
+#include "engine/save/json.h"
 #include "foundation/settings_type.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 // GameStaticEvents, the persistence channel's names, tags, scenes, string tables, inventories,
 // pool keys, advertisement placements and the game's tuning values. Names are compared whole
 // and case-sensitively.
-#include "engine/name_hash.h"
+#include "engine/core/name_hash.h"
 
 #include <string_view>
 

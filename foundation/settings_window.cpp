@@ -1,8 +1,8 @@
 #include "foundation/settings_window.h"
 
 #include "engine/canvas/widget_builders.h"
-#include "engine/localization.h"
-#include "engine/world.h"
+#include "engine/text/localization.h"
+#include "engine/core/world.h"
 #include "foundation/serialized_settings.h"
 
 namespace Duskreach::Foundation {

@@ -9,8 +9,8 @@
 #include "engine/canvas/slider.h"
 #include "engine/canvas/text.h"
 #include "engine/canvas/toggle.h"
-#include "engine/handle.h"
-#include "engine/object.h"
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
 #include "foundation/settings_type.h"
 
 #include <map>

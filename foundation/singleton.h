@@ -4,10 +4,10 @@
 // the root of a scene survives scene loads, so the copy in the next scene gives way to it.
 //
 // Derived managers that override OnCreate or OnDestroy call the base first.
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/object.h"
-#include "engine/world.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
 
 namespace Duskreach::Foundation {
 

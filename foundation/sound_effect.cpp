@@ -1,8 +1,8 @@
 #include "foundation/sound_effect.h"
 
-#include "engine/object.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
 #include "foundation/audio_clips.h"
 #include "foundation/audio_snapshots.h"
 #include "foundation/prefabs.h"

@@ -3,8 +3,8 @@
 // object stands at the scene origin; the distance to the listener only sets the volume: full
 // up to a squared distance of 32, falling linearly to silence at 256.
 #include "engine/audio/audio_source.h"
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "foundation/sound_effect_so.h"
 
 namespace Duskreach::Foundation {

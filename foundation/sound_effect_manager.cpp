@@ -1,8 +1,8 @@
 #include "foundation/sound_effect_manager.h"
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/log.h"
-#include "engine/routine_scheduler.h"
+#include "engine/core/log.h"
+#include "engine/flow/routine_scheduler.h"
 #include "foundation/audio_clips.h"
 #include "foundation/audio_levels.h"
 #include "foundation/game_settings.h"

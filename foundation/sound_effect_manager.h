@@ -2,8 +2,8 @@
 // The scene's sound effects, played on pooled sound objects (pool "SoundEffect"), plainly or
 // with a volume that falls off with the distance from the listener: the player character when
 // there is one, else the manager itself. The sound level follows the SoundVolume setting.
-#include "engine/math.h"
-#include "engine/routine.h"
+#include "engine/core/math.h"
+#include "engine/flow/routine.h"
 #include "foundation/settings_type.h"
 #include "foundation/singleton.h"
 #include "foundation/sound_effect_so.h"

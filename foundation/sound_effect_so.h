@@ -1,7 +1,7 @@
 #pragma once
 // A designer sound: its clip (by address; empty for none), a random pitch range, a volume and
 // whether it loops.
-#include "engine/json.h"
+#include "engine/save/json.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 // How a node spins: by angle degrees about the chosen axes over duration seconds, numberOfLoops
 // times (-1 for ever), each loop from startRotation again. A clockwise spin goes by +angle.
-#include "engine/ease.h"
-#include "engine/math.h"
+#include "engine/flow/ease.h"
+#include "engine/core/math.h"
 
 namespace Duskreach::Foundation {
 

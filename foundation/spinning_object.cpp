@@ -1,6 +1,6 @@
 #include "foundation/spinning_object.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "foundation/utils.h"
 
 namespace Duskreach::Foundation {

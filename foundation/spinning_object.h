@@ -1,8 +1,8 @@
 #pragma once
 // Spins its object with a spin setting while switched on (when canSpin), or at once through
 // SetSpin, whatever canSpin says.
-#include "engine/component.h"
-#include "engine/tween.h"
+#include "engine/core/component.h"
+#include "engine/flow/tween.h"
 #include "foundation/spin_settings.h"
 
 namespace Duskreach::Foundation {

@@ -1,7 +1,7 @@
 #include "foundation/sprite_atlas.h"
 
-#include "engine/assets.h"
-#include "engine/log.h"
+#include "engine/assets/assets.h"
+#include "engine/core/log.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 //   {"type": "SpriteAtlas", "address": "Atlas_UI", "data": {"sprites": [{"name": "button", ...}]}}
 // Atlases are bound late: whoever needs one asks through SpriteAtlases::Request, and the atlas
 // manager answers once it is loaded.
-#include "engine/event.h"
+#include "engine/core/event.h"
 #include "engine/render/sprite.h"
 
 #include <functional>

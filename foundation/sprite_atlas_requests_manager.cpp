@@ -1,6 +1,6 @@
 #include "foundation/sprite_atlas_requests_manager.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "foundation/settings.h"
 #include "foundation/utils.h"
 

@@ -6,8 +6,8 @@
 // scene waits for. One instance for the whole process; its designer rows come from the asset
 // "SpriteAtlasRequestsManager" when there is one.
 #include "dungeon/biome.h"
-#include "engine/assets.h"
-#include "engine/persistent_singleton.h"
+#include "engine/assets/assets.h"
+#include "engine/save/persistent_singleton.h"
 #include "foundation/game_static_events.h"
 #include "foundation/sprite_atlas.h"
 #include "foundation/sprite_atlas_type.h"

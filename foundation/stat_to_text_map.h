@@ -1,6 +1,6 @@
 #pragma once
 // The name of a stat, in a plain and a percentage wording, as a reference into a string table.
-#include "engine/json.h"
+#include "engine/save/json.h"
 
 #include <string>
 

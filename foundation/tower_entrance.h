@@ -4,8 +4,8 @@
 // for the language tables, and loads the run scene. Leaving the game in the town saves.
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
-#include "engine/component.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/flow/routine.h"
 
 namespace Duskreach::Engine {
 struct Sprite;

@@ -1,9 +1,9 @@
 #include "foundation/tower_save_manager.h"
 
 #include "dungeon/biome_manager.h"
-#include "engine/log.h"
-#include "engine/routine_scheduler.h"
-#include "engine/tweens.h"
+#include "engine/core/log.h"
+#include "engine/flow/routine_scheduler.h"
+#include "engine/flow/tweens.h"
 #include "foundation/game_manager.h"
 #include "foundation/game_static_events.h"
 #include "foundation/player_account_manager.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps the run record of the run scene: fills it on "03", makes it invalid when the run is
 // over, and restores a run from it when the account is loaded in the run scene.
-#include "engine/handle.h"
-#include "engine/tween.h"
+#include "engine/core/handle.h"
+#include "engine/flow/tween.h"
 #include "foundation/singleton.h"
 #include "foundation/tower_save_data.h"
 

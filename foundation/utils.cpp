@@ -1,6 +1,6 @@
 #include "foundation/utils.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "foundation/game_manager.h"
 #include "foundation/settings.h"
 #include "meta/town_scene_manager.h"

@@ -8,7 +8,7 @@
 #include "combat/entity_stats.h"
 #include "combat/stat_change.h"
 #include "combat/stats.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "foundation/game_manager.h"
 #include "foundation/game_resources.h"
 #include "foundation/pool_manager.h"

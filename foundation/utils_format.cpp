@@ -1,6 +1,6 @@
 // Number, time and stat texts of Utils: "," between groups of three digits and "." as decimal
 // point whatever the device's language.
-#include "engine/format.h"
+#include "engine/text/format.h"
 #include "foundation/utils.h"
 
 #include <cmath>

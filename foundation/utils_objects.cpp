@@ -1,10 +1,10 @@
 // The scene-object operations of Utils: camera bounds, the pointer in the world, particle colours
 // and spins.
-#include "engine/input_service.h"
+#include "engine/input/input_service.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
-#include "engine/tweens.h"
-#include "engine/world.h"
+#include "engine/flow/tweens.h"
+#include "engine/core/world.h"
 #include "foundation/utils.h"
 
 #include <algorithm>

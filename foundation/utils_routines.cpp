@@ -2,7 +2,7 @@
 #include "foundation/utils.h"
 
 #include "engine/canvas/canvas.h"
-#include "engine/time.h"
+#include "engine/core/time.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The shared tables of Utils, built once from the shared resource set on first use.
-#include "engine/format.h"
+#include "engine/text/format.h"
 #include "foundation/game_resources.h"
 #include "foundation/utils.h"
 

@@ -1,7 +1,7 @@
 // The localised texts of Utils.
 #include "combat/stats.h"
-#include "engine/localization.h"
-#include "engine/log.h"
+#include "engine/text/localization.h"
+#include "engine/core/log.h"
 #include "foundation/game_resources.h"
 #include "foundation/utils.h"
 

@@ -2,7 +2,7 @@
 // A weighted random pick, built for one choice or a short series of them. Draws come from the
 // engine's global source over [0, total] inclusive; a draw on the boundary between two items
 // goes to the earlier one.
-#include "engine/random.h"
+#include "engine/core/random.h"
 
 #include <algorithm>
 #include <vector>

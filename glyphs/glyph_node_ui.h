@@ -1,6 +1,6 @@
 #pragma once
 // A glyph node on the glyph tree screen.
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace Duskreach::Glyphs {
 

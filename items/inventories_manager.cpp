@@ -1,6 +1,6 @@
 #include "items/inventories_manager.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "foundation/settings.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 // The player's inventories: the run's bag, the warehouse (main and gear storage, with a fallback
 // that takes what they refuse) and the owned blueprints. One per world, kept across scenes.
-#include "engine/event.h"
-#include "engine/service.h"
+#include "engine/core/event.h"
+#include "engine/core/service.h"
 #include "items/inventory.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "items/inventory.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 // One inventory of a player: a grid of slots, each empty or holding a stack.
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "items/inventory_unit.h"
 #include "items/serialized_inventory.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The inventory's input in the run: in battle the item action buttons are hidden.
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace Duskreach::Items {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The designer table of rarity colours and chances, held by the shared resource set.
-#include "engine/json.h"
-#include "engine/math.h"
+#include "engine/save/json.h"
+#include "engine/core/math.h"
 #include "gear/rarity.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // The run's store of one potion type; it adds the potions announced by OnPotionPickup.
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "items/potion_type.h"
 
 namespace Duskreach::Items {

@@ -1,6 +1,6 @@
 #pragma once
 // The gear refiner's catalyst slot on screen.
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace Duskreach::Items {
 

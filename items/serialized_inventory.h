@@ -1,7 +1,7 @@
 #pragma once
 // An inventory's saved form: its shape and name, then one entry per slot in the three content
 // lists (type name, the item as JSON text, quantity); an empty slot has an empty type and text.
-#include "engine/json.h"
+#include "engine/save/json.h"
 
 #include <string>
 #include <vector>

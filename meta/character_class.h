@@ -1,6 +1,6 @@
 #pragma once
 // The playable classes. Glyph trees and statistics key their records by these names.
-#include "engine/json.h"
+#include "engine/save/json.h"
 
 #include <string_view>
 

@@ -2,7 +2,7 @@
 // The running statistics of one run, as they travel inside the run record. Floor tables are keyed
 // by the floor index, the other tables by the name of their enumeration value ("Physical",
 // "NormalAttack", "Castle", ...). A new record has every number 0 and every table empty.
-#include "engine/json.h"
+#include "engine/save/json.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // The town scene's manager; it exists only in the town.
-#include "engine/handle.h"
+#include "engine/core/handle.h"
 #include "foundation/singleton.h"
 
 namespace Duskreach::Player {

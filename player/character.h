@@ -2,8 +2,8 @@
 // The player character's root component. It keeps its sibling components so the rest of the
 // game reaches the player's hubs, controller and vitals through it; an entity carrying a
 // Character is the player.
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "player/character_run_data.h"
 
 #include <string_view>

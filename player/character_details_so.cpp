@@ -1,8 +1,8 @@
 #include "player/character_details_so.h"
 
 #include "combat/entity_stats_progression_so.h"
-#include "engine/assets.h"
-#include "engine/log.h"
+#include "engine/assets/assets.h"
+#include "engine/core/log.h"
 
 namespace Duskreach::Player {
 

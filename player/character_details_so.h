@@ -1,6 +1,6 @@
 #pragma once
 // A class asset: what a player character of one class is set up from. Its id is its address.
-#include "engine/json.h"
+#include "engine/save/json.h"
 #include "meta/character_class.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 // The player character's own hub: experience, mana, skill-book and stat-sheet announcements.
 // Same rules as every hub: Subscribe appends, Unsubscribe removes the last equal registration,
 // a raise walks the list as it was when it began.
-#include "engine/component.h"
-#include "engine/event.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "player/skill_action.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The player's part of the run record. The skill-book and passive tables are kept as the JSON
 // their owners write, so a continued run carries them through unchanged.
-#include "engine/json.h"
+#include "engine/save/json.h"
 #include "player/skill_action.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // The player's skill book.
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "player/character_skill_upgrade.h"
 #include "player/skill_action.h"
 

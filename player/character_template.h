@@ -1,7 +1,7 @@
 #pragma once
 // The scene object of a player character: the "Player"-tagged root with the character's
 // components. Every class is spawned from it and then set up from its class asset.
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace Duskreach::Player {
 

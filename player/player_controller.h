@@ -1,7 +1,7 @@
 #pragma once
 // Turns the player's input into motion and actions.
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace Duskreach::Player {
 

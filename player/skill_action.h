@@ -1,6 +1,6 @@
 #pragma once
 // The skill-book slot or the kind of action that dealt a hit. None concerns the whole skill book.
-#include "engine/json.h"
+#include "engine/save/json.h"
 
 #include <string_view>
 

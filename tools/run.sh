@@ -20,6 +20,7 @@ case "$mode" in
     exec "$build_dir/app/duskreach"
     ;;
   test)
+    bash tools/check_layers.sh
     cmake --build "$build_dir" -j "$jobs"
     ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure --timeout 120
     ;;

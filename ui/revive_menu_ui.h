@@ -1,7 +1,7 @@
 #pragma once
 // The revive window of the run: it shows the revives left and offers to revive or to give up.
 // Each button takes one press; the window then closes.
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace Duskreach::UI {
 

@@ -18,9 +18,9 @@
 #include "combat/reaction_prefabs.h"
 #include "dungeon/biome_manager.h"
 #include "enemies/enemy.h"
-#include "engine/rigidbody.h"
-#include "engine/shape_colliders.h"
-#include "engine/world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_colliders.h"
+#include "engine/core/world.h"
 #include "foundation/pool_manager.h"
 #include "foundation/utils.h"
 

@@ -6,7 +6,7 @@
 #include "combat/entity_stats.h"
 #include "combat/entity_stats_progression_so.h"
 #include "combat/health.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <benchmark/benchmark.h>
 

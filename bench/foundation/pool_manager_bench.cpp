@@ -3,8 +3,8 @@
 #include "foundation/pool_manager.h"
 
 #include "support/allocation_count.h"
-#include "engine/assets.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/core/world.h"
 #include "foundation/prefabs.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 #include "engine/animation/animation_service.h"
 
 #include "engine/animation/animator.h"
-#include "engine/handle.h"
-#include "engine/world.h"
+#include "engine/core/handle.h"
+#include "engine/core/world.h"
 
 #include <algorithm>
 

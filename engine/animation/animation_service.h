@@ -1,6 +1,6 @@
 #pragma once
 // Advances every enabled animator once a frame, after the frame's ticks and before late ticks.
-#include "engine/service.h"
+#include "engine/core/service.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 #include "engine/animation/animator.h"
 
 #include "engine/animation/animation_service.h"
-#include "engine/log.h"
-#include "engine/name_hash.h"
-#include "engine/object.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/name_hash.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
 
 #include <algorithm>
 #include <cmath>

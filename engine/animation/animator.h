@@ -5,7 +5,7 @@
 // the frame in which the state's time reaches it. The AnimationService advances every enabled
 // animator after the frame's ticks, on scaled time (or unscaled, when asked).
 #include "engine/animation/animator_controller.h"
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "engine/animation/animator_controller.h"
 
-#include "engine/log.h"
-#include "engine/name_hash.h"
+#include "engine/core/log.h"
+#include "engine/core/name_hash.h"
 
 #include <nlohmann/json.hpp>
 

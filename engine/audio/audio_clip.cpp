@@ -1,7 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 
 #include <SDL.h>
 

@@ -4,9 +4,9 @@
 // (-80 dB is silence, 0 dB full, at most +20 dB). Snapshots hold further per-group levels and
 // are blended in over a given time (real time, so pauses do not freeze them). Without an audio
 // device the mixer runs silent with the same behaviour.
-#include "engine/audio/audio_backend.h"
-#include "engine/handle.h"
-#include "engine/service.h"
+#include "engine/audio/detail/audio_backend.h"
+#include "engine/core/handle.h"
+#include "engine/core/service.h"
 
 #include <map>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "engine/audio/audio_source.h"
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/object.h"
-#include "engine/world.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // and resume, and one-shots on top. A source without a clip plays nothing and is not an error.
 // Sources follow real time (a paused game keeps its music); disabling a source stops it.
 #include "engine/audio/audio_clip.h"
-#include "engine/cloneable.h"
-#include "engine/component.h"
+#include "engine/core/cloneable.h"
+#include "engine/core/component.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // A button: onClick runs when a press and a release land on it while it is interactable.
 #include "engine/canvas/selectable.h"
 #include "engine/canvas/ui_event.h"
-#include "engine/cloneable.h"
+#include "engine/core/cloneable.h"
 
 namespace Duskreach::Engine {
 

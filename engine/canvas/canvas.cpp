@@ -2,10 +2,10 @@
 
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/layout_group.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_service.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <algorithm>
 #include <cmath>

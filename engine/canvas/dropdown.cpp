@@ -5,8 +5,8 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/layout_group.h"
 #include "engine/canvas/scroll_rect.h"
-#include "engine/object.h"
-#include "engine/world.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 // over the interface, and picking one sets the value and closes it (so does a click anywhere
 // else). onValueChanged runs on every change, also when the value is set by code.
 #include "engine/canvas/selectable.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "engine/canvas/text.h"
 #include "engine/canvas/ui_event.h"
-#include "engine/cloneable.h"
+#include "engine/core/cloneable.h"
 
 #include <string>
 #include <vector>

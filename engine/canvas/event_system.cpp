@@ -2,9 +2,9 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "engine/render/render_service.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // the pointer found on every canvas, top-most first. Clicks need the press and the release on
 // the same handler; a drag that another handler takes cancels the press.
 #include "engine/canvas/pointer_events.h"
-#include "engine/object.h"
-#include "engine/service.h"
+#include "engine/core/object.h"
+#include "engine/core/service.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "engine/canvas/frame_rate_text.h"
 
 #include "engine/canvas/text.h"
-#include "engine/object.h"
-#include "engine/time.h"
+#include "engine/core/object.h"
+#include "engine/core/time.h"
 
 #include <fmt/format.h>
 

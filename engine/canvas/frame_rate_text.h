@@ -1,6 +1,6 @@
 #pragma once
 // Shows the frame rate in the label on its object, averaged over half a second of real time.
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace Duskreach::Engine {
 

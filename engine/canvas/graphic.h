@@ -3,7 +3,7 @@
 // takes pointer hits. An element's alpha 0 still takes hits: only a group's blocksRaycasts or
 // raycastTarget turn that off.
 #include "engine/canvas/rect_transform.h"
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/render/material.h"
 #include "engine/render/painter.h"
 

@@ -2,7 +2,7 @@
 // An interface image: a generated look (a sprite's shape and outline, or a plain rectangle)
 // filling its rectangle in a colour, optionally only partly (health bars, cooldown sweeps).
 #include "engine/canvas/graphic.h"
-#include "engine/cloneable.h"
+#include "engine/core/cloneable.h"
 #include "engine/render/sprite.h"
 
 #include <optional>

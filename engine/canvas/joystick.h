@@ -4,7 +4,7 @@
 #include "engine/canvas/pointer_events.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_event.h"
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace Duskreach::Engine {
 

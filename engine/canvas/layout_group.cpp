@@ -1,7 +1,7 @@
 #include "engine/canvas/layout_group.h"
 
 #include "engine/canvas/rect_transform.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // Places the active children of an element in a column, a row or a grid, from the top left,
 // with padding and spacing; optionally grows the element to fit them (list contents of
 // scroll views, inventory grids).
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace Duskreach::Engine {
 

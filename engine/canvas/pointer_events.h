@@ -2,7 +2,7 @@
 // Pointer events on interface elements. A component takes them by also deriving from
 // PointerHandler and saying which kinds it handles; an event goes to the first handler of its
 // kind on the element under the pointer or its parents.
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace Duskreach::Engine {
 

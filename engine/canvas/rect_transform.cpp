@@ -1,9 +1,9 @@
 #include "engine/canvas/rect_transform.h"
 
 #include "engine/canvas/canvas.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "engine/render/render_service.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace Duskreach::Engine {
 

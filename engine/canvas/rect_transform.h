@@ -4,8 +4,8 @@
 // position (pivot to anchor reference) and a size delta (size beyond the anchors' span).
 // Canvas units run right and up. Rotation and scale come from the object's transform
 // (local z rotation and local scale), about the pivot.
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/render/affine2.h"
 
 namespace Duskreach::Engine {

@@ -1,6 +1,6 @@
 #include "engine/canvas/scroll_rect.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "engine/canvas/pointer_events.h"
 #include "engine/canvas/scrollbar.h"
 #include "engine/canvas/ui_event.h"
-#include "engine/cloneable.h"
+#include "engine/core/cloneable.h"
 
 namespace Duskreach::Engine {
 

@@ -1,7 +1,7 @@
 #include "engine/canvas/selectable.h"
 
 #include "engine/canvas/canvas.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace Duskreach::Engine {
 

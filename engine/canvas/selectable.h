@@ -3,7 +3,7 @@
 // and a colour tint on its target graphic for the hovered, pressed and disabled states.
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/pointer_events.h"
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace Duskreach::Engine {
 

@@ -5,7 +5,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/selectable.h"
 #include "engine/canvas/ui_event.h"
-#include "engine/cloneable.h"
+#include "engine/core/cloneable.h"
 
 namespace Duskreach::Engine {
 

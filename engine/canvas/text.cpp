@@ -1,9 +1,9 @@
 #include "engine/canvas/text.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "engine/render/render_service.h"
 #include "engine/render/world_text.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <cmath>
 

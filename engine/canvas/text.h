@@ -2,7 +2,7 @@
 // An interface label: text in the standard or alternate face, a size in canvas units, a
 // colour, an alignment in its rectangle, word wrap and rich colour tags.
 #include "engine/canvas/graphic.h"
-#include "engine/cloneable.h"
+#include "engine/core/cloneable.h"
 #include "engine/render/text_layout.h"
 
 #include <string>

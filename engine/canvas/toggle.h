@@ -4,7 +4,7 @@
 // Toggles in one group turn each other off.
 #include "engine/canvas/selectable.h"
 #include "engine/canvas/ui_event.h"
-#include "engine/cloneable.h"
+#include "engine/core/cloneable.h"
 
 #include <vector>
 

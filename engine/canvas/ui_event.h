@@ -1,7 +1,7 @@
 #pragma once
 // A widget's callback list (a button's onClick, a slider's onValueChanged): listeners run in
 // the order they were added; removing all clears the list.
-#include "engine/event.h"
+#include "engine/core/event.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "engine/canvas/widget_builders.h"
 
 #include "engine/canvas/layout_group.h"
-#include "engine/object.h"
-#include "engine/world.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
 
 namespace Duskreach::Engine {
 

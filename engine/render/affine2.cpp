@@ -1,6 +1,6 @@
 #include "engine/render/affine2.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 #include <cmath>
 

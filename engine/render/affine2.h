@@ -1,6 +1,6 @@
 #pragma once
 // A 2D affine transform: p' = (a*x + c*y + tx, b*x + d*y + ty).
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace Duskreach::Engine {
 

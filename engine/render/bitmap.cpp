@@ -1,6 +1,6 @@
 #include "engine/render/bitmap.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 #include <algorithm>
 #include <array>

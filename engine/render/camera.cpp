@@ -1,8 +1,8 @@
 #include "engine/render/camera.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "engine/render/render_service.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // bottom left (as InputService reports the pointer); viewport coordinates run 0..1 from the
 // bottom left. Drawing uses window pixels from the top left (worldToPixels, pixelRect).
 // The main camera is the enabled camera tagged "MainCamera", else the first enabled one.
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/render/affine2.h"
 #include "engine/render/graphics_device.h"
 

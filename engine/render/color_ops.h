@@ -1,6 +1,6 @@
 #pragma once
 // Colour conversions: hue/saturation/value, hue rotation, and HTML-style hex text.
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 #include "engine/render/follow_camera.h"
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "engine/render/camera.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 // Moves its camera's object after a target (or the weighted centre of a target group) with
 // damping, and shakes it: a noise stage (amplitude and frequency gains) and impulses that
 // decay. Runs in the late tick, after gameplay has moved things.
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/object.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
 
 #include <vector>
 

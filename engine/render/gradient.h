@@ -1,6 +1,6 @@
 #pragma once
 // A colour gradient: keys at times in [0, 1], evaluated with linear blending between them.
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // The drawing backend every renderer goes through: coloured (optionally textured) triangles in
 // window pixels (origin top left, y down), clip rectangles, text images, pixel read-back.
 // SdlGraphics draws with SDL; HeadlessGraphics takes the same calls and draws nothing.
-#include "engine/math.h"
+#include "engine/core/math.h"
 #include "engine/render/bitmap.h"
 
 #include <cstdint>

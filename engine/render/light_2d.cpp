@@ -1,6 +1,6 @@
 #include "engine/render/light_2d.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 #include <algorithm>
 

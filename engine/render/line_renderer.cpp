@@ -1,6 +1,6 @@
 #include "engine/render/line_renderer.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace Duskreach::Engine {
 

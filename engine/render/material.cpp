@@ -1,6 +1,6 @@
 #include "engine/render/material.h"
 
-#include "engine/name_hash.h"
+#include "engine/core/name_hash.h"
 #include "engine/render/color_ops.h"
 
 #include <algorithm>

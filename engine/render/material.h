@@ -8,7 +8,7 @@
 //   "_Alpha", "_Alpha_Slider", "Alpha_Slider"  alpha multipliers
 //   "_GlowGlobal"       1 = normal; larger values brighten toward white
 // Any other property is stored and read back, for game code that interprets it.
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "engine/render/particle_system.h"
 
-#include "engine/object.h"
-#include "engine/time.h"
+#include "engine/core/object.h"
+#include "engine/core/time.h"
 
 #include <algorithm>
 #include <cmath>

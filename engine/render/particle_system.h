@@ -2,7 +2,7 @@
 // Simple particle bursts: particles leave a circle around the object with a random direction
 // inside an arc, live for a while, and are drawn as small shapes. Emission comes from a rate
 // and from bursts. Simulated in world space on scaled time.
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "engine/render/gradient.h"
 #include "engine/render/renderer_component.h"
 #include "engine/render/sprite.h"

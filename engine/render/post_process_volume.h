@@ -2,8 +2,8 @@
 // Post-processing as a screen overlay drawn over the world, under the interface: vignette,
 // colour tint, and visual stand-ins for bloom and chromatic aberration. The enabled volume
 // with the highest priority applies.
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace Duskreach::Engine {
 

@@ -1,14 +1,14 @@
 #include "engine/render/render_service.h"
 
-#include "engine/log.h"
-#include "engine/object.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/headless_graphics.h"
 #include "engine/render/painter.h"
 #include "engine/render/post_process_volume.h"
 #include "engine/render/renderer_component.h"
 #include "engine/render/sorting_group.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 // device is set.
 #include "engine/render/graphics_device.h"
 #include "engine/render/bitmap.h"
-#include "engine/service.h"
+#include "engine/core/service.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,8 +2,8 @@
 // The base of everything drawn: a sorting layer and order, a material and a property block.
 // Renderers join the RenderService while enabled; it draws them in sorting order each frame.
 // Subclasses that override OnEnable or OnDisable call this class's version.
-#include "engine/cloneable.h"
-#include "engine/component.h"
+#include "engine/core/cloneable.h"
+#include "engine/core/component.h"
 #include "engine/render/affine2.h"
 #include "engine/render/material.h"
 #include "engine/render/painter.h"

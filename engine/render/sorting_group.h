@@ -1,7 +1,7 @@
 #pragma once
 // Renderers under a sorting group sort as one unit, at the group's layer and order; inside the
 // group their own orders apply. Floating texts use one per text to stay above the world.
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace Duskreach::Engine {
 

@@ -1,6 +1,6 @@
 #include "engine/render/sprite.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "engine/render/color_ops.h"
 
 #include <nlohmann/json.hpp>

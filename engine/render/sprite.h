@@ -3,7 +3,7 @@
 // colour and an optional outline, described by designer data.
 //   {"name": "slime", "shape": "circle", "size": [0.8, 0.6], "color": "#5FBF4A",
 //    "outline": "#1E3A17", "outlineWidth": 0.05, "pivot": [0.5, 0.2]}
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 #include <nlohmann/json_fwd.hpp>
 

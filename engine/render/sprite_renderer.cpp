@@ -1,6 +1,6 @@
 #include "engine/render/sprite_renderer.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "engine/render/color_ops.h"
 
 #include <algorithm>

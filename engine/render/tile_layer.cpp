@@ -1,7 +1,7 @@
 #include "engine/render/tile_layer.h"
 
-#include "engine/log.h"
-#include "engine/object.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/color_ops.h"
 

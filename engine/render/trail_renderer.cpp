@@ -1,7 +1,7 @@
 #include "engine/render/trail_renderer.h"
 
-#include "engine/object.h"
-#include "engine/time.h"
+#include "engine/core/object.h"
+#include "engine/core/time.h"
 
 namespace Duskreach::Engine {
 

@@ -1,6 +1,6 @@
 #include "engine/render/world_text.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 #include <algorithm>
 #include <cmath>

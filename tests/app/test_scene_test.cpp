@@ -5,7 +5,7 @@
 #include "engine/render/render_service.h"
 #include "engine/render/tile_layer.h"
 #include "engine/render/world_text.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "support/canvas_fixture.h"
 #include "support/recording_graphics.h"
 

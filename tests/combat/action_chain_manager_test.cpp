@@ -1,6 +1,6 @@
 #include "combat/action_chain_manager.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "foundation/game_static_events.h"
 
 #include <gtest/gtest.h>

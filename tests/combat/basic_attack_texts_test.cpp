@@ -1,7 +1,7 @@
 #include "combat/basic_attack_texts.h"
 
 #include "abilities/projectile_data.h"
-#include "engine/localization.h"
+#include "engine/text/localization.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "combat/biome_affinities.h"
 
 #include "dungeon/biome_manager.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "combat/combat_events.h"
 #include "combat/contact_damage_receiver.h"
-#include "engine/rigidbody.h"
-#include "engine/shape_colliders.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_colliders.h"
 #include "support/fighting_entity.h"
 
 #include <gtest/gtest.h>

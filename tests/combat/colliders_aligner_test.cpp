@@ -1,7 +1,7 @@
 #include "combat/colliders_aligner.h"
 
 #include "enemies/enemy_action.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "combat/combat_events.h"
 
 #include "combat/damage_result.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "abilities/projectile_data.h"
 #include "combat/condition_parameters.h"
-#include "engine/assets.h"
+#include "engine/assets/assets.h"
 
 #include <gtest/gtest.h>
 

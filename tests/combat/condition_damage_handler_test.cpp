@@ -1,7 +1,7 @@
 #include "combat/condition_damage_handler.h"
 
 #include "combat/damage_result.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "foundation/game_static_events.h"
 #include "support/fighting_entity.h"
 #include "support/log_capture.h"

@@ -1,7 +1,7 @@
 #include "combat/condition_parameters.h"
 
-#include "engine/format.h"
-#include "engine/random.h"
+#include "engine/text/format.h"
+#include "engine/core/random.h"
 #include "foundation/game_resources.h"
 #include "foundation/utils.h"
 #include "support/fighting_entity.h"

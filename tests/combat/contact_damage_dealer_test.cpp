@@ -5,8 +5,8 @@
 #include "combat/condition_parameters.h"
 #include "combat/contact_damage_receiver.h"
 #include "combat/damage_result.h"
-#include "engine/random.h"
-#include "engine/rigidbody.h"
+#include "engine/core/random.h"
+#include "engine/physics/rigidbody.h"
 #include "foundation/game_static_events.h"
 #include "support/element_kit.h"
 

@@ -1,7 +1,7 @@
 #include "combat/damage_calculator.h"
 
 #include "combat/action_chain_manager.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "foundation/utils.h"
 #include "support/fighting_entity.h"
 #include "support/log_capture.h"

@@ -1,6 +1,6 @@
 #include "combat/damage_collider_rotation.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

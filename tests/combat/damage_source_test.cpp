@@ -5,8 +5,8 @@
 #include "combat/condition_parameters.h"
 #include "combat/damage_result.h"
 #include "dungeon/biome_manager.h"
-#include "engine/physics.h"
-#include "engine/rigidbody.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "foundation/game_static_events.h"
 #include "support/element_kit.h"
 

@@ -1,6 +1,6 @@
 #include "combat/entity_stats_progression_so.h"
 
-#include "engine/assets.h"
+#include "engine/assets/assets.h"
 #include "support/fighting_entity.h"
 #include "support/log_capture.h"
 

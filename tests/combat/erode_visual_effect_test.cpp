@@ -3,7 +3,7 @@
 #include "combat/damage_result.h"
 #include "combat/erode_effect.h"
 #include "combat/reaction_prefabs.h"
-#include "engine/assets.h"
+#include "engine/assets/assets.h"
 #include "foundation/pool_manager.h"
 #include "support/element_kit.h"
 

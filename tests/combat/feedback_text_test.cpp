@@ -2,7 +2,7 @@
 
 #include "engine/render/sorting_group.h"
 #include "engine/render/world_text.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "combat/motion_handler.h"
 
 #include "combat/motion_events.h"
-#include "engine/layer_mask.h"
-#include "engine/physics.h"
-#include "engine/rigidbody.h"
-#include "engine/shape_colliders.h"
-#include "engine/world.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_colliders.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

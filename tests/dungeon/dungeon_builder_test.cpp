@@ -2,8 +2,8 @@
 
 #include "dungeon/dungeon_level_so.h"
 #include "dungeon/instantiated_room.h"
-#include "engine/routine_scheduler.h"
-#include "engine/world.h"
+#include "engine/flow/routine_scheduler.h"
+#include "engine/core/world.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

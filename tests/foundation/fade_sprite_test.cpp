@@ -1,8 +1,8 @@
 #include "foundation/fade_sprite.h"
 
 #include "engine/render/sprite_renderer.h"
-#include "engine/routine_scheduler.h"
-#include "engine/world.h"
+#include "engine/flow/routine_scheduler.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "foundation/feedback_effects_controller.h"
 
-#include "engine/application.h"
-#include "engine/world.h"
+#include "engine/platform/application.h"
+#include "engine/core/world.h"
 #include "foundation/game_settings.h"
 #include "foundation/game_static_events.h"
 #include "support/log_capture.h"

@@ -1,7 +1,7 @@
 #include "foundation/game_manager.h"
 
-#include "engine/save_system.h"
-#include "engine/time.h"
+#include "engine/save/save_system.h"
+#include "engine/core/time.h"
 #include "foundation/game_static_events.h"
 #include "foundation/player_account_data.h"
 #include "foundation/player_account_manager.h"

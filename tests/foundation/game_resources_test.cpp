@@ -1,6 +1,6 @@
 #include "foundation/game_resources.h"
 
-#include "engine/assets.h"
+#include "engine/assets/assets.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

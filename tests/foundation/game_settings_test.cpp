@@ -1,8 +1,8 @@
 #include "foundation/game_settings.h"
 
-#include "engine/application.h"
-#include "engine/localization.h"
-#include "engine/world.h"
+#include "engine/platform/application.h"
+#include "engine/text/localization.h"
+#include "engine/core/world.h"
 #include "foundation/game_manager.h"
 #include "foundation/game_static_events.h"
 #include "foundation/locale_preloader.h"

@@ -1,8 +1,8 @@
 #include "foundation/locale_preloader.h"
 
-#include "engine/data_folder.h"
-#include "engine/files.h"
-#include "engine/world.h"
+#include "engine/core/data_folder.h"
+#include "engine/save/files.h"
+#include "engine/core/world.h"
 #include "foundation/game_static_events.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"

@@ -1,6 +1,6 @@
 #include "foundation/localized_text.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/login_manager.h"
 
-#include "engine/save_store.h"
+#include "engine/save/save_store.h"
 #include "foundation/locale_preloader.h"
 #include "foundation/player_account_manager.h"
 #include "support/log_capture.h"

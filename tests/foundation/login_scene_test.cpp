@@ -1,6 +1,6 @@
 #include "foundation/login_scene.h"
 
-#include "engine/save_store.h"
+#include "engine/save/save_store.h"
 #include "foundation/game_manager.h"
 #include "foundation/game_settings.h"
 #include "foundation/login_manager.h"

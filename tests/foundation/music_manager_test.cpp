@@ -1,8 +1,8 @@
 #include "foundation/music_manager.h"
 
-#include "engine/assets.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "foundation/audio_clips.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "foundation/player_account_manager.h"
 
-#include "engine/assets.h"
-#include "engine/save_store.h"
-#include "engine/save_system.h"
+#include "engine/assets/assets.h"
+#include "engine/save/save_store.h"
+#include "engine/save/save_system.h"
 #include "foundation/game_static_events.h"
 #include "foundation/player_account_data.h"
 #include "foundation/settings.h"

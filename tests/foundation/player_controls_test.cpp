@@ -1,8 +1,8 @@
 #include "foundation/player_controls.h"
 
-#include "engine/data_folder.h"
-#include "engine/scripted_input_device.h"
-#include "engine/world.h"
+#include "engine/core/data_folder.h"
+#include "engine/input/scripted_input_device.h"
+#include "engine/core/world.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

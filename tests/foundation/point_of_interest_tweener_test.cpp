@@ -1,6 +1,6 @@
 #include "foundation/point_of_interest_tweener.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

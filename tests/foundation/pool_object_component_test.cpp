@@ -1,8 +1,8 @@
 #include "foundation/pool_object_component.h"
 
 #include "engine/render/particle_system.h"
-#include "engine/shape_colliders.h"
-#include "engine/world.h"
+#include "engine/physics/shape_colliders.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "foundation/random_idle_animation.h"
 
 #include "engine/animation/animator.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

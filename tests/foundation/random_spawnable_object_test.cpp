@@ -1,8 +1,8 @@
 #include "foundation/random_spawnable_object.h"
 
 #include "dungeon/dungeon_level_so.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
 #include "foundation/game_manager.h"
 
 #include <gtest/gtest.h>

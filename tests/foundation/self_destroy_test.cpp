@@ -1,7 +1,7 @@
 #include "foundation/self_destroy.h"
 
 #include "engine/render/particle_system.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

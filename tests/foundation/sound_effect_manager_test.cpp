@@ -1,10 +1,10 @@
 #include "foundation/sound_effect_manager.h"
 
-#include "engine/assets.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
-#include "engine/routine_scheduler.h"
-#include "engine/world.h"
+#include "engine/flow/routine_scheduler.h"
+#include "engine/core/world.h"
 #include "foundation/audio_clips.h"
 #include "foundation/pool_manager.h"
 #include "foundation/sound_effect.h"

@@ -1,6 +1,6 @@
 #include "foundation/spinning_object.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "foundation/sprite_atlas_requests_manager.h"
 
-#include "engine/assets.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/core/world.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "foundation/tower_save_manager.h"
 
 #include "dungeon/biome_manager.h"
-#include "engine/json.h"
+#include "engine/save/json.h"
 #include "foundation/game_manager.h"
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"

@@ -1,7 +1,7 @@
 #include "foundation/ui_commands.h"
 
-#include "engine/scripted_input_device.h"
-#include "engine/world.h"
+#include "engine/input/scripted_input_device.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "combat/entity_stats.h"
 #include "combat/entity_stats_progression_so.h"
 #include "combat/stat_change.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "foundation/game_manager.h"
 #include "foundation/pool_manager.h"
 #include "player/character.h"

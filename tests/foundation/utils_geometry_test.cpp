@@ -5,8 +5,8 @@
 #include "combat/ranged_entity.h"
 #include "dungeon/instantiated_room.h"
 #include "dungeon/room.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
 #include "foundation/game_manager.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "foundation/utils.h"
 
-#include "engine/input_service.h"
+#include "engine/input/input_service.h"
 #include "engine/render/camera.h"
 #include "engine/render/headless_graphics.h"
 #include "engine/render/render_service.h"
-#include "engine/scripted_input_device.h"
+#include "engine/input/scripted_input_device.h"
 #include "engine/render/particle_system.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "foundation/utils.h"
 
-#include "engine/routine_scheduler.h"
-#include "engine/world.h"
+#include "engine/flow/routine_scheduler.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/utils.h"
 
-#include "engine/assets.h"
+#include "engine/assets/assets.h"
 #include "foundation/game_resources.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "foundation/utils.h"
 
 #include "combat/stats.h"
-#include "engine/assets.h"
-#include "engine/data_folder.h"
-#include "engine/localization.h"
+#include "engine/assets/assets.h"
+#include "engine/core/data_folder.h"
+#include "engine/text/localization.h"
 #include "foundation/game_resources.h"
 #include "support/temp_folder.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/w_random_selector.h"
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 
 #include <gtest/gtest.h>
 

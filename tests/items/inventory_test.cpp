@@ -1,6 +1,6 @@
 #include "items/inventory.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "items/inventories_manager.h"
 #include "support/log_capture.h"
 

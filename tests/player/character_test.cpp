@@ -7,7 +7,7 @@
 #include "combat/experience.h"
 #include "combat/health.h"
 #include "combat/mana.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
 #include "player/character_details_so.h"

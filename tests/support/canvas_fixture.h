@@ -3,7 +3,7 @@
 // helpers to find where an element sits on screen and to click it.
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/widget_builders.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

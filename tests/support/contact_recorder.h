@@ -1,8 +1,8 @@
 #pragma once
 // Records the physics callbacks a component receives, with the fixed step they came on.
-#include "engine/collider.h"
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/physics/collider.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
 
 #include <string>
 #include <vector>

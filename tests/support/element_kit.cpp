@@ -1,7 +1,7 @@
 #include "support/element_kit.h"
 
-#include "engine/layer_mask.h"
-#include "engine/object.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/core/object.h"
 
 namespace Duskreach::Testing {
 

@@ -9,8 +9,8 @@
 #include "combat/reaction.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_ai.h"
-#include "engine/math.h"
-#include "engine/shape_colliders.h"
+#include "engine/core/math.h"
+#include "engine/physics/shape_colliders.h"
 #include "support/fighting_entity.h"
 
 #include <array>

@@ -11,7 +11,7 @@
 #include "combat/experience.h"
 #include "combat/health.h"
 #include "combat/mana.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "player/character.h"
 #include "player/character_events.h"
 #include "player/player_controller.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Captures log messages for the lifetime of the object.
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // class assets ("Warrior", "Mage") and a tower of floors, each with an entrance, a corridor, two
 // normal rooms and a boss room. Every string event and store event is recorded in order; store
 // events as "store:" + name.
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "support/temp_folder.h"
 
 #include <functional>

@@ -2,8 +2,8 @@
 // The game as the program starts it, headless: the three scenes on the source tree's data, a
 // save store in a temporary folder, and the title scene loaded. Every string event and store
 // event is recorded in order; store events as "store:" + name.
-#include "engine/scripted_input_device.h"
-#include "engine/world.h"
+#include "engine/input/scripted_input_device.h"
+#include "engine/core/world.h"
 #include "support/temp_folder.h"
 
 #include <functional>

@@ -1,11 +1,11 @@
 // One frame of 2,000 sprites and 200 world texts drawn by SDL's software renderer offscreen.
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_service.h"
-#include "engine/render/sdl_graphics.h"
+#include "engine/render/detail/sdl_graphics.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "engine/animation/animator.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "engine/audio/audio_mixer.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/audio/audio_source.h"
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

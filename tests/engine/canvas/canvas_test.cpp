@@ -4,7 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_service.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "support/recording_graphics.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/canvas/event_system.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "support/canvas_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "engine/render/headless_graphics.h"
 #include "engine/render/render_service.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

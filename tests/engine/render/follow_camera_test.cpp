@@ -1,7 +1,7 @@
 #include "engine/render/follow_camera.h"
 
 #include "engine/render/camera.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/render/particle_system.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

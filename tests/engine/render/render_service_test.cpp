@@ -5,7 +5,7 @@
 #include "engine/render/post_process_volume.h"
 #include "engine/render/sorting_group.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "support/log_capture.h"
 #include "support/recording_graphics.h"
 

@@ -1,11 +1,11 @@
-#include "engine/render/sdl_graphics.h"
+#include "engine/render/detail/sdl_graphics.h"
 
 #include "engine/render/camera.h"
 #include "engine/render/render_service.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/tile_layer.h"
 #include "engine/render/world_text.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 

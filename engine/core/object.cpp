@@ -1,0 +1,162 @@
+#include "engine/core/object.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Duskreach::Engine {
+
+Object::Object(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+
+Object::~Object() = default;
+
+bool Object::activeInHierarchy() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void Object::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (!suppressHooks_) world_->RefreshHooks(*this);
+}
+
+const std::string& Object::sceneName() const {
+    const Object* o = this;
+    while (o->parent_) o = o->parent_;
+    return o->scene_;
+}
+
+Object& Object::root() {
+    Object* o = this;
+    while (o->parent_) o = o->parent_;
+    return *o;
+}
+
+void Object::SetParent(Object* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    for (Object* p = parent; p; p = p->parent_) {
+        if (p == this) {
+            Log::Error("SetParent: '{}' cannot become a child of its own descendant '{}'.", name_, parent->name_);
+            return;
+        }
+    }
+    Vec3 worldPos = position();
+    float worldRot = rotationZ();
+    std::string scene = sceneName();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) {
+        parent_->children_.push_back(this);
+        scene_.clear();
+    } else {
+        scene_ = std::move(scene);
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotationZ(worldRot);
+    }
+    if (!suppressHooks_) world_->RefreshHooks(*this);
+}
+
+int Object::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Object::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void Object::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+Object* Object::FindChild(std::string_view name) const {
+    for (Object* child : children_)
+        if (child->name_ == name) return child;
+    return nullptr;
+}
+
+namespace {
+Vec2 Rotate(Vec2 v, float degrees) {
+    float r = degrees * kDegToRad;
+    float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
+Vec3 Object::position() const {
+    if (!parent_) return localPosition_;
+    Vec2 p = parent_->TransformPoint(localPosition_.xy());
+    return {p.x, p.y, parent_->position().z + localPosition_.z};
+}
+
+void Object::SetPosition(Vec3 p) {
+    if (!parent_) {
+        localPosition_ = p;
+        return;
+    }
+    Vec2 local = parent_->InverseTransformPoint(p.xy());
+    localPosition_ = {local.x, local.y, p.z - parent_->position().z};
+}
+
+float Object::rotationZ() const { return parent_ ? parent_->rotationZ() + localRotationZ_ : localRotationZ_; }
+
+void Object::SetRotationZ(float degrees) {
+    localRotationZ_ = parent_ ? degrees - parent_->rotationZ() : degrees;
+}
+
+Vec3 Object::lossyScale() const {
+    if (!parent_) return localScale_;
+    Vec3 s = parent_->lossyScale();
+    return {s.x * localScale_.x, s.y * localScale_.y, s.z * localScale_.z};
+}
+
+Vec2 Object::TransformPoint(Vec2 local) const {
+    Vec2 scaled{local.x * localScale_.x, local.y * localScale_.y};
+    Vec2 inParent = Rotate(scaled, localRotationZ_) + localPosition_.xy();
+    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+}
+
+Vec2 Object::InverseTransformPoint(Vec2 world) const {
+    Vec2 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Vec2 rotated = Rotate(inParent - localPosition_.xy(), -localRotationZ_);
+    float sx = localScale_.x != 0.f ? localScale_.x : 1.f;
+    float sy = localScale_.y != 0.f ? localScale_.y : 1.f;
+    return {rotated.x / sx, rotated.y / sy};
+}
+
+Vec2 Object::right() const { return Rotate({1.f, 0.f}, rotationZ()); }
+Vec2 Object::up() const { return Rotate({0.f, 1.f}, rotationZ()); }
+
+Component* Object::GetComponentByTypeName(std::string_view typeName) const {
+    ComponentTypes::Test test = ComponentTypes::Find(typeName);
+    if (!test) return nullptr;
+    for (const auto& c : components_)
+        if (test(*c)) return c.get();
+    return nullptr;
+}
+
+void Object::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    components_.push_back(std::move(component));
+    if (suppressHooks_) return;  // the template build runs the hooks when it completes
+    c.created_ = true;
+    c.OnCreate();
+    if (c.object_) world_->RefreshHooks(c);
+}
+
+}  // namespace Duskreach::Engine

@@ -1,0 +1,167 @@
+#pragma once
+// A scene object: a name, a tag, a physics layer, a transform, a parent and children,
+// and the components that give it behaviour. Objects are created and destroyed through World.
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Duskreach::Engine {
+
+class World;
+class Object;
+
+using ObjectHandle = Handle<Object>;
+
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object();
+
+    LifetimeId lifetimeId() const { return lifetime_.id(); }
+    World& world() const { return *world_; }
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    // Active state. Deactivating an object disables the components of its whole subtree.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    // Destroy was called; the object goes at the end of the frame.
+    bool destroying() const { return destroying_; }
+
+    // The scene it belongs to (its root's); "DontDestroyOnLoad" for survivors.
+    const std::string& sceneName() const;
+
+    // Hierarchy.
+    Object* parent() const { return parent_; }
+    bool HasNoParent() const { return parent_ == nullptr; }
+    const std::vector<Object*>& children() const { return children_; }
+    Object& root();
+    // Keeps the world position when worldPositionStays (as a re-parent in an editor would).
+    void SetParent(Object* parent, bool worldPositionStays = true);
+    Object* FindChild(std::string_view name) const;
+    // Order among the parent's children (interface elements draw in this order: last on top).
+    // Roots have no siblings to reorder.
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+    // Transform, 2D: position, rotation about z in degrees, and scale, relative to the parent.
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    float localRotationZ() const { return localRotationZ_; }
+    void SetLocalRotationZ(float degrees) { localRotationZ_ = degrees; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 position() const;
+    void SetPosition(Vec3 p);
+    float rotationZ() const;
+    void SetRotationZ(float degrees);
+    Vec3 lossyScale() const;
+    Vec2 TransformPoint(Vec2 local) const;
+    Vec2 InverseTransformPoint(Vec2 world) const;
+    // The unit vector of the object's local x axis in world space.
+    Vec2 right() const;
+    Vec2 up() const;
+
+    // Components. AddComponent runs OnCreate at once and OnEnable when the object is active.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        Attach(std::move(owned));
+        return ref;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Self, then the parent chain upwards.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    // Self, then the descendants depth first; inactive ones only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Object* child : children_)
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+    // Only the direct children (not self).
+    template <class T>
+    T* GetComponentInDirectChildren() const {
+        for (Object* child : children_)
+            if (T* t = child->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    // By a type name registered with ComponentTypes.
+    Component* GetComponentByTypeName(std::string_view typeName) const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class World;
+    Object(World& world, std::string name);
+
+    void Attach(std::unique_ptr<Component> component);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Object* child : children_) child->CollectInChildren(out, includeInactive);
+    }
+
+    World* world_;
+    Lifetime lifetime_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroying_ = false;
+    bool suppressHooks_ = false;  // true while a template is being built
+    bool dead_ = false;           // being removed by the world right now
+    std::string scene_;  // only meaningful on roots
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_{};
+    float localRotationZ_ = 0.f;
+    Vec3 localScale_{1.f, 1.f, 1.f};
+};
+
+}  // namespace Duskreach::Engine

@@ -1,0 +1,372 @@
+#include "engine/core/world.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace Duskreach::Engine {
+namespace {
+World* g_current = nullptr;
+}
+
+World::World() : scenes_(*this) {
+    previous_ = g_current;
+    g_current = this;
+}
+
+World::~World() {
+    // Every object goes first (their OnDestroy may still call services), then the services.
+    std::vector<Object*> doomed;
+    for (auto& o : objects_)
+        if (!o->parent_) CollectSubtree(*o, doomed);
+    DestroyNow(doomed);
+    objects_.clear();
+    orderedServices_.clear();
+    while (!services_.empty()) services_.pop_back();
+    g_current = previous_;
+}
+
+World& World::Current() {
+    if (!g_current) {
+        Log::Error("No World exists; the engine was used before it started.");
+        std::abort();
+    }
+    return *g_current;
+}
+
+World* World::TryCurrent() { return g_current; }
+
+void World::AddService(std::type_index type, std::unique_ptr<Service> service) {
+    Service* raw = service.get();
+    services_.push_back({type, std::move(service)});
+    orderedServices_.push_back(raw);
+    std::stable_sort(orderedServices_.begin(), orderedServices_.end(),
+                     [](Service* a, Service* b) { return a->order() < b->order(); });
+}
+
+Object& World::NewObject(std::string name, Object* parent, bool active) {
+    objects_.push_back(std::unique_ptr<Object>(new Object(*this, std::move(name))));
+    Object& o = *objects_.back();
+    o.activeSelf_ = active;
+    if (buildDepth_ > 0) {
+        o.suppressHooks_ = true;
+        built_.push_back(&o);
+    }
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(&o);
+    } else {
+        o.scene_ = scenes_.activeSceneName();
+    }
+    return o;
+}
+
+Object& World::CreateObject(std::string name, Object* parent, bool active) {
+    return NewObject(std::move(name), parent, active);
+}
+
+Object& World::Instantiate(const ObjectTemplate& recipe, Object* parent, bool active) {
+    std::size_t first = built_.size();
+    ++buildDepth_;
+    Object& o = NewObject(recipe.name, parent, active);
+    if (recipe.build) recipe.build(o);
+    --buildDepth_;
+    if (buildDepth_ == 0) CompleteBuild(first);
+    return o;
+}
+
+void World::CloneInto(const Object& original, Object& copy) {
+    copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
+    copy.localPosition_ = original.localPosition_;
+    copy.localRotationZ_ = original.localRotationZ_;
+    copy.localScale_ = original.localScale_;
+    for (const auto& c : original.components_) {
+        std::unique_ptr<Component> clone = c->Clone();
+        if (!clone) {
+            Log::Warning("Instantiate: a component of '{}' cannot be copied and was left out.", original.name_);
+            continue;
+        }
+        clone->enabled_ = c->enabled_;
+        copy.Attach(std::move(clone));
+    }
+    for (const Object* child : original.children_) {
+        Object& childCopy = NewObject(child->name_, &copy, child->activeSelf_);
+        CloneInto(*child, childCopy);
+    }
+}
+
+Object& World::Instantiate(const Object& original, Object* parent, bool active) {
+    std::size_t first = built_.size();
+    ++buildDepth_;
+    Object& o = NewObject(original.name_ + "(Clone)", parent, active);
+    CloneInto(original, o);
+    --buildDepth_;
+    if (buildDepth_ == 0) CompleteBuild(first);
+    return o;
+}
+
+void World::CompleteBuild(std::size_t firstBuilt) {
+    std::vector<Object*> objects(built_.begin() + static_cast<std::ptrdiff_t>(firstBuilt), built_.end());
+    built_.resize(firstBuilt);
+    for (Object* o : objects) o->suppressHooks_ = false;
+    // Every component of the new tree is created before any is enabled.
+    for (Object* o : objects) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.created_) continue;
+            c.created_ = true;
+            c.OnCreate();
+        }
+    }
+    for (Object* o : objects)
+        if (!o->parent_ || std::find(objects.begin(), objects.end(), o->parent_) == objects.end()) RefreshHooks(*o);
+}
+
+void World::RefreshHooks(Component& c) {
+    if (!c.object_ || !c.created_ || c.object_->suppressHooks_) return;
+    bool want = c.enabled_ && !c.object_->destroying_ && c.object_->activeInHierarchy();
+    if (want && !c.hooksEnabled_) {
+        c.hooksEnabled_ = true;
+        c.OnEnable();
+        QueueStart(c);
+    } else if (!want && c.hooksEnabled_) {
+        c.hooksEnabled_ = false;
+        c.OnDisable();
+        NotifyStopped(c.lifetimeId(), false);
+    }
+}
+
+void World::RefreshHooks(Object& object) {
+    if (object.suppressHooks_) return;
+    if (!object.activeInHierarchy()) NotifyStopped(object.lifetimeId(), false);
+    for (std::size_t i = 0; i < object.components_.size(); ++i) RefreshHooks(*object.components_[i]);
+    for (std::size_t i = 0; i < object.children_.size(); ++i) RefreshHooks(*object.children_[i]);
+}
+
+void World::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    pendingStart_.emplace_back(&c);
+}
+
+void World::NotifyStopped(LifetimeId owner, bool destroyed) {
+    for (std::size_t i = 0; i < orderedServices_.size(); ++i) orderedServices_[i]->OnOwnerStopped(owner, destroyed);
+}
+
+void World::RunPendingStarts() {
+    while (!pendingStart_.empty()) {
+        std::vector<Handle<Component>> batch;
+        batch.swap(pendingStart_);
+        for (auto& h : batch) {
+            Component* c = h.get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again on its next enable
+            c->started_ = true;
+            c->OnStart();
+        }
+    }
+}
+
+void World::Destroy(Object& object) {
+    if (object.destroying_) return;
+    std::vector<Object*> subtree;
+    CollectSubtree(object, subtree);
+    for (Object* o : subtree) o->destroying_ = true;
+    pendingDestroyObjects_.push_back(&object);
+}
+
+void World::Destroy(Component& component) { pendingDestroyComponents_.emplace_back(&component); }
+
+void World::DontDestroyOnLoad(Object& object) {
+    Object& r = object.root();
+    if (&r != &object) Log::Warning("DontDestroyOnLoad only works for root objects; '{}' has a parent.", object.name_);
+    r.scene_ = Scenes::kSurvivorScene;
+}
+
+void World::CollectSubtree(Object& object, std::vector<Object*>& out) {
+    out.push_back(&object);
+    for (Object* child : object.children_) CollectSubtree(*child, out);
+}
+
+void World::DestroyNow(std::vector<Object*>& doomed) {
+    for (Object* o : doomed) o->destroying_ = true;
+    for (Object* o : doomed)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) RefreshHooks(*o->components_[i]);
+    for (Object* o : doomed) {
+        NotifyStopped(o->lifetimeId(), true);
+        for (std::size_t i = 0; i < o->components_.size(); ++i) NotifyStopped(o->components_[i]->lifetimeId(), true);
+    }
+    for (Object* o : doomed)
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            if (o->components_[i]->created_) o->components_[i]->OnDestroy();
+    for (Object* o : doomed) {
+        if (o->parent_ && !o->parent_->destroying_) {
+            auto& siblings = o->parent_->children_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+        }
+    }
+    for (Object* o : doomed) o->dead_ = true;
+    // Objects whose Destroy is still pending stay for the end of this frame.
+    std::vector<std::unique_ptr<Object>> dead;
+    auto split = std::stable_partition(objects_.begin(), objects_.end(),
+                                       [](const std::unique_ptr<Object>& o) { return !o->dead_; });
+    for (auto it = split; it != objects_.end(); ++it) dead.push_back(std::move(*it));
+    objects_.erase(split, objects_.end());
+    dead.clear();
+}
+
+void World::FlushDestroyed() {
+    while (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()) {
+        std::vector<Handle<Component>> components;
+        components.swap(pendingDestroyComponents_);
+        for (auto& h : components) {
+            Component* c = h.get();
+            if (!c || c->object_->destroying_) continue;
+            Object& o = *c->object_;
+            bool wasEnabled = c->hooksEnabled_;
+            c->enabled_ = false;
+            if (wasEnabled) {
+                c->hooksEnabled_ = false;
+                c->OnDisable();
+            }
+            NotifyStopped(c->lifetimeId(), true);
+            if (c->created_) c->OnDestroy();
+            auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                                   [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            if (it != o.components_.end()) o.components_.erase(it);
+        }
+        std::vector<Object*> roots;
+        roots.swap(pendingDestroyObjects_);
+        std::vector<Object*> doomed;
+        for (Object* r : roots) CollectSubtree(*r, doomed);
+        if (!doomed.empty()) DestroyNow(doomed);
+    }
+}
+
+void World::DestroySceneObjects() {
+    std::vector<Object*> doomed;
+    for (auto& o : objects_)
+        if (!o->parent_ && o->scene_ != Scenes::kSurvivorScene) CollectSubtree(*o, doomed);
+    if (!doomed.empty()) DestroyNow(doomed);
+    // Drop pending destroys of objects that are gone now.
+    pendingDestroyObjects_.erase(
+        std::remove_if(pendingDestroyObjects_.begin(), pendingDestroyObjects_.end(),
+                       [this](Object* p) {
+                           return std::none_of(objects_.begin(), objects_.end(),
+                                               [p](const std::unique_ptr<Object>& o) { return o.get() == p; });
+                       }),
+        pendingDestroyObjects_.end());
+}
+
+Object* World::FindWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (!o->destroying_ && o->activeInHierarchy() && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<Object*> World::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (const auto& o : objects_)
+        if (!o->destroying_ && o->activeInHierarchy() && o->tag_ == tag) out.push_back(o.get());
+    return out;
+}
+
+Object* World::Find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (!o->destroying_ && o->activeInHierarchy() && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+template <class F>
+void World::ForEachLiveComponent(F&& f) {
+    // Objects made during the pass are visited too; destroyed ones stay until the end of the frame.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        Object* o = objects_[i].get();
+        if (o->destroying_ || o->suppressHooks_ || !o->activeInHierarchy()) continue;
+        for (std::size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (c->hooksEnabled_ && c->started_) f(*c);
+            if (o->destroying_ || !o->activeInHierarchy()) break;
+        }
+    }
+}
+
+void World::Step(float unscaledDeltaTime) {
+    if (unscaledDeltaTime < 0.f) unscaledDeltaTime = 0.f;
+    float dt = std::min(unscaledDeltaTime, Clock::kMaximumDeltaTime);
+    clock_.frameCount += 1;
+    clock_.unscaledDeltaTime = dt;
+    clock_.deltaTime = dt * clock_.timeScale;
+    clock_.unscaledTime += dt;
+    clock_.realtime += unscaledDeltaTime;
+    clock_.time += clock_.deltaTime;
+
+    // A service's work (an asset callback, say) may create another service: walk a copy, kept in
+    // a member so that a frame allocates nothing once the list has settled.
+    auto services = [this](void (Service::*phase)()) {
+        phaseServices_.assign(orderedServices_.begin(), orderedServices_.end());
+        for (std::size_t i = 0; i < phaseServices_.size(); ++i) (phaseServices_[i]->*phase)();
+    };
+    inFrame_ = true;
+    scenes_.Advance();
+    services(&Service::BeginFrame);
+    RunPendingStarts();
+
+    clock_.fixedAccumulator += clock_.deltaTime;
+    // A small tolerance keeps 0.02 + 0.02 + ... from missing a step to rounding.
+    while (clock_.fixedAccumulator + 1e-7 >= Clock::kFixedDeltaTime) {
+        clock_.fixedAccumulator -= Clock::kFixedDeltaTime;
+        clock_.fixedTime += Clock::kFixedDeltaTime;
+        clock_.inFixedStep = true;
+        ForEachLiveComponent([](Component& c) { c.FixedTick(); });
+        services(&Service::FixedStep);
+        clock_.inFixedStep = false;
+        RunPendingStarts();
+    }
+    if (clock_.fixedAccumulator < 0.0) clock_.fixedAccumulator = 0.0;
+
+    RunPendingStarts();
+    ForEachLiveComponent([](Component& c) { c.Tick(); });
+    services(&Service::Update);
+    ForEachLiveComponent([](Component& c) { c.LateTick(); });
+    services(&Service::LateUpdate);
+    services(&Service::Render);
+    FlushDestroyed();
+    services(&Service::EndFrame);
+    inFrame_ = false;
+}
+
+void World::StepFrames(int frames, float unscaledDeltaTime) {
+    for (int i = 0; i < frames; ++i) Step(unscaledDeltaTime);
+}
+
+void World::NotifyApplicationPause(bool paused) {
+    ForEachLiveComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void World::NotifyApplicationFocus(bool focused) {
+    ForEachLiveComponent([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void World::NotifyApplicationQuit() {
+    ForEachLiveComponent([](Component& c) { c.OnApplicationQuit(); });
+}
+
+namespace {
+std::unordered_map<std::string, ComponentTypes::Test>& TypeTable() {
+    static std::unordered_map<std::string, ComponentTypes::Test> table;
+    return table;
+}
+}  // namespace
+
+void ComponentTypes::Add(std::string name, Test test) { TypeTable()[std::move(name)] = test; }
+
+ComponentTypes::Test ComponentTypes::Find(std::string_view name) {
+    auto it = TypeTable().find(std::string(name));
+    return it == TypeTable().end() ? nullptr : it->second;
+}
+
+}  // namespace Duskreach::Engine

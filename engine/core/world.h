@@ -1,0 +1,161 @@
+#pragma once
+// The world: every live scene object, the clock, the scenes, the engine services and the frame
+// loop. One World is current at a time; the game's code reaches it through World::Current().
+#include "engine/core/object.h"
+#include "engine/core/scenes.h"
+#include "engine/core/service.h"
+#include "engine/core/time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace Duskreach::Engine {
+
+// A recipe for an object tree; build adds the components and children.
+struct ObjectTemplate {
+    std::string name = "Object";
+    std::function<void(Object&)> build;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* TryCurrent();
+
+    // Objects. A new object joins the active scene (or its parent's).
+    Object& CreateObject(std::string name = "Object", Object* parent = nullptr, bool active = true);
+    Object& Instantiate(const ObjectTemplate& recipe, Object* parent = nullptr, bool active = true);
+    // A copy of a live object with its children and its cloneable components.
+    Object& Instantiate(const Object& original, Object* parent = nullptr, bool active = true);
+    // Takes effect at the end of the frame.
+    void Destroy(Object& object);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(Object& object);
+
+    Object* FindWithTag(std::string_view tag) const;
+    std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
+    Object* Find(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_) {
+            if (o->destroying_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_) {
+            if (o->destroying_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            for (T* t : o->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    std::size_t objectCount() const { return objects_.size(); }
+
+    // Services, created on first use and destroyed with the world after every object.
+    template <class T>
+    T& GetService() {
+        for (auto& entry : services_)
+            if (entry.type == std::type_index(typeid(T))) return static_cast<T&>(*entry.service);
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        AddService(std::type_index(typeid(T)), std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* FindService() const {
+        for (auto& entry : services_)
+            if (entry.type == std::type_index(typeid(T))) return static_cast<T*>(entry.service.get());
+        return nullptr;
+    }
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Scenes& scenes() { return scenes_; }
+
+    // One frame of the given real length: fixed steps, ticks, late ticks, rendering, and the
+    // end-of-frame destruction.
+    void Step(float unscaledDeltaTime);
+    void StepFrames(int frames, float unscaledDeltaTime);
+    // Starts components that were enabled since the last pass (also done inside Step).
+    void RunPendingStarts();
+    // Runs the end-of-frame destruction now.
+    void FlushDestroyed();
+
+    // Application notifications, delivered to every live component.
+    void NotifyApplicationPause(bool paused);
+    void NotifyApplicationFocus(bool focused);
+    void NotifyApplicationQuit();
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // True while Step runs; scene activation then waits for the next frame's start.
+    bool inFrame() const { return inFrame_; }
+
+    // Destroys every object not marked to survive (used on scene activation).
+    void DestroySceneObjects();
+
+private:
+    friend class Object;
+    friend class Component;
+
+    struct ServiceEntry {
+        std::type_index type;
+        std::unique_ptr<Service> service;
+    };
+    void AddService(std::type_index type, std::unique_ptr<Service> service);
+
+    Object& NewObject(std::string name, Object* parent, bool active);
+    void CompleteBuild(std::size_t firstBuilt);
+    void RefreshHooks(Object& object);
+    void RefreshHooks(Component& component);
+    void QueueStart(Component& component);
+    void NotifyStopped(LifetimeId owner, bool destroyed);
+    void DestroyNow(std::vector<Object*>& doomed);
+    void CollectSubtree(Object& object, std::vector<Object*>& out);
+    void CloneInto(const Object& original, Object& copy);
+
+    template <class F>
+    void ForEachLiveComponent(F&& f);
+
+    Clock clock_;
+    Scenes scenes_;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Object*> pendingDestroyObjects_;
+    std::vector<Handle<Component>> pendingDestroyComponents_;
+    std::vector<Handle<Component>> pendingStart_;
+    std::vector<ServiceEntry> services_;
+    std::vector<Service*> orderedServices_;
+    std::vector<Service*> phaseServices_;
+    int buildDepth_ = 0;
+    std::vector<Object*> built_;
+    bool quitRequested_ = false;
+    bool inFrame_ = false;
+    World* previous_ = nullptr;
+};
+
+// Registers component types by name so that data can name them (pools, assets).
+class ComponentTypes {
+public:
+    using Test = bool (*)(const Component&);
+    template <class T>
+    static void Register(std::string name) {
+        Add(std::move(name), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+    }
+    static Test Find(std::string_view name);
+
+private:
+    static void Add(std::string name, Test test);
+};
+
+}  // namespace Duskreach::Engine

@@ -1,0 +1,806 @@
+#include "engine/flow/routine_scheduler.h"
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/detail/slot_arena.h"
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace Duskreach::Engine {
+namespace {
+
+constexpr std::uint32_t kNone = 0xffffffffu;
+// Sums of float frame steps miss exact targets by a hair (five steps of 0.02f fall short of
+// 0.1f); anything this close counts as reached.
+constexpr double kTimeTolerance = 1e-5;
+constexpr std::uint32_t kChunkBits = 10;
+
+enum class WaitKind : std::uint8_t {
+    None,       // running, or about to
+    Frames,     // target is a tick
+    Seconds,    // target is a time
+    Condition,  // tested every tick from minTick on
+    Routine,    // waiting for the routine `awaiting`
+    Ready,      // woken; resumes on tick `target`
+    Wake,       // waiting for a RoutineWaker
+};
+
+}  // namespace
+
+struct RoutineScheduler::Impl {
+    struct Record {
+        RoutineFrame frame;
+        LifetimeId owner;
+        std::uint64_t order = 0;
+        std::uint32_t generation = 0;
+        std::uint32_t waitSerial = 0;
+        std::uint32_t parent = kNone;
+        std::uint32_t child = kNone;     // the child it is running, if any
+        std::uint32_t awaiting = kNone;  // the routine it waits for (child or not)
+        std::uint32_t firstWaiter = kNone;
+        std::uint32_t nextWaiter = kNone;
+        std::uint32_t ownerPrev = kNone;
+        std::uint32_t ownerNext = kNone;
+        double target = 0.0;  // a tick or a time; while paused, what is left of it
+        std::int64_t minTick = 0;
+        RoutineTest test = nullptr;
+        void* context = nullptr;
+        RoutineSegment segment = RoutineSegment::Frame;
+        WaitKind wait = WaitKind::None;
+        bool unscaledWait = false;
+        bool alive = false;
+        bool paused = false;
+        bool killOnDisable = false;
+        bool owned = false;
+        bool childCompleted = false;
+    };
+    struct Entry {
+        double key;
+        std::int64_t minTick;
+        std::uint32_t slot;
+        std::uint32_t serial;
+    };
+    struct Later {
+        bool operator()(const Entry& a, const Entry& b) const { return a.key > b.key; }
+    };
+    struct Polled {
+        std::uint32_t slot;
+        std::uint32_t serial;
+        std::int64_t minTick;
+    };
+    struct Due {
+        std::uint64_t order;
+        std::uint32_t slot;
+        std::uint32_t serial;
+    };
+    struct Segment {
+        std::vector<Entry> next;      // due at the next pass, in the order they began waiting
+        std::vector<Entry> frames;    // later frame waits and wakes, keyed by tick
+        std::vector<Entry> seconds;   // keyed by the segment's time
+        std::vector<Entry> unscaled;  // keyed by unscaled time
+        std::vector<Polled> polled;
+        std::int64_t lastPass = 0;
+        bool inPass = false;
+    };
+
+    Impl(World& w, RoutineScheduler& s) : world(w), self(s) {}
+
+    World& world;
+    RoutineScheduler& self;
+    SlotArena<Record, kChunkBits> records;
+    std::size_t live = 0;
+    std::uint64_t nextOrder = 1;
+    std::array<Segment, 4> segments;
+    std::vector<Due> due;
+    std::vector<Entry> deferred;
+    std::vector<Entry> nextBatch;
+    std::vector<std::uint32_t> ownerHead;  // by owner lifetime index
+    std::vector<RoutineFrame> graveyard;
+    std::vector<RoutineFrame> spareGraveyard;
+    int resumeDepth = 0;
+    std::uint32_t current = kNone;
+    int runningSegment = -1;
+    std::int64_t slowPasses = 0;
+    double slowAccumulator = 0.0;
+    double lastSlowTime = 0.0;
+    float slowDeltaTime = 0.f;
+    bool closing = false;
+
+    Record& Rec(std::uint32_t slot) { return records[slot]; }
+    const Record& Rec(std::uint32_t slot) const { return records[slot]; }
+    Segment& Seg(RoutineSegment s) { return segments[static_cast<std::size_t>(s)]; }
+
+    // Clocks --------------------------------------------------------------------------------
+
+    std::int64_t CurrentTick(RoutineSegment s) const {
+        const Clock& c = world.clock();
+        switch (s) {
+            case RoutineSegment::Physics: return std::llround(c.fixedTime / Clock::kFixedDeltaTime);
+            case RoutineSegment::Slow: return slowPasses;
+            case RoutineSegment::Frame:
+            case RoutineSegment::Unscaled: break;
+        }
+        return c.frameCount;
+    }
+    double Now(RoutineSegment s, bool unscaled) const {
+        const Clock& c = world.clock();
+        if (unscaled || s == RoutineSegment::Unscaled) return c.unscaledTime;
+        return s == RoutineSegment::Physics ? c.fixedTime : c.time;
+    }
+    float SegmentDeltaTime(RoutineSegment s) const {
+        const Clock& c = world.clock();
+        switch (s) {
+            case RoutineSegment::Physics: return Clock::kFixedDeltaTime;
+            case RoutineSegment::Slow: return slowDeltaTime;
+            case RoutineSegment::Unscaled: return c.unscaledDeltaTime;
+            case RoutineSegment::Frame: break;
+        }
+        return c.deltaTime;
+    }
+    // The tick of the next pass that begins from now on.
+    std::int64_t NextPass(RoutineSegment s) { return Seg(s).lastPass + 1; }
+
+    // Records -------------------------------------------------------------------------------
+
+    std::uint32_t Allocate() {
+        std::uint32_t slot = records.Take();
+        Record& r = Rec(slot);
+        std::uint32_t generation = r.generation;
+        std::uint32_t serial = r.waitSerial;
+        r = Record{};
+        r.generation = generation;
+        r.waitSerial = serial;
+        r.alive = true;
+        r.order = nextOrder++;
+        ++live;
+        return slot;
+    }
+
+    RoutineHandle MakeHandle(std::uint32_t slot) {
+        RoutineHandle h;
+        h.scheduler_ = Handle<RoutineScheduler>(&self);
+        h.slot_ = slot;
+        h.generation_ = Rec(slot).generation;
+        return h;
+    }
+
+    const Record* Find(const RoutineHandle& h) const {
+        if (h.scheduler() != &self || !records.Contains(h.slot_)) return nullptr;
+        const Record& r = Rec(h.slot_);
+        return (r.alive && r.generation == h.generation_) ? &r : nullptr;
+    }
+    Record* Find(const RoutineHandle& h) { return const_cast<Record*>(std::as_const(*this).Find(h)); }
+
+    // The live record of a running frame; none when the routine was killed meanwhile.
+    std::uint32_t SlotOf(RoutineFrame frame) {
+        const RoutinePromise& p = frame.promise();
+        if (!records.Contains(p.slot_)) return kNone;
+        Record& r = Rec(p.slot_);
+        return (r.alive && r.generation == p.generation_ && r.frame == frame) ? p.slot_ : kNone;
+    }
+
+    void LinkOwner(std::uint32_t slot) {
+        Record& r = Rec(slot);
+        if (r.owner.index >= ownerHead.size()) ownerHead.resize(std::max<std::size_t>(r.owner.index + 1, ownerHead.size() * 2), kNone);
+        std::uint32_t& head = ownerHead[r.owner.index];
+        r.ownerPrev = kNone;
+        r.ownerNext = head;
+        if (head != kNone) Rec(head).ownerPrev = slot;
+        head = slot;
+        r.owned = true;
+    }
+
+    void UnlinkOwner(std::uint32_t slot) {
+        Record& r = Rec(slot);
+        if (!r.owned) return;
+        if (r.ownerPrev != kNone)
+            Rec(r.ownerPrev).ownerNext = r.ownerNext;
+        else
+            ownerHead[r.owner.index] = r.ownerNext;
+        if (r.ownerNext != kNone) Rec(r.ownerNext).ownerPrev = r.ownerPrev;
+        r.owned = false;
+    }
+
+    void UnlinkWaiter(std::uint32_t target, std::uint32_t waiter) {
+        Record& t = Rec(target);
+        std::uint32_t* link = &t.firstWaiter;
+        while (*link != kNone) {
+            if (*link == waiter) {
+                *link = Rec(waiter).nextWaiter;
+                Rec(waiter).nextWaiter = kNone;
+                return;
+            }
+            link = &Rec(*link).nextWaiter;
+        }
+    }
+
+    void LinkWaiter(std::uint32_t target, std::uint32_t waiter) {
+        std::uint32_t* link = &Rec(target).firstWaiter;
+        while (*link != kNone) link = &Rec(*link).nextWaiter;
+        *link = waiter;
+        Rec(waiter).nextWaiter = kNone;
+    }
+
+    // Waits ---------------------------------------------------------------------------------
+
+    static void Push(std::vector<Entry>& heap, Entry e) {
+        heap.push_back(e);
+        std::push_heap(heap.begin(), heap.end(), Later{});
+    }
+    static Entry Pop(std::vector<Entry>& heap) {
+        std::pop_heap(heap.begin(), heap.end(), Later{});
+        Entry e = heap.back();
+        heap.pop_back();
+        return e;
+    }
+
+    // Queues the record's wait.
+    void Arm(std::uint32_t slot) {
+        Record& r = Rec(slot);
+        Segment& s = Seg(r.segment);
+        switch (r.wait) {
+            case WaitKind::Frames:
+            case WaitKind::Ready:
+                if (r.target <= static_cast<double>(s.lastPass + 1))
+                    s.next.push_back({r.target, 0, slot, ++r.waitSerial});
+                else
+                    Push(s.frames, {r.target, 0, slot, ++r.waitSerial});
+                break;
+            case WaitKind::Seconds: {
+                bool unscaled = r.unscaledWait || r.segment == RoutineSegment::Unscaled;
+                Push(unscaled ? s.unscaled : s.seconds, {r.target, r.minTick, slot, ++r.waitSerial});
+                break;
+            }
+            case WaitKind::Condition:
+                s.polled.push_back({slot, ++r.waitSerial, r.minTick});
+                break;
+            case WaitKind::None:
+            case WaitKind::Routine:
+            case WaitKind::Wake:
+                break;
+        }
+    }
+
+    // Takes a paused record's wait off the queues, keeping what is left of it.
+    void Freeze(std::uint32_t slot) {
+        Record& r = Rec(slot);
+        switch (r.wait) {
+            case WaitKind::Frames:
+                r.target -= static_cast<double>(CurrentTick(r.segment));
+                ++r.waitSerial;
+                break;
+            case WaitKind::Seconds:
+                r.target -= Now(r.segment, r.unscaledWait);
+                ++r.waitSerial;
+                break;
+            case WaitKind::Condition:
+            case WaitKind::Ready:
+                ++r.waitSerial;
+                break;
+            case WaitKind::None:
+            case WaitKind::Routine:
+            case WaitKind::Wake:
+                break;
+        }
+    }
+
+    void Thaw(std::uint32_t slot) {
+        Record& r = Rec(slot);
+        std::int64_t next = NextPass(r.segment);
+        switch (r.wait) {
+            case WaitKind::Frames:
+                r.target = std::max(static_cast<double>(CurrentTick(r.segment)) + r.target, static_cast<double>(next));
+                break;
+            case WaitKind::Seconds:
+                r.target += Now(r.segment, r.unscaledWait);
+                r.minTick = std::max(r.minTick, next);
+                break;
+            case WaitKind::Condition:
+                r.minTick = std::max(r.minTick, next);
+                break;
+            case WaitKind::Ready:
+                r.target = static_cast<double>(next);
+                break;
+            case WaitKind::None:
+            case WaitKind::Routine:
+            case WaitKind::Wake:
+                return;
+        }
+        Arm(slot);
+    }
+
+    void Commit(std::uint32_t slot) {
+        if (Rec(slot).paused)
+            Freeze(slot);
+        else
+            Arm(slot);
+    }
+
+    // Resumes the record on the next pass of its segment with the given await value.
+    void Signal(std::uint32_t slot, bool value) {
+        Record& r = Rec(slot);
+        r.frame.promise().resumeValue_ = value;
+        r.awaiting = kNone;
+        r.wait = WaitKind::Ready;
+        r.target = static_cast<double>(NextPass(r.segment));
+        if (!r.paused) Arm(slot);
+    }
+
+    // Running -------------------------------------------------------------------------------
+
+    void Run(std::uint32_t slot) {
+        Record& r = Rec(slot);
+        r.wait = WaitKind::None;
+        ++r.waitSerial;
+        RoutineFrame frame = r.frame;
+        std::uint32_t generation = r.generation;
+        std::uint32_t previous = current;
+        current = slot;
+        ++resumeDepth;
+        frame.resume();
+        --resumeDepth;
+        current = previous;
+        Record& after = Rec(slot);
+        if (after.alive && after.generation == generation && frame.done())
+            End(slot, !frame.promise().failed_);
+        if (resumeDepth == 0) FlushGraveyard();
+    }
+
+    void FlushGraveyard() {
+        while (!graveyard.empty()) {
+            spareGraveyard.swap(graveyard);
+            for (RoutineFrame f : spareGraveyard) f.destroy();
+            spareGraveyard.clear();
+        }
+    }
+
+    // Ends a record: completed, or killed (with its child). Waiters of a completed routine in
+    // the segment being run resume at once; every other waiter on its segment's next pass.
+    void End(std::uint32_t slot, bool completed) {
+        Record& r = Rec(slot);
+        if (!r.alive) return;
+        r.alive = false;
+        ++r.generation;
+        ++r.waitSerial;
+        --live;
+        UnlinkOwner(slot);
+        if (r.awaiting != kNone && r.awaiting != r.child) UnlinkWaiter(r.awaiting, slot);
+        r.awaiting = kNone;
+        if (r.child != kNone) {
+            std::uint32_t child = r.child;
+            r.child = kNone;
+            End(child, false);
+        }
+        if (r.parent != kNone) {
+            Record& p = Rec(r.parent);
+            if (p.alive && p.child == slot) {
+                p.child = kNone;
+                p.childCompleted = completed;
+            }
+        }
+        std::vector<std::uint32_t> immediate;
+        std::vector<std::uint32_t> serials;
+        for (std::uint32_t w = Rec(slot).firstWaiter; w != kNone;) {
+            Record& waiter = Rec(w);
+            std::uint32_t next = waiter.nextWaiter;
+            waiter.nextWaiter = kNone;
+            if (waiter.alive && waiter.awaiting == slot) {
+                waiter.awaiting = kNone;
+                if (waiter.child == slot) waiter.child = kNone;
+                if (completed && !waiter.paused && Seg(waiter.segment).inPass) {
+                    waiter.frame.promise().resumeValue_ = true;
+                    immediate.push_back(w);
+                    serials.push_back(++waiter.waitSerial);
+                } else {
+                    Signal(w, completed);
+                }
+            }
+            w = next;
+        }
+        Record& done = Rec(slot);
+        done.firstWaiter = kNone;
+        RoutineFrame frame = done.frame;
+        done.frame = {};
+        records.Release(slot);
+        if (frame.done() || resumeDepth == 0)
+            frame.destroy();
+        else
+            graveyard.push_back(frame);
+        for (std::size_t i = 0; i < immediate.size(); ++i) {
+            Record& w = Rec(immediate[i]);
+            if (w.alive && w.waitSerial == serials[i]) Run(immediate[i]);
+        }
+    }
+
+    RoutineHandle Start(Routine routine, RoutineOptions options, LifetimeId owner, bool hasOwner, bool ownerActive,
+                        const std::string* ownerName) {
+        RoutineFrame frame = routine.Release();
+        if (!frame) return {};
+        if (closing) {
+            frame.destroy();
+            return {};
+        }
+        if (hasOwner && !Lifetimes::Alive(owner)) {
+            Log::Warning("A routine was not started: its owner is destroyed.");
+            frame.destroy();
+            return {};
+        }
+        if (hasOwner && options.killOnDisable && !ownerActive) {
+            Log::Warning("A routine was not started: its owner '{}' is inactive.", ownerName ? *ownerName : "");
+            frame.destroy();
+            return {};
+        }
+        std::uint32_t slot = Allocate();
+        Record& r = Rec(slot);
+        r.frame = frame;
+        r.segment = options.segment;
+        r.killOnDisable = hasOwner && options.killOnDisable;
+        if (hasOwner) {
+            r.owner = owner;
+            LinkOwner(slot);
+        }
+        RoutinePromise& p = frame.promise();
+        p.scheduler_ = &self;
+        p.slot_ = slot;
+        p.generation_ = r.generation;
+        RoutineHandle handle = MakeHandle(slot);
+        Run(slot);
+        return handle;
+    }
+
+    bool StartChild(std::uint32_t parentSlot, RoutineFrame childFrame) {
+        std::uint32_t slot = Allocate();
+        Record& c = Rec(slot);
+        Record& p = Rec(parentSlot);
+        c.frame = childFrame;
+        c.segment = p.segment;
+        c.owner = p.owner;
+        c.killOnDisable = p.killOnDisable;
+        c.paused = p.paused;
+        c.parent = parentSlot;
+        RoutinePromise& promise = childFrame.promise();
+        promise.scheduler_ = &self;
+        promise.slot_ = slot;
+        promise.generation_ = c.generation;
+        std::uint32_t parentGeneration = p.generation;
+        p.child = slot;
+        p.awaiting = slot;
+        p.wait = WaitKind::Routine;
+        p.childCompleted = false;
+        Run(slot);
+        Record& parent = Rec(parentSlot);
+        if (!parent.alive || parent.generation != parentGeneration) return true;  // buried with its child
+        if (parent.child == kNone) {
+            parent.awaiting = kNone;
+            if (parent.childCompleted) {
+                parent.wait = WaitKind::None;
+                parent.frame.promise().resumeValue_ = true;
+                return false;
+            }
+            Signal(parentSlot, false);
+            return true;
+        }
+        LinkWaiter(slot, parentSlot);
+        return true;
+    }
+
+    void KillOwner(LifetimeId owner, bool destroyed) {
+        if (owner.index >= ownerHead.size() || ownerHead[owner.index] == kNone) return;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> doomed;
+        for (std::uint32_t s = ownerHead[owner.index]; s != kNone; s = Rec(s).ownerNext) {
+            const Record& r = Rec(s);
+            if (r.owner == owner && (destroyed || r.killOnDisable)) doomed.emplace_back(s, r.generation);
+        }
+        for (auto [s, generation] : doomed) {
+            const Record& r = Rec(s);
+            if (r.alive && r.generation == generation) End(s, false);
+        }
+    }
+
+    void KillAll() {
+        for (std::uint32_t s = 0; s < records.size(); ++s)
+            if (Rec(s).alive && Rec(s).parent == kNone) End(s, false);
+        for (std::uint32_t s = 0; s < records.size(); ++s)
+            if (Rec(s).alive) End(s, false);
+    }
+
+    // Passes --------------------------------------------------------------------------------
+
+    bool Valid(std::uint32_t slot, std::uint32_t serial) {
+        const Record& r = Rec(slot);
+        return r.alive && r.waitSerial == serial;
+    }
+
+    void CollectTime(std::vector<Entry>& heap, double now, std::int64_t tick) {
+        deferred.clear();
+        while (!heap.empty() && heap.front().key <= now + kTimeTolerance) {
+            Entry e = Pop(heap);
+            if (!Valid(e.slot, e.serial)) continue;
+            if (e.minTick > tick)
+                deferred.push_back(e);
+            else
+                due.push_back({Rec(e.slot).order, e.slot, e.serial});
+        }
+        for (const Entry& e : deferred) Push(heap, e);
+    }
+
+    void Compact(std::vector<Entry>& heap) {
+        if (heap.size() < 1024 || heap.size() < 2 * live) return;
+        heap.erase(std::remove_if(heap.begin(), heap.end(), [this](const Entry& e) { return !Valid(e.slot, e.serial); }),
+                   heap.end());
+        std::make_heap(heap.begin(), heap.end(), Later{});
+    }
+
+    void Pass(RoutineSegment which) {
+        Segment& s = Seg(which);
+        std::int64_t tick = which == RoutineSegment::Slow ? ++slowPasses : CurrentTick(which);
+        s.lastPass = tick;
+        s.inPass = true;
+        runningSegment = static_cast<int>(which);
+        due.clear();
+
+        nextBatch.swap(s.next);
+        for (const Entry& e : nextBatch)
+            if (Valid(e.slot, e.serial)) due.push_back({Rec(e.slot).order, e.slot, e.serial});
+        nextBatch.clear();
+        while (!s.frames.empty() && s.frames.front().key <= static_cast<double>(tick)) {
+            Entry e = Pop(s.frames);
+            if (Valid(e.slot, e.serial)) due.push_back({Rec(e.slot).order, e.slot, e.serial});
+        }
+        CollectTime(s.seconds, Now(which, false), tick);
+        CollectTime(s.unscaled, Now(which, true), tick);
+
+        // Conditions may start routines, which can add to the list while it is walked.
+        std::size_t count = s.polled.size();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            Polled p = s.polled[i];
+            if (!Valid(p.slot, p.serial)) continue;
+            if (p.minTick > tick) {
+                s.polled[kept++] = p;
+                continue;
+            }
+            const Record& r = Rec(p.slot);
+            ++resumeDepth;
+            bool met = r.test(r.context);
+            --resumeDepth;
+            if (!Valid(p.slot, p.serial)) continue;
+            if (met)
+                due.push_back({Rec(p.slot).order, p.slot, p.serial});
+            else
+                s.polled[kept++] = p;
+        }
+        for (std::size_t i = count; i < s.polled.size(); ++i) s.polled[kept++] = s.polled[i];
+        s.polled.resize(kept);
+        FlushGraveyard();
+
+        // Routines that wait a frame at a time come back in start order; only a mix needs sorting.
+        auto byOrder = [](const Due& a, const Due& b) { return a.order < b.order; };
+        if (!std::is_sorted(due.begin(), due.end(), byOrder)) std::sort(due.begin(), due.end(), byOrder);
+        for (std::size_t i = 0; i < due.size(); ++i) {
+            Due d = due[i];
+            if (Valid(d.slot, d.serial)) Run(d.slot);
+        }
+        s.inPass = false;
+        runningSegment = -1;
+        FlushGraveyard();
+        Compact(s.frames);
+        Compact(s.seconds);
+        Compact(s.unscaled);
+    }
+};
+
+RoutineScheduler::RoutineScheduler(World& world) : impl_(std::make_unique<Impl>(world, *this)) {
+    impl_->due.reserve(256);
+    impl_->lastSlowTime = world.clock().time;
+    // As if the previous tick had run, so a wake before this frame's pass lands in it.
+    for (RoutineSegment s : {RoutineSegment::Frame, RoutineSegment::Physics, RoutineSegment::Slow, RoutineSegment::Unscaled})
+        impl_->Seg(s).lastPass = impl_->CurrentTick(s) - 1;
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    impl_->closing = true;
+    impl_->KillAll();
+    impl_->FlushGraveyard();
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, RoutineOptions options) {
+    return impl_->Start(std::move(routine), options, {}, false, true, nullptr);
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, RoutineOptions options) {
+    return impl_->Start(std::move(routine), options, owner.lifetimeId(), true, owner.isActiveAndEnabled(),
+                        &owner.object().name());
+}
+
+RoutineHandle RoutineScheduler::Start(Object& owner, Routine routine, RoutineOptions options) {
+    return impl_->Start(std::move(routine), options, owner.lifetimeId(), true,
+                        owner.activeInHierarchy() && !owner.destroying(), &owner.name());
+}
+
+void RoutineScheduler::KillOwnedBy(const Component& owner) { impl_->KillOwner(owner.lifetimeId(), true); }
+void RoutineScheduler::KillOwnedBy(const Object& owner) { impl_->KillOwner(owner.lifetimeId(), true); }
+void RoutineScheduler::KillAll() { impl_->KillAll(); }
+
+std::size_t RoutineScheduler::liveCount() const { return impl_->live; }
+
+RoutineHandle RoutineScheduler::current() const {
+    return impl_->current == kNone ? RoutineHandle() : impl_->MakeHandle(impl_->current);
+}
+
+float RoutineScheduler::deltaTime() const {
+    if (impl_->current != kNone) return impl_->SegmentDeltaTime(impl_->Rec(impl_->current).segment);
+    return impl_->world.clock().deltaTime;
+}
+
+void RoutineScheduler::FixedStep() { impl_->Pass(RoutineSegment::Physics); }
+
+void RoutineScheduler::Update() {
+    Impl& s = *impl_;
+    const Clock& c = s.world.clock();
+    s.Pass(RoutineSegment::Frame);
+    s.slowAccumulator += c.deltaTime;
+    if (s.slowAccumulator + kTimeTolerance >= kSlowInterval) {
+        s.slowAccumulator = std::max(0.0, s.slowAccumulator - kSlowInterval);
+        // After a long frame the slow segment catches up by one tick, not many.
+        if (s.slowAccumulator >= kSlowInterval) s.slowAccumulator = std::fmod(s.slowAccumulator, static_cast<double>(kSlowInterval));
+        s.slowDeltaTime = static_cast<float>(c.time - s.lastSlowTime);
+        s.lastSlowTime = c.time;
+        s.Pass(RoutineSegment::Slow);
+    }
+    s.Pass(RoutineSegment::Unscaled);
+}
+
+void RoutineScheduler::OnOwnerStopped(LifetimeId owner, bool destroyed) { impl_->KillOwner(owner, destroyed); }
+
+void RoutineScheduler::SuspendFrames(RoutineFrame frame, int count) {
+    std::uint32_t slot = impl_->SlotOf(frame);
+    if (slot == kNone) return;
+    Impl::Record& r = impl_->Rec(slot);
+    r.wait = WaitKind::Frames;
+    r.target = static_cast<double>(impl_->CurrentTick(r.segment) + count);
+    impl_->Commit(slot);
+}
+
+void RoutineScheduler::SuspendSeconds(RoutineFrame frame, float seconds, bool unscaled) {
+    std::uint32_t slot = impl_->SlotOf(frame);
+    if (slot == kNone) return;
+    Impl::Record& r = impl_->Rec(slot);
+    r.wait = WaitKind::Seconds;
+    r.unscaledWait = unscaled;
+    r.target = impl_->Now(r.segment, unscaled) + std::max(0.0, static_cast<double>(seconds));
+    r.minTick = impl_->CurrentTick(r.segment) + 1;
+    impl_->Commit(slot);
+}
+
+void RoutineScheduler::SuspendUntil(RoutineFrame frame, RoutineTest test, void* context) {
+    std::uint32_t slot = impl_->SlotOf(frame);
+    if (slot == kNone) return;
+    Impl::Record& r = impl_->Rec(slot);
+    r.wait = WaitKind::Condition;
+    r.test = test;
+    r.context = context;
+    r.minTick = impl_->CurrentTick(r.segment) + 1;
+    impl_->Commit(slot);
+}
+
+bool RoutineScheduler::SuspendForChild(RoutineFrame parent, RoutineFrame child) {
+    std::uint32_t slot = impl_->SlotOf(parent);
+    if (slot == kNone) {
+        child.destroy();
+        return true;
+    }
+    return impl_->StartChild(slot, child);
+}
+
+bool RoutineScheduler::SuspendForRoutine(RoutineFrame waiter, const RoutineHandle& target) {
+    std::uint32_t slot = impl_->SlotOf(waiter);
+    if (slot == kNone) return true;
+    Impl::Record& r = impl_->Rec(slot);
+    if (target.scheduler() != this) {
+        if (target.alive()) Log::Error("A routine cannot wait for a routine of another world.");
+        waiter.promise().resumeValue_ = true;
+        return false;
+    }
+    if (!impl_->Find(target)) {
+        waiter.promise().resumeValue_ = true;
+        return false;
+    }
+    // Waiting on itself, or on a routine that (through others) waits on it, would never end.
+    for (std::uint32_t s = target.slot_; s != kNone; s = impl_->Rec(s).awaiting) {
+        if (s == slot) {
+            Log::Error("A routine cannot wait for itself or for a routine that waits for it.");
+            waiter.promise().resumeValue_ = false;
+            return false;
+        }
+    }
+    r.wait = WaitKind::Routine;
+    r.awaiting = target.slot_;
+    impl_->LinkWaiter(target.slot_, slot);
+    return true;
+}
+
+RoutineWaker RoutineScheduler::SuspendForWake(RoutineFrame frame) {
+    RoutineWaker waker;
+    std::uint32_t slot = impl_->SlotOf(frame);
+    if (slot == kNone) return waker;
+    Impl::Record& r = impl_->Rec(slot);
+    r.wait = WaitKind::Wake;
+    waker.routine_ = impl_->MakeHandle(slot);
+    waker.serial_ = ++r.waitSerial;
+    return waker;
+}
+
+void RoutineScheduler::Wake(const RoutineWaker& waker, bool value) {
+    Impl::Record* r = impl_->Find(waker.routine_);
+    if (!r || r->wait != WaitKind::Wake || r->waitSerial != waker.serial_) return;
+    impl_->Signal(waker.routine_.slot_, value);
+}
+
+bool RoutineScheduler::IsAlive(const RoutineHandle& handle) const {
+    return std::as_const(*impl_).Find(handle) != nullptr;
+}
+
+bool RoutineScheduler::IsPaused(const RoutineHandle& handle) const {
+    const Impl::Record* r = std::as_const(*impl_).Find(handle);
+    return r && r->paused;
+}
+
+void RoutineScheduler::Kill(const RoutineHandle& handle) {
+    if (impl_->Find(handle)) impl_->End(handle.slot_, false);
+}
+
+void RoutineScheduler::Pause(const RoutineHandle& handle) {
+    Impl::Record* r = impl_->Find(handle);
+    if (!r || r->paused) return;
+    // The child chain runs on behalf of the routine, so it stops with it.
+    for (std::uint32_t s = handle.slot_; s != kNone; s = impl_->Rec(s).child) {
+        Impl::Record& x = impl_->Rec(s);
+        if (x.paused) continue;
+        x.paused = true;
+        impl_->Freeze(s);
+    }
+}
+
+void RoutineScheduler::Resume(const RoutineHandle& handle) {
+    Impl::Record* r = impl_->Find(handle);
+    if (!r || !r->paused) return;
+    for (std::uint32_t s = handle.slot_; s != kNone; s = impl_->Rec(s).child) {
+        Impl::Record& x = impl_->Rec(s);
+        if (!x.paused) continue;
+        x.paused = false;
+        impl_->Thaw(s);
+    }
+}
+
+RoutineScheduler& Routines::Scheduler() { return World::Current().GetService<RoutineScheduler>(); }
+
+RoutineHandle Routines::Start(Routine routine, RoutineOptions options) {
+    return Scheduler().Start(std::move(routine), options);
+}
+
+RoutineHandle Routines::Start(Component& owner, Routine routine, RoutineOptions options) {
+    return owner.object().world().GetService<RoutineScheduler>().Start(owner, std::move(routine), options);
+}
+
+RoutineHandle Routines::Start(Object& owner, Routine routine, RoutineOptions options) {
+    return owner.world().GetService<RoutineScheduler>().Start(owner, std::move(routine), options);
+}
+
+RoutineHandle Routines::Current() {
+    RoutineScheduler* s = World::Current().FindService<RoutineScheduler>();
+    return s ? s->current() : RoutineHandle();
+}
+
+float Routines::DeltaTime() {
+    RoutineScheduler* s = World::Current().FindService<RoutineScheduler>();
+    return s ? s->deltaTime() : Time::deltaTime();
+}
+
+}  // namespace Duskreach::Engine

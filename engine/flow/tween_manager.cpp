@@ -1,0 +1,579 @@
+#include "engine/flow/tween_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/detail/slot_arena.h"
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace Duskreach::Engine {
+namespace {
+
+constexpr std::uint32_t kNone = 0xffffffffu;
+constexpr std::uint32_t kChunkBits = 9;
+constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+// Sums of float frame steps fall a hair short of round durations (five 0.02f steps < 0.1f).
+constexpr double kTimeTolerance = 1e-5;
+
+enum class Kind : std::uint8_t { Value, Sequence, Callback };
+
+}  // namespace
+
+struct TweenManager::Impl {
+    struct Record {
+        // Read every frame.
+        double elapsed = 0.0;  // on its own timeline, delay included
+        std::int64_t createdFrame = 0;
+        std::uint32_t generation = 0;
+        std::uint32_t parent = kNone;  // the sequence it is a piece of
+        float delay = 0.f;
+        float duration = 0.f;  // of one loop
+        int loops = 1;         // -1: endless
+        Kind kind = Kind::Value;
+        LoopType loopType = LoopType::Restart;
+        Ease ease = Ease::Default;
+        bool alive = false;
+        bool started = false;
+        bool paused = false;
+        bool unscaled = false;
+        bool busy = false;  // being advanced: a kill waits for the advance to return
+        TweenValue from;
+        TweenValue to;
+        InlineFunction<void(const TweenValue&)> setter;
+        // Sequences: the playhead within the current loop, after the ease.
+        double playhead = 0.0;
+        int loop = 0;
+        bool freshLoop = true;
+        std::uint32_t firstChild = kNone;
+        std::uint32_t lastChild = kNone;
+        double lastStart = 0.0;
+        // Pieces of a sequence.
+        std::uint32_t next = kNone;
+        std::uint32_t prev = kNone;
+        double start = 0.0;
+        // Read rarely.
+        bool hasGetter = false;
+        bool pendingKill = false;
+        bool pendingComplete = false;
+        bool owned = false;
+        InlineFunction<TweenValue()> getter;
+        TweenCallback onComplete;  // a callback piece keeps its callback here
+        LifetimeId owner;
+        std::uint32_t ownerPrev = kNone;
+        std::uint32_t ownerNext = kNone;
+    };
+    struct Entry {
+        std::uint32_t slot;
+        std::uint32_t generation;
+    };
+    struct Waiter {
+        std::uint32_t slot;
+        std::uint32_t generation;
+        RoutineWaker waker;
+    };
+
+    Impl(World& w, TweenManager& m) : world(w), self(m) {}
+
+    World& world;
+    TweenManager& self;
+    SlotArena<Record, kChunkBits> records;
+    std::size_t live = 0;
+    std::vector<Entry> active;  // top-level tweens in creation order
+    std::vector<Waiter> waiters;
+    std::vector<std::uint32_t> ownerHead;
+
+    Record& Rec(std::uint32_t slot) { return records[slot]; }
+    const Record& Rec(std::uint32_t slot) const { return records[slot]; }
+
+    std::uint32_t Allocate(Kind kind) {
+        bool grew = false;
+        std::uint32_t slot = records.Take(&grew);
+        if (grew)
+            Log::Warning("More than {} live tweens; the tween pool grows to {}.", records.capacity() - kChunkSize,
+                         records.capacity());
+        Record& r = Rec(slot);
+        std::uint32_t generation = r.generation;
+        r = Record{};
+        r.generation = generation;
+        r.alive = true;
+        r.kind = kind;
+        r.createdFrame = world.clock().frameCount;
+        ++live;
+        return slot;
+    }
+
+    Tween MakeTween(std::uint32_t slot) {
+        Tween t;
+        t.manager_ = Handle<TweenManager>(&self);
+        t.slot_ = slot;
+        t.generation_ = Rec(slot).generation;
+        return t;
+    }
+
+    const Record* Find(const Tween& t) const {
+        if (t.manager() != &self || !records.Contains(t.slot_)) return nullptr;
+        const Record& r = Rec(t.slot_);
+        return (r.alive && r.generation == t.generation_) ? &r : nullptr;
+    }
+    Record* Find(const Tween& t) { return const_cast<Record*>(std::as_const(*this).Find(t)); }
+
+    void LinkOwner(std::uint32_t slot, LifetimeId owner) {
+        Record& r = Rec(slot);
+        r.owner = owner;
+        if (owner.index >= ownerHead.size()) ownerHead.resize(std::max<std::size_t>(owner.index + 1, ownerHead.size() * 2), kNone);
+        std::uint32_t& head = ownerHead[owner.index];
+        r.ownerPrev = kNone;
+        r.ownerNext = head;
+        if (head != kNone) Rec(head).ownerPrev = slot;
+        head = slot;
+        r.owned = true;
+    }
+
+    void UnlinkOwner(std::uint32_t slot) {
+        Record& r = Rec(slot);
+        if (!r.owned) return;
+        if (r.ownerPrev != kNone)
+            Rec(r.ownerPrev).ownerNext = r.ownerNext;
+        else
+            ownerHead[r.owner.index] = r.ownerNext;
+        if (r.ownerNext != kNone) Rec(r.ownerNext).ownerPrev = r.ownerPrev;
+        r.owned = false;
+    }
+
+    void SetUp(std::uint32_t slot, float delay, int loops, LoopType loopType, Ease ease, bool unscaled,
+               const Handle<Object>& owner) {
+        Record& r = Rec(slot);
+        r.delay = std::max(0.f, delay);
+        r.loops = loops < 0 ? -1 : std::max(1, loops);
+        r.loopType = loopType;
+        r.ease = ease;
+        r.unscaled = unscaled;
+        if (Object* o = owner.get()) LinkOwner(slot, o->lifetimeId());
+        active.push_back({slot, r.generation});
+    }
+
+    // Timing -------------------------------------------------------------------------------
+
+    static bool Finite(const Record& r) { return r.loops >= 1; }
+    static double Total(const Record& r) { return r.delay + static_cast<double>(r.duration) * std::max(1, r.loops); }
+
+    void SetValue(Record& r, int loop, double progress) {
+        if (r.loopType == LoopType::Yoyo && (loop & 1)) progress = 1.0 - progress;
+        float e = Evaluate(r.ease, static_cast<float>(progress));
+        TweenValue out;
+        for (int i = 0; i < 4; ++i) {
+            float delta = r.to.v[i] - r.from.v[i];
+            float base = r.from.v[i];
+            if (r.loopType == LoopType::Incremental) base += delta * static_cast<float>(loop);
+            out.v[i] = base + delta * e;
+        }
+        if (r.setter) r.setter(out);
+    }
+
+    void Begin(Record& r) {
+        if (r.started) return;
+        r.started = true;
+        if (r.hasGetter) r.from = r.getter();
+    }
+
+    void GotoValue(Record& r, double t) {
+        if (t < r.delay) return;
+        Begin(r);
+        double u = t - r.delay;
+        double d = r.duration;
+        if (d <= 0.0) {
+            SetValue(r, Finite(r) ? r.loops - 1 : 0, 1.0);
+        } else if (Finite(r) && u >= d * r.loops) {
+            SetValue(r, r.loops - 1, 1.0);
+        } else {
+            double loops = u / d;
+            double whole = std::floor(loops);
+            SetValue(r, static_cast<int>(whole), loops - whole);
+        }
+    }
+
+    double PlayheadAt(const Record& q, int loop, double local) const {
+        double p = local / q.duration;
+        if (q.loopType == LoopType::Yoyo && (loop & 1)) p = 1.0 - p;
+        // Linear (the usual sequence ease) stays in double, so pieces start exactly on time.
+        if (q.ease == Ease::Linear) return p * q.duration;
+        return static_cast<double>(Evaluate(q.ease, static_cast<float>(p))) * q.duration;
+    }
+    static double LoopEnd(const Record& q, int loop) {
+        return (q.loopType == LoopType::Yoyo && (loop & 1)) ? 0.0 : static_cast<double>(q.duration);
+    }
+
+    void AdvanceTo(std::uint32_t slot, double t, bool callbacks) {
+        Record& r = Rec(slot);
+        if (r.kind == Kind::Value)
+            GotoValue(r, t);
+        else if (r.kind == Kind::Sequence)
+            AdvanceSequence(slot, t, callbacks);
+        Rec(slot).elapsed = t;
+    }
+
+    void AdvanceSequence(std::uint32_t slot, double t, bool callbacks) {
+        Record& q = Rec(slot);
+        if (t < q.delay) return;
+        if (!q.started) {
+            q.started = true;
+            q.loop = 0;
+            q.playhead = 0.0;
+            q.freshLoop = true;
+        }
+        double u = t - q.delay;
+        double d = q.duration;
+        if (d <= 0.0) {
+            MoveTo(slot, 0.0, callbacks);
+            return;
+        }
+        int loop;
+        double local;
+        if (Finite(q) && u >= d * q.loops) {
+            loop = q.loops - 1;
+            local = d;
+        } else {
+            loop = static_cast<int>(std::floor(u / d));
+            local = u - loop * d;
+        }
+        if (loop < q.loop) {  // played backwards by a parent's yoyo
+            q.loop = loop;
+            q.playhead = LoopEnd(q, loop);
+        }
+        while (Rec(slot).loop < loop) {
+            MoveTo(slot, LoopEnd(Rec(slot), Rec(slot).loop), callbacks);
+            Record& s = Rec(slot);
+            ++s.loop;
+            if (s.loopType != LoopType::Yoyo) {
+                MoveTo(slot, 0.0, false);  // back to the start: every piece to its first value
+                Rec(slot).freshLoop = true;
+            }
+        }
+        MoveTo(slot, PlayheadAt(Rec(slot), loop, local), callbacks);
+    }
+
+    // Moves a sequence's playhead and brings each piece it passes to its new time.
+    void MoveTo(std::uint32_t slot, double b, bool callbacks) {
+        Record& q = Rec(slot);
+        double a = q.playhead;
+        bool fresh = q.freshLoop;
+        if (b >= a) {
+            for (std::uint32_t c = q.firstChild; c != kNone; c = Rec(c).next) Touch(c, a, b, true, fresh, callbacks);
+        } else {
+            for (std::uint32_t c = q.lastChild; c != kNone; c = Rec(c).prev) Touch(c, a, b, false, fresh, callbacks);
+        }
+        Record& after = Rec(slot);
+        after.playhead = b;
+        after.freshLoop = false;
+    }
+
+    void Touch(std::uint32_t c, double a, double b, bool forward, bool fresh, bool callbacks) {
+        Record& r = Rec(c);
+        double s = r.start;
+        bool crossed = forward ? ((s > a || (s == a && fresh)) && s <= b) : (s < a && s >= b);
+        if (r.kind == Kind::Callback) {
+            if (crossed && callbacks && r.onComplete) r.onComplete();
+            return;
+        }
+        double total = Total(r);
+        double before = std::clamp(a - s, 0.0, total);
+        double now = std::clamp(b - s, 0.0, total);
+        bool instant = total <= 0.0 && forward && crossed;
+        if (before == now && !instant) return;
+        AdvanceTo(c, now, callbacks);
+        Record& after = Rec(c);
+        if (forward && callbacks && now >= total && (before < total || instant) && after.onComplete) after.onComplete();
+    }
+
+    // Ending -------------------------------------------------------------------------------
+
+    void WakeWaiters(std::uint32_t slot, std::uint32_t generation, bool completed) {
+        for (std::size_t i = 0; i < waiters.size();) {
+            if (waiters[i].slot == slot && waiters[i].generation == generation) {
+                RoutineWaker w = waiters[i].waker;
+                waiters[i] = waiters.back();
+                waiters.pop_back();
+                w.Wake(completed);
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    // Releases a record and the pieces under it.
+    void End(std::uint32_t slot, bool completed) {
+        Record& r = Rec(slot);
+        if (!r.alive) return;
+        r.alive = false;
+        std::uint32_t generation = r.generation++;
+        for (std::uint32_t c = r.firstChild; c != kNone;) {
+            std::uint32_t next = Rec(c).next;
+            End(c, completed);
+            c = next;
+        }
+        Record& done = Rec(slot);
+        UnlinkOwner(slot);
+        done.setter.Reset();
+        done.getter.Reset();
+        done.onComplete.Reset();
+        done.firstChild = done.lastChild = kNone;
+        records.Release(slot);
+        --live;
+        if (!waiters.empty()) WakeWaiters(slot, generation, completed);
+    }
+
+    void Complete(std::uint32_t slot) {
+        TweenCallback callback = std::move(Rec(slot).onComplete);
+        End(slot, true);
+        if (callback) callback();
+    }
+
+    // Goes to the end (of the current loop when endless), then completes.
+    void Finish(std::uint32_t slot) {
+        Record& r = Rec(slot);
+        r.busy = true;
+        if (Finite(r)) {
+            AdvanceTo(slot, Total(r), true);
+        } else if (r.kind == Kind::Value) {
+            Begin(r);
+            int loop = r.duration > 0.f ? static_cast<int>(std::floor(std::max(0.0, r.elapsed - r.delay) / r.duration)) : 0;
+            SetValue(r, loop, 1.0);
+        } else {
+            AdvanceSequence(slot, std::max(r.elapsed, static_cast<double>(r.delay)), true);
+            MoveTo(slot, LoopEnd(Rec(slot), Rec(slot).loop), true);
+        }
+        Rec(slot).busy = false;
+        Complete(slot);
+    }
+
+    void Kill(std::uint32_t slot, bool complete) {
+        Record& r = Rec(slot);
+        if (r.busy) {
+            r.pendingKill = true;
+            r.pendingComplete = r.pendingComplete || complete;
+            return;
+        }
+        if (complete)
+            Finish(slot);
+        else
+            End(slot, false);
+    }
+
+    void Step(std::uint32_t slot, double t) {
+        Record& r = Rec(slot);
+        bool ends = Finite(r) && t + kTimeTolerance >= Total(r);
+        r.busy = true;
+        AdvanceTo(slot, ends ? Total(r) : t, true);
+        Record& after = Rec(slot);
+        after.busy = false;
+        if (after.pendingKill) {
+            after.pendingKill = false;
+            if (after.pendingComplete)
+                Finish(slot);
+            else
+                End(slot, false);
+        } else if (ends) {
+            Complete(slot);
+        }
+    }
+
+    void Update() {
+        const Clock& clock = world.clock();
+        std::int64_t frame = clock.frameCount;
+        // Tweens made by callbacks during the pass are appended and wait for the next frame.
+        for (std::size_t i = 0; i < active.size(); ++i) {
+            Entry e = active[i];
+            Record& r = Rec(e.slot);
+            if (!r.alive || r.generation != e.generation || r.parent != kNone) continue;
+            if (r.paused || r.createdFrame == frame) continue;
+            Step(e.slot, r.elapsed + (r.unscaled ? clock.unscaledDeltaTime : clock.deltaTime));
+        }
+        active.erase(std::remove_if(active.begin(), active.end(),
+                                    [this](const Entry& e) {
+                                        const Record& r = Rec(e.slot);
+                                        return !r.alive || r.generation != e.generation || r.parent != kNone;
+                                    }),
+                     active.end());
+    }
+
+    // Building sequences ---------------------------------------------------------------------
+
+    Record* Buildable(const Sequence& sequence) {
+        Record* q = Find(sequence);
+        if (!q || q->kind != Kind::Sequence) return nullptr;
+        if (q->started || q->parent != kNone || q->elapsed > 0.0) {
+            Log::Warning("A sequence can only be built before it plays and before it joins another.");
+            return nullptr;
+        }
+        return q;
+    }
+
+    void Place(std::uint32_t seq, std::uint32_t piece, double at) {
+        Record& p = Rec(piece);
+        Record& q = Rec(seq);
+        p.parent = seq;
+        p.start = at;
+        // Sorted by start; pieces with the same start keep the order they were added in.
+        std::uint32_t after = q.lastChild;
+        while (after != kNone && Rec(after).start > at) after = Rec(after).prev;
+        p.prev = after;
+        p.next = after == kNone ? q.firstChild : Rec(after).next;
+        if (p.prev != kNone)
+            Rec(p.prev).next = piece;
+        else
+            q.firstChild = piece;
+        if (p.next != kNone)
+            Rec(p.next).prev = piece;
+        else
+            q.lastChild = piece;
+        q.lastStart = at;
+        q.duration = std::max(q.duration, static_cast<float>(at + (p.kind == Kind::Callback ? 0.0 : Total(p))));
+    }
+};
+
+TweenManager::TweenManager(World& world) : impl_(std::make_unique<Impl>(world, *this)) {
+    impl_->records.Reserve(kCapacity);
+    impl_->active.reserve(kCapacity);
+    impl_->waiters.reserve(64);
+}
+
+TweenManager::~TweenManager() = default;
+
+Tween TweenManager::CreateValue(TweenValue from, TweenValue to, InlineFunction<TweenValue()> getter,
+                                InlineFunction<void(const TweenValue&)> setter, float duration,
+                                const TweenSettings& settings) {
+    std::uint32_t slot = impl_->Allocate(Kind::Value);
+    Impl::Record& r = impl_->Rec(slot);
+    r.from = from;
+    r.to = to;
+    r.getter = std::move(getter);
+    r.hasGetter = static_cast<bool>(r.getter);
+    r.setter = std::move(setter);
+    r.duration = std::max(0.f, duration);
+    impl_->SetUp(slot, settings.delay, settings.loops, settings.loopType, settings.ease, settings.unscaled, settings.owner);
+    return impl_->MakeTween(slot);
+}
+
+Sequence TweenManager::CreateSequence(const SequenceSettings& settings) {
+    std::uint32_t slot = impl_->Allocate(Kind::Sequence);
+    impl_->SetUp(slot, settings.delay, settings.loops, settings.loopType, settings.ease, settings.unscaled, settings.owner);
+    Tween t = impl_->MakeTween(slot);
+    Sequence s;
+    static_cast<Tween&>(s) = t;
+    return s;
+}
+
+void TweenManager::KillAll(bool complete) {
+    for (std::size_t i = 0; i < impl_->active.size(); ++i) {
+        Impl::Entry e = impl_->active[i];
+        const Impl::Record& r = impl_->Rec(e.slot);
+        if (r.alive && r.generation == e.generation && r.parent == kNone) impl_->Kill(e.slot, complete);
+    }
+}
+
+void TweenManager::KillOwnedBy(const Object& owner) { OnOwnerStopped(owner.lifetimeId(), true); }
+
+std::size_t TweenManager::liveCount() const { return impl_->live; }
+std::size_t TweenManager::capacity() const { return impl_->records.capacity(); }
+
+void TweenManager::Update() { impl_->Update(); }
+
+void TweenManager::OnOwnerStopped(LifetimeId owner, bool destroyed) {
+    Impl& m = *impl_;
+    if (!destroyed || owner.index >= m.ownerHead.size()) return;
+    while (true) {
+        std::uint32_t s = m.ownerHead[owner.index];
+        while (s != kNone && (m.Rec(s).owner != owner || m.Rec(s).busy)) s = m.Rec(s).ownerNext;
+        if (s == kNone) break;
+        m.End(s, false);
+    }
+    // A tween being advanced right now goes as soon as its advance returns.
+    for (std::uint32_t s = m.ownerHead[owner.index]; s != kNone; s = m.Rec(s).ownerNext)
+        if (m.Rec(s).owner == owner) m.Kill(s, false);
+}
+
+bool TweenManager::IsActive(const Tween& tween) const { return impl_->Find(tween) != nullptr; }
+
+bool TweenManager::IsPaused(const Tween& tween) const {
+    const Impl::Record* r = impl_->Find(tween);
+    return r && r->paused;
+}
+
+void TweenManager::SetPaused(const Tween& tween, bool paused) {
+    if (Impl::Record* r = impl_->Find(tween)) r->paused = paused;
+}
+
+void TweenManager::Kill(const Tween& tween, bool complete) {
+    Impl::Record* r = impl_->Find(tween);
+    if (!r) return;
+    if (r->parent != kNone) {
+        Log::Warning("A tween inside a sequence ends with its sequence; kill the sequence instead.");
+        return;
+    }
+    impl_->Kill(tween.slot_, complete);
+}
+
+void TweenManager::SetOnComplete(const Tween& tween, TweenCallback callback) {
+    if (Impl::Record* r = impl_->Find(tween)) r->onComplete = std::move(callback);
+}
+
+void TweenManager::AddWaiter(const Tween& tween, RoutineWaker waker) {
+    Impl::Record* r = impl_->Find(tween);
+    if (!r) {
+        waker.Wake(true);
+        return;
+    }
+    auto& waiters = impl_->waiters;
+    if (waiters.size() >= 64)
+        waiters.erase(std::remove_if(waiters.begin(), waiters.end(), [](const Impl::Waiter& w) { return !w.waker.alive(); }),
+                      waiters.end());
+    waiters.push_back({tween.slot_, tween.generation_, waker});
+}
+
+void TweenManager::Add(Sequence& sequence, const Tween& tween, float at, bool append, bool join) {
+    Impl::Record* q = impl_->Buildable(sequence);
+    if (!q) return;
+    Impl::Record* p = impl_->Find(tween);
+    if (!p || tween == sequence) {
+        Log::Warning("A sequence cannot take an ended tween or itself.");
+        return;
+    }
+    if (p->parent != kNone || p->started || p->elapsed > 0.0) {
+        Log::Warning("A tween can join a sequence only before it plays, and only one sequence.");
+        return;
+    }
+    if (p->loops < 0) {
+        Log::Warning("An endless tween inside a sequence plays one loop.");
+        p->loops = 1;
+    }
+    impl_->UnlinkOwner(tween.slot_);
+    double start = append ? q->duration : join ? q->lastStart : std::max(0.0, static_cast<double>(at));
+    impl_->Place(sequence.slot_, tween.slot_, start);
+}
+
+void TweenManager::AddInterval(Sequence& sequence, float seconds) {
+    Impl::Record* q = impl_->Buildable(sequence);
+    if (!q) return;
+    q->lastStart = q->duration;
+    q->duration += std::max(0.f, seconds);
+}
+
+void TweenManager::AddCallback(Sequence& sequence, TweenCallback callback, float at, bool append) {
+    Impl::Record* q = impl_->Buildable(sequence);
+    if (!q) return;
+    double start = append ? q->duration : std::max(0.0, static_cast<double>(at));
+    std::uint32_t slot = impl_->Allocate(Kind::Callback);
+    impl_->Rec(slot).onComplete = std::move(callback);
+    impl_->Place(sequence.slot_, slot, start);
+}
+
+float TweenManager::DurationOf(const Sequence& sequence) const {
+    const Impl::Record* q = impl_->Find(sequence);
+    return q ? q->duration : 0.f;
+}
+
+}  // namespace Duskreach::Engine

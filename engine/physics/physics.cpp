@@ -1,0 +1,932 @@
+#include "engine/physics/physics.h"
+
+#include "engine/physics/collider.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace Duskreach::Engine {
+namespace {
+
+b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+Vec2 Rotate(Vec2 v, float degrees) {
+    float r = degrees * kDegToRad;
+    float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+// Polygons carry a thin collision skin for the solver; queries and triggers use the outline.
+b2DistanceProxy ExactProxy(const b2Shape* shape, int child) {
+    b2DistanceProxy p;
+    p.Set(shape, child);
+    if (shape->GetType() == b2Shape::e_polygon) p.m_radius = 0.f;
+    return p;
+}
+
+constexpr float kTouching = 10.f * b2_epsilon;
+
+b2DistanceOutput ProxyDistance(const b2DistanceProxy& a, const b2Transform& xa, const b2DistanceProxy& b,
+                               const b2Transform& xb) {
+    b2DistanceInput in;
+    in.proxyA = a;
+    in.proxyB = b;
+    in.transformA = xa;
+    in.transformB = xb;
+    in.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &in);
+    return out;
+}
+
+bool ProxiesTouch(const b2DistanceProxy& a, const b2Transform& xa, const b2DistanceProxy& b, const b2Transform& xb) {
+    return ProxyDistance(a, xa, b, xb).distance < kTouching;
+}
+
+// Circles against circles, the common case, skip the general distance routine.
+bool ShapesTouch(const b2Shape* a, int ia, const b2Transform& xa, const b2Shape* b, int ib, const b2Transform& xb) {
+    if (a->GetType() == b2Shape::e_circle && b->GetType() == b2Shape::e_circle) {
+        auto* ca = static_cast<const b2CircleShape*>(a);
+        auto* cb = static_cast<const b2CircleShape*>(b);
+        b2Vec2 d = b2Mul(xa, ca->m_p) - b2Mul(xb, cb->m_p);
+        float r = ca->m_radius + cb->m_radius;
+        return b2Dot(d, d) < r * r;
+    }
+    return ProxiesTouch(ExactProxy(a, ia), xa, ExactProxy(b, ib), xb);
+}
+
+float PolygonArea(const ShapePiece& p) {
+    float area = 0.f;
+    for (int i = 0; i < p.count; ++i) {
+        Vec2 a = p.points[static_cast<std::size_t>(i)];
+        Vec2 b = p.points[static_cast<std::size_t>((i + 1) % p.count)];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(area) * 0.5f;
+}
+
+struct PairKey {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    constexpr auto operator<=>(const PairKey&) const = default;
+};
+
+// Raw pointers are safe here: a collider leaves every pair when it leaves the simulation, and
+// nothing is freed before the end of the frame.
+struct Pair {
+    PairKey key;
+    Collider* a;  // the lower creation id
+    Collider* b;
+};
+
+Pair MakePair(Collider* x, Collider* y) {
+    return x->creationId() < y->creationId() ? Pair{{x->creationId(), y->creationId()}, x, y}
+                                             : Pair{{y->creationId(), x->creationId()}, y, x};
+}
+
+enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+
+}  // namespace
+
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+
+struct Physics::Impl : public b2ContactFilter {
+    explicit Impl(World& w) : world(w), sim(b2Vec2(0.f, 0.f)) { sim.SetContactFilter(this); }
+
+    World& world;
+    b2World sim;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> colliders;
+    bool attachmentsDirty = false;
+    bool shapesDirty = false;
+    bool massDirty = false;
+    std::uint32_t queryStamp = 0;
+    std::vector<Pair> triggerPairs;
+    std::vector<Pair> collisionPairs;
+    std::vector<Pair> found;
+    struct Event {
+        EventKind kind;
+        PairKey key;
+        Collider* a;
+        Collider* b;
+    };
+    std::vector<Event> triggerExits, collisionExits, triggerEnters, collisionEnters, stays;
+    // Counts pairs ended outside the step report, so the report knows when to look again.
+    std::uint64_t pairsEnded = 0;
+    std::vector<ShapePiece> pieces;
+    std::vector<Collider*> overlapScratch;
+    struct Ranked {
+        float order;
+        std::uint64_t id;
+        Collider* collider;
+    };
+    std::vector<Ranked> ranked;
+    std::vector<RaycastHit> hitScratch;
+
+    // Solid contacts only; triggers are found by the overlap pass after each step.
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        Collider* a = ColliderOf(fa);
+        Collider* b = ColliderOf(fb);
+        if (!a || !b || a == b || a->isTrigger_ || b->isTrigger_) return false;
+        return PhysicsLayers::Collide(a->builtLayer_, b->builtLayer_);
+    }
+
+    std::uint32_t NextStamp() {
+        if (++queryStamp == 0) {
+            for (Collider* c : colliders) c->queryStamp_ = 0;
+            queryStamp = 1;
+        }
+        return queryStamp;
+    }
+
+    static Rigidbody* FindRigidbody(const Collider& c) {
+        for (const Object* o = &c.object(); o; o = o->parent()) {
+            for (const auto& comp : o->components())
+                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->body_) return rb;
+        }
+        return nullptr;
+    }
+
+    void DestroyFixtures(Collider& c) {
+        if (c.body_)
+            for (b2Fixture* f : c.fixtures_) c.body_->DestroyFixture(f);
+        c.fixtures_.clear();
+        if (Rigidbody* rb = c.attached_) {
+            rb->massDirty_ = true;
+            massDirty = true;
+        }
+    }
+
+    void ResolveAttachments() {
+        if (!attachmentsDirty) return;
+        attachmentsDirty = false;
+        for (Collider* c : colliders) {
+            c->resolvedParent_ = c->object().parent();
+            Rigidbody* rb = FindRigidbody(*c);
+            if (rb == c->attached_ && (c->body_ || c->shapeDirty_)) continue;
+            DestroyFixtures(*c);
+            c->attached_ = rb;
+            c->body_ = nullptr;
+            c->shapeDirty_ = true;
+            shapesDirty = true;
+        }
+    }
+
+    void Build(Collider& c) {
+        DestroyFixtures(c);
+        c.shapeDirty_ = false;
+        Object& obj = c.object();
+        Rigidbody* rb = c.attached_;
+        Vec2 pos = obj.position().xy();
+        float rot = obj.rotationZ();
+        Vec3 s3 = obj.lossyScale();
+        Vec2 scale{s3.x, s3.y};
+        Vec2 framePos = pos;
+        float frameRot = rot;
+        b2Body* body = nullptr;
+        if (rb) {
+            if (c.ownBody_) {
+                sim.DestroyBody(c.ownBody_);
+                c.ownBody_ = nullptr;
+            }
+            body = rb->body_;
+            framePos = rb->object().position().xy();
+            frameRot = rb->object().rotationZ();
+        } else {
+            if (!c.ownBody_) {
+                b2BodyDef def;
+                def.type = b2_staticBody;
+                def.position = ToB2(pos);
+                def.angle = rot * kDegToRad;
+                c.ownBody_ = sim.CreateBody(&def);
+            } else {
+                c.ownBody_->SetTransform(ToB2(pos), rot * kDegToRad);
+            }
+            body = c.ownBody_;
+        }
+        c.body_ = body;
+        c.builtLayer_ = obj.layer();
+        c.builtScale_ = scale;
+        if (rb) {
+            c.builtPosition_ = Rotate(pos - framePos, -frameRot);
+            c.builtRotation_ = rot - frameRot;
+        } else {
+            c.builtPosition_ = pos;
+            c.builtRotation_ = rot;
+        }
+
+        pieces.clear();
+        c.BuildShape(pieces);
+        b2Transform frame(ToB2(framePos), b2Rot(frameRot * kDegToRad));
+        float radiusScale = std::max(std::fabs(scale.x), std::fabs(scale.y));
+        for (const ShapePiece& piece : pieces) {
+            b2FixtureDef fd;
+            fd.density = c.isTrigger_ ? 0.f : 1.f;
+            fd.friction = c.material_.friction;
+            fd.restitution = c.material_.bounciness;
+            fd.isSensor = c.isTrigger_;
+            fd.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+            b2CircleShape circle;
+            b2PolygonShape polygon;
+            if (piece.kind == ShapePiece::Kind::Circle) {
+                float r = piece.radius * radiusScale;
+                if (!(r > 0.f)) continue;
+                circle.m_p = b2MulT(frame, ToB2(obj.TransformPoint(piece.center + c.offset_)));
+                circle.m_radius = r;
+                fd.shape = &circle;
+            } else {
+                if (piece.count < 3) continue;
+                ShapePiece world = piece;
+                for (int i = 0; i < piece.count; ++i) {
+                    auto k = static_cast<std::size_t>(i);
+                    world.points[k] = FromB2(b2MulT(frame, ToB2(obj.TransformPoint(piece.points[k] + c.offset_))));
+                }
+                // Box2D welds points closer than its slop and cannot take a sliver.
+                if (PolygonArea(world) < 4.f * b2_linearSlop * b2_linearSlop) continue;
+                b2Vec2 pts[ShapePiece::kMaxPoints];
+                for (int i = 0; i < piece.count; ++i) pts[i] = ToB2(world.points[static_cast<std::size_t>(i)]);
+                polygon.Set(pts, piece.count);
+                fd.shape = &polygon;
+            }
+            c.fixtures_.push_back(body->CreateFixture(&fd));
+        }
+        if (rb) {
+            rb->massDirty_ = true;
+            massDirty = true;
+        }
+    }
+
+    void ApplyMass(Rigidbody& rb) {
+        rb.massDirty_ = false;
+        if (!rb.body_ || rb.def_.bodyType != BodyType::Dynamic) return;
+        rb.body_->ResetMassData();
+        b2MassData md;
+        rb.body_->GetMassData(&md);
+        float m = std::max(rb.def_.mass, 1e-4f);
+        float c2 = b2Dot(md.center, md.center);
+        float centralI = md.mass > 0.f ? (md.I - md.mass * c2) * (m / md.mass) : 0.f;
+        md.mass = m;
+        md.I = centralI > 0.f ? centralI + m * c2 : 0.f;
+        rb.body_->SetMassData(&md);
+    }
+
+    void Prepare() {
+        ResolveAttachments();
+        if (shapesDirty) {
+            shapesDirty = false;
+            for (Collider* c : colliders)
+                if (c->shapeDirty_) Build(*c);
+        }
+        if (massDirty) {
+            massDirty = false;
+            for (Rigidbody* rb : bodies)
+                if (rb->massDirty_) ApplyMass(*rb);
+        }
+    }
+
+    void SyncTransforms() {
+        Prepare();
+        for (Rigidbody* rb : bodies) {
+            Object& o = rb->object();
+            Vec2 p = o.position().xy();
+            float r = o.rotationZ();
+            if (p != rb->syncedPosition_ || r != rb->syncedRotation_) {
+                rb->body_->SetTransform(ToB2(p), r * kDegToRad);
+                rb->syncedPosition_ = p;
+                rb->syncedRotation_ = r;
+            }
+        }
+        for (Collider* c : colliders) {
+            Object& o = c->object();
+            if (o.parent() != c->resolvedParent_) attachmentsDirty = true;  // re-parented: maybe another body
+            if (o.layer() != c->builtLayer_) {
+                c->builtLayer_ = o.layer();
+                for (b2Fixture* f : c->fixtures_) f->Refilter();
+            }
+            Vec3 s3 = o.lossyScale();
+            if (Vec2{s3.x, s3.y} != c->builtScale_) {
+                c->shapeDirty_ = true;
+                shapesDirty = true;
+                continue;
+            }
+            Rigidbody* rb = c->attached_;
+            if (rb) {
+                Object& ro = rb->object();
+                if (&ro == &o) continue;
+                Vec2 rel = Rotate(o.position().xy() - ro.position().xy(), -ro.rotationZ());
+                float relRot = o.rotationZ() - ro.rotationZ();
+                if (rel != c->builtPosition_ || relRot != c->builtRotation_) {
+                    c->shapeDirty_ = true;
+                    shapesDirty = true;
+                }
+            } else if (c->ownBody_) {
+                Vec2 p = o.position().xy();
+                float r = o.rotationZ();
+                if (p != c->builtPosition_ || r != c->builtRotation_) {
+                    c->ownBody_->SetTransform(ToB2(p), r * kDegToRad);
+                    c->builtPosition_ = p;
+                    c->builtRotation_ = r;
+                }
+            }
+        }
+        Prepare();
+    }
+
+    // --- contact reports ---
+
+    // A pair a callback ended mid-report is not reported further, not even to the rest of
+    // the components of the same object.
+    struct Guard {
+        const Impl* impl = nullptr;
+        const std::vector<Pair>* set = nullptr;
+        PairKey key;
+        std::uint64_t endedBefore = 0;
+        bool Ended() const { return impl && impl->pairsEnded != endedBefore && !Contains(*set, key); }
+    };
+
+    static bool Invoke(EventKind kind, Object& o, Collider& other, const Guard& guard) {
+        const auto& comps = o.components();
+        // By index: a callback may add components; removal waits for the end of the frame.
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            if (guard.Ended()) return false;
+            Component* c = comps[i].get();
+            if (!c->isActiveAndEnabled()) continue;
+            switch (kind) {
+                case EventKind::TriggerEnter: c->OnTriggerEnter(other); break;
+                case EventKind::TriggerStay: c->OnTriggerStay(other); break;
+                case EventKind::TriggerExit: c->OnTriggerExit(other); break;
+                case EventKind::CollisionEnter: c->OnCollisionEnter(other); break;
+                case EventKind::CollisionExit: c->OnCollisionExit(other); break;
+            }
+        }
+        return !guard.Ended();
+    }
+
+    static bool Deliver(EventKind kind, Collider& self, Collider& other, const Guard& guard) {
+        Object& o = self.object();
+        if (!Invoke(kind, o, other, guard)) return false;
+        Rigidbody* rb = self.attached_;
+        if (rb && &rb->object() != &o) return Invoke(kind, rb->object(), other, guard);
+        return true;
+    }
+
+    static bool Contains(const std::vector<Pair>& pairs, const PairKey& key) {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                                   [](const Pair& p, const PairKey& k) { return p.key < k; });
+        return it != pairs.end() && it->key == key;
+    }
+
+    void FindTriggerPairs() {
+        found.clear();
+        struct Query : public b2QueryCallback {
+            Collider* trigger = nullptr;
+            b2Fixture* fixture = nullptr;
+            int child = 0;
+            std::vector<Pair>* out = nullptr;
+            bool ReportFixture(b2Fixture* f) override {
+                Collider* other = ColliderOf(f);
+                if (!other || other == trigger) return true;
+                // Two triggers meet once, from the older one.
+                if (other->isTrigger() && other->creationId() < trigger->creationId()) return true;
+                if (!trigger->attached_ && !other->attached_) return true;
+                if (!PhysicsLayers::Collide(trigger->object().layer(), other->object().layer())) return true;
+                const b2Transform& xa = fixture->GetBody()->GetTransform();
+                const b2Transform& xb = f->GetBody()->GetTransform();
+                for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) {
+                    if (ShapesTouch(fixture->GetShape(), child, xa, f->GetShape(), k, xb)) {
+                        out->push_back(MakePair(trigger, other));
+                        break;
+                    }
+                }
+                return true;
+            }
+        } query;
+        query.out = &found;
+        for (Collider* t : colliders) {
+            if (!t->isTrigger_) continue;
+            query.trigger = t;
+            for (b2Fixture* f : t->fixtures_) {
+                query.fixture = f;
+                for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) {
+                    query.child = k;
+                    sim.QueryAABB(&query, f->GetAABB(k));
+                }
+            }
+        }
+        Normalize(found);
+    }
+
+    void FindCollisionPairs() {
+        found.clear();
+        for (b2Contact* c = sim.GetContactList(); c; c = c->GetNext()) {
+            if (!c->IsTouching()) continue;
+            Collider* a = ColliderOf(c->GetFixtureA());
+            Collider* b = ColliderOf(c->GetFixtureB());
+            if (!a || !b) continue;
+            found.push_back(MakePair(a, b));
+        }
+        Normalize(found);
+    }
+
+    // Sorted by key, one entry per pair.
+    static void Normalize(std::vector<Pair>& pairs) {
+        std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+        pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                    pairs.end());
+    }
+
+    // Appends exits and enters to events and the stays to stays, then makes current the committed set.
+    void Diff(std::vector<Pair>& committed, EventKind enter, EventKind exit, bool withStay,
+              std::vector<Event>& exits, std::vector<Event>& enters) {
+        std::size_t i = 0, j = 0;
+        while (i < committed.size() || j < found.size()) {
+            if (j == found.size() || (i < committed.size() && committed[i].key < found[j].key)) {
+                exits.push_back({exit, committed[i].key, committed[i].a, committed[i].b});
+                ++i;
+            } else if (i == committed.size() || found[j].key < committed[i].key) {
+                enters.push_back({enter, found[j].key, found[j].a, found[j].b});
+                ++j;
+            } else {
+                if (withStay) stays.push_back({EventKind::TriggerStay, found[j].key, found[j].a, found[j].b});
+                ++i;
+                ++j;
+            }
+        }
+        committed.swap(found);
+    }
+
+    void ReportContacts() {
+        triggerExits.clear();
+        collisionExits.clear();
+        triggerEnters.clear();
+        collisionEnters.clear();
+        stays.clear();
+        FindTriggerPairs();
+        Diff(triggerPairs, EventKind::TriggerEnter, EventKind::TriggerExit, true, triggerExits, triggerEnters);
+        FindCollisionPairs();
+        Diff(collisionPairs, EventKind::CollisionEnter, EventKind::CollisionExit, false, collisionExits,
+             collisionEnters);
+        const std::uint64_t endedBefore = pairsEnded;
+        // Groups are swapped out while they are walked: a callback may end a pair, never step.
+        for (std::vector<Event>* group : {&triggerExits, &collisionExits, &triggerEnters, &collisionEnters, &stays}) {
+            std::vector<Event> events;
+            events.swap(*group);
+            for (const Event& e : events) {
+                bool exit = e.kind == EventKind::TriggerExit || e.kind == EventKind::CollisionExit;
+                Guard guard;
+                if (!exit) {
+                    guard.impl = this;
+                    guard.set = e.kind == EventKind::CollisionEnter ? &collisionPairs : &triggerPairs;
+                    guard.key = e.key;
+                    guard.endedBefore = endedBefore;
+                }
+                if (Deliver(e.kind, *e.a, *e.b, guard)) Deliver(e.kind, *e.b, *e.a, guard);
+            }
+            events.clear();
+            group->swap(events);
+        }
+    }
+
+    void EndPairsOf(Collider& c) {
+        std::vector<Event> ended;
+        auto take = [&](std::vector<Pair>& pairs, EventKind kind) {
+            for (std::size_t i = 0; i < pairs.size();) {
+                if (pairs[i].a == &c || pairs[i].b == &c) {
+                    ended.push_back({kind, pairs[i].key, pairs[i].a, pairs[i].b});
+                    pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
+                } else {
+                    ++i;
+                }
+            }
+        };
+        take(triggerPairs, EventKind::TriggerExit);
+        take(collisionPairs, EventKind::CollisionExit);
+        if (ended.empty()) return;
+        ++pairsEnded;
+        const Guard none;
+        for (const Event& e : ended) {
+            Deliver(e.kind, *e.a, *e.b, none);
+            Deliver(e.kind, *e.b, *e.a, none);
+        }
+    }
+
+    // --- queries ---
+
+    struct OverlapQuery : public b2QueryCallback {
+        b2CircleShape probe;
+        b2Transform probeXf;
+        bool pointOnly = false;
+        b2Vec2 point{0.f, 0.f};
+        LayerMask mask;
+        bool hitTriggers = true;
+        std::uint32_t stamp = 0;
+        std::vector<Collider*>* out = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider* c = ColliderOf(f);
+            if (!c || c->queryStamp_ == stamp) return true;
+            if (!mask.Contains(c->object().layer()) || (!hitTriggers && c->isTrigger())) return true;
+            bool touches = false;
+            if (pointOnly) {
+                touches = f->TestPoint(point);
+            } else {
+                const b2Transform& xf = f->GetBody()->GetTransform();
+                for (int k = 0; k < f->GetShape()->GetChildCount() && !touches; ++k)
+                    touches = ShapesTouch(f->GetShape(), k, xf, &probe, 0, probeXf);
+            }
+            if (touches) {
+                c->queryStamp_ = stamp;
+                out->push_back(c);
+            }
+            return true;
+        }
+    };
+
+    void CollectOverlaps(Vec2 center, float radius, LayerMask mask, bool pointOnly) {
+        overlapScratch.clear();
+        if (!(radius >= 0.f)) return;
+        Prepare();
+        OverlapQuery q;
+        q.probe.m_p.SetZero();
+        q.probe.m_radius = radius;
+        q.probeXf.Set(ToB2(center), 0.f);
+        q.pointOnly = pointOnly;
+        q.point = ToB2(center);
+        q.mask = mask;
+        q.hitTriggers = owner->queriesHitTriggers;
+        q.stamp = NextStamp();
+        q.out = &overlapScratch;
+        b2AABB box;
+        box.lowerBound = ToB2(center - Vec2{radius, radius});
+        box.upperBound = ToB2(center + Vec2{radius, radius});
+        sim.QueryAABB(&q, box);
+        ranked.clear();
+        for (Collider* c : overlapScratch) ranked.push_back({(c->center() - center).SqrMagnitude(), c->creationId(), c});
+    }
+
+    static bool RankLess(const Ranked& x, const Ranked& y) {
+        return x.order != y.order ? x.order < y.order : x.id < y.id;
+    }
+
+    static bool HitLess(const RaycastHit& x, const RaycastHit& y) {
+        if (x.fraction != y.fraction) return x.fraction < y.fraction;
+        return x.collider->creationId() < y.collider->creationId();
+    }
+
+    struct CircleCastQuery : public b2QueryCallback {
+        b2Vec2 origin{0.f, 0.f};
+        float radius = 0.f;
+        b2Vec2 translation{0.f, 0.f};
+        Vec2 direction{};
+        float length = 0.f;
+        LayerMask mask;
+        bool hitTriggers = true;
+        std::vector<RaycastHit>* out = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider* c = ColliderOf(f);
+            if (!c || !mask.Contains(c->object().layer()) || (!hitTriggers && c->isTrigger())) return true;
+            b2CircleShape circle;
+            circle.m_p.SetZero();
+            circle.m_radius = radius;
+            b2DistanceProxy probe;
+            probe.Set(&circle, 0);
+            b2Transform probeXf(origin, b2Rot(0.f));
+            const b2Transform& xf = f->GetBody()->GetTransform();
+            for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) {
+                b2DistanceProxy target = ExactProxy(f->GetShape(), k);
+                b2DistanceOutput dout = ProxyDistance(target, xf, probe, probeXf);
+                RaycastHit hit;
+                hit.collider = c;
+                if (dout.distance < kTouching) {
+                    hit.point = FromB2(dout.pointA);
+                    Vec2 away = FromB2(origin) - hit.point;
+                    hit.normal = away.SqrMagnitude() > 1e-12f ? away.Normalized() : -direction;
+                    hit.fraction = 0.f;
+                    hit.distance = 0.f;
+                    hit.centroid = FromB2(origin);
+                } else {
+                    if (length <= 0.f) continue;
+                    b2ShapeCastInput sin;
+                    sin.proxyA = target;
+                    sin.proxyB = probe;
+                    sin.transformA = xf;
+                    sin.transformB = probeXf;
+                    sin.translationB = translation;
+                    b2ShapeCastOutput sout;
+                    if (!b2ShapeCast(&sout, &sin)) continue;
+                    hit.normal = FromB2(sout.normal);
+                    hit.fraction = sout.lambda;
+                    hit.distance = sout.lambda * length;
+                    hit.centroid = FromB2(origin) + direction * hit.distance;
+                    // Box2D puts its point a skin's width off a polygon; the circle's edge is exact.
+                    hit.point = hit.centroid - hit.normal * radius;
+                }
+                // One hit per collider: its nearest piece.
+                auto same = std::find_if(out->begin(), out->end(), [c](const RaycastHit& h) { return h.collider == c; });
+                if (same == out->end())
+                    out->push_back(hit);
+                else if (hit.fraction < same->fraction)
+                    *same = hit;
+            }
+            return true;
+        }
+    };
+
+    void CollectCircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask) {
+        hitScratch.clear();
+        if (!(radius >= 0.f)) return;
+        Prepare();
+        Vec2 dir = direction.Normalized();
+        float length = dir == Vec2{} || !(distance > 0.f) ? 0.f : std::min(distance, kUnboundedDistance);
+        CircleCastQuery q;
+        q.origin = ToB2(origin);
+        q.radius = radius;
+        q.direction = dir;
+        q.length = length;
+        q.translation = ToB2(dir * length);
+        q.mask = mask;
+        q.hitTriggers = owner->queriesHitTriggers;
+        q.out = &hitScratch;
+        Vec2 end = origin + dir * length;
+        b2AABB box;
+        box.lowerBound = ToB2(Vec2{std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius});
+        box.upperBound = ToB2(Vec2{std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius});
+        sim.QueryAABB(&q, box);
+    }
+
+    Physics* owner = nullptr;
+};
+
+Physics::Physics(World& world) : impl_(std::make_unique<Impl>(world)) { impl_->owner = this; }
+
+Physics::~Physics() {
+    // Normally empty by now: the world destroys every object before its services.
+    for (Collider* c : impl_->colliders) {
+        c->registered_ = false;
+        c->physics_ = nullptr;
+        c->fixtures_.clear();
+        c->body_ = nullptr;
+        c->ownBody_ = nullptr;
+    }
+    for (Rigidbody* rb : impl_->bodies) {
+        rb->physics_ = nullptr;
+        rb->body_ = nullptr;
+    }
+}
+
+Vec2 Physics::gravity() const { return FromB2(impl_->sim.GetGravity()); }
+void Physics::SetGravity(Vec2 gravity) { impl_->sim.SetGravity(ToB2(gravity)); }
+int Physics::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int Physics::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
+
+void Physics::SyncTransforms() { impl_->SyncTransforms(); }
+
+void Physics::FixedStep() {
+    Impl& m = *impl_;
+    m.SyncTransforms();
+    const float dt = Clock::kFixedDeltaTime;
+    for (Rigidbody* rb : m.bodies) {
+        if (!rb->moving_) continue;
+        if (rb->def_.bodyType == BodyType::Static) {
+            rb->moving_ = false;
+            continue;
+        }
+        rb->savedVelocity_ = FromB2(rb->body_->GetLinearVelocity());
+        b2Vec2 step = ToB2(rb->moveTarget_) - rb->body_->GetPosition();
+        rb->body_->SetLinearVelocity((1.f / dt) * step);
+        rb->body_->SetAwake(true);
+    }
+    m.sim.Step(dt, kVelocityIterations, kPositionIterations);
+    for (Rigidbody* rb : m.bodies) {
+        bool moved = rb->moving_;
+        if (moved) {
+            rb->moving_ = false;
+            if (rb->def_.bodyType == BodyType::Kinematic)
+                rb->body_->SetTransform(ToB2(rb->moveTarget_), rb->body_->GetAngle());
+            rb->body_->SetLinearVelocity(ToB2(rb->savedVelocity_));
+        }
+        if (rb->def_.bodyType == BodyType::Static || (!moved && !rb->body_->IsAwake())) continue;
+        Object& o = rb->object();
+        b2Vec2 p = rb->body_->GetPosition();
+        o.SetPosition({p.x, p.y, o.position().z});
+        if (!rb->def_.freezeRotation) o.SetRotationZ(rb->body_->GetAngle() * kRadToDeg);
+        rb->syncedPosition_ = o.position().xy();
+        rb->syncedRotation_ = o.rotationZ();
+    }
+    m.ReportContacts();
+}
+
+void Physics::Register(Collider& c) {
+    if (c.registered_) return;
+    c.registered_ = true;
+    c.physics_ = this;
+    c.shapeDirty_ = true;
+    c.attached_ = nullptr;
+    impl_->colliders.push_back(&c);
+    impl_->attachmentsDirty = true;
+    impl_->shapesDirty = true;
+}
+
+void Physics::Unregister(Collider& c) {
+    if (!c.registered_) return;
+    Impl& m = *impl_;
+    m.DestroyFixtures(c);
+    if (c.ownBody_) m.sim.DestroyBody(c.ownBody_);
+    c.ownBody_ = nullptr;
+    c.body_ = nullptr;
+    c.registered_ = false;
+    m.colliders.erase(std::find(m.colliders.begin(), m.colliders.end(), &c));
+    m.EndPairsOf(c);
+    c.attached_ = nullptr;
+}
+
+void Physics::Register(Rigidbody& rb) {
+    if (rb.body_) return;
+    Impl& m = *impl_;
+    Object& o = rb.object();
+    b2BodyDef def;
+    switch (rb.def_.bodyType) {
+        case BodyType::Dynamic: def.type = b2_dynamicBody; break;
+        case BodyType::Kinematic: def.type = b2_kinematicBody; break;
+        case BodyType::Static: def.type = b2_staticBody; break;
+    }
+    def.position = ToB2(o.position().xy());
+    def.angle = o.rotationZ() * kDegToRad;
+    def.linearVelocity = ToB2(rb.velocity_);
+    def.angularVelocity = rb.angularVelocity_ * kDegToRad;
+    def.linearDamping = rb.def_.linearDrag;
+    def.angularDamping = rb.def_.angularDrag;
+    def.gravityScale = rb.def_.gravityScale;
+    def.fixedRotation = rb.def_.freezeRotation;
+    def.bullet = rb.def_.continuousCollision;
+    def.allowSleep = rb.def_.sleepMode != SleepMode::NeverSleep;
+    def.awake = rb.def_.sleepMode != SleepMode::StartAsleep;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
+    rb.physics_ = this;
+    rb.body_ = m.sim.CreateBody(&def);
+    rb.syncedPosition_ = o.position().xy();
+    rb.syncedRotation_ = o.rotationZ();
+    rb.moving_ = false;
+    rb.massDirty_ = true;
+    m.massDirty = true;
+    m.bodies.push_back(&rb);
+    m.attachmentsDirty = true;
+}
+
+void Physics::Unregister(Rigidbody& rb) {
+    if (!rb.body_) return;
+    Impl& m = *impl_;
+    rb.velocity_ = FromB2(rb.body_->GetLinearVelocity());
+    rb.angularVelocity_ = rb.body_->GetAngularVelocity() * kRadToDeg;
+    for (Collider* c : m.colliders) {
+        if (c->attached_ != &rb) continue;
+        m.DestroyFixtures(*c);
+        c->attached_ = nullptr;
+        c->body_ = nullptr;
+        c->shapeDirty_ = true;
+        m.shapesDirty = true;
+    }
+    m.sim.DestroyBody(rb.body_);
+    rb.body_ = nullptr;
+    rb.moving_ = false;
+    m.bodies.erase(std::find(m.bodies.begin(), m.bodies.end(), &rb));
+    m.attachmentsDirty = true;
+}
+
+void Physics::ColliderChanged(Collider& c) {
+    c.shapeDirty_ = true;
+    impl_->shapesDirty = true;
+}
+
+void Physics::RigidbodyChanged(Rigidbody& rb) {
+    rb.massDirty_ = true;
+    impl_->massDirty = true;
+}
+
+void Physics::ResolveAttachments() { impl_->ResolveAttachments(); }
+void Physics::PrepareShapes() { impl_->Prepare(); }
+
+// --- queries ---
+
+int Physics::OverlapCircle(Vec2 center, float radius, std::span<Collider*> results, LayerMask mask) {
+    Impl& m = *impl_;
+    m.CollectOverlaps(center, radius, mask, false);
+    std::size_t n = std::min(results.size(), m.ranked.size());
+    if (n < m.ranked.size())
+        std::partial_sort(m.ranked.begin(), m.ranked.begin() + static_cast<std::ptrdiff_t>(n), m.ranked.end(),
+                          Impl::RankLess);
+    else
+        std::sort(m.ranked.begin(), m.ranked.end(), Impl::RankLess);
+    for (std::size_t i = 0; i < n; ++i) results[i] = m.ranked[i].collider;
+    return static_cast<int>(n);
+}
+
+std::vector<Collider*> Physics::OverlapCircleAll(Vec2 center, float radius, LayerMask mask) {
+    Impl& m = *impl_;
+    m.CollectOverlaps(center, radius, mask, false);
+    std::sort(m.ranked.begin(), m.ranked.end(), Impl::RankLess);
+    std::vector<Collider*> out;
+    out.reserve(m.ranked.size());
+    for (const auto& r : m.ranked) out.push_back(r.collider);
+    return out;
+}
+
+Collider* Physics::OverlapCircle(Vec2 center, float radius, LayerMask mask) {
+    Impl& m = *impl_;
+    m.CollectOverlaps(center, radius, mask, false);
+    auto it = std::min_element(m.ranked.begin(), m.ranked.end(), Impl::RankLess);
+    return it == m.ranked.end() ? nullptr : it->collider;
+}
+
+Collider* Physics::OverlapPoint(Vec2 point, LayerMask mask) {
+    Impl& m = *impl_;
+    m.CollectOverlaps(point, 0.f, mask, true);
+    auto it = std::min_element(m.ranked.begin(), m.ranked.end(), Impl::RankLess);
+    return it == m.ranked.end() ? nullptr : it->collider;
+}
+
+RaycastHit Physics::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
+    Impl& m = *impl_;
+    Vec2 dir = direction.Normalized();
+    float length = std::min(distance, kUnboundedDistance);
+    if (dir == Vec2{} || !(length > 0.f)) return {};
+    m.Prepare();
+    struct Ray : public b2RayCastCallback {
+        LayerMask mask;
+        bool hitTriggers = true;
+        RaycastHit best;
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+            Collider* c = ColliderOf(f);
+            if (!c || !mask.Contains(c->object().layer()) || (!hitTriggers && c->isTrigger())) return -1.f;
+            bool better = !best.collider || fraction < best.fraction ||
+                          (fraction == best.fraction && c->creationId() < best.collider->creationId());
+            if (better) {
+                best.collider = c;
+                best.point = FromB2(point);
+                best.normal = FromB2(normal);
+                best.fraction = fraction;
+            }
+            return 1.f;  // keep going: equal fractions must all be seen to break the tie
+        }
+    } ray;
+    ray.mask = mask;
+    ray.hitTriggers = queriesHitTriggers;
+    m.sim.RayCast(&ray, ToB2(origin), ToB2(origin + dir * length));
+    if (ray.best.collider) {
+        ray.best.distance = ray.best.fraction * length;
+        ray.best.centroid = ray.best.point;
+    }
+    return ray.best;
+}
+
+RaycastHit Physics::Linecast(Vec2 start, Vec2 end, LayerMask mask) {
+    Vec2 d = end - start;
+    float length = d.Magnitude();
+    if (!(length > 0.f)) return {};
+    RaycastHit hit = Raycast(start, d, length, mask);
+    return hit;
+}
+
+RaycastHit Physics::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask) {
+    Impl& m = *impl_;
+    m.CollectCircleCast(origin, radius, direction, distance, mask);
+    auto it = std::min_element(m.hitScratch.begin(), m.hitScratch.end(), Impl::HitLess);
+    return it == m.hitScratch.end() ? RaycastHit{} : *it;
+}
+
+int Physics::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, std::span<RaycastHit> results,
+                        LayerMask mask) {
+    Impl& m = *impl_;
+    m.CollectCircleCast(origin, radius, direction, distance, mask);
+    std::size_t n = std::min(results.size(), m.hitScratch.size());
+    if (n < m.hitScratch.size())
+        std::partial_sort(m.hitScratch.begin(), m.hitScratch.begin() + static_cast<std::ptrdiff_t>(n),
+                          m.hitScratch.end(), Impl::HitLess);
+    else
+        std::sort(m.hitScratch.begin(), m.hitScratch.end(), Impl::HitLess);
+    std::copy_n(m.hitScratch.begin(), n, results.begin());
+    return static_cast<int>(n);
+}
+
+std::vector<RaycastHit> Physics::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance,
+                                               LayerMask mask) {
+    Impl& m = *impl_;
+    m.CollectCircleCast(origin, radius, direction, distance, mask);
+    std::sort(m.hitScratch.begin(), m.hitScratch.end(), Impl::HitLess);
+    return m.hitScratch;
+}
+
+}  // namespace Duskreach::Engine

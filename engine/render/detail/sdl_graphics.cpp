@@ -1,0 +1,359 @@
+#include "engine/render/detail/sdl_graphics.h"
+
+#include "engine/core/log.h"
+#include "engine/render/fonts.h"
+#include "engine/render/headless_graphics.h"
+#include "engine/render/utf8.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace Duskreach::Engine {
+namespace {
+
+constexpr int kMinFontPixels = 4;
+constexpr int kMaxFontPixels = 256;
+constexpr std::int64_t kTextUnusedFrames = 240;
+constexpr std::size_t kTextCacheLimit = 3000;
+constexpr std::size_t kMeasureCacheLimit = 20000;
+
+std::string TextKey(FontFace face, int size, std::string_view text) {
+    std::string key;
+    key.reserve(text.size() + 8);
+    key.push_back(face == FontFace::Standard ? 'S' : 'A');
+    key.append(std::to_string(size));
+    key.push_back(':');
+    key.append(text);
+    return key;
+}
+
+}  // namespace
+
+struct SdlGraphics::Impl {
+    SDL_Surface* surface = nullptr;  // offscreen target
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::string name;
+    bool ttf = false;
+    FontFiles files;
+    bool warnedFonts = false;
+
+    struct FontKey {
+        int face;  // 0 standard, 1 alternate, 2 fallback
+        int size;
+        bool operator==(const FontKey&) const = default;
+    };
+    struct FontKeyHash {
+        std::size_t operator()(const FontKey& k) const { return std::hash<int>()(k.face * 1000 + k.size); }
+    };
+    std::unordered_map<FontKey, TTF_Font*, FontKeyHash> fonts;
+
+    struct CachedText {
+        TextureId id = 0;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::int64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, CachedText> texts;
+    std::unordered_map<TextureId, SDL_Texture*> textures;
+    std::unordered_map<std::string, Vec2> measures;
+    TextureId nextTexture = 1;
+    std::int64_t frame = 0;
+
+    std::vector<SDL_Vertex> batch;
+    TextureId batchTexture = 0;
+    BlendMode blend = BlendMode::Alpha;
+
+    ~Impl() {
+        for (auto& [key, t] : texts)
+            if (t.texture) SDL_DestroyTexture(t.texture);
+        for (auto& [key, f] : fonts)
+            if (f) TTF_CloseFont(f);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        if (ttf) TTF_Quit();
+    }
+
+    void InitText() {
+        if (TTF_Init() == 0) {
+            ttf = true;
+        } else {
+            Log::Error("Texts are off: SDL_ttf failed to start ({}).", TTF_GetError());
+        }
+        files = FindFontFiles();
+    }
+
+    TTF_Font* Font(int face, int size) {
+        if (!ttf) return nullptr;
+        size = std::clamp(size, kMinFontPixels, kMaxFontPixels);
+        FontKey key{face, size};
+        auto it = fonts.find(key);
+        if (it != fonts.end()) return it->second;
+        const std::string& path = face == 0 ? files.standard : face == 1 ? files.alternate : files.cjkFallback;
+        TTF_Font* font = nullptr;
+        if (!path.empty()) font = TTF_OpenFont(path.c_str(), size);
+        if (!font && !warnedFonts) {
+            warnedFonts = true;
+            Log::Error("A font file is missing or unreadable ('{}'); install fonts-dejavu-core and fonts-wqy-microhei.",
+                       path.empty() ? std::string("none found") : path);
+        }
+        fonts.emplace(key, font);
+        return font;
+    }
+
+    // Splits the text into runs of the primary face and of the fallback face.
+    struct Run {
+        TTF_Font* font;
+        std::string text;
+    };
+    std::vector<Run> Runs(FontFace face, int size, std::string_view text) {
+        std::vector<Run> runs;
+        TTF_Font* primary = Font(face == FontFace::Standard ? 0 : 1, size);
+        if (!primary) return runs;
+        TTF_Font* fallback = face == FontFace::Standard ? Font(2, size) : nullptr;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            std::size_t start = i;
+            char32_t cp = DecodeUtf8(text, i);
+            TTF_Font* f = primary;
+            if (fallback && cp > 0x7F && !TTF_GlyphIsProvided32(primary, static_cast<Uint32>(cp))) f = fallback;
+            if (runs.empty() || runs.back().font != f) runs.push_back({f, {}});
+            runs.back().text.append(text.substr(start, i - start));
+        }
+        return runs;
+    }
+
+    bool Flush() {
+        if (batch.empty()) return false;
+        SDL_Texture* tex = nullptr;
+        if (batchTexture) {
+            auto it = textures.find(batchTexture);
+            if (it != textures.end()) tex = it->second;
+            if (tex)
+                SDL_SetTextureBlendMode(tex, blend == BlendMode::Additive   ? SDL_BLENDMODE_ADD
+                                             : blend == BlendMode::Multiply ? SDL_BLENDMODE_MOD
+                                                                            : SDL_BLENDMODE_BLEND);
+        }
+        SDL_RenderGeometry(renderer, tex, batch.data(), static_cast<int>(batch.size()), nullptr, 0);
+        batch.clear();
+        return true;
+    }
+
+    void Trim() {
+        ++frame;
+        if (texts.size() <= 64 && frame % 60 != 0) return;
+        bool overLimit = texts.size() > kTextCacheLimit;
+        for (auto it = texts.begin(); it != texts.end();) {
+            bool old = frame - it->second.lastUsed > kTextUnusedFrames;
+            if (old || (overLimit && frame - it->second.lastUsed > 1)) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                textures.erase(it->second.id);
+                it = texts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (measures.size() > kMeasureCacheLimit) measures.clear();
+    }
+};
+
+SdlGraphics::SdlGraphics(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlGraphics::~SdlGraphics() = default;
+
+std::unique_ptr<SdlGraphics> SdlGraphics::CreateOffscreen(IntSize size) {
+    auto impl = std::make_unique<Impl>();
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, size.width), std::max(1, size.height), 32,
+                                                   SDL_PIXELFORMAT_RGBA32);
+    if (!impl->surface) {
+        Log::Error("Offscreen drawing is unavailable: {}", SDL_GetError());
+        return nullptr;
+    }
+    impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+    if (!impl->renderer) {
+        Log::Error("Offscreen drawing is unavailable: {}", SDL_GetError());
+        return nullptr;
+    }
+    impl->name = "software (offscreen)";
+    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
+    impl->InitText();
+    return std::unique_ptr<SdlGraphics>(new SdlGraphics(std::move(impl)));
+}
+
+std::unique_ptr<SdlGraphics> SdlGraphics::CreateForWindow(void* window, bool vsync) {
+    auto impl = std::make_unique<Impl>();
+    impl->window = static_cast<SDL_Window*>(window);
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, flags);
+    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) {
+        Log::Error("The window cannot be drawn into: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl->renderer, &info);
+    impl->name = info.name ? info.name : "unknown";
+    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
+    impl->InitText();
+    return std::unique_ptr<SdlGraphics>(new SdlGraphics(std::move(impl)));
+}
+
+IntSize SdlGraphics::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    return {w, h};
+}
+
+void SdlGraphics::BeginFrame(Color clear) {
+    stats_ = {};
+    SetBlendMode(BlendMode::Alpha);
+    Rgba8 c = ToRgba8(clear);
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, 255);
+    SDL_RenderClear(impl_->renderer);
+}
+
+void SdlGraphics::DrawTriangles(const Vertex* vertices, int count, TextureId texture) {
+    if (count < 3) return;
+    count -= count % 3;
+    if (texture != impl_->batchTexture) {
+        if (impl_->Flush()) stats_.batches += 1;
+        impl_->batchTexture = texture;
+    }
+    auto& b = impl_->batch;
+    std::size_t base = b.size();
+    b.resize(base + static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        b[base + i] = SDL_Vertex{{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a},
+                                 {v.uv.x, v.uv.y}};
+    }
+    stats_.triangles += count / 3;
+}
+
+void SdlGraphics::SetBlendMode(BlendMode mode) {
+    if (mode == impl_->blend) return;
+    if (impl_->Flush()) stats_.batches += 1;
+    impl_->blend = mode;
+    SDL_BlendMode m = mode == BlendMode::Additive   ? SDL_BLENDMODE_ADD
+                      : mode == BlendMode::Multiply ? SDL_BLENDMODE_MOD
+                                                    : SDL_BLENDMODE_BLEND;
+    SDL_SetRenderDrawBlendMode(impl_->renderer, m);
+}
+
+void SdlGraphics::SetClipRect(const IntRect* rect) {
+    if (impl_->Flush()) stats_.batches += 1;
+    if (!rect) {
+        SDL_RenderSetClipRect(impl_->renderer, nullptr);
+        return;
+    }
+    SDL_Rect r{rect->x, rect->y, std::max(0, rect->w), std::max(0, rect->h)};
+    SDL_RenderSetClipRect(impl_->renderer, &r);
+}
+
+TextImage SdlGraphics::RenderText(FontFace face, int pixelSize, std::string_view utf8) {
+    if (utf8.empty()) return {};
+    pixelSize = std::clamp(pixelSize, kMinFontPixels, kMaxFontPixels);
+    std::string key = TextKey(face, pixelSize, utf8);
+    auto it = impl_->texts.find(key);
+    if (it != impl_->texts.end()) {
+        it->second.lastUsed = impl_->frame;
+        stats_.texts += 1;
+        return {it->second.id, it->second.w, it->second.h};
+    }
+    Impl::CachedText entry;
+    entry.lastUsed = impl_->frame;
+    std::vector<Impl::Run> runs = impl_->Runs(face, pixelSize, utf8);
+    std::vector<SDL_Surface*> parts;
+    int width = 0, ascent = 0, descent = 0;
+    for (const auto& run : runs) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+        parts.push_back(s);
+        if (!s) continue;
+        width += s->w;
+        ascent = std::max(ascent, TTF_FontAscent(run.font));
+        descent = std::max(descent, -TTF_FontDescent(run.font));
+    }
+    if (width > 0) {
+        int height = std::max(1, ascent + descent);
+        SDL_Surface* combined = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (combined) {
+            SDL_FillRect(combined, nullptr, SDL_MapRGBA(combined->format, 255, 255, 255, 0));
+            int x = 0;
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                SDL_Surface* s = parts[i];
+                if (!s) continue;
+                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+                SDL_Rect dst{x, ascent - TTF_FontAscent(runs[i].font), s->w, s->h};
+                SDL_BlitSurface(s, nullptr, combined, &dst);
+                x += s->w;
+            }
+            entry.texture = SDL_CreateTextureFromSurface(impl_->renderer, combined);
+            entry.w = width;
+            entry.h = height;
+            SDL_FreeSurface(combined);
+        }
+    }
+    for (SDL_Surface* s : parts)
+        if (s) SDL_FreeSurface(s);
+    if (entry.texture) {
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        entry.id = impl_->nextTexture++;
+        impl_->textures[entry.id] = entry.texture;
+    }
+    impl_->texts.emplace(std::move(key), entry);
+    stats_.texts += 1;
+    return {entry.id, entry.w, entry.h};
+}
+
+Vec2 SdlGraphics::MeasureText(FontFace face, int pixelSize, std::string_view utf8) {
+    pixelSize = std::clamp(pixelSize, kMinFontPixels, kMaxFontPixels);
+    std::string key = TextKey(face, pixelSize, utf8);
+    auto it = impl_->measures.find(key);
+    if (it != impl_->measures.end()) return it->second;
+    std::vector<Impl::Run> runs = impl_->Runs(face, pixelSize, utf8);
+    Vec2 size{0.f, LineHeight(face, pixelSize)};
+    if (runs.empty() && !utf8.empty()) {
+        HeadlessGraphics approx;
+        size = approx.MeasureText(face, pixelSize, utf8);
+    }
+    for (const auto& run : runs) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0) size.x += static_cast<float>(w);
+    }
+    impl_->measures.emplace(std::move(key), size);
+    return size;
+}
+
+float SdlGraphics::LineHeight(FontFace face, int pixelSize) {
+    TTF_Font* f = impl_->Font(face == FontFace::Standard ? 0 : 1, pixelSize);
+    return f ? static_cast<float>(TTF_FontLineSkip(f)) : pixelSize * 1.2f;
+}
+
+bool SdlGraphics::ReadPixels(Bitmap& out) {
+    if (impl_->Flush()) stats_.batches += 1;
+    IntSize size = outputSize();
+    out.Resize(size.width, size.height);
+    if (out.empty()) return false;
+    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), size.width * 4) != 0) {
+        Log::Error("Reading the frame back failed: {}", SDL_GetError());
+        return false;
+    }
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // the frame is opaque
+    return true;
+}
+
+void SdlGraphics::Present() {
+    if (impl_->Flush()) stats_.batches += 1;
+    SDL_RenderPresent(impl_->renderer);
+    impl_->Trim();
+}
+
+const std::string& SdlGraphics::rendererName() const { return impl_->name; }
+int SdlGraphics::cachedTextCount() const { return static_cast<int>(impl_->texts.size()); }
+
+}  // namespace Duskreach::Engine

@@ -1,0 +1,205 @@
+#include "engine/save/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace Duskreach::Engine {
+namespace {
+
+std::function<void(std::string_view)>& Hook() {
+    static std::function<void(std::string_view)> hook;
+    return hook;
+}
+
+void Step(std::string_view step) {
+    if (Hook()) Hook()(step);
+}
+
+bool Fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+}
+
+std::string Describe(const char* what, const Files::Path& path, int err) {
+    return std::string(what) + " " + path.string() + ": " + std::strerror(err);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool SyncFolder(const Files::Path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+Files::Path TempOf(const Files::Path& file) { return Files::Path(file.string() + ".tmp"); }
+
+// Writes content to a fresh temporary next to file and syncs it.
+bool WriteTemporary(const Files::Path& temp, std::string_view content, std::string* error) {
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Fail(error, Describe("cannot create", temp, errno));
+    std::size_t half = content.size() / 2;
+    bool ok = WriteAll(fd, content.substr(0, half));
+    if (ok) {
+        Step("temporary half written");
+        ok = WriteAll(fd, content.substr(half));
+    }
+    if (ok) Step("temporary written");
+    int err = errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return Fail(error, Describe("cannot write", temp, err));
+    }
+    Step("temporary synced");
+    return true;
+}
+
+// Makes backup a second name (or a synced copy) of file, replacing any older backup atomically.
+bool KeepBackup(const Files::Path& file, const Files::Path& backup, std::string* error) {
+    Files::Path temp = TempOf(backup);
+    ::unlink(temp.c_str());
+    if (::link(file.c_str(), temp.c_str()) != 0) {
+        std::string readError;
+        std::optional<std::string> old = Files::ReadAllText(file, &readError);
+        if (!old) return Fail(error, readError);
+        if (!WriteTemporary(temp, *old, error)) return false;
+    }
+    if (::rename(temp.c_str(), backup.c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return Fail(error, Describe("cannot keep the backup", backup, err));
+    }
+    Step("backup kept");
+    return true;
+}
+
+}  // namespace
+
+bool Files::Exists(const Path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool Files::FolderExists(const Path& folder) {
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Files::CreateFolder(const Path& folder, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (FolderExists(folder)) return true;
+    return Fail(error, "cannot create folder " + folder.string() + ": " + ec.message());
+}
+
+std::optional<std::string> Files::ReadAllText(const Path& file, std::string* error) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Fail(error, Describe("cannot open", file, errno));
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[64 * 1024];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            Fail(error, Describe("cannot read", file, err));
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+bool Files::WriteAtomically(const Path& file, std::string_view content, const Path& backup, std::string* error) {
+    if (file.empty()) return Fail(error, "no file name");
+    Path folder = file.parent_path();
+    if (!folder.empty() && !CreateFolder(folder, error)) return false;
+    Path temp = TempOf(file);
+    if (!WriteTemporary(temp, content, error)) return false;
+    if (!backup.empty() && Exists(file) && !KeepBackup(file, backup, error)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return Fail(error, Describe("cannot replace", file, err));
+    }
+    Step("renamed");
+    SyncFolder(folder);
+    return true;
+}
+
+bool Files::Replace(const Path& source, const Path& destination, const Path& backup, std::string* error) {
+    if (!Exists(source)) return Fail(error, Describe("cannot replace from", source, ENOENT));
+    if (!backup.empty() && Exists(destination) && !KeepBackup(destination, backup, error)) return false;
+    if (::rename(source.c_str(), destination.c_str()) != 0) {
+        // Another file system: copy safely, then drop the source.
+        if (errno != EXDEV) return Fail(error, Describe("cannot replace", destination, errno));
+        std::optional<std::string> text = ReadAllText(source, error);
+        if (!text || !WriteAtomically(destination, *text, {}, error)) return false;
+        ::unlink(source.c_str());
+    }
+    SyncFolder(destination.parent_path());
+    return true;
+}
+
+bool Files::Move(const Path& source, const Path& destination, std::string* error) {
+    if (!Exists(source)) return Fail(error, Describe("cannot move", source, ENOENT));
+    if (Exists(destination) || FolderExists(destination)) return Fail(error, Describe("will not overwrite", destination, EEXIST));
+    return Replace(source, destination, {}, error);
+}
+
+bool Files::Copy(const Path& source, const Path& destination, bool overwrite, std::string* error) {
+    if (!overwrite && Exists(destination)) return Fail(error, Describe("will not overwrite", destination, EEXIST));
+    std::optional<std::string> text = ReadAllText(source, error);
+    return text && WriteAtomically(destination, *text, {}, error);
+}
+
+bool Files::Delete(const Path& file, std::string* error) {
+    if (::unlink(file.c_str()) == 0 || errno == ENOENT) {
+        SyncFolder(file.parent_path());
+        return true;
+    }
+    return Fail(error, Describe("cannot delete", file, errno));
+}
+
+bool Files::DeleteEmptyFolder(const Path& folder, std::string* error) {
+    if (::rmdir(folder.c_str()) == 0 || errno == ENOENT) return true;
+    return Fail(error, Describe("cannot delete folder", folder, errno));
+}
+
+void Files::SetStepHook(std::function<void(std::string_view)> hook) { Hook() = std::move(hook); }
+
+}  // namespace Duskreach::Engine

@@ -1,0 +1,170 @@
+#include "engine/save/save_system.h"
+
+#include "engine/core/log.h"
+#include "engine/save/save_participant.h"
+#include "engine/save/user_folder.h"
+#include "engine/core/world.h"
+
+#include <memory>
+#include <set>
+
+namespace Duskreach::Engine {
+namespace {
+
+struct State {
+    std::filesystem::path file;  // empty: the default in the player's folder
+    std::unique_ptr<SaveStore> store;
+    bool loadFailed = false;
+    bool saving = false;
+    bool loading = false;
+    bool saveAfterLoad = false;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+Event<const std::string&>& Channel() {
+    static Event<const std::string&> channel;
+    return channel;
+}
+
+SaveStore& CurrentStore() {
+    State& s = S();
+    std::filesystem::path file = SaveSystem::File();
+    if (!s.store || s.store->file() != file) s.store = std::make_unique<SaveStore>(file);
+    return *s.store;
+}
+
+std::string ActiveScene() {
+    World* world = World::TryCurrent();
+    return world ? world->scenes().activeSceneName() : std::string();
+}
+
+void DoSave() {
+    State& s = S();
+    if (s.loading) {
+        // Records not restored yet would be written over with their defaults: save afterwards.
+        s.saveAfterLoad = true;
+        return;
+    }
+    if (s.saving) return;
+    if (s.loadFailed) {
+        Log::Warning("Save skipped: a saved record failed to load, so the store is kept as it is until the game restarts.");
+        return;
+    }
+    SaveStore& store = CurrentStore();
+    if (!store.loaded()) {
+        std::string error;
+        if (store.Read(&error) == SaveStore::ReadResult::Broken) {
+            Log::Error("Save skipped: {}", error);
+            SaveSystem::Raise(SaveSystem::kLoadFailed);
+            return;
+        }
+    }
+    s.saving = true;
+    const std::string scene = ActiveScene();
+    std::set<std::pair<std::string, std::string>> written;
+    const std::vector<SaveParticipant*> live = SaveParticipant::Live();
+    for (SaveParticipant* p : live) {
+        if (!SaveParticipant::IsLive(p) || !p->ShouldBeSaved()) continue;
+        std::string id = p->GetGuid();
+        if (id.empty()) {
+            Log::Error("A save participant has no identifier; its record is not saved.");
+            continue;
+        }
+        std::string section = p->IsSceneIndependent() ? SaveStore::kSceneIndependent : scene;
+        if (section.empty()) {
+            Log::Warning("Record '{}' belongs to a scene but none is active; it is not saved.", id);
+            continue;
+        }
+        if (!written.insert({section, id}).second) {
+            // The older one is the one in charge (a persistent manager, say); keep its record.
+            Log::Warning("Two live participants save under '{}' in '{}'; the first one's record is kept.", id, section);
+            continue;
+        }
+        try {
+            store.Set(section, id, p->OnSave());
+        } catch (const std::exception& e) {
+            Log::Error("Record '{}' could not be saved ({}); its last saved version is kept.", id, e.what());
+        }
+    }
+    std::string error;
+    if (!store.Write(&error)) Log::Error("The game could not be saved: {}", error);
+    s.saving = false;
+}
+
+void DoLoad() {
+    State& s = S();
+    if (s.loading) return;
+    SaveStore& store = CurrentStore();
+    std::string error;
+    if (store.Read(&error) == SaveStore::ReadResult::Broken) {
+        Log::Error("Load failed: {}", error);
+        SaveSystem::Raise(SaveSystem::kLoadFailed);
+        return;
+    }
+    s.loading = true;
+    const std::string scene = ActiveScene();
+    const std::vector<SaveParticipant*> live = SaveParticipant::Live();
+    for (SaveParticipant* p : live) {
+        if (!SaveParticipant::IsLive(p)) continue;
+        std::string id = p->GetGuid();
+        std::optional<std::string> text = store.Get(p->IsSceneIndependent() ? SaveStore::kSceneIndependent : scene, id);
+        if (!text) continue;
+        try {
+            p->OnLoad(*text);
+        } catch (const std::exception& e) {
+            Log::Error("Record '{}' could not be loaded: {}", id, e.what());
+            SaveSystem::Raise(SaveSystem::kLoadFailed);
+        }
+    }
+    s.loading = false;
+    if (s.saveAfterLoad) {
+        s.saveAfterLoad = false;
+        DoSave();
+    }
+}
+
+}  // namespace
+
+void SaveSystem::Raise(std::string_view name) {
+    if (name == kSave) {
+        DoSave();
+    } else if (name == kLoad) {
+        DoLoad();
+    } else if (name == kLoadFailed && !S().loadFailed) {
+        S().loadFailed = true;
+        Log::Error("A saved record failed to load; nothing is saved any more until the game restarts.");
+    }
+    Channel().Invoke(std::string(name));
+}
+
+Event<const std::string&>& SaveSystem::OnStoreEvent() { return Channel(); }
+
+bool SaveSystem::loadFailed() { return S().loadFailed; }
+
+std::filesystem::path SaveSystem::File() {
+    const State& s = S();
+    return s.file.empty() ? UserFolder::File(kFileName) : s.file;
+}
+
+void SaveSystem::SetFile(std::filesystem::path file) { S().file = std::move(file); }
+
+const SaveStore& SaveSystem::Store() {
+    SaveStore& store = CurrentStore();
+    if (!store.loaded() && !store.blocked()) store.Read();
+    return store;
+}
+
+void SaveSystem::Reset() {
+    State& s = S();
+    s.store.reset();
+    s.loadFailed = false;
+    s.saving = false;
+    s.loading = false;
+    s.saveAfterLoad = false;
+}
+
+}  // namespace Duskreach::Engine

@@ -1,0 +1,247 @@
+#include "engine/flow/routine_scheduler.h"
+
+#include "engine/core/world.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Duskreach::Engine {
+namespace {
+
+constexpr float kDt = 0.02f;
+
+class Owner : public Component {};
+
+class RoutineSchedulerTest : public ::testing::Test {
+protected:
+    World world;
+    RoutineScheduler& scheduler = world.GetService<RoutineScheduler>();
+};
+
+Routine CountTicks(int& ticks, float& lastDelta) {
+    for (;;) {
+        co_await NextFrame();
+        ++ticks;
+        lastDelta = Routines::DeltaTime();
+    }
+}
+
+TEST_F(RoutineSchedulerTest, EachSegmentTicksOnItsOwnClock) {
+    int frame = 0, physics = 0, slow = 0, unscaled = 0;
+    float frameDt = 0.f, physicsDt = 0.f, slowDt = 0.f, unscaledDt = 0.f;
+    scheduler.Start(CountTicks(frame, frameDt));
+    scheduler.Start(CountTicks(physics, physicsDt), {.segment = RoutineSegment::Physics});
+    scheduler.Start(CountTicks(slow, slowDt), {.segment = RoutineSegment::Slow});
+    scheduler.Start(CountTicks(unscaled, unscaledDt), {.segment = RoutineSegment::Unscaled});
+    world.clock().timeScale = 0.5f;
+    world.StepFrames(100, kDt);  // one second of scaled time
+    EXPECT_EQ(frame, 100);
+    EXPECT_EQ(physics, 50);
+    EXPECT_EQ(slow, 7);
+    EXPECT_EQ(unscaled, 100);
+    EXPECT_FLOAT_EQ(frameDt, 0.01f);
+    EXPECT_FLOAT_EQ(physicsDt, Clock::kFixedDeltaTime);
+    EXPECT_NEAR(slowDt, 1.f / 7.f, 0.011f);
+    EXPECT_FLOAT_EQ(unscaledDt, kDt);
+
+    world.clock().timeScale = 0.f;
+    world.StepFrames(100, kDt);
+    EXPECT_EQ(frame, 200) << "frames pass at time scale 0";
+    EXPECT_EQ(physics, 50) << "no fixed steps at time scale 0";
+    EXPECT_EQ(slow, 7);
+    EXPECT_EQ(unscaled, 200);
+}
+
+Routine PhysicsWait(double& fixedTimeAt, std::int64_t& frameAt) {
+    co_await WaitSeconds(0.1f);
+    fixedTimeAt = World::Current().clock().fixedTime;
+    frameAt = Time::frameCount();
+}
+
+TEST_F(RoutineSchedulerTest, PhysicsSecondsAreFixedStepTime) {
+    double fixedAt = -1.0;
+    std::int64_t frameAt = -1;
+    scheduler.Start(PhysicsWait(fixedAt, frameAt), {.segment = RoutineSegment::Physics});
+    world.StepFrames(3, 0.05f);  // steps 1-2 in frame 1, 3-5 in frame 2
+    EXPECT_NEAR(fixedAt, 0.1, 1e-6) << "resumes in the fifth fixed step";
+    EXPECT_EQ(frameAt, 2);
+}
+
+Routine Note(std::vector<std::string>& out, std::string name, int kind) {
+    if (kind == 0) co_await WaitSeconds(0.06f);
+    if (kind == 1) co_await WaitFrames(3);
+    if (kind == 2) co_await WaitUntil([] { return Time::frameCount() >= 3; });
+    out.push_back(std::move(name));
+}
+
+TEST_F(RoutineSchedulerTest, RoutinesDueInOneTickResumeInStartOrder) {
+    std::vector<std::string> out;
+    scheduler.Start(Note(out, "until", 2));
+    scheduler.Start(Note(out, "seconds", 0));
+    scheduler.Start(Note(out, "frames", 1));
+    world.StepFrames(3, kDt);
+    EXPECT_EQ(out, (std::vector<std::string>{"until", "seconds", "frames"}));
+}
+
+// Records whether its owner was still alive when the routine's frame went away.
+struct EndProbe {
+    Handle<Object> owner;
+    std::shared_ptr<int> ended;  // 1: owner alive at the end, 2: owner gone
+    ~EndProbe() {
+        if (ended) *ended = owner ? 1 : 2;
+    }
+};
+
+Routine Forever(Handle<Object> owner, std::shared_ptr<int> ended, int* ticks) {
+    EndProbe probe{owner, ended};
+    for (;;) {
+        co_await NextFrame();
+        if (ticks) ++*ticks;
+    }
+}
+
+TEST_F(RoutineSchedulerTest, ARoutineEndsWithItsDestroyedOwnerWhileTheOwnerStillExists) {
+    Object& o = world.CreateObject("o");
+    Owner& c = o.AddComponent<Owner>();
+    auto ofComponent = std::make_shared<int>(0);
+    auto ofObject = std::make_shared<int>(0);
+    RoutineHandle a = scheduler.Start(c, Forever(o, ofComponent, nullptr));
+    RoutineHandle b = scheduler.Start(o, Forever(o, ofObject, nullptr));
+    world.Step(kDt);
+    world.Destroy(o);
+    EXPECT_TRUE(a.alive()) << "destroy waits for the end of the frame";
+    world.Step(kDt);
+    EXPECT_FALSE(a.alive());
+    EXPECT_FALSE(b.alive());
+    EXPECT_EQ(*ofComponent, 1);
+    EXPECT_EQ(*ofObject, 1);
+
+    // A component destroyed on its own takes its routines.
+    Object& p = world.CreateObject("p");
+    Owner& d = p.AddComponent<Owner>();
+    RoutineHandle e = scheduler.Start(d, Forever(p, nullptr, nullptr));
+    RoutineHandle f = scheduler.Start(p, Forever(p, nullptr, nullptr));
+    world.Destroy(d);
+    world.Step(kDt);
+    EXPECT_FALSE(e.alive());
+    EXPECT_TRUE(f.alive());
+    scheduler.KillOwnedBy(p);
+    EXPECT_FALSE(f.alive());
+}
+
+TEST_F(RoutineSchedulerTest, KillOnDisableEndsAtOnceWhenTheOwnerStops) {
+    Object& parent = world.CreateObject("parent");
+    Object& child = world.CreateObject("child", &parent);
+    Owner& c = child.AddComponent<Owner>();
+    int ticks = 0;
+    RoutineHandle byComponent = scheduler.Start(c, Forever(child, nullptr, nullptr), {.killOnDisable = true});
+    RoutineHandle byObject = scheduler.Start(child, Forever(child, nullptr, nullptr), {.killOnDisable = true});
+    RoutineHandle kept = scheduler.Start(c, Forever(child, nullptr, &ticks));
+    world.Step(kDt);
+    parent.SetActive(false);
+    EXPECT_FALSE(byComponent.alive()) << "deactivating an ancestor disables the owner";
+    EXPECT_FALSE(byObject.alive());
+    EXPECT_TRUE(kept.alive()) << "without killOnDisable a routine outlives a disable";
+    world.Step(kDt);
+    EXPECT_EQ(ticks, 2);
+
+    parent.SetActive(true);
+    RoutineHandle again = scheduler.Start(c, Forever(child, nullptr, nullptr), {.killOnDisable = true});
+    c.SetEnabled(false);
+    EXPECT_FALSE(again.alive());
+}
+
+TEST_F(RoutineSchedulerTest, AnObjectReusedInTheSameFrameStartsWithoutItsOldRoutines) {
+    Object& o = world.CreateObject("pooled");
+    Owner& c = o.AddComponent<Owner>();
+    int oldTicks = 0;
+    int newTicks = 0;
+    RoutineHandle old = scheduler.Start(c, Forever(o, nullptr, &oldTicks), {.killOnDisable = true});
+    o.SetActive(false);  // back to the pool
+    o.SetActive(true);   // taken again
+    scheduler.Start(c, Forever(o, nullptr, &newTicks), {.killOnDisable = true});
+    world.StepFrames(2, kDt);
+    EXPECT_FALSE(old.alive());
+    EXPECT_EQ(oldTicks, 0);
+    EXPECT_EQ(newTicks, 2);
+}
+
+TEST_F(RoutineSchedulerTest, AnInactiveOwnerWithKillOnDisableStartsNothing) {
+    Testing::LogCapture log;
+    Object& o = world.CreateObject("sleeper", nullptr, false);
+    Owner& c = o.AddComponent<Owner>();
+    auto ended = std::make_shared<int>(0);
+    bool ran = false;
+    auto body = [](bool& r) -> Routine {
+        r = true;
+        co_return;
+    };
+    RoutineHandle h = scheduler.Start(c, body(ran), {.killOnDisable = true});
+    EXPECT_FALSE(h.alive());
+    EXPECT_FALSE(ran) << "not even the first step runs";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "'sleeper' is inactive"));
+    // Without killOnDisable an inactive owner is fine.
+    EXPECT_TRUE(scheduler.Start(o, Forever(o, ended, nullptr)).alive());
+}
+
+Routine DeactivateOwner(Object& owner, int& steps) {
+    ++steps;
+    co_await NextFrame();
+    owner.SetActive(false);
+    ++steps;  // the step goes on to its next wait
+    co_await NextFrame();
+    ++steps;
+}
+
+TEST_F(RoutineSchedulerTest, ARoutineThatDeactivatesItsOwnerEndsAtItsNextWait) {
+    Object& o = world.CreateObject("o");
+    int steps = 0;
+    RoutineHandle h = scheduler.Start(o, DeactivateOwner(o, steps), {.killOnDisable = true});
+    world.StepFrames(3, kDt);
+    EXPECT_EQ(steps, 2);
+    EXPECT_FALSE(h.alive());
+}
+
+TEST_F(RoutineSchedulerTest, TheWorldTakesLiveRoutinesWithIt) {
+    auto owned = std::make_shared<int>(0);
+    auto free = std::make_shared<int>(0);
+    {
+        World w;
+        Object& o = w.CreateObject("o");
+        RoutineScheduler& s = w.GetService<RoutineScheduler>();
+        s.Start(o, Forever(o, owned, nullptr));
+        s.Start(Forever(o, free, nullptr));
+        w.Step(kDt);
+    }
+    EXPECT_EQ(*owned, 1) << "owned routines end before their owner goes";
+    EXPECT_EQ(*free, 2);
+}
+
+Routine WaitFor(float seconds, std::int64_t& at) {
+    co_await WaitSeconds(seconds);
+    at = Time::frameCount();
+}
+
+TEST_F(RoutineSchedulerTest, KilledLongWaitsLeaveLaterWaitsOnTime) {
+    std::int64_t never = -1;
+    std::int64_t at = -1;
+    for (int round = 0; round < 6; ++round) {
+        std::vector<RoutineHandle> handles;
+        for (int i = 0; i < 500; ++i) handles.push_back(scheduler.Start(WaitFor(1000.f + i, never)));
+        world.Step(kDt);
+        for (auto& h : handles) h.Kill();
+    }
+    EXPECT_EQ(scheduler.liveCount(), 0u);
+    std::int64_t start = Time::frameCount();
+    scheduler.Start(WaitFor(0.1f, at));
+    world.StepFrames(10, kDt);
+    EXPECT_EQ(at, start + 5);
+}
+
+}  // namespace
+}  // namespace Duskreach::Engine

@@ -1,0 +1,193 @@
+#include "engine/flow/tween_manager.h"
+
+#include "engine/flow/routine_scheduler.h"
+#include "engine/flow/tweens.h"
+#include "engine/core/world.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Duskreach::Engine {
+namespace {
+
+class TweenManagerTest : public ::testing::Test {
+protected:
+    World world;
+    TweenManager& tweens = world.GetService<TweenManager>();
+
+    static auto Into(float& v) {
+        return [&v](float x) { v = x; };
+    }
+};
+
+TEST_F(TweenManagerTest, ValuesAtChosenTimesForEachEase) {
+    for (Ease ease : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutQuart, Ease::Default}) {
+        SCOPED_TRACE(static_cast<int>(ease));
+        float v = -1.f;
+        Tween t = Tweens::FromTo(2.f, 6.f, 1.f, Into(v), {.ease = ease});
+        for (float at : {0.25f, 0.5f, 0.75f}) {
+            world.Step(0.25f);
+            EXPECT_NEAR(v, 2.f + 4.f * Evaluate(ease, at), 1e-5f) << "at " << at;
+            EXPECT_TRUE(t.active());
+        }
+        world.Step(0.25f);
+        EXPECT_FLOAT_EQ(v, 6.f);
+        EXPECT_FALSE(t.active());
+    }
+}
+
+class MakesTweenInTick : public Component {
+public:
+    float value = -1.f;
+    std::int64_t endFrame = -1;
+
+protected:
+    void Tick() override {
+        if (Time::frameCount() != 2) return;
+        Tweens::FromTo(0.f, 1.f, 0.1f, [this](float x) { value = x; }, {.ease = Ease::Linear}).OnComplete([this] {
+            endFrame = Time::frameCount();
+        });
+    }
+};
+
+TEST_F(TweenManagerTest, ATweenFirstMovesInTheFrameAfterItWasMade) {
+    float v = -1.f;
+    Tweens::FromTo(0.f, 1.f, 1.f, Into(v), {.ease = Ease::Linear});
+    EXPECT_EQ(v, -1.f) << "nothing is set at creation";
+    world.Step(0.25f);
+    EXPECT_FLOAT_EQ(v, 0.25f);
+
+    auto& c = world.CreateObject("o").AddComponent<MakesTweenInTick>();
+    world.StepFrames(2, 0.02f);  // frames 2 and 3
+    EXPECT_NEAR(c.value, 0.2f, 1e-5f) << "made in frame 2, moved once, in frame 3";
+    world.StepFrames(10, 0.02f);
+    EXPECT_EQ(c.endFrame, 7) << "0.1 s at 0.02 s frames ends on the fifth frame after";
+}
+
+TEST_F(TweenManagerTest, ADelayHoldsTheTweenAndTheStartValueIsReadWhenItStarts) {
+    float source = 5.f;
+    float v = -1.f;
+    Tweens::To([&source] { return source; }, Into(v), 10.f, 1.f, {.ease = Ease::Linear, .delay = 0.5f});
+    world.Step(0.25f);
+    source = 6.f;
+    world.Step(0.2f);
+    EXPECT_EQ(v, -1.f);
+    world.Step(0.3f);  // 0.25 s past the delay
+    EXPECT_FLOAT_EQ(v, 6.f + 4.f * 0.25f);
+}
+
+TEST_F(TweenManagerTest, LoopsRestartYoyoAndAddUp) {
+    struct Case {
+        const char* name;
+        int loops;
+        LoopType type;
+        std::vector<float> expected;  // every 0.25 s of a 1 s tween from 0 to 1
+        bool activeAtEnd;
+    };
+    const Case cases[] = {
+        {"restart", 2, LoopType::Restart, {0.25f, 0.5f, 0.75f, 0.f, 0.25f, 0.5f, 0.75f, 1.f}, false},
+        {"yoyo", 2, LoopType::Yoyo, {0.25f, 0.5f, 0.75f, 1.f, 0.75f, 0.5f, 0.25f, 0.f}, false},
+        {"yoyo, odd count ends at the end", 3, LoopType::Yoyo,
+         {0.25f, 0.5f, 0.75f, 1.f, 0.75f, 0.5f, 0.25f, 0.f, 0.25f, 0.5f, 0.75f, 1.f}, false},
+        {"incremental", 2, LoopType::Incremental, {0.25f, 0.5f, 0.75f, 1.f, 1.25f, 1.5f, 1.75f, 2.f}, false},
+        {"endless yoyo", -1, LoopType::Yoyo, {0.25f, 0.5f, 0.75f, 1.f, 0.75f, 0.5f, 0.25f, 0.f, 0.25f, 0.5f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        float v = -1.f;
+        int completions = 0;
+        Tween t = Tweens::FromTo(0.f, 1.f, 1.f, Into(v), {.ease = Ease::Linear, .loops = c.loops, .loopType = c.type});
+        t.OnComplete([&completions] { ++completions; });
+        std::vector<float> seen;
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            w.Step(0.25f);
+            seen.push_back(v);
+        }
+        for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], c.expected[i], 1e-5f) << "step " << i;
+        EXPECT_EQ(t.active(), c.activeAtEnd);
+        EXPECT_EQ(completions, c.activeAtEnd ? 0 : 1);
+    }
+}
+
+TEST_F(TweenManagerTest, TimeScaleZeroHoldsScaledTweensOnly) {
+    float scaled = -1.f;
+    float unscaled = -1.f;
+    Tweens::FromTo(0.f, 1.f, 1.f, Into(scaled), {.ease = Ease::Linear});
+    Tweens::FromTo(0.f, 1.f, 1.f, Into(unscaled), {.ease = Ease::Linear, .unscaled = true});
+    world.Step(0.25f);
+    world.clock().timeScale = 0.f;
+    world.Step(0.25f);
+    EXPECT_FLOAT_EQ(scaled, 0.25f);
+    EXPECT_FLOAT_EQ(unscaled, 0.5f);
+    world.clock().timeScale = 2.f;
+    world.Step(0.125f);
+    EXPECT_FLOAT_EQ(scaled, 0.5f);
+    EXPECT_FLOAT_EQ(unscaled, 0.625f);
+}
+
+TEST_F(TweenManagerTest, PastItsCapacityThePoolWarnsAndGrows) {
+    Testing::LogCapture log;
+    std::vector<float> values(TweenManager::kCapacity + 1, -1.f);
+    for (std::size_t i = 0; i < TweenManager::kCapacity; ++i) Tweens::FromTo(0.f, 1.f, 1.f, Into(values[i]));
+    EXPECT_FALSE(log.Contains("tween pool grows"));
+    Tweens::FromTo(0.f, 1.f, 1.f, Into(values.back()), {.ease = Ease::Linear});
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "tween pool grows"));
+    EXPECT_EQ(tweens.liveCount(), TweenManager::kCapacity + 1);
+    world.Step(0.25f);
+    EXPECT_FLOAT_EQ(values.back(), 0.25f);
+    tweens.KillAll();
+    EXPECT_EQ(tweens.liveCount(), 0u);
+}
+
+TEST_F(TweenManagerTest, AnOwnedTweenDiesWithItsOwnerWithoutCompleting) {
+    Object& o = world.CreateObject("o");
+    float v = -1.f;
+    bool completed = false;
+    Tween t = Tweens::FromTo(0.f, 1.f, 1.f, Into(v), {.owner = &o});
+    t.OnComplete([&completed] { completed = true; });
+    world.Step(0.25f);
+    float before = v;
+    world.Destroy(o);
+    world.Step(0.25f);  // the tween still moves in the frame the object is doomed
+    EXPECT_FALSE(t.active());
+    float last = v;
+    world.Step(0.25f);
+    EXPECT_EQ(v, last);
+    EXPECT_GT(last, before);
+    EXPECT_FALSE(completed);
+}
+
+Routine AwaitTween(Tween t, int& result, std::int64_t& frame) {
+    result = (co_await t) ? 1 : 0;
+    frame = Time::frameCount();
+}
+
+TEST_F(TweenManagerTest, RoutinesAwaitATweenToItsEnd) {
+    RoutineScheduler& routines = world.GetService<RoutineScheduler>();
+    float v = 0.f;
+    int done = -1, killed = -1, completedByKill = -1;
+    std::int64_t doneAt = -1, killedAt = -1, completedAt = -1;
+    Tween a = Tweens::FromTo(0.f, 1.f, 0.1f, Into(v));
+    Tween b = Tweens::FromTo(0.f, 1.f, 1.f, Into(v));
+    Tween c = Tweens::FromTo(0.f, 1.f, 1.f, Into(v));
+    routines.Start(AwaitTween(a, done, doneAt));
+    routines.Start(AwaitTween(b, killed, killedAt));
+    routines.Start(AwaitTween(c, completedByKill, completedAt));
+    world.StepFrames(2, 0.02f);
+    b.Kill();
+    c.Kill(true);
+    world.StepFrames(5, 0.02f);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(doneAt, 5) << "resumes in the frame the tween ends";
+    EXPECT_EQ(killed, 0);
+    EXPECT_EQ(killedAt, 3);
+    EXPECT_EQ(completedByKill, 1);
+    EXPECT_EQ(completedAt, 3);
+}
+
+}  // namespace
+}  // namespace Duskreach::Engine

@@ -1,0 +1,377 @@
+#include "engine/physics/physics.h"
+
+#include "engine/physics/layer_mask.h"
+#include "engine/core/random.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_colliders.h"
+#include "engine/core/world.h"
+#include "support/contact_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace Duskreach::Engine {
+namespace {
+
+using Testing::ContactEvent;
+using Testing::ContactLog;
+using Testing::ContactRecorder;
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            ++log.step;
+            world.Step(Clock::kFixedDeltaTime);
+        }
+    }
+    Object& Body(const std::string& name, Vec2 at, BodyType type = BodyType::Dynamic) {
+        Object& o = world.CreateObject(name);
+        o.SetPosition(at);
+        o.AddComponent<Rigidbody>(RigidbodyDef{.bodyType = type});
+        return o;
+    }
+    Object& StaticBox(const std::string& name, Vec2 at, Vec2 size, bool trigger = false) {
+        Object& o = world.CreateObject(name);
+        o.SetPosition(at);
+        o.AddComponent<BoxCollider>(BoxColliderDef{.size = size, .isTrigger = trigger});
+        return o;
+    }
+
+    World world;
+    Physics& physics = world.GetService<Physics>();
+    ContactLog log;
+};
+
+// A ball at x = -2 moving right at 0.1 per step through a unit trigger box at the origin:
+// it touches the box after step 13 (x = -0.7) and leaves it after step 28 (x = 0.8).
+TEST_F(PhysicsTest, TriggerPairReportsEnterOnceStayEveryStepAndExitOnceToBothSides) {
+    Object& zone = StaticBox("zone", {0.f, 0.f}, {1.f, 1.f}, true);
+    zone.AddComponent<ContactRecorder>(log);
+    Object& ball = Body("ball", {-2.f, 0.f});
+    ball.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.25f});
+    ball.AddComponent<ContactRecorder>(log);
+    ball.GetComponent<Rigidbody>()->SetVelocity({5.f, 0.f});
+
+    Steps(40);
+
+    EXPECT_EQ(log.Of("enter"), (std::vector<ContactEvent>{{13, "enter", "zone", "ball"}, {13, "enter", "ball", "zone"}}));
+    EXPECT_EQ(log.Of("exit"), (std::vector<ContactEvent>{{28, "exit", "zone", "ball"}, {28, "exit", "ball", "zone"}}));
+    std::vector<ContactEvent> stays;
+    for (int s = 14; s <= 27; ++s) {
+        stays.push_back({s, "stay", "zone", "ball"});
+        stays.push_back({s, "stay", "ball", "zone"});
+    }
+    EXPECT_EQ(log.Of("stay"), stays);
+    EXPECT_TRUE(log.Of("hit").empty()) << "a trigger never makes a solid contact";
+    EXPECT_NEAR(ball.position().x, 2.f, 1e-3f) << "the ball passed through the trigger";
+}
+
+TEST_F(PhysicsTest, StaysContinueWhileTheBodySleeps) {
+    Object& zone = StaticBox("zone", {0.f, 0.f}, {2.f, 2.f}, true);
+    zone.AddComponent<ContactRecorder>(log);
+    Object& ball = Body("ball", {0.f, 0.f});
+    ball.AddComponent<CircleCollider>();
+    Steps(100);
+    EXPECT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping());
+    EXPECT_EQ(log.Of("stay").size(), 99u);
+}
+
+TEST_F(PhysicsTest, DisabledColliderReportsNothingAndIsNotQueried) {
+    Object& zone = StaticBox("zone", {0.f, 0.f}, {2.f, 2.f}, true);
+    zone.AddComponent<ContactRecorder>(log);
+    zone.GetComponent<BoxCollider>()->SetEnabled(false);
+    Object& ball = Body("ball", {0.f, 0.f});
+    ball.AddComponent<CircleCollider>();
+    ball.AddComponent<ContactRecorder>(log);
+    Object& idle = Body("idle", {0.f, 0.5f});
+    idle.AddComponent<CircleCollider>(CircleColliderDef{.isTrigger = true});
+    idle.AddComponent<ContactRecorder>(log);
+    idle.SetActive(false);
+
+    Steps(5);
+    EXPECT_TRUE(log.events.empty());
+    std::vector<Collider*> all = physics.OverlapCircleAll({0.f, 0.f}, 3.f, LayerMask::Everything());
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(&all[0]->object(), &ball);
+}
+
+struct EndCase {
+    const char* name;
+    void (*end)(World&, Object& zone);
+};
+
+class PhysicsEndTest : public PhysicsTest, public ::testing::WithParamInterface<EndCase> {};
+
+// Ending a collider mid-overlap ends its pairs at once; the other side hears one exit.
+TEST_P(PhysicsEndTest, EndingAColliderWhileOverlappingGivesOneExit) {
+    Object& zone = StaticBox("zone", {0.f, 0.f}, {2.f, 2.f}, true);
+    Object& ball = Body("ball", {0.f, 0.f});
+    ball.AddComponent<CircleCollider>();
+    ball.AddComponent<ContactRecorder>(log);
+    Steps(3);
+    ASSERT_EQ(log.Of("enter").size(), 1u);
+
+    GetParam().end(world, zone);
+    EXPECT_EQ(log.Of("exit"), (std::vector<ContactEvent>{{3, "exit", "ball", "zone"}})) << "exit comes at once";
+    Steps(5);
+    EXPECT_EQ(log.Of("exit").size(), 1u);
+    EXPECT_EQ(log.Of("stay").size(), 2u) << "no stay after the exit";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PhysicsEndTest,
+    ::testing::Values(EndCase{"Disable", [](World&, Object& z) { z.GetComponent<BoxCollider>()->SetEnabled(false); }},
+                      EndCase{"Deactivate", [](World&, Object& z) { z.SetActive(false); }},
+                      EndCase{"Destroy", [](World& w, Object& z) {
+                                  w.Destroy(z);
+                                  w.FlushDestroyed();
+                              }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Switches the other side's collider off from inside its own stay callback.
+class Switcher : public Component {
+public:
+    void OnTriggerStay(Collider& other) override { other.SetEnabled(false); }
+};
+
+TEST_F(PhysicsTest, ACallbackThatDisablesAColliderMidReportEndsItsPairOnce) {
+    Object& zone = StaticBox("zone", {0.f, 0.f}, {4.f, 4.f}, true);
+    zone.AddComponent<Switcher>();
+    zone.AddComponent<ContactRecorder>(log);
+    Object& first = Body("first", {0.f, 0.f});
+    first.AddComponent<CircleCollider>();
+    first.AddComponent<ContactRecorder>(log);
+    Object& second = Body("second", {1.f, 0.f});
+    second.AddComponent<CircleCollider>();
+    second.AddComponent<ContactRecorder>(log);
+    Steps(2);
+
+    // The switcher runs before the recorder on the zone, so its stays go unheard; both bodies
+    // hear one exit and never a stay.
+    EXPECT_EQ(log.Of("stay"), (std::vector<ContactEvent>{}));
+    EXPECT_EQ(log.Of("exit"), (std::vector<ContactEvent>{{2, "exit", "zone", "first"}, {2, "exit", "first", "zone"},
+                                                         {2, "exit", "zone", "second"}, {2, "exit", "second", "zone"}}));
+    Steps(2);
+    EXPECT_EQ(log.Of("exit").size(), 4u);
+}
+
+TEST_F(PhysicsTest, ChildColliderReportsToItsObjectAndToTheBodysObject) {
+    Object& zone = StaticBox("zone", {0.f, 0.f}, {2.f, 2.f}, true);
+    Object& enemy = Body("enemy", {5.f, 0.f});
+    enemy.AddComponent<ContactRecorder>(log);
+    Object& hitbox = world.CreateObject("hitbox", &enemy);
+    hitbox.SetLocalPosition({-5.f, 0.f});  // the body sits away from the zone, its child on it
+    auto& child = hitbox.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.5f});
+    hitbox.AddComponent<ContactRecorder>(log);
+    Steps(1);
+
+    EXPECT_EQ(child.attachedRigidbody(), enemy.GetComponent<Rigidbody>());
+    EXPECT_EQ(log.Of("enter"), (std::vector<ContactEvent>{{1, "enter", "hitbox", "zone"}, {1, "enter", "enemy", "zone"}}));
+    Collider* found = physics.OverlapPoint({0.f, 0.f}, LayerMask::Only(0));
+    EXPECT_EQ(found, zone.GetComponent<BoxCollider>()) << "the zone's centre is nearer than the hitbox's";
+}
+
+TEST_F(PhysicsTest, LayersThatDoNotCollideReportNothing) {
+    int projectile = LayerMask::NameToLayer("Projectile");
+    ASSERT_GE(projectile, 0);
+    ASSERT_FALSE(PhysicsLayers::Collide(projectile, projectile)) << "data/physics/layers.json";
+    Object& zone = StaticBox("zone", {0.f, 0.f}, {2.f, 2.f}, true);
+    zone.SetLayer(projectile);
+    zone.AddComponent<ContactRecorder>(log);
+    Object& ball = Body("ball", {0.f, 0.f});
+    ball.SetLayer(projectile);
+    ball.AddComponent<CircleCollider>();
+    Steps(2);
+    EXPECT_TRUE(log.events.empty());
+
+    ball.SetLayer(0);  // a layer change takes effect on the next step
+    Steps(1);
+    EXPECT_EQ(log.Of("enter").size(), 1u);
+}
+
+TEST_F(PhysicsTest, SolidBodiesCollideAndReportEnterAndExit) {
+    Object& wall = StaticBox("wall", {3.f, 0.f}, {1.f, 4.f});
+    wall.AddComponent<ContactRecorder>(log);
+    Object& ball = Body("ball", {0.f, 0.f});
+    ball.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.5f, .material = {0.f, 0.f}});
+    ball.AddComponent<ContactRecorder>(log);
+    auto* rb = ball.GetComponent<Rigidbody>();
+    rb->SetVelocity({5.f, 0.f});
+    Steps(40);
+    EXPECT_NEAR(ball.position().x, 2.f, 0.02f) << "stopped by the wall";
+    auto hits = log.Of("hit");
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].self, "wall");
+    EXPECT_EQ(hits[1].self, "ball");
+
+    rb->SetVelocity({-5.f, 0.f});
+    Steps(5);
+    EXPECT_EQ(log.Of("part").size(), 2u);
+}
+
+// 20 enemies on a line at distances 1..20 and 5 players nearer still: a buffer of 16 gets the
+// 16 nearest enemies in order, and the unbounded query all 20.
+TEST_F(PhysicsTest, OverlapCircleFillsTheBufferNearestFirstAndHonoursTheMask) {
+    int enemyLayer = LayerMask::NameToLayer("Enemy");
+    int playerLayer = LayerMask::NameToLayer("Player");
+    std::vector<Collider*> enemies;
+    for (int i = 20; i >= 1; --i) {
+        Object& e = Body("enemy" + std::to_string(i), {static_cast<float>(i), 0.f}, BodyType::Kinematic);
+        e.SetLayer(enemyLayer);
+        enemies.push_back(&e.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.3f}));
+    }
+    for (int i = 0; i < 5; ++i) {
+        Object& p = Body("player", {0.1f * static_cast<float>(i), 0.f});
+        p.SetLayer(playerLayer);
+        p.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.3f});
+    }
+    Steps(1);
+
+    std::array<Collider*, 16> buffer{};
+    LayerMask mask = LayerMask::GetMask({"Enemy"});
+    int n = physics.OverlapCircle({0.f, 0.f}, 25.f, buffer, mask);
+    ASSERT_EQ(n, 16);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(buffer[static_cast<std::size_t>(i)]->object().name(), "enemy" + std::to_string(i + 1));
+    EXPECT_EQ(physics.OverlapCircleAll({0.f, 0.f}, 25.f, mask).size(), 20u);
+    EXPECT_EQ(physics.OverlapCircleAll({0.f, 0.f}, 25.f, LayerMask::Everything()).size(), 25u);
+    EXPECT_EQ(physics.OverlapCircle({10.f, 1.f}, 0.5f, mask), nullptr) << "enemy10 is 1 away, radius 0.3";
+    EXPECT_EQ(physics.OverlapCircle({10.f, 0.7f}, 0.5f, mask)->object().name(), "enemy10");
+}
+
+TEST_F(PhysicsTest, EqualDistancesTieBreakByCreationOrder) {
+    Object& a = StaticBox("a", {2.f, 0.f}, {1.f, 1.f});
+    Object& b = StaticBox("b", {2.f, 0.f}, {1.f, 1.f});
+    Steps(1);
+    auto all = physics.OverlapCircleAll({0.f, 0.f}, 3.f);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(&all[0]->object(), &a);
+    RaycastHit hit = physics.Raycast({0.f, 0.f}, {1.f, 0.f});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit.collider->object(), &a);
+    (void)b;
+}
+
+TEST_F(PhysicsTest, RaycastAndLinecastReturnTheFirstHit) {
+    StaticBox("near", {3.f, 0.f}, {1.f, 1.f});
+    StaticBox("far", {6.f, 0.f}, {1.f, 1.f});
+    Object& ignored = StaticBox("ignored", {1.f, 0.f}, {0.5f, 0.5f});
+    ignored.SetLayer(2);  // "Ignore Raycast" is left out of the default mask
+    Steps(1);
+
+    RaycastHit hit = physics.Raycast({0.f, 0.f}, {2.f, 0.f}, 10.f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->object().name(), "near");
+    EXPECT_NEAR(hit.point.x, 2.5f, 1e-4f);
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+    EXPECT_NEAR(hit.fraction, 0.25f, 1e-5f);
+    EXPECT_EQ(hit.normal, (Vec2{-1.f, 0.f}));
+    EXPECT_FALSE(physics.Raycast({0.f, 0.f}, {1.f, 0.f}, 2.f)) << "too short";
+    EXPECT_FALSE(physics.Raycast({0.f, 0.f}, {1.f, 0.f}, 10.f, LayerMask::Only(5)));
+    EXPECT_EQ(physics.Raycast({0.f, 0.f}, {1.f, 0.f}, 10.f, LayerMask::Everything()).collider->object().name(), "ignored");
+    EXPECT_EQ(physics.Raycast({3.f, 0.f}, {1.f, 0.f}).collider->object().name(), "far") << "starting inside skips it";
+    EXPECT_FALSE(physics.Raycast({0.f, 0.f}, {0.f, 0.f}));
+
+    RaycastHit line = physics.Linecast({8.f, 0.f}, {0.f, 0.f});
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line.collider->object().name(), "far");
+    EXPECT_NEAR(line.point.x, 6.5f, 1e-4f);
+    EXPECT_FALSE(physics.Linecast({4.f, 2.f}, {5.f, 2.f}));
+}
+
+TEST_F(PhysicsTest, CircleCastFindsTheFirstSurfaceAndOverlapsAtDistanceZero) {
+    StaticBox("wall", {5.f, 0.f}, {1.f, 4.f});
+    Object& post = StaticBox("post", {0.f, 2.f}, {0.2f, 0.2f});
+    Steps(1);
+
+    RaycastHit hit = physics.CircleCast({0.f, 0.f}, 0.5f, {1.f, 0.f}, 10.f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->object().name(), "wall");
+    EXPECT_NEAR(hit.point.x, 4.5f, 0.01f);
+    EXPECT_NEAR(hit.point.y, 0.f, 0.01f);
+    EXPECT_NEAR(hit.distance, 4.f, 0.01f);
+    EXPECT_NEAR(hit.centroid.x, 4.f, 0.01f);
+    EXPECT_NEAR(hit.normal.x, -1.f, 1e-3f);
+
+    EXPECT_FALSE(physics.CircleCast({0.f, 0.f}, 0.5f, {1.f, 0.f}, 3.f));
+    RaycastHit touching = physics.CircleCast({0.f, 1.5f}, 0.5f, {1.f, 0.f}, 10.f);
+    ASSERT_TRUE(touching);
+    EXPECT_EQ(&touching.collider->object(), &post);
+    EXPECT_EQ(touching.distance, 0.f);
+
+    std::array<RaycastHit, 4> buffer{};
+    EXPECT_EQ(physics.CircleCast({0.f, 1.5f}, 0.5f, {1.f, 0.f}, 10.f, buffer), 2);
+    EXPECT_EQ(buffer[0].collider->object().name(), "post");
+    EXPECT_EQ(buffer[1].collider->object().name(), "wall");
+    EXPECT_EQ(physics.CircleCastAll({0.f, 1.5f}, 0.5f, {1.f, 0.f}, 0.f).size(), 1u) << "zero length: overlaps only";
+}
+
+TEST_F(PhysicsTest, QueriesSeeObjectsMovedByCodeAfterSync) {
+    Object& box = StaticBox("box", {0.f, 0.f}, {1.f, 1.f});
+    Steps(1);
+    box.SetPosition({10.f, 0.f});
+    EXPECT_NE(physics.OverlapPoint({0.f, 0.f}), nullptr) << "not synced yet";
+    physics.SyncTransforms();
+    EXPECT_EQ(physics.OverlapPoint({0.f, 0.f}), nullptr);
+    EXPECT_NE(physics.OverlapPoint({10.2f, 0.2f}), nullptr);
+
+    box.GetComponent<BoxCollider>()->SetSize({4.f, 4.f});
+    EXPECT_NE(physics.OverlapPoint({11.8f, 0.f}), nullptr) << "a shape change is seen at once";
+}
+
+TEST_F(PhysicsTest, ForcesAndImpulsesFollowTheMass) {
+    Object& o = Body("o", {0.f, 0.f});
+    o.AddComponent<CircleCollider>();
+    auto* rb = o.GetComponent<Rigidbody>();
+    rb->SetMass(2.f);
+    Steps(1);
+    rb->AddForce({4.f, 0.f}, ForceMode::Impulse);
+    EXPECT_NEAR(rb->velocity().x, 2.f, 1e-5f);
+    rb->SetVelocity({});
+    rb->AddForce({100.f, 0.f});  // for one step: dv = F / m * dt = 1
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().x, 1.f, 1e-4f);
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().x, 1.f, 1e-4f) << "a continuous force lasts one step";
+}
+
+std::vector<Vec2> RunScene() {
+    World world;
+    RandomGenerator random(7);
+    Object& walls = world.CreateObject("walls");
+    for (auto [at, size] : {std::pair{Vec2{0.f, -6.f}, Vec2{12.f, 1.f}}, std::pair{Vec2{0.f, 6.f}, Vec2{12.f, 1.f}},
+                            std::pair{Vec2{-6.f, 0.f}, Vec2{1.f, 12.f}}, std::pair{Vec2{6.f, 0.f}, Vec2{1.f, 12.f}}}) {
+        Object& w = world.CreateObject("wall", &walls);
+        w.SetPosition(at);
+        w.AddComponent<BoxCollider>(BoxColliderDef{.size = size});
+    }
+    std::vector<Object*> balls;
+    for (int i = 0; i < 30; ++i) {
+        Object& b = world.CreateObject("ball");
+        b.SetPosition({random.Range(-5.f, 5.f), random.Range(-5.f, 5.f)});
+        auto& rb = b.AddComponent<Rigidbody>(RigidbodyDef{.sleepMode = SleepMode::NeverSleep});
+        b.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.3f, .material = {0.2f, 0.8f}});
+        rb.SetVelocity({random.Range(-8.f, 8.f), random.Range(-8.f, 8.f)});
+        balls.push_back(&b);
+    }
+    world.StepFrames(300, Clock::kFixedDeltaTime);
+    std::vector<Vec2> out;
+    for (Object* b : balls) out.push_back(b->position().xy());
+    return out;
+}
+
+TEST(PhysicsDeterminismTest, TheSameSceneSteppedTwiceEndsInTheSamePlaces) {
+    std::vector<Vec2> first = RunScene();
+    std::vector<Vec2> second = RunScene();
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i], second[i]) << "ball " << i;  // bit for bit, not near
+        EXPECT_LT(std::abs(first[i].x), 5.8f) << "kept inside the walls";
+    }
+}
+
+}  // namespace
+}  // namespace Duskreach::Engine
