@@ -3,8 +3,8 @@
 // its damage parameters.
 #include "combat/damage_parameters.h"
 #include "combat/element_type.h"
-#include "player/passive_category.h"
-#include "player/skill_action.h"
+#include "foundation/passive_category.h"
+#include "foundation/skill_action.h"
 
 #include <memory>
 

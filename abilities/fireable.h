@@ -2,8 +2,8 @@
 // A pooled projectile that can be fired: it takes its data, owner, target, direction and what
 // its hits carry when it leaves.
 #include "engine/core/math.h"
-#include "player/passive_category.h"
-#include "player/skill_action.h"
+#include "foundation/passive_category.h"
+#include "foundation/skill_action.h"
 
 namespace Duskreach::Engine {
 class Object;

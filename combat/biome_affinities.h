@@ -3,7 +3,7 @@
 // reaction's damage grows by affinity / 100 of a point of reaction bonus, a reagent hit's by the
 // same share of reagent bonus. Kept by the run scene's biome manager.
 #include "combat/reaction_type.h"
-#include "dungeon/biome.h"
+#include "foundation/biome.h"
 #include "engine/save/json.h"
 
 #include <map>

@@ -18,8 +18,8 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
-#include "player/passive_category.h"
-#include "player/skill_action.h"
+#include "foundation/passive_category.h"
+#include "foundation/skill_action.h"
 
 #include <array>
 #include <map>

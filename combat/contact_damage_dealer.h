@@ -11,8 +11,8 @@
 #include "engine/core/handle.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/flow/routine.h"
-#include "player/passive_category.h"
-#include "player/skill_action.h"
+#include "foundation/passive_category.h"
+#include "foundation/skill_action.h"
 
 namespace Duskreach::Abilities {
 class ImpactEffectSO;

@@ -12,8 +12,8 @@
 #include "combat/reaction_type.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "player/passive_category.h"
-#include "player/skill_action.h"
+#include "foundation/passive_category.h"
+#include "foundation/skill_action.h"
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include "combat/stats.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "player/skill_action.h"
+#include "foundation/skill_action.h"
 
 #include <array>
 #include <string_view>

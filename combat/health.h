@@ -9,7 +9,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
-#include "player/passive_category.h"
+#include "foundation/passive_category.h"
 
 namespace Duskreach::Player {
 class Character;

@@ -1,6 +1,6 @@
 #pragma once
 // The run scene's keeper of the current biome and of the biome-to-reaction affinities.
-#include "dungeon/biome.h"
+#include "foundation/biome.h"
 #include "foundation/singleton.h"
 
 #include <map>

@@ -17,8 +17,8 @@
 #include "engine/flow/tween.h"
 #include "foundation/feedback_effect_type.h"
 #include "foundation/settings_type.h"
-#include "player/passive_category.h"
-#include "player/skill_action.h"
+#include "foundation/passive_category.h"
+#include "foundation/skill_action.h"
 
 #include <map>
 #include <vector>

@@ -3,7 +3,7 @@
 // by floor, follows the run through its states up to the end screens and the way back to the
 // town, handles death, revive and pause, and makes the run scene's saves.
 #include "combat/condition_parameters.h"
-#include "dungeon/biome.h"
+#include "foundation/biome.h"
 #include "engine/core/handle.h"
 #include "engine/text/localization.h"
 #include "engine/core/math.h"

@@ -9,7 +9,7 @@
 #include "engine/save/save_participant.h"
 #include "engine/save/save_system.h"
 #include "foundation/tower_save_data.h"
-#include "meta/character_class.h"
+#include "foundation/character_class.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // The run record: what a run in progress needs to be continued after the game was closed. It
 // travels inside the account record; validSave says whether it can be continued.
-#include "dungeon/biome.h"
+#include "foundation/biome.h"
 #include "engine/save/json.h"
 #include "items/serialized_inventory.h"
 #include "meta/run_statistic_data.h"

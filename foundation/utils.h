@@ -16,7 +16,7 @@
 #include "foundation/face_direction.h"
 #include "foundation/settings_type.h"
 #include "foundation/spin_settings.h"
-#include "gear/rarity.h"
+#include "foundation/rarity.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 // The designer table of rarity colours and chances, held by the shared resource set.
 #include "engine/save/json.h"
 #include "engine/core/math.h"
-#include "gear/rarity.h"
+#include "foundation/rarity.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A class asset: what a player character of one class is set up from. Its id is its address.
 #include "engine/save/json.h"
-#include "meta/character_class.h"
+#include "foundation/character_class.h"
 
 #include <memory>
 #include <string>

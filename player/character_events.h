@@ -4,7 +4,7 @@
 // a raise walks the list as it was when it began.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "player/skill_action.h"
+#include "foundation/skill_action.h"
 
 #include <string>
 #include <vector>
