@@ -2,7 +2,7 @@
 // The designer table of how much each biome favours each reaction, in percent points: a
 // reaction's damage grows by affinity / 100 of a point of reaction bonus, a reagent hit's by the
 // same share of reagent bonus. Kept by the run scene's biome manager.
-#include "combat/reaction_type.h"
+#include "foundation/reaction_type.h"
 #include "foundation/biome.h"
 #include "engine/save/json.h"
 

@@ -14,11 +14,9 @@
 #include <string>
 #include <vector>
 
-namespace Duskreach::Player {
-class Character;
-}
-
 namespace Duskreach::Combat {
+
+class PlayerEntity;
 
 class BuffParameters {
 public:
@@ -48,7 +46,7 @@ public:
     float lifestealValue = 0.f;
     float lifestealDuration = 0.f;
 
-    void ActivateEffects(Player::Character* character) const;
+    void ActivateEffects(PlayerEntity* character) const;
     BuffParameters Clone() const { return *this; }
     // Folds the merger into this bundle; none leaves it as it is.
     BuffParameters& MergeBuffs(const BuffParameters* merger);

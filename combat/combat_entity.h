@@ -7,10 +7,10 @@
 //
 // Projectiles are fired with data the character owns: each ranged step's damage, impact and
 // piercing go on the character's copy of the projectile asset, never on the asset.
-#include "abilities/projectile_data.h"
+#include "combat/projectile_data.h"
 #include "combat/action_state.h"
 #include "combat/condition_type.h"
-#include "combat/reaction_type.h"
+#include "foundation/reaction_type.h"
 #include "combat/combo_data_so.h"
 #include "combat/ranged_entity.h"
 #include "engine/core/component.h"
@@ -33,11 +33,9 @@ class Object;
 namespace Duskreach::Enemies {
 class Enemy;
 }
-namespace Duskreach::Player {
-class Character;
-}
-
 namespace Duskreach::Combat {
+
+class PlayerEntity;
 
 class CombatEvents;
 class ConditionParameters;
@@ -142,7 +140,7 @@ private:
                             Player::PassiveCategory passive, Player::SkillAction action);
     void HandleGameEvent(std::string_view name);
 
-    Engine::Handle<Player::Character> character_;
+    Engine::Handle<PlayerEntity> character_;
     Engine::Handle<EntityStats> entityStats_;
     Engine::Handle<CombatEvents> combatEvents_;
     Engine::Handle<MotionEvents> motionEvents_;

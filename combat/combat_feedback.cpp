@@ -16,7 +16,7 @@
 #include "foundation/pool_manager.h"
 #include "foundation/settings.h"
 #include "foundation/utils.h"
-#include "player/character_events.h"
+#include "combat/character_events.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "combat/combo_data_so.h"
 
-#include "abilities/impact_effect_so.h"
-#include "abilities/projectile_data.h"
+#include "combat/impact_effect_so.h"
+#include "combat/projectile_data.h"
 #include "combat/condition_parameters.h"
 #include "foundation/game_static_events.h"
 

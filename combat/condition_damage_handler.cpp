@@ -2,7 +2,7 @@
 
 #include "combat/combat_events.h"
 #include "combat/condition_handler.h"
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
 #include "combat/mana.h"

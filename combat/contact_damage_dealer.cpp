@@ -1,6 +1,6 @@
 #include "combat/contact_damage_dealer.h"
 
-#include "abilities/impact_effect_so.h"
+#include "combat/impact_effect_so.h"
 #include "combat/action_chain_manager.h"
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"
@@ -21,7 +21,7 @@
 #include "engine/flow/routine_scheduler.h"
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "combat/utils.h"
 
 namespace Duskreach::Combat {
 
@@ -70,7 +70,7 @@ void ContactDamageDealer::OnEnable() {
     if (!isEntity) return;
     damageDealer_ = object().GetComponentInParent<EntityStats>();
     contactDamageParameters_ = entityDamageParameters;
-    elementOnContact_ = elementType == ElementType::None ? nullptr : Foundation::Utils::GetElement(elementType);
+    elementOnContact_ = elementType == ElementType::None ? nullptr : Combat::Utils::GetElement(elementType);
     chanceToApply_ = chanceToApplyElement / 100.f;
 }
 

@@ -6,7 +6,7 @@
 #include "combat/contact_dealer.h"
 #include "combat/damage_parameters.h"
 #include "combat/element_type.h"
-#include "combat/reaction_type.h"
+#include "foundation/reaction_type.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/physics/layer_mask.h"

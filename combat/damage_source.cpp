@@ -1,6 +1,6 @@
 #include "combat/damage_source.h"
 
-#include "abilities/impact_effect_so.h"
+#include "combat/impact_effect_so.h"
 #include "combat/action_chain_manager.h"
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"

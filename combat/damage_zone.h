@@ -3,7 +3,7 @@
 // it its damage, element, conditions and cooldown, and let it sit, follow a target, roam the
 // room, grow, slide, pull bodies toward its centre, live for a while and shrink away.
 #include "combat/damage_parameters.h"
-#include "combat/reaction_type.h"
+#include "foundation/reaction_type.h"
 #include "engine/core/component.h"
 #include "engine/flow/ease.h"
 #include "engine/core/handle.h"

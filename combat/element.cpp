@@ -3,7 +3,7 @@
 #include "combat/action_chain_manager.h"
 #include "combat/combat_events.h"
 #include "combat/condition_damage_handler.h"
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
 #include "engine/text/format.h"

@@ -7,7 +7,7 @@
 // Percentage stats read in points through StatValue and as fractions through GetCurrentStat.
 #include "combat/condition_type.h"
 #include "combat/stat_change.h"
-#include "combat/stats.h"
+#include "foundation/stats.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "foundation/skill_action.h"

@@ -2,7 +2,7 @@
 
 #include "combat/action_chain_manager.h"
 #include "combat/combat_events.h"
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"

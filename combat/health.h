@@ -11,11 +11,9 @@
 #include "engine/flow/routine.h"
 #include "foundation/passive_category.h"
 
-namespace Duskreach::Player {
-class Character;
-}
-
 namespace Duskreach::Combat {
+
+class PlayerEntity;
 
 class CombatEvents;
 class ConditionDamageHandler;
@@ -26,7 +24,7 @@ class Health : public Engine::Component {
 public:
     // Looked up on the entity's object on creation when not set; only the player has a
     // character.
-    Engine::Handle<Player::Character> character;
+    Engine::Handle<PlayerEntity> character;
     Engine::Handle<CombatEvents> combatEvents;
     Engine::Handle<ConditionDamageHandler> conditionDamageHandler;
 

@@ -7,7 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/flow/tweens.h"
-#include "foundation/utils.h"
+#include "combat/utils.h"
 
 namespace Duskreach::Combat {
 
@@ -34,7 +34,7 @@ void IgniteEffect::ActivateReactionEffect(EntityStats* caster, ElementHandler* t
     blast->SetLocalScale(initialSize);
     hitbox->SetDamageData(caster, reactionEffectDamage, true);
     // A pooled hitbox forgot its element when it was switched off.
-    if (chance > Engine::Random::value()) hitbox->SetElement(Foundation::Utils::GetElement(element));
+    if (chance > Engine::Random::value()) hitbox->SetElement(Combat::Utils::GetElement(element));
     hitbox->SetReactionType(reactionType);
     blast->SetActive(true);
     Engine::Handle<Engine::Object> handle(blast);

@@ -3,7 +3,7 @@
 // the entity that reacted. Kinds are designer assets without run-time state; every activation
 // works on objects taken from the pools, which the effect or its follower hides when done.
 #include "combat/damage_parameters.h"
-#include "combat/reaction_type.h"
+#include "foundation/reaction_type.h"
 #include "engine/save/json.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/core/world.h"
-#include "foundation/game_manager.h"
+#include "foundation/run_controller.h"
 
 namespace Duskreach::Dungeon {
 
@@ -28,10 +28,7 @@ void DungeonBuilder::ClearFloor() {
         if (placed) object().world().Destroy(*placed);
     placed_.clear();
     // The run controller must not keep rooms of a floor that is gone.
-    if (Foundation::GameManager* run = Foundation::GameManager::Instance()) {
-        run->currentRoom = nullptr;
-        run->previousRoom = nullptr;
-    }
+    if (Foundation::RunController* run = Foundation::RunController::Current()) run->ForgetRooms();
     dungeonBuilderRoomDictionary.clear();
     rooms_.clear();
     nodeTypes_.clear();
@@ -62,7 +59,7 @@ bool DungeonBuilder::Build(const DungeonLevelSO& level) {
         placed_.emplace_back(node);
 
         dungeonBuilderRoomDictionary[t.id] = room.get();
-        if (Foundation::GameManager* run = Foundation::GameManager::Instance()) run->SetCurrentRoom(room.get());
+        if (Foundation::RunController* run = Foundation::RunController::Current()) run->SetCurrentRoom(room.get());
         rooms_.push_back(std::move(room));
         nodeTypes_.push_back(std::move(nodeType));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The run-time record of a placed room of the current floor.
 #include "dungeon/room_node_type.h"
+#include "foundation/grid.h"
 
 #include <string>
 #include <vector>
@@ -8,12 +9,6 @@
 namespace Duskreach::Dungeon {
 
 class InstantiatedRoom;
-
-struct CellXY {
-    int x = 0;
-    int y = 0;
-    constexpr bool operator==(const CellXY&) const = default;
-};
 
 class Room {
 public:

@@ -4,7 +4,7 @@
 #include "engine/text/localization.h"
 #include "engine/core/log.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/game_manager.h"
+#include "foundation/run_controller.h"
 #include "foundation/game_static_events.h"
 #include "foundation/locale_preloader.h"
 #include "foundation/settings.h"
@@ -245,7 +245,7 @@ void GameSettings::OpenSettingsMenu() {
 void GameSettings::ShowRevives() {
     // The line follows the language until the window closes.
     auto write = [this](const std::string& text) {
-        const GameManager* run = GameManager::Instance();
+        const RunController* run = RunController::Current();
         if (window_.revivesText) window_.revivesText->SetText(text + std::to_string(run ? run->GetRevivesLeft() : 0));
     };
     if (!revivesListening_) {
@@ -276,7 +276,7 @@ Engine::Routine GameSettings::CloseRoutine() {
 }
 
 void GameSettings::QuitRun() {
-    GameManager* run = GameManager::Instance();
+    RunController* run = RunController::Current();
     if (!run) return;
     GameStaticEvents::InvokeGameEvent(Settings::closeSettingsMenu);
     run->gameState = GameState::QuitGame;

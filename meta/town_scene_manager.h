@@ -13,6 +13,10 @@ class TownSceneManager : public Foundation::Singleton<TownSceneManager> {
 public:
     // The character spawned in the town for the current class; none until it is spawned.
     Engine::Handle<Player::Character> _currentCharacter;
+
+protected:
+    // Also names where Utils::Character finds the town's character.
+    void OnCreate() override;
 };
 
 }  // namespace Duskreach::Meta

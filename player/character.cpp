@@ -12,7 +12,7 @@
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
 #include "player/character_details_so.h"
-#include "player/character_events.h"
+#include "combat/character_events.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
 

@@ -2,6 +2,7 @@
 // The player character's root component. It keeps its sibling components so the rest of the
 // game reaches the player's hubs, controller and vitals through it; an entity carrying a
 // Character is the player.
+#include "combat/player_entity.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "player/character_run_data.h"
@@ -27,18 +28,9 @@ class PlayerController;
 class CharacterSkillManager;
 class CharacterDetailsSO;
 
-class Character : public Engine::Component {
+class Character : public Combat::PlayerEntity {
 public:
-    Engine::Handle<Combat::CombatEvents> combatEvents;
-    Engine::Handle<CharacterEvents> characterEvents;
-    Engine::Handle<Combat::MotionEvents> motionEvents;
     Engine::Handle<PlayerController> playerController;
-    Engine::Handle<Combat::EntityStats> entityStats;
-    Engine::Handle<Combat::Health> health;
-    Engine::Handle<Combat::Mana> mana;
-    Engine::Handle<Combat::Experience> experience;
-    Engine::Handle<Combat::ContactDamageReceiver> contactDamageReceiver;
-    Engine::Handle<Combat::ConditionDamageHandler> conditionDamageHandler;
     Engine::Handle<CharacterSkillManager> skillManager;
     // The class asset the character was set up from; none before set-up. Its owner keeps it
     // loaded while the character lives.
@@ -51,6 +43,12 @@ public:
     // Restores a saved run state over the next frames: skills and experience one frame later
     // (then "CharRunLoaded"), hit points and mana three frames later.
     void LoadCharacterRunData(const CharacterRunData& data);
+
+    bool InputDisabled() const override;
+    bool DamageImmune() const override;
+    std::optional<Engine::Vec2> ControlDirection() const override;
+    float ControlMoveSpeed() const override;
+    const std::vector<const Combat::ComboDataSO*>* BaseAttackCombos() const override;
 
 protected:
     void OnCreate() override;

@@ -7,7 +7,7 @@
 #include "combat/mana.h"
 #include "foundation/settings.h"
 #include "player/character.h"
-#include "player/character_events.h"
+#include "combat/character_events.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
 

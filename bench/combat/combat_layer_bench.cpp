@@ -16,13 +16,13 @@
 #include "combat/entity_stats_progression_so.h"
 #include "combat/health.h"
 #include "combat/reaction_prefabs.h"
-#include "dungeon/biome_manager.h"
+#include "foundation/biome_manager.h"
 #include "enemies/enemy.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/core/world.h"
 #include "foundation/pool_manager.h"
-#include "foundation/utils.h"
+#include "combat/utils.h"
 
 #include <benchmark/benchmark.h>
 
@@ -121,7 +121,7 @@ struct Room {
             auto& dealer = zone.AddComponent<ContactDamageDealer>();
             dealer.InitializeContactDamageDealer(player, zoneDamage, Player::SkillAction::A, Player::PassiveCategory::None,
                                                  ReactionType::None, 1.f);
-            dealer.SetElement(Foundation::Utils::GetElement(ElementType::Venti), 0.2f, true);
+            dealer.SetElement(Combat::Utils::GetElement(ElementType::Venti), 0.2f, true);
             dealer.SetContactCooldown(0.5f);
             dealer.SetContactLayerMask(Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Enemy")));
         }
@@ -155,8 +155,8 @@ void BM_CombatLayerSecond(benchmark::State& state) {
     hit.baseDamage = 20.f;
     hit.multiplier = 1.f;
     hit.damageVariance = 0.1f;
-    const Element* elements[] = {Foundation::Utils::GetElement(ElementType::Ignis), Foundation::Utils::GetElement(ElementType::Aqua),
-                                 Foundation::Utils::GetElement(ElementType::Terra), nullptr};
+    const Element* elements[] = {Combat::Utils::GetElement(ElementType::Ignis), Combat::Utils::GetElement(ElementType::Aqua),
+                                 Combat::Utils::GetElement(ElementType::Terra), nullptr};
     double worst = 0.0, total = 0.0;
     long frames = 0;
     int next = 0;

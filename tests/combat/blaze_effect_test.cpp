@@ -5,7 +5,7 @@
 #include "combat/ignite_effect.h"
 #include "combat/reaction_prefabs.h"
 #include "foundation/pool_manager.h"
-#include "foundation/utils.h"
+#include "combat/utils.h"
 #include "support/element_kit.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ TEST_F(ReactionFieldTest, BlazeLeavesATickingAuraOnTheTargetThatGrowsLastsAndGoe
     EXPECT_TRUE(aura->isReaction());
     EXPECT_EQ(aura->reactionType(), ReactionType::Blaze);
     EXPECT_NEAR(aura->chanceToApply(), 0.32f, 1e-5f) << "base + 2 (60 + 40) / (50 + 50) / 100";
-    EXPECT_EQ(aura->elementOnContact(), Foundation::Utils::GetElement(ElementType::Ignis));
+    EXPECT_EQ(aura->elementOnContact(), Combat::Utils::GetElement(ElementType::Ignis));
     Seconds(0.3f);
     EXPECT_NEAR(aura->object().localScale().x, 2.f, 1e-3f);
     Seconds(1.f);
@@ -84,7 +84,7 @@ TEST_F(ReactionFieldTest, IgniteGrowsAnAreaHitboxThatCarriesItsElementOnlyWhenTh
     ignite.ActivateReactionEffect(caster.stats, handler, ReactionType::Ignite);
     blast = world.FindObjectOfType<DamageSource>();
     ASSERT_NE(blast, nullptr);
-    EXPECT_EQ(blast->element(), Foundation::Utils::GetElement(ElementType::Ignis));
+    EXPECT_EQ(blast->element(), Combat::Utils::GetElement(ElementType::Ignis));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "combat/combat_entity.h"
 
-#include "abilities/fireable.h"
+#include "combat/fireable.h"
 #include "combat/combat_events.h"
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "combat/motion_events.h"
 #include "engine/assets/assets.h"
 #include "engine/physics/rigidbody.h"

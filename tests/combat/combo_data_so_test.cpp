@@ -1,6 +1,6 @@
 #include "combat/combo_data_so.h"
 
-#include "abilities/projectile_data.h"
+#include "combat/projectile_data.h"
 #include "combat/condition_parameters.h"
 #include "engine/assets/assets.h"
 

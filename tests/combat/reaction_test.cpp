@@ -12,7 +12,7 @@
 #include "combat/quench_effect.h"
 #include "combat/quicksand_effect.h"
 #include "combat/sandstorm_effect.h"
-#include "foundation/utils.h"
+#include "combat/utils.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ namespace {
 constexpr ElementType kElements[] = {ElementType::Ignis, ElementType::Aqua, ElementType::Terra, ElementType::Venti};
 
 TEST(ReactionDataTest, TheTwelveOrderedPairsGiveTheTwelveReactionsEachWithItsOwnKind) {
-    const ReactionTable& table = Foundation::Utils::GetReactionsCombinations();
+    const ReactionTable& table = Combat::Utils::GetReactionsCombinations();
     EXPECT_EQ(table.size(), 12);
     std::set<ReactionType> seen;
     for (ElementType a : kElements)
@@ -67,13 +67,13 @@ TEST(ReactionDataTest, TheTwelveOrderedPairsGiveTheTwelveReactionsEachWithItsOwn
 
 TEST(ReactionDataTest, EveryElementHasADurationAndAnEffect) {
     for (ElementType t : kElements) {
-        const Element* e = Foundation::Utils::GetElement(t);
+        const Element* e = Combat::Utils::GetElement(t);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->elementType, t);
         EXPECT_GT(e->elementDuration, 0.f);
         EXPECT_NE(e->elementEffect, nullptr);
     }
-    const auto* ignis = dynamic_cast<const IgnisEffect*>(Foundation::Utils::GetElement(ElementType::Ignis)->elementEffect.get());
+    const auto* ignis = dynamic_cast<const IgnisEffect*>(Combat::Utils::GetElement(ElementType::Ignis)->elementEffect.get());
     ASSERT_NE(ignis, nullptr);
     EXPECT_GT(ignis->burnDuration, 0.f);
 }

@@ -1,7 +1,7 @@
 #include "player/character.h"
 
 #include "combat/combat_events.h"
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "combat/entity_stats.h"
 #include "combat/entity_stats_progression_so.h"
 #include "combat/experience.h"

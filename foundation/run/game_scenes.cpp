@@ -1,0 +1,129 @@
+#include "foundation/run/game_scenes.h"
+
+#include "foundation/biome_manager.h"
+#include "dungeon/dungeon_builder.h"
+#include "dungeon/dungeon_level_so.h"
+#include "dungeon/enemy_spawner.h"
+#include "dungeon/tower_architect.h"
+#include "engine/assets/assets.h"
+#include "engine/canvas/widget_builders.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "foundation/run/game_manager.h"
+#include "foundation/run/login_scene.h"
+#include "foundation/tower_entrance.h"
+#include "foundation/settings.h"
+#include "foundation/run/tower_save_manager.h"
+#include "items/inventory_input_handler.h"
+#include "items/potion_store.h"
+#include "meta/statistics_manager.h"
+#include "meta/town_scene_manager.h"
+#include "ui/revive_menu_ui.h"
+
+namespace Duskreach::Foundation {
+
+namespace {
+
+using Floors = std::vector<std::shared_ptr<const Dungeon::DungeonLevelSO>>;
+
+Floors FloorsFromData() {
+    Floors floors;
+    for (const std::string& address : Engine::Assets::AddressesOfType("DungeonLevelSO")) {
+        Engine::AssetHandle handle = Engine::Assets::Load(address);
+        if (auto floor = handle.As<Dungeon::DungeonLevelSO>())
+            floors.push_back(floor);
+        else
+            Engine::Log::Error("Tower floor {} could not be read.", address);
+    }
+    return floors;
+}
+
+// The run controller's full-screen layers, bottom to top: the floor loading screen, the fade
+// layer with its colour and picture, the message line, and the scene loading picture and bar.
+void BuildRunScreens(Engine::World& world, GameManager& run) {
+    using Engine::RectTransform;
+    Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, "RunScreens", 10);
+    Engine::Object& root = canvas.object();
+
+    Engine::Image& loadPicture = Engine::CreatePanel(root, "DungeonLoadScreen", RectTransform::Stretch(), Engine::Color::Black());
+    run.dungeonLoadScreen = &loadPicture.object().AddComponent<Engine::CanvasGroup>();
+    run.dungeonLoadScreenImage = &loadPicture;
+    loadPicture.object().SetActive(false);
+
+    Engine::Object& fade = Engine::CreatePanel(root, "Fade", RectTransform::Stretch(), Engine::Color::Clear()).object();
+    run.canvasGroup = &fade.AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f, .blocksRaycasts = false});
+    run.fadeScreen = &Engine::CreatePanel(fade, "FadeScreen", RectTransform::Stretch(), Engine::Color::Black());
+    run.fadeScreenImage = &Engine::CreatePanel(fade, "FadeScreenImage", RectTransform::Stretch(), Engine::Color::Clear());
+
+    run.messageText = &Engine::CreateLabel(root, "Message", RectTransform::Stretch(), Engine::TextDef{.fontSize = 48.f});
+
+    Engine::Image& loading = Engine::CreatePanel(root, "LoadingScreen", RectTransform::Stretch(), Engine::Color::Black());
+    run.loadingScreen = &loading;
+    run.loadingBar = &Engine::CreateSlider(loading.object(), "LoadingBar",
+                                           Engine::RectTransformDef{.anchorMin = {0.1f, 0.08f}, .anchorMax = {0.9f, 0.08f},
+                                                                    .sizeDelta = {0.f, 24.f}},
+                                           Engine::SliderDef{});
+    loading.object().SetActive(false);
+}
+
+// Scene managers sit under one root, so that they belong to their scene and go with it.
+Engine::ObjectTemplate TitleScene() {
+    return {"LoginScene", [](Engine::Object& root) { BuildLoginScene(root); }};
+}
+
+Engine::ObjectTemplate TownScene() {
+    return {"TownScene", [](Engine::Object& root) {
+                root.world().CreateObject("TownSceneManager", &root).AddComponent<Meta::TownSceneManager>();
+                BuildSceneAudio(root);
+                BuildTownEntrance(root);
+            }};
+}
+
+Engine::ObjectTemplate RunScene(Floors floors) {
+    return {"MainGameScene", [floors = std::move(floors)](Engine::Object& root) {
+                Engine::World& world = root.world();
+                BuildSceneAudio(root);
+                world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>();
+                world.CreateObject("DungeonBuilder", &root).AddComponent<Dungeon::DungeonBuilder>();
+                world.CreateObject("EnemySpawner", &root).AddComponent<Dungeon::EnemySpawner>();
+                world.CreateObject("TowerArchitect", &root).AddComponent<Dungeon::TowerArchitect>();
+                world.CreateObject("StatisticsManager", &root).AddComponent<Meta::StatisticsManager>();
+
+                Engine::Object& saves = world.CreateObject("TowerSaveManager", &root);
+                auto& saveManager = saves.AddComponent<TowerSaveManager>();
+                auto& hp = world.CreateObject("HealthPotions", &saves).AddComponent<Items::PotionStore>();
+                hp.potionType = Items::PotionType::HealthPotion;
+                auto& mp = world.CreateObject("ManaPotions", &saves).AddComponent<Items::PotionStore>();
+                mp.potionType = Items::PotionType::ManaPotion;
+                saveManager.hpPotionStore = &hp;
+                saveManager.mpPotionStore = &mp;
+                saveManager.savedText = &world.CreateObject("SavedText", &saves, false);
+
+                Engine::Object& hud = world.CreateObject("MainHud", &root);
+                auto& revive = world.CreateObject("ReviveMenu", &hud).AddComponent<UI::ReviveMenuUI>();
+                auto& inventoryInput = world.CreateObject("InventoryInput", &hud).AddComponent<Items::InventoryInputHandler>();
+                Engine::Object& gearResults = world.CreateObject("GearResults", &root, false);
+
+                auto& run = world.CreateObject("GameManager", &root).AddComponent<GameManager>();
+                run.dungeonLevelList = floors;
+                run.mainHud = &hud;
+                run.gearResultsCanvas = &gearResults;
+                run.reviveMenu = &revive;
+                run.inputManager = &inventoryInput;
+                BuildRunScreens(world, run);
+            }};
+}
+
+}  // namespace
+
+void GameScenes::Register(Engine::World& world, GameScenesDefinition definition) {
+    world.scenes().Register(std::string(Settings::loginSceneName),
+                            [](Engine::World& w) { w.Instantiate(TitleScene()); });
+    world.scenes().Register(std::string(Settings::townSceneName), [](Engine::World& w) { w.Instantiate(TownScene()); });
+    Floors floors = std::move(definition.floors);
+    world.scenes().Register(std::string(Settings::runSceneName), [floors](Engine::World& w) {
+        w.Instantiate(RunScene(floors.empty() ? FloorsFromData() : floors));
+    });
+}
+
+}  // namespace Duskreach::Foundation

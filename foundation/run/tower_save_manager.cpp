@@ -1,0 +1,134 @@
+#include "foundation/run/tower_save_manager.h"
+
+#include "foundation/biome_manager.h"
+#include "engine/core/log.h"
+#include "engine/flow/routine_scheduler.h"
+#include "engine/flow/tweens.h"
+#include "foundation/run/game_manager.h"
+#include "foundation/game_static_events.h"
+#include "foundation/run/player_account_manager.h"
+#include "foundation/settings.h"
+#include "foundation/utils.h"
+#include "items/inventories_manager.h"
+#include "items/potion_store.h"
+#include "meta/statistics_manager.h"
+#include "player/character.h"
+
+namespace Duskreach::Foundation {
+
+using Engine::Log;
+
+namespace {
+
+const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+
+Engine::Routine RestoreBag(std::optional<Items::SerializedInventory> content) {
+    co_await Engine::NextFrame();
+    Items::Inventory& bag = Items::InventoriesManager::Instance().BagInventory();
+    bag.Clear();
+    if (content) bag.Fill(*content);
+    Items::InventoriesManager::OnInventoryLoaded.Invoke(bag.inventoryName(), bag.playerId());
+}
+
+}  // namespace
+
+void TowerSaveManager::OnCreate() {
+    Singleton<TowerSaveManager>::OnCreate();
+    if (!_pam) _pam = PlayerAccountManager::TryInstance();
+}
+
+void TowerSaveManager::OnEnable() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    GameStaticEvents::OnGameEvent.Subscribe(this, &TowerSaveManager::HandleGameEvent);
+}
+
+void TowerSaveManager::OnDestroy() {
+    Singleton<TowerSaveManager>::OnDestroy();
+    if (subscribed_) GameStaticEvents::OnGameEvent.Unsubscribe(this, &TowerSaveManager::HandleGameEvent);
+    subscribed_ = false;
+}
+
+void TowerSaveManager::HandleGameEvent(std::string_view name) {
+    if (!Utils::InRunScene()) return;
+    if (name == Settings::saveRunData) {
+        SaveData();
+    } else if (name == Settings::quitTower || name == Settings::gameOver || name == Settings::victory ||
+               name == Settings::runEnded) {
+        // A finished run, won or lost, is never offered again: its results are granted at the
+        // end screens.
+        CloseRun();
+    }
+}
+
+void TowerSaveManager::CloseRun() {
+    _towerSaveData = TowerSaveData{};
+    _towerSaveData.validSave = false;
+    closed_ = true;
+}
+
+void TowerSaveManager::SaveData() {
+    // After the end of the run a fill would make the finished run continuable again.
+    if (closed_) return;
+    GameManager* run = GameManager::Instance();
+    if (!run) return;
+    TowerSaveData& data = _towerSaveData;
+    data.floor = run->GetCurrentFloor() - 1;
+    LastSavedFloor = data.floor;
+    if (const Dungeon::BiomeManager* biomes = Dungeon::BiomeManager::Instance()) {
+        data.biome = biomes->currentBiome;
+        data.biomeShiftChance = biomes->currentBiomeShiftChance;
+    }
+    data.revivesLeft = run->reviveTimes;
+    const Meta::StatisticsManager* statistics = Meta::StatisticsManager::Instance();
+    data.rozuvovPicked = statistics ? statistics->runRozuvovGained : 0;
+    data.hpPotions = hpPotionStore ? hpPotionStore->currentQuantity : 0;
+    data.mpPotions = mpPotionStore ? mpPotionStore->currentQuantity : 0;
+    data.bagContent = Items::InventoriesManager::Instance().BagInventory().Serialize();
+    data.runStatisticData = statistics ? statistics->SaveRunStatisticsData() : Meta::RunStatisticData{};
+    if (const Player::Character* c = run->GetCharacter()) data.characterRunData = c->SaveCharacterRunData();
+    data.validSave = run->reviveTimes >= 0;
+    Log::Info("Saving Tower Data: {}", TrueFalse(data.validSave));
+    ShowSavedText();
+}
+
+void TowerSaveManager::ShowSavedText() {
+    Engine::Object* text = savedText.get();
+    if (!text) return;
+    savedTextSequence_.Kill();
+    text->SetActive(true);
+    savedTextAlpha_ = 0.f;
+    auto setAlpha = [this](float a) { savedTextAlpha_ = a; };
+    Engine::Sequence sequence = Engine::Tweens::CreateSequence({.owner = &object()});
+    sequence.Append(Engine::Tweens::FromTo(0.f, 1.f, 1.f, setAlpha, {.ease = Engine::Ease::OutQuad}))
+        .Append(Engine::Tweens::FromTo(1.f, 0.f, 1.5f, setAlpha, {.ease = Engine::Ease::OutQuad}));
+    sequence.OnComplete([text = savedText] {
+        if (text) text->SetActive(false);
+    });
+    savedTextSequence_ = sequence;
+}
+
+void TowerSaveManager::LoadTowerData(const TowerSaveData& record) {
+    _towerSaveData = record;
+    closed_ = false;
+    LastSavedFloor = record.floor;
+    GameManager* run = GameManager::Instance();
+    if (run) run->SetFloor(record.floor);
+    if (Dungeon::BiomeManager* biomes = Dungeon::BiomeManager::Instance()) {
+        biomes->currentBiomeShiftChance = record.biomeShiftChance;
+        biomes->currentBiome = record.biome;
+    }
+    if (run) run->reviveTimes = record.revivesLeft;
+    Meta::StatisticsManager* statistics = Meta::StatisticsManager::Instance();
+    if (statistics) statistics->runRozuvovGained = record.rozuvovPicked;
+    Engine::Routines::Start(*this, RestoreBag(record.bagContent));
+    if (statistics) statistics->LoadStatistics(record.runStatisticData);
+    if (run)
+        if (Player::Character* c = run->GetCharacter()) c->LoadCharacterRunData(record.characterRunData);
+    GameStaticEvents::InvokePotionPickupEvent(Items::PotionType::HealthPotion, record.hpPotions);
+    GameStaticEvents::InvokePotionPickupEvent(Items::PotionType::ManaPotion, record.mpPotions);
+    Log::Info("Loading Tower Data: {}", TrueFalse(record.validSave));
+    if (record.revivesLeft == 0) Log::Info("No Revives left: Playing Ads");
+}
+
+}  // namespace Duskreach::Foundation

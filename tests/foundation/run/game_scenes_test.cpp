@@ -1,0 +1,132 @@
+#include "foundation/run/game_scenes.h"
+
+#include "combat/health.h"
+#include "foundation/biome_manager.h"
+#include "dungeon/room.h"
+#include "engine/assets/assets.h"
+#include "engine/save/save_system.h"
+#include "foundation/run/game_manager.h"
+#include "foundation/run/player_account_data.h"
+#include "foundation/run/player_account_manager.h"
+#include "foundation/settings.h"
+#include "foundation/run/tower_save_manager.h"
+#include "meta/statistics_manager.h"
+#include "meta/town_scene_manager.h"
+#include "player/character.h"
+#include "player/character_skill_manager.h"
+#include "player/character_details_so.h"
+#include "support/log_capture.h"
+#include "support/run_fixture.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace Duskreach::Foundation {
+namespace {
+
+using Testing::RunFixture;
+
+TEST(GameScenesTest, TheThreeScenesAreRegistered) {
+    RunFixture game;
+    for (std::string_view scene : {Settings::loginSceneName, Settings::townSceneName, Settings::runSceneName})
+        EXPECT_TRUE(game.world().scenes().Has(scene)) << scene;
+    game.world().scenes().Load(Settings::townSceneName);
+    EXPECT_NE(Meta::TownSceneManager::Instance(), nullptr);
+}
+
+// One whole run, headless: a new run, two floors, the game closed and continued on the saved
+// floor, the tower won and the way back to the town.
+TEST(GameScenesTest, AWholeRunIsPlayedSavedContinuedAndEnded) {
+    RunFixture game(4);
+    game.EnterTitle();
+    game.EnterRun(0);
+    EXPECT_EQ(game.run().GetCurrentFloor(), 1);
+
+    game.ClearFloor();
+    ASSERT_EQ(game.run().gameState, GameState::LevelCompleted);
+    ASSERT_TRUE(game.StepUntil([&] { return !game.run().MessageOn(); }));
+    game.AdvanceFloor();
+    game.run().GetCharacter()->skillManager->GainSkillUpgrade(2);
+    Meta::StatisticsManager::Instance()->runRozuvovGained = 15;
+    game.ClearFloor();
+    ASSERT_TRUE(game.StepUntil([&] { return !game.run().MessageOn(); }));
+    game.AdvanceFloor();
+    ASSERT_EQ(game.run().GetCurrentFloor(), 3);
+    const float playedTime = game.run().GetGameTime();
+
+    // The floor advance saved the run; the game is closed without any further save.
+    PlayerAccountData stored;
+    ASSERT_TRUE(Engine::FromJsonText(game.SavedAccount(), stored));
+    EXPECT_TRUE(stored.validSaveData);
+    EXPECT_EQ(stored.towerSaveData.floor, 2);
+    EXPECT_EQ(stored.towerSaveData.characterRunData.availableSkillUpgrades, 2);
+    EXPECT_EQ(stored.towerSaveData.rozuvovPicked, 15);
+    game.Restart();
+
+    game.EnterTitle();
+    ASSERT_TRUE(game.account().HasTowerSavedData) << "Continue is offered";
+    game.LoadRunScene();
+    game.Frames(1);
+    EXPECT_EQ(game.run().currentDungeonFloor, 2) << "restored at the scene start";
+    ASSERT_TRUE(game.StepUntil([&] { return game.Count(Settings::playingDungeonLevel) == 1; }));
+    EXPECT_EQ(game.run().gameState, GameState::PlayingLevel);
+    EXPECT_EQ(game.run().GetCurrentFloor(), 3);
+    EXPECT_GE(game.run().GetGameTime(), playedTime);
+    EXPECT_EQ(Meta::StatisticsManager::Instance()->runRozuvovGained, 15);
+    EXPECT_EQ(game.run().GetCharacter()->skillManager->availableSkillUpgrades(), 2);
+
+    game.ClearFloor();
+    ASSERT_TRUE(game.StepUntil([&] { return !game.run().MessageOn(); }));
+    game.AdvanceFloor();
+    EXPECT_EQ(game.Count(Settings::zenithFloorReached), 1);
+    game.ClearFloor();
+    ASSERT_EQ(game.run().gameState, GameState::GameWon);
+    ASSERT_TRUE(game.StepUntil([&] { return game.run().gameState == GameState::EndGameStats; }));
+    game.Seconds(1.5f);
+    game.run().StatisticsContinueButton();
+    game.Seconds(1.5f);
+    game.run().EndRun();
+    ASSERT_TRUE(game.StepUntil([&] { return game.world().scenes().activeSceneName() == Settings::townSceneName; }));
+    EXPECT_EQ(GameManager::Instance(), nullptr) << "the run scene is gone";
+    EXPECT_NE(Meta::TownSceneManager::Instance(), nullptr);
+
+    ASSERT_TRUE(Engine::FromJsonText(game.SavedAccount(), stored));
+    EXPECT_FALSE(stored.validSaveData);
+    EXPECT_FALSE(stored.towerSaveData.validSave);
+    game.Restart();
+    game.EnterTitle();
+    EXPECT_FALSE(game.account().HasTowerSavedData) << "a won tower is not offered again";
+}
+
+
+TEST(GameScenesDataTest, TheShippedTowerAndClassesAreReadable) {
+    Engine::Assets::Reset();
+    Engine::SaveSystem::Reset();
+    Testing::TempFolder folder;
+    Engine::SaveSystem::SetFile(folder / "save.json");
+    Testing::LogCapture log(Engine::LogLevel::Error);
+    {
+        Engine::World world;
+        GameScenes::Register(world);
+        PlayerAccountManager& account = PlayerAccountManager::Instance();
+        world.scenes().Load(Settings::loginSceneName);
+        for (int i = 0; i < 10 && !account.CharacterAssetLoaded; ++i) world.Step(1.f / 60.f);
+        ASSERT_TRUE(account.CharacterAssetLoaded);
+        EXPECT_EQ(account.charactersGuid.size(), 6u);
+        for (const auto& [id, details] : account.charactersGuid) EXPECT_NE(details->statProgression, nullptr) << id;
+        account.ChangeCharacter("Warrior");
+        world.scenes().Load(Settings::runSceneName);
+        ASSERT_NE(GameManager::Instance(), nullptr);
+        EXPECT_EQ(GameManager::Instance()->GetFloors(), 5);
+        world.StepFrames(30, 1.f / 60.f);
+        EXPECT_EQ(GameManager::Instance()->GetCurrentRoom()->id, "Entrance");
+        EXPECT_GT(GameManager::Instance()->GetCharacter()->health->GetMaxHP(), 0) << "set up from the class's table";
+    }
+    EXPECT_TRUE(log.entries().empty()) << log.entries().front().message;
+    Engine::SaveSystem::SetFile({});
+    Engine::SaveSystem::Reset();
+    Engine::Assets::Reset();
+}
+
+}  // namespace
+}  // namespace Duskreach::Foundation
