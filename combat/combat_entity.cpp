@@ -40,7 +40,8 @@ void CombatEntity::OnCreate() {
     entityStats_ = object().GetComponent<EntityStats>();
     combatEvents_ = object().GetComponent<CombatEvents>();
     motionEvents_ = object().GetComponent<MotionEvents>();
-    if (EntityStats* stats = entityStats_.get(); stats && !stats->RangedEntity) stats->RangedEntity = this;
+    if (EntityStats* stats = entityStats_.get(); stats && !stats->RangedEntity)
+        stats->RangedEntity = Engine::Handle<CombatEntity>(this);
     targetsInRange_.reserve(kTargetBuffer);
     enemiesInRange_.reserve(kTargetBuffer);
 }
@@ -309,7 +310,7 @@ void CombatEntity::AimAt(Vec3 point) {
 void CombatEntity::PerformRangedAttack() {
     if (Engine::Object* target = target_.get()) {
         const EntityStats* stats = target->GetComponent<EntityStats>();
-        const IRangedEntity* ranged = stats ? stats->RangedEntity : nullptr;
+        const IRangedEntity* ranged = stats ? stats->RangedEntity.get() : nullptr;
         AimAt(ranged ? ranged->GetRangedTarget() : target->position());
     }
     Foundation::PoolManager* pools = Foundation::PoolManager::Instance();
@@ -393,8 +394,8 @@ void CombatEntity::HandleDowngraded(const std::vector<const ComboDataSO*>& steps
             if (auto it = comboData_.find(d->comboIndex); it != comboData_.end()) it->second.Downgrade(*d);
 }
 
-void CombatEntity::HandleEnemyDamaged(Enemies::Enemy*, const DamageResult& result, ReactionType, Player::PassiveCategory passive,
-                                      SkillAction action) {
+void CombatEntity::HandleEnemyDamaged(Engine::Handle<Enemies::Enemy>, const DamageResult& result, ReactionType,
+                                      Player::PassiveCategory passive, SkillAction action) {
     const EntityStats* stats = entityStats_.get();
     CombatEvents* hub = combatEvents_.get();
     if (!stats || !hub) return;

@@ -138,7 +138,7 @@ private:
     void HandleCrowdControl(ConditionType type, float duration, bool active);
     void HandleUpgraded(const std::vector<const ComboDataSO*>& steps);
     void HandleDowngraded(const std::vector<const ComboDataSO*>& steps);
-    void HandleEnemyDamaged(Enemies::Enemy* enemy, const DamageResult& result, ReactionType reaction,
+    void HandleEnemyDamaged(Engine::Handle<Enemies::Enemy> enemy, const DamageResult& result, ReactionType reaction,
                             Player::PassiveCategory passive, Player::SkillAction action);
     void HandleGameEvent(std::string_view name);
 

@@ -190,7 +190,7 @@ void DamageSource::DealDamage(const Engine::Collider& other) {
     health->TakeDamage(result);
 
     if (impactEffect_) {
-        const IRangedEntity* ranged = taker->RangedEntity;
+        const IRangedEntity* ranged = taker->RangedEntity.get();
         impactEffect_->PlayImpactVfx(ranged ? ranged->GetRangedTarget() : taker->object().position());
     }
 

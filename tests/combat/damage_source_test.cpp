@@ -39,8 +39,9 @@ protected:
         biomes = &world.CreateObject("Biomes").AddComponent<Dungeon::BiomeManager>();
         Testing::AddBody(player, kit, {.position = {-5.f, 0.f}, .enemy = false, .layer = "Player"});
         GameStaticEvents::OnEnemyDamaged.Subscribe(
-            this, 1, [this](Enemies::Enemy* e, const DamageResult& r, ReactionType t, Player::PassiveCategory c, Player::SkillAction a) {
-                enemyHits.push_back({e, r.damageAmount, r.damageType, t, c, a});
+            this, 1, [this](Engine::Handle<Enemies::Enemy> e, const DamageResult& r, ReactionType t,
+                            Player::PassiveCategory c, Player::SkillAction a) {
+                enemyHits.push_back({e.get(), r.damageAmount, r.damageType, t, c, a});
             });
         GameStaticEvents::OnPointsScored.Subscribe(this, 1, [this](int p) { points.push_back(p); });
     }

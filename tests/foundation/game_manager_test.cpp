@@ -71,7 +71,7 @@ TEST(GameManagerRetraceTest, StartOnALaterFloorRetracesItsRewardsOnce) {
 
 TEST_F(GameManagerTest, FirstClearedNormalRoomOpensTheBossStageOnce) {
     game.EnterRun(0);
-    Dungeon::InstantiatedRoom* boss = game.room("Boss").instantiatedRoom;
+    Dungeon::InstantiatedRoom* boss = game.room("Boss").instantiatedRoom.get();
     EXPECT_FALSE(boss->object().activeSelf());
 
     game.ClearRoom("Corridor");
