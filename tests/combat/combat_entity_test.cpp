@@ -3,6 +3,7 @@
 #include "abilities/fireable.h"
 #include "combat/combat_events.h"
 #include "combat/damage_result.h"
+#include "combat/element_handler.h"
 #include "combat/motion_events.h"
 #include "engine/assets/assets.h"
 #include "engine/physics/rigidbody.h"
@@ -212,6 +213,17 @@ TEST_F(CombatEntityTest, LifeStealFromBasicHitsSpellVampFromSkillsAndNothingFrom
     Foundation::GameStaticEvents::InvokeEnemyDamagedEvent(e, hit, ReactionType::None, Player::PassiveCategory::None,
                                                           Player::SkillAction::D);
     EXPECT_EQ(stolen, (std::vector<int>{3, 7}));
+}
+
+TEST_F(CombatEntityTest, TheStatSheetForgetsItsShootingSideWhenTheCombatEntityGoes) {
+    FightingEntity& enemy = Body({9.f, 9.f}, true);
+    auto& shooter = enemy.object->AddComponent<CombatEntity>();
+    const ElementHandler& elements = *enemy.object->GetComponent<ElementHandler>();
+    EXPECT_EQ(elements.RangedEntity(), static_cast<IRangedEntity*>(&shooter));
+    world.Destroy(shooter);
+    Frames(1);
+    EXPECT_FALSE(enemy.stats->RangedEntity);
+    EXPECT_EQ(elements.RangedEntity(), nullptr) << "visuals go to the body, not to a freed aim point";
 }
 
 TEST_F(CombatEntityTest, AnInfusionWithoutDurationEndsHalfASecondAfterABasicHit) {

@@ -107,6 +107,29 @@ TEST_F(DamageSourceTest, ASingleTargetHitboxTouchingTwoEnemiesDamagesOnlyTheFirs
     EXPECT_EQ(enemyHits[1].enemy, third.object->GetComponent<Enemies::Enemy>());
 }
 
+TEST_F(DamageSourceTest, AHitKeptPastItsFrameFindsItsDestroyedEnemyAndTargetGone) {
+    FightingEntity& enemy = Enemy({0.f, 0.f});
+    Engine::Handle<Enemies::Enemy> keptEnemy;
+    DamageResult keptHit;
+    GameStaticEvents::OnEnemyDamaged.Subscribe(
+        this, 2, [&](Engine::Handle<Enemies::Enemy> e, const DamageResult& r, ReactionType, Player::PassiveCategory,
+                     Player::SkillAction) {
+            keptEnemy = e;
+            keptHit = r;
+        });
+    DamageSource& hitbox = Hitbox({0.1f, 0.f}, player);
+    hitbox.SetDamageData(player.stats, Share(10.f), false);
+    Step();
+    ASSERT_EQ(keptEnemy.get(), enemy.object->GetComponent<Enemies::Enemy>());
+    EXPECT_EQ(keptHit.target, enemy.stats);
+
+    world.Destroy(*enemy.object);
+    Step();
+    EXPECT_FALSE(keptEnemy);
+    EXPECT_FALSE(keptHit.target);
+    EXPECT_EQ(keptHit.caster, player.stats) << "the caster is still there";
+}
+
 TEST_F(DamageSourceTest, AnAreaHitboxHitsEveryEnemyAndScoresTheRoundedTenth) {
     Enemy({0.f, 0.f}, 1250.f);
     Enemy({0.3f, 0.f}, 1350.f);
