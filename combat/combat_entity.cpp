@@ -194,10 +194,11 @@ Health* CombatEntity::Closest(float range, bool enemies) const {
         }
     };
     if (enemies) {
-        for (Enemies::Enemy* e : enemiesInRange_)
-            if (e) consider(e->health ? e->health.get() : e->object().GetComponent<Health>());
+        for (const Engine::Handle<Enemies::Enemy>& handle : enemiesInRange_)
+            if (Enemies::Enemy* e = handle.get())
+                consider(e->health ? e->health.get() : e->object().GetComponent<Health>());
     } else {
-        for (Health* h : targetsInRange_) consider(h);
+        for (const Engine::Handle<Health>& h : targetsInRange_) consider(h.get());
     }
     return best;
 }

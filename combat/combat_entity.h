@@ -77,7 +77,8 @@ public:
     // The closest living enemy within range, else the closest other damageable; none without.
     Health* FindClosestTarget(float range);
     Engine::Vec3 FindClosestPosition(float range);
-    const std::vector<Enemies::Enemy*>& GetEnemiesInRange() const { return enemiesInRange_; }
+    // As the last target search found them; any may be gone since.
+    const std::vector<Engine::Handle<Enemies::Enemy>>& GetEnemiesInRange() const { return enemiesInRange_; }
     Engine::Vec3 GetSkillDirection() const { return skillDirection_; }
     const std::map<int, ComboDataSO>& GetComboData() const { return comboData_; }
     std::vector<ComboDataSO> GetCombos() const;
@@ -166,8 +167,8 @@ private:
     ActionState actionState_ = ActionState::None;
     bool attackButtonDown_ = false;
     std::array<Engine::Collider*, kTargetBuffer> targetColliders_{};
-    std::vector<Health*> targetsInRange_;
-    std::vector<Enemies::Enemy*> enemiesInRange_;
+    std::vector<Engine::Handle<Health>> targetsInRange_;
+    std::vector<Engine::Handle<Enemies::Enemy>> enemiesInRange_;
     Engine::Handle<Engine::Object> target_;
     bool subscribed_ = false;
     Engine::Handle<CombatEvents> subscribedHub_;
