@@ -255,13 +255,13 @@ void CombatEntity::ProcessStep(const ComboDataSO& step) {
             projectileData_ = nullptr;
         }
         skillAction_ = step.actionType;
-        conditionParameters_ = step.conditionParameters.get();
+        conditionParameters_ = step.conditionParameters;
     } else if (CombatEvents* hub = combatEvents_.get()) {
         hub->InvokeSetDamageDataEvent(entityStats_.get(), damage, true);
         hub->InvokeSetDamageSkillActionEvent(step.actionType);
         hub->InvokeSetDamageElementEvent(element_);
         hub->InvokeSetDamageImpactVfxEvent(step.impactEffect.get());
-        hub->InvokeSetConditionParametersEvent(step.conditionParameters.get());
+        hub->InvokeSetConditionParametersEvent(step.conditionParameters);
     }
     ReactionEffect::PlayFlatSound(step.startComboSfx);
 }
@@ -322,7 +322,7 @@ void CombatEntity::PerformRangedAttack() {
     Abilities::IFireable* fireable = shot ? shot->object().GetComponent<Abilities::IFireable>() : nullptr;
     if (!fireable) return;
     const Vec2 direction = skillDirection_.xy().Normalized();
-    fireable->InitialiseProjectile(projectileData_, &object(), target_.get(), Vec3(direction), conditionParameters_, skillAction_,
+    fireable->InitialiseProjectile(projectileData_, &object(), target_.get(), Vec3(direction), conditionParameters_.get(), skillAction_,
                                    Player::PassiveCategory::None, element_);
     shot->object().SetActive(true);
     // The action now ends by an animation event, a move, a dodge or crowd control.

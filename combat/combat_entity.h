@@ -23,6 +23,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -134,7 +135,7 @@ private:
     void HandleAddSoundEffect(const Foundation::SoundEffectSO* sound) { soundEffect_ = sound; }
     void HandleAddElementEffect(const Element* element) { SetInfusedElement(element); }
     void HandleAddProjectileData(const Abilities::ProjectileData* projectile, bool) { projectileData_ = projectile; }
-    void HandleSetConditions(const ConditionParameters* conditions) { conditionParameters_ = conditions; }
+    void HandleSetConditions(std::shared_ptr<const ConditionParameters> conditions) { conditionParameters_ = std::move(conditions); }
     void HandleElementInfused(const Element* element, float duration);
     void HandleCrowdControl(ConditionType type, float duration, bool active);
     void HandleUpgraded(const std::vector<const ComboDataSO*>& steps);
@@ -150,7 +151,8 @@ private:
     const Foundation::SoundEffectSO* soundEffect_ = nullptr;
     const Abilities::ProjectileData* projectileData_ = nullptr;
     const Element* element_ = nullptr;
-    const ConditionParameters* conditionParameters_ = nullptr;
+    // The next shot's conditions, held: an upgrade may replace the step's bundle before it leaves.
+    std::shared_ptr<const ConditionParameters> conditionParameters_;
     Engine::RoutineHandle elementInfuseCoroutine_;
     Engine::RoutineHandle actionResetCoroutine_;
     Player::SkillAction skillAction_ = Player::SkillAction::None;
