@@ -7,7 +7,6 @@
 #include "combat/element.h"
 #include "combat/ranged_entity.h"
 #include "engine/core/object.h"
-#include "foundation/run_controller.h"
 
 namespace Duskreach::Abilities {
 
@@ -29,14 +28,9 @@ const Abilities::ImpactEffectSO* Utils::SelectImpactEffect(const Combat::Element
 
 void Utils::SetDamageSource(Combat::DamageSource& damageSource, Combat::EntityStats* caster,
                             const Abilities::DamageSkillData& skillData) {
-    Combat::DamageParameters damage = skillData.damageParameters.Clone();
-    // The run character's upgrade of that slot, outside a run none.
-    const Foundation::RunController* run = Foundation::RunController::Current();
-    if (const Combat::DamageParameters* upgrade = run ? run->SkillDamageUpgrade(skillData.skillAction) : nullptr)
-        damage.Inject(*upgrade);
-    damageSource.SetDamageData(caster, damage, skillData.isAoe);
+    damageSource.SetDamageData(caster, UpgradedSkillDamage(skillData), skillData.isAoe);
     damageSource.SetElement(skillData.GetElement());
-    damageSource.SetConditionParameters(skillData.conditionParameters.get());
+    damageSource.SetConditionParameters(skillData.conditionParameters);
     damageSource.SetImpactEffect(skillData.impactEffect);
     damageSource.SetSkillAction(skillData.skillAction);
     damageSource.SetPassiveCategory(skillData.passiveCategory);

@@ -1,4 +1,4 @@
-#include "combat/condition_type.h"
+#include "foundation/condition_type.h"
 
 #include <iterator>
 

@@ -6,7 +6,7 @@
 //
 // A re-application restarts the timer with the new stack count; stacks never fall off one by
 // one. While the player is dead ("CharacterDeath" until "Revive") nothing ticks anywhere.
-#include "combat/condition_type.h"
+#include "foundation/condition_type.h"
 #include "foundation/damage_type.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"

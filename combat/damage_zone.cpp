@@ -14,7 +14,7 @@
 #include "foundation/run_controller.h"
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "combat/utils.h"
 
 #include <cctype>
 
@@ -80,8 +80,7 @@ void DamageZone::InitializeDamageZoneEffects(EntityStats* creator, const DamageP
 }
 
 void DamageZone::InitializeDamageSkill(EntityStats* applier, const Abilities::DamageSkillData& skillData, Vec3 /*facing*/) {
-    const DamageParameters damage = skillData.damageParameters.Clone();
-    InitializeDamageZoneEffects(applier, damage, skillData.GetElement(), 1.f, skillData.conditionParameters.get(),
+    InitializeDamageZoneEffects(applier, Utils::UpgradedSkillDamage(skillData), skillData.GetElement(), 1.f, skillData.conditionParameters.get(),
                                 skillData.contactCooldown, true, skillData.skillAction, skillData.passiveCategory,
                                 ReactionType::None);
 }

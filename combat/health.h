@@ -3,7 +3,7 @@
 // A hit spends shield first, then hit points; every change is announced on the entity's hub.
 // Death is decided by the listeners of OnTakeDamage; the dead flag here only stops heals and
 // regeneration.
-#include "combat/condition_type.h"
+#include "foundation/condition_type.h"
 #include "combat/heal_type.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"

@@ -1,11 +1,18 @@
 #pragma once
-// The shortcuts of Utils that need the combat model: element and reaction tables, stat boosts
-// and the adaptive damage type. Everything of Foundation::Utils is here too.
+// The shortcuts of Utils that need the combat model: element and reaction tables, stat boosts,
+// the adaptive damage type and a skill's upgraded damage. Everything of Foundation::Utils is here
+// too.
 #include "foundation/utils.h"
 
 #include <vector>
 
+namespace Duskreach::Abilities {
+class DamageSkillData;
+}
+
 namespace Duskreach::Combat {
+
+struct DamageParameters;
 
 class Utils : public Foundation::Utils {
 public:
@@ -20,6 +27,8 @@ public:
     static const Element* GetElement(ElementType elementType);
     // The reaction of every ordered pair of two different elements, from the shared set.
     static const ReactionTable& GetReactionsCombinations();
+    // A clone of the skill's damage with the run character's upgrade of its slot injected.
+    static DamageParameters UpgradedSkillDamage(const Abilities::DamageSkillData& skillData);
 };
 
 }  // namespace Duskreach::Combat

@@ -7,6 +7,8 @@
 #include "foundation/stats.h"
 #include "engine/core/log.h"
 #include "foundation/game_resources.h"
+#include "foundation/run_controller.h"
+#include "combat/damage_skill_data.h"
 #include "combat/utils.h"
 
 #include <map>
@@ -78,6 +80,15 @@ const Combat::Element* Utils::GetElement(Combat::ElementType elementType) {
     const auto& elements = Elements();
     auto it = elements.find(elementType);
     return it == elements.end() ? nullptr : &it->second;
+}
+
+Combat::DamageParameters Utils::UpgradedSkillDamage(const Abilities::DamageSkillData& skillData) {
+    Combat::DamageParameters damage = skillData.damageParameters.Clone();
+    // The run character's upgrade of that slot, outside a run none.
+    const Foundation::RunController* run = Foundation::RunController::Current();
+    if (const Combat::DamageParameters* upgrade = run ? run->SkillDamageUpgrade(skillData.skillAction) : nullptr)
+        damage.Inject(*upgrade);
+    return damage;
 }
 
 }  // namespace Duskreach::Combat

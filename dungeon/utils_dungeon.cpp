@@ -10,7 +10,7 @@
 namespace Duskreach::Dungeon {
 
 Engine::Vec3 Utils::GetSuitableRoomWorldPosition(const Dungeon::Room& room, Engine::Vec3 centerPosition, float range) {
-    const Dungeon::InstantiatedRoom* placed = room.instantiatedRoom;
+    const Dungeon::InstantiatedRoom* placed = room.instantiatedRoom.get();
     if (!placed) return centerPosition;
     const auto cells = GetGridCellPositionsInRange(placed->grid, placed->preferredPathList, centerPosition, range);
     if (cells.empty()) return centerPosition;

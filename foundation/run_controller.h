@@ -2,12 +2,13 @@
 // What the subsystems below the run controller may ask of it. The dungeon, the statistics, the
 // interface, the settings and the combat model reach the run through this; the run scene's
 // controller (foundation/run/game_manager.h) is the one implementation.
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "foundation/game_state.h"
 #include "foundation/skill_action.h"
 
 namespace Duskreach::Combat {
-class DamageParameters;
+struct DamageParameters;
 }
 namespace Duskreach::Dungeon {
 class Room;
@@ -34,9 +35,7 @@ public:
     virtual void StartAdvanceFloor(bool isBiomeChanging) = 0;
     virtual const Dungeon::DungeonLevelSO* GetCurrentDungeonLevel() const = 0;
     virtual Dungeon::Room* GetCurrentRoom() const = 0;
-    virtual void SetCurrentRoom(Dungeon::Room* room) = 0;
-    // The floor's rooms are gone: the current and the previous room are forgotten.
-    virtual void ForgetRooms() = 0;
+    virtual void SetCurrentRoom(Engine::Handle<Dungeon::Room> room) = 0;
     // A random preferred-path point of the current room within range, else the centre
     // (Dungeon::Utils::GetSuitableRoomWorldPosition); only while there is a current room.
     virtual Engine::Vec3 SuitablePositionInCurrentRoom(Engine::Vec3 centerPosition, float range) const = 0;
