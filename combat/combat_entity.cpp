@@ -8,7 +8,7 @@
 #include "combat/health.h"
 #include "combat/motion_events.h"
 #include "combat/reaction_effect.h"
-#include "enemies/enemy.h"
+#include "combat/enemy_entity.h"
 #include "engine/physics/collider.h"
 #include "engine/text/format.h"
 #include "engine/core/object.h"
@@ -192,8 +192,8 @@ Health* CombatEntity::Closest(float range, bool enemies) const {
         }
     };
     if (enemies) {
-        for (const Engine::Handle<Enemies::Enemy>& handle : enemiesInRange_)
-            if (Enemies::Enemy* e = handle.get())
+        for (const Engine::Handle<EnemyEntity>& handle : enemiesInRange_)
+            if (EnemyEntity* e = handle.get())
                 consider(e->health ? e->health.get() : e->object().GetComponent<Health>());
     } else {
         for (const Engine::Handle<Health>& h : targetsInRange_) consider(h.get());
@@ -210,7 +210,7 @@ Health* CombatEntity::FindClosestTarget(float range) {
         Engine::Object& o = targetColliders_[static_cast<std::size_t>(i)]->object();
         Health* health = o.GetComponent<Health>();
         if (!health || health->IsDead() || &o == &object()) continue;
-        if (Enemies::Enemy* enemy = o.GetComponent<Enemies::Enemy>()) {
+        if (EnemyEntity* enemy = o.GetComponent<EnemyEntity>()) {
             if (std::find(enemiesInRange_.begin(), enemiesInRange_.end(), enemy) == enemiesInRange_.end())
                 enemiesInRange_.push_back(enemy);
         } else if (std::find(targetsInRange_.begin(), targetsInRange_.end(), health) == targetsInRange_.end()) {

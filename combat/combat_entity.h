@@ -39,6 +39,7 @@ namespace Duskreach::Combat {
 class PlayerEntity;
 
 class CombatEvents;
+class EnemyEntity;
 class ConditionParameters;
 class Element;
 class EntityStats;
@@ -77,7 +78,7 @@ public:
     Health* FindClosestTarget(float range);
     Engine::Vec3 FindClosestPosition(float range);
     // As the last target search found them; any may be gone since.
-    const std::vector<Engine::Handle<Enemies::Enemy>>& GetEnemiesInRange() const { return enemiesInRange_; }
+    const std::vector<Engine::Handle<EnemyEntity>>& GetEnemiesInRange() const { return enemiesInRange_; }
     Engine::Vec3 GetSkillDirection() const { return skillDirection_; }
     const std::map<int, ComboDataSO>& GetComboData() const { return comboData_; }
     std::vector<ComboDataSO> GetCombos() const;
@@ -168,7 +169,7 @@ private:
     bool attackButtonDown_ = false;
     std::array<Engine::Collider*, kTargetBuffer> targetColliders_{};
     std::vector<Engine::Handle<Health>> targetsInRange_;
-    std::vector<Engine::Handle<Enemies::Enemy>> enemiesInRange_;
+    std::vector<Engine::Handle<EnemyEntity>> enemiesInRange_;
     Engine::Handle<Engine::Object> target_;
     bool subscribed_ = false;
     Engine::Handle<CombatEvents> subscribedHub_;

@@ -14,7 +14,7 @@
 #include "combat/ranged_entity.h"
 #include "combat/reaction.h"
 #include "engine/text/format.h"
-#include "enemies/enemy.h"
+#include "combat/enemy_entity.h"
 #include "engine/physics/collider.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
@@ -127,10 +127,10 @@ void ContactDamageDealer::HandleContact(const Engine::Collider& other) {
     if (!playerDealt) return;
     if (Engine::Random::value() <= chanceToActionStack_)
         if (ActionChainManager* chains = ActionChainManager::Instance()) chains->ActionChained(1);
-    if (Enemies::Enemy* enemy = health->object().GetComponent<Enemies::Enemy>()) {
+    if (EnemyEntity* enemy = health->object().GetComponent<EnemyEntity>()) {
         if (reaction) reactionType_ = reaction->reactionType;
         if (CombatEvents* hub = receiver->ContactEvents()) hub->InvokeReactionFeedbackEvent(reactionType_);
-        GameStaticEvents::InvokeEnemyDamagedEvent(enemy, hit, reactionType_, passiveCategory_, skillAction_);
+        GameStaticEvents::InvokeEnemyDamagedEvent(enemy->AsEnemy(), hit, reactionType_, passiveCategory_, skillAction_);
     }
     GameStaticEvents::InvokePointsScoredEvent(hit.damageAmount / 10);
 }

@@ -10,7 +10,7 @@
 #include "combat/ranged_entity.h"
 #include "combat/reaction.h"
 #include "foundation/biome_manager.h"
-#include "enemies/enemy.h"
+#include "combat/enemy_entity.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
@@ -193,8 +193,8 @@ void ElementHandler::HandleReactionDamage(EntityStats* applier, const Reaction* 
     health->TakeDamage(result);
     if (object().CompareTag(Foundation::Settings::playerTag)) return;
     if (ActionChainManager* chains = ActionChainManager::Instance()) chains->ActionChained(1);
-    if (Enemies::Enemy* enemy = object().GetComponent<Enemies::Enemy>())
-        GameStaticEvents::InvokeEnemyDamagedEvent(enemy, result, reaction->reactionType, Player::PassiveCategory::None,
+    if (EnemyEntity* enemy = object().GetComponent<EnemyEntity>())
+        GameStaticEvents::InvokeEnemyDamagedEvent(enemy->AsEnemy(), result, reaction->reactionType, Player::PassiveCategory::None,
                                                   Player::SkillAction::None);
     GameStaticEvents::InvokePointsScoredEvent(result.damageAmount / 10);
 }

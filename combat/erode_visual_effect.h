@@ -11,13 +11,11 @@
 namespace Duskreach::Foundation {
 struct SoundEffectSO;
 }
-namespace Duskreach::Enemies {
-class Enemy;
-}
 
 namespace Duskreach::Combat {
 
 class CombatEvents;
+class EnemyEntity;
 class ElementHandler;
 class EntityStats;
 class Health;
@@ -52,7 +50,7 @@ private:
     Engine::Handle<Health> target_;
     Engine::Handle<EntityStats> targetEntityStats_;
     Engine::Handle<CombatEvents> combatEvents_;
-    Engine::Handle<Enemies::Enemy> enemy_;
+    Engine::Handle<EnemyEntity> enemy_;
     Engine::Handle<ElementHandler> targetHandler_;
     const ReactionEffect* reactionEffect_ = nullptr;
     ReactionType reactionType_ = ReactionType::None;

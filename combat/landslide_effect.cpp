@@ -7,7 +7,7 @@
 #include "combat/entity_stats.h"
 #include "combat/health.h"
 #include "combat/reaction_effect_data.h"
-#include "enemies/enemy.h"
+#include "combat/enemy_entity.h"
 #include "engine/physics/collider.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
@@ -41,8 +41,8 @@ void LandslideEffect::ActivateReactionEffect(EntityStats* applier, ElementHandle
         if (stats == applier || stats == targetStats || &stats->object() == &target->object()) continue;
         const DamageResult result = DamageCalculator::CalculateDamage(reactionEffectDamage, applier, stats);
         health->TakeDamage(result);
-        if (Enemies::Enemy* enemy = health->object().GetComponent<Enemies::Enemy>()) {
-            Foundation::GameStaticEvents::InvokeEnemyDamagedEvent(enemy, result, reactionType, Player::PassiveCategory::None,
+        if (EnemyEntity* enemy = health->object().GetComponent<EnemyEntity>()) {
+            Foundation::GameStaticEvents::InvokeEnemyDamagedEvent(enemy->AsEnemy(), result, reactionType, Player::PassiveCategory::None,
                                                                   Player::SkillAction::None);
             ReportPoints(result.damageAmount);
         }

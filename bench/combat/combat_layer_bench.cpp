@@ -13,11 +13,11 @@
 #include "combat/element.h"
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
+#include "combat/enemy_entity.h"
 #include "combat/entity_stats_progression_so.h"
 #include "combat/health.h"
 #include "combat/reaction_prefabs.h"
 #include "foundation/biome_manager.h"
-#include "enemies/enemy.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/core/world.h"
@@ -37,6 +37,12 @@ constexpr int kEnemies = 75;
 constexpr int kFrames = 60;
 constexpr float kFrame = 1.f / 60.f;
 
+// An enemy as the combat layer sees one; nothing here listens for the enemy in a hit report.
+class RoomEnemy final : public EnemyEntity {
+public:
+    Engine::Handle<Enemies::Enemy> AsEnemy() override { return nullptr; }
+};
+
 EntityStatsProgressionSO Table(std::initializer_list<std::pair<Stats, float>> rows) {
     EntityStatsProgressionSO table;
     table.address = "Bench";
@@ -54,7 +60,7 @@ struct Room {
     EntityStatsProgressionSO playerTable = Table({{Stats::ATK, 120.f}, {Stats::MAG, 60.f}, {Stats::REACTION_MASTERY, 50.f}, {Stats::XP_LVLUP, 100.f}});
     EntityStatsProgressionSO enemyTable = Table({{Stats::ATK, 40.f}, {Stats::DEF, 30.f}, {Stats::RES, 30.f}, {Stats::HP, 5000.f}, {Stats::XP_LVLUP, 100.f}});
     EntityStats* player = nullptr;
-    std::vector<Enemies::Enemy*> enemies;
+    std::vector<EnemyEntity*> enemies;
     DamageSource* melee = nullptr;
     Engine::CircleCollider* meleeBlade = nullptr;
 
@@ -88,11 +94,11 @@ struct Room {
                 o.AddComponent<ConditionDamageHandler>();
                 o.AddComponent<ElementHandler>();
                 o.AddComponent<ContactDamageReceiver>();
-                o.AddComponent<Enemies::Enemy>();
+                o.AddComponent<RoomEnemy>();
                 o.AddComponent<Engine::Rigidbody>(Engine::RigidbodyDef{.bodyType = Engine::BodyType::Kinematic});
                 o.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.25f, .isTrigger = true});
             }});
-            auto* enemy = e.GetComponent<Enemies::Enemy>();
+            auto* enemy = e.GetComponent<EnemyEntity>();
             enemy->health = e.GetComponent<Health>();
             enemy->entityStats = e.GetComponent<EntityStats>();
             enemy->elementHandler = e.GetComponent<ElementHandler>();
@@ -136,7 +142,7 @@ struct Room {
 
     // Full health, poison, bleed and two burns on everyone.
     void Afflict() {
-        for (Enemies::Enemy* e : enemies) {
+        for (EnemyEntity* e : enemies) {
             Health* h = e->health.get();
             h->SetHealth(1000000000);
             CombatEvents* hub = e->object().GetComponent<CombatEvents>();
@@ -176,7 +182,7 @@ void BM_CombatLayerSecond(benchmark::State& state) {
             // 1,000 hits a second through the hitbox code.
             const int hits = (f + 1) * 1000 / kFrames - f * 1000 / kFrames;
             for (int h = 0; h < hits; ++h) {
-                Enemies::Enemy* target = room.enemies[static_cast<std::size_t>(next % kEnemies)];
+                EnemyEntity* target = room.enemies[static_cast<std::size_t>(next % kEnemies)];
                 DamageSource::DealDamage(hit, room.player, target, elements[(next / kEnemies) % 4]);
                 ++next;
             }
