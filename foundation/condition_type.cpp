@@ -5,12 +5,6 @@
 namespace Duskreach::Combat {
 namespace {
 
-template <class E, std::size_t N>
-const char* NameOf(E value, const char* const (&names)[N]) {
-    auto i = static_cast<int>(value);
-    return (i >= 0 && static_cast<std::size_t>(i) < N) ? names[i] : "?";
-}
-
 constexpr const char* kConditionNames[] = {
     "Freeze", "Stun", "Knockback", "Burn", "Slow", "MoveSpeedUp", "StatBuff", "StatDebuff", "Poison",
     "Bleed", "Decay", "Fear", "Root", "Sap", "Paralysis", "BraveMark", "None", "Stagger",
@@ -18,6 +12,9 @@ constexpr const char* kConditionNames[] = {
 
 }  // namespace
 
-const char* ToString(ConditionType type) { return NameOf(type, kConditionNames); }
+const char* ToString(ConditionType type) {
+    const auto i = static_cast<int>(type);
+    return (i >= 0 && static_cast<std::size_t>(i) < std::size(kConditionNames)) ? kConditionNames[i] : "?";
+}
 
 }  // namespace Duskreach::Combat
