@@ -39,13 +39,15 @@ void RaiseExecuted(const AbilityData& data, SkillAction skill) {
     GameStaticEvents::InvokeAbilityExecutedEvent(skill);
 }
 
-void Complete(Activation& activation) {
-    // Completion runs once per activation: a report past the total would otherwise announce
-    // the execution again (a second mana cost, a skipped recast phase).
-    if (activation.completed) {
-        Engine::Log::Warning("An ability effect reported completion after its activation completed; ignored");
+// One report of one effect. Each effect's reports count up to the units it announced, and the
+// activation completes once: surplus reports would otherwise complete it before the other
+// effects are done, or announce the execution again (a second mana cost, a skipped phase).
+void Report(Activation& activation, int& unitsLeft) {
+    if (unitsLeft <= 0 || activation.completed) {
+        Engine::Log::Warning("An ability effect reported completion more often than it counts; ignored");
         return;
     }
+    --unitsLeft;
     activation.effectsCompleted = std::clamp(activation.effectsCompleted + 1, 0, activation.numberOfEffects);
     if (activation.effectsCompleted < activation.numberOfEffects) return;
     activation.completed = true;
@@ -112,7 +114,11 @@ void Ability::RunEffects(std::vector<Effect> effects, Flags flags, const std::sh
     activation->executionBeforeEffects = flags.executionBeforeEffects;
     for (const Effect& effect : effects) activation->numberOfEffects += effect->GetEffectCount();
     if (flags.executionBeforeEffects) RaiseExecuted(*data, skill);
-    for (const Effect& effect : effects) effect->StartEffect(data, [activation]() { Complete(*activation); });
+    for (const Effect& effect : effects) {
+        // Shared, so that copies of the callback spend one budget.
+        auto unitsLeft = std::make_shared<int>(effect->GetEffectCount());
+        effect->StartEffect(data, [activation, unitsLeft]() { Report(*activation, *unitsLeft); });
+    }
 }
 
 void Ability::SetAbilityModsInEffects(AbilityData& data) const {
