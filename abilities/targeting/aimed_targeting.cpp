@@ -2,11 +2,11 @@
 
 #include "abilities/ability_data.h"
 #include "abilities/ability_player.h"
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/flow/routine_scheduler.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace Duskreach::Abilities::Targeting {
 
@@ -27,7 +27,7 @@ AimedTargeting::~AimedTargeting() {
 
 void AimedTargeting::StartTargeting(const std::shared_ptr<AbilityData>& data, Player::SkillAction skill,
                                     TargetingFinished finished) {
-    assert(!weak_from_this().expired() && "aimed strategies are owned by shared_ptr");
+    DUSKREACH_ASSERT(!weak_from_this().expired(), "aimed strategies are owned by shared_ptr");
     aiming_.Kill();
     isDragging = false;
     buttonState = UI::ButtonStates::Pressed;
