@@ -135,10 +135,9 @@ void GameManager::OnStart() {
     currentDungeonFloor = account ? account->StartingDungeonLevel : 0;
     reviveTimes = Settings::reviveTimes;
     gameState = previousGameState = GameState::GameStarted;
-    // A record that failed to load earlier in this process keeps the store closed here too.
-    if (account && account->loadFailed()) _loadFailed = true;
-
     Engine::SaveSystem::Load();
+    // A record that failed to load earlier in this process keeps the store closed here too.
+    if ((account && account->loadFailed()) || Engine::SaveSystem::loadFailed()) ReportLoadFailed();
 
     SetFadeAt(1.f, Color::Black());
     if (const Dungeon::BiomeManager* biomes = Dungeon::BiomeManager::Instance()) currentBiome = biomes->currentBiome;
@@ -373,6 +372,7 @@ void GameManager::StartAdvanceFloor(bool isBiomeChanging) {
 
 Engine::Routine GameManager::AdvanceFloor(bool isBiomeChanging) {
     advancing_ = true;
+    advanceFading_ = true;
     DisableCharacterControls();
     co_await Fade(0.f, 1.f, 1.f, Color::Black());
 
@@ -380,6 +380,11 @@ Engine::Routine GameManager::AdvanceFloor(bool isBiomeChanging) {
     inLevelCompletedState = false;
     bossStageOpened_ = false;
     currentDungeonFloor += 1;
+    advanceFading_ = false;
+    if (pausePending_) {
+        pausePending_ = false;
+        PauseGame();
+    }
 
     if (isBiomeChanging) {
         if (dungeonLoadScreenImage) dungeonLoadScreenImage->SetSprite(std::nullopt);

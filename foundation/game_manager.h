@@ -198,6 +198,8 @@ private:
     // "03", then the store's "Save" unless a record failed to load.
     void SaveRun();
     void SaveStore();
+    // Stops the saves of this run scene and tells the player, once.
+    void ReportLoadFailed();
     void GrantRetraceRewards(Player::Character& target);
     void RequestPicture(std::string_view name, void (GameManager::*apply)(const Engine::Sprite*));
     void SetFadeAt(float alpha, Engine::Color colour);
@@ -211,6 +213,14 @@ private:
     bool gearResultsShown_ = false;
     bool continueStarted_ = false;
     bool advancing_ = false;
+    // From the start of a floor advance until its state is set: a pause waits for that moment,
+    // since the advance would otherwise set its state under the pause.
+    bool advanceFading_ = false;
+    bool pausePending_ = false;
+    // A death has taken its revive and the revive window is deciding: later destructions until
+    // then belong to the same death.
+    bool awaitingRevive_ = false;
+    bool loadFailedReported_ = false;
     // The current floor's boss room has been opened.
     bool bossStageOpened_ = false;
     bool characterSubscribed_ = false;

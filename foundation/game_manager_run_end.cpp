@@ -90,10 +90,13 @@ void GameManager::UnsubscribeCharacter() {
 void GameManager::HandleCharacterDestroyed(Combat::CombatEvents*, bool, int) {
     // A death after the run is decided (a burn ticking through the victory screen) changes nothing.
     if (HasRunEnded()) return;
+    // Once per death: a second report while the revive window is open takes nothing more.
+    if (awaitingRevive_) return;
     if (reviveTimes <= 0) {
         GameOver();
         return;
     }
+    awaitingRevive_ = true;
     DisableCharacterControls();
     if (reviveMenu) reviveMenu->OpenReviveMenu();
     reviveTimes -= 1;
@@ -135,6 +138,7 @@ Engine::Routine GameManager::ReviveRoutine() {
         }
     }
     co_await Engine::WaitSeconds(1.5f);
+    awaitingRevive_ = false;
     GameStaticEvents::InvokeGameEvent(Settings::characterRevive);
     GameStaticEvents::InvokeGameEvent(Settings::saveRunData);
     if (reviveEffect_) object().world().Destroy(*reviveEffect_);
@@ -285,6 +289,10 @@ void GameManager::PauseGame() {
     // The end of a run is never paused: its routines set the next state themselves, and a pause
     // under them would be left with the time stopped.
     if (gameState == GameState::GamePaused || HasRunEnded()) return;
+    if (advanceFading_) {
+        pausePending_ = true;
+        return;
+    }
     DisableCharacterControls();
     previousGameState = gameState;
     gameState = GameState::GamePaused;
@@ -292,6 +300,10 @@ void GameManager::PauseGame() {
 }
 
 void GameManager::UnpauseGame() {
+    if (pausePending_) {
+        pausePending_ = false;
+        return;
+    }
     if (gameState != GameState::GamePaused) return;
     EnableCharacterControls();
     gameState = previousGameState;
@@ -306,14 +318,20 @@ void GameManager::HandleGameEvent(std::string_view name) {
             GameStaticEvents::InvokeUIActionEvent(UIActionType::Open);
         }
     } else if (name == Settings::closeSettingsMenu) {
-        if (gameState == GameState::GamePaused) {
+        if (gameState == GameState::GamePaused || pausePending_) {
             UnpauseGame();
             GameStaticEvents::InvokeUIActionEvent(UIActionType::Close);
         }
     } else if (name == Settings::loadFailed) {
-        _loadFailed = true;
-        GameStaticEvents::InvokeRequestMessageEvent(Meta::RequestType::IAPMessage, std::string(kLoadFailedMessage));
+        ReportLoadFailed();
     }
+}
+
+void GameManager::ReportLoadFailed() {
+    _loadFailed = true;
+    if (loadFailedReported_) return;
+    loadFailedReported_ = true;
+    GameStaticEvents::InvokeRequestMessageEvent(Meta::RequestType::IAPMessage, std::string(kLoadFailedMessage));
 }
 
 // Application notifications.

@@ -16,6 +16,7 @@
 #include "foundation/tower_save_manager.h"
 #include "items/inventory_input_handler.h"
 #include "items/potion_store.h"
+#include "meta/message_popup_manager.h"
 #include "meta/statistics_manager.h"
 #include "meta/town_scene_manager.h"
 #include "ui/revive_menu_ui.h"
@@ -68,11 +69,15 @@ void BuildRunScreens(Engine::World& world, GameManager& run) {
 
 // Scene managers sit under one root, so that they belong to their scene and go with it.
 Engine::ObjectTemplate TitleScene() {
-    return {"LoginScene", [](Engine::Object& root) { BuildLoginScene(root); }};
+    return {"LoginScene", [](Engine::Object& root) {
+                Meta::MessagePopupManager::Instance();
+                BuildLoginScene(root);
+            }};
 }
 
 Engine::ObjectTemplate TownScene() {
     return {"TownScene", [](Engine::Object& root) {
+                Meta::MessagePopupManager::Instance();
                 root.world().CreateObject("TownSceneManager", &root).AddComponent<Meta::TownSceneManager>();
                 BuildSceneAudio(root);
                 BuildTownEntrance(root);
@@ -82,6 +87,7 @@ Engine::ObjectTemplate TownScene() {
 Engine::ObjectTemplate RunScene(Floors floors) {
     return {"MainGameScene", [floors = std::move(floors)](Engine::Object& root) {
                 Engine::World& world = root.world();
+                Meta::MessagePopupManager::Instance();
                 BuildSceneAudio(root);
                 world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>();
                 world.CreateObject("DungeonBuilder", &root).AddComponent<Dungeon::DungeonBuilder>();
