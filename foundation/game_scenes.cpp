@@ -9,9 +9,11 @@
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/follow_camera.h"
 #include "foundation/game_manager.h"
 #include "foundation/login_scene.h"
 #include "foundation/tower_entrance.h"
+#include "foundation/screen_shake_manager.h"
 #include "foundation/settings.h"
 #include "foundation/tower_save_manager.h"
 #include "items/inventory_input_handler.h"
@@ -94,6 +96,9 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 world.CreateObject("EnemySpawner", &root).AddComponent<Dungeon::EnemySpawner>();
                 world.CreateObject("TowerArchitect", &root).AddComponent<Dungeon::TowerArchitect>();
                 world.CreateObject("StatisticsManager", &root).AddComponent<Meta::StatisticsManager>();
+                Engine::Object& shake = world.CreateObject("ScreenShakeManager", &root);
+                shake.AddComponent<Engine::ImpulseSource>();
+                shake.AddComponent<ScreenShakeManager>();
 
                 Engine::Object& saves = world.CreateObject("TowerSaveManager", &root);
                 auto& saveManager = saves.AddComponent<TowerSaveManager>();
