@@ -26,6 +26,7 @@
 #include "player/character_details_so.h"
 #include "player/character_template.h"
 #include "player/player_controller.h"
+#include "ui/game_tips.h"
 #include "ui/revive_menu_ui.h"
 
 #include <algorithm>
@@ -246,6 +247,7 @@ void GameManager::DisableCharacterControls() {
 // The floor flow.
 
 Engine::Routine GameManager::PlayDungeonLevel(int floor, std::function<void()> onComplete) {
+    if (UI::GameTips* tips = gameTips.get()) tips->SetTip();
     Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
     if (builder) builder->levelBiome = currentBiome;
     if (dungeonLoadScreenImage) dungeonLoadScreenImage->SetColor(Color::Black());
@@ -416,6 +418,7 @@ Engine::Routine GameManager::DisplayDungeonLevelText() {
     co_await DisplayMessageRoutine(Engine::Format("{0} {1}", Engine::ToUpper(floorKey.GetText()), GetCurrentFloor()),
                                    Color::White(), 2.f);
     EnableCharacterControls();
+    if (UI::GameTips* tips = gameTips.get()) tips->ClearTip();
     co_await Fade(1.f, 0.f, 2.f, Color::Black());
     ClearFadePicture();
     if (canvasGroup) canvasGroup->blocksRaycasts = false;

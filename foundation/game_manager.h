@@ -42,8 +42,9 @@ namespace Duskreach::Combat {
 class CombatEvents;
 }
 namespace Duskreach::UI {
+class GameTips;
 class ReviveMenuUI;
-}
+}  // namespace Duskreach::UI
 
 namespace Duskreach::Foundation {
 
@@ -67,6 +68,8 @@ public:
     Engine::Handle<Engine::Image> dungeonLoadScreenImage;
     Engine::Handle<Engine::Image> loadingScreen;
     Engine::Handle<Engine::Slider> loadingBar;
+    // A gameplay tip on the floor loading screen.
+    Engine::Handle<UI::GameTips> gameTips;
     Engine::Handle<Items::InventoryInputHandler> inputManager;
     Engine::Handle<UI::ReviveMenuUI> reviveMenu;
     // Conditions put on the enemies close to the player when it is revived.

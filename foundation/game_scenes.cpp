@@ -21,6 +21,7 @@
 #include "meta/message_popup_manager.h"
 #include "meta/statistics_manager.h"
 #include "meta/town_scene_manager.h"
+#include "ui/game_tips.h"
 #include "ui/revive_menu_ui.h"
 
 namespace Duskreach::Foundation {
@@ -52,6 +53,19 @@ void BuildRunScreens(Engine::World& world, GameManager& run) {
     run.dungeonLoadScreen = &loadPicture.object().AddComponent<Engine::CanvasGroup>();
     run.dungeonLoadScreenImage = &loadPicture;
     loadPicture.object().SetActive(false);
+    // The tip line near the foot of the floor loading screen.
+    UI::GameTips& tips = world.CreateObject("GameTips", &root).AddComponent<UI::GameTips>();
+    Engine::Image& tipPanel = Engine::CreatePanel(loadPicture.object(), "Tip",
+                                                  RectTransform::At({0.5f, 0.f}, {0.f, 150.f}, {1500.f, 110.f}),
+                                                  Engine::Color{0.f, 0.f, 0.f, 0.45f});
+    tips.canvasGroup = &tipPanel.object().AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f});
+    tips.text = &Engine::CreateLabel(tipPanel.object(), "Text", RectTransform::Stretch(), Engine::TextDef{.fontSize = 34.f});
+    tipPanel.object().SetActive(false);
+    if (auto data = Engine::Assets::Load(UI::GameTips::kAssetAddress).As<UI::GameTipsData>())
+        tips.Apply(*data);
+    else
+        Engine::Log::Error("The gameplay tips ({}) could not be read; the floors load without them.", UI::GameTips::kAssetAddress);
+    run.gameTips = &tips;
 
     Engine::Object& fade = Engine::CreatePanel(root, "Fade", RectTransform::Stretch(), Engine::Color::Clear()).object();
     run.canvasGroup = &fade.AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f, .blocksRaycasts = false});

@@ -8,6 +8,7 @@
 #include "foundation/game_manager.h"
 #include "foundation/player_account_data.h"
 #include "foundation/player_account_manager.h"
+#include "foundation/screen_shake_manager.h"
 #include "foundation/settings.h"
 #include "foundation/tower_save_manager.h"
 #include "meta/statistics_manager.h"
@@ -18,6 +19,7 @@
 #include "support/log_capture.h"
 #include "support/run_fixture.h"
 #include "support/temp_folder.h"
+#include "ui/game_tips.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,24 @@ TEST(GameScenesTest, TheThreeScenesAreRegistered) {
         EXPECT_TRUE(game.world().scenes().Has(scene)) << scene;
     game.world().scenes().Load(Settings::townSceneName);
     EXPECT_NE(Meta::TownSceneManager::Instance(), nullptr);
+}
+
+// The real run scene shows a tip of the designer's list on the floor loading screen and takes it
+// away when the floor fades in.
+TEST(GameScenesTest, TheFloorLoadingScreenShowsAGameplayTipUntilTheFloorFadesIn) {
+    RunFixture game;
+    game.EnterTitle();
+    game.LoadRunScene();
+    UI::GameTips* tips = game.run().gameTips.get();
+    ASSERT_NE(tips, nullptr);
+    ASSERT_FALSE(tips->tips.empty()) << "read from the designer data";
+    ASSERT_TRUE(game.StepUntil([&] { return tips->canvasGroup->object().activeInHierarchy(); }));
+    const std::string shown = tips->text->text();
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(shown.rfind("Tip_", 0), std::string::npos) << "a text, not its key: " << shown;
+    ASSERT_TRUE(game.StepUntil([&] { return game.Count(Settings::playingDungeonLevel) > 0; }));
+    EXPECT_FALSE(tips->canvasGroup->object().activeSelf()) << "gone once the floor faded in";
+    EXPECT_NE(ScreenShakeManager::Instance(), nullptr) << "the run scene has its shaker too";
 }
 
 // One whole run, headless: a new run, two floors, the game closed and continued on the saved
