@@ -10,7 +10,9 @@
 #include "engine/flow/routine.h"
 #include "engine/core/world.h"
 #include "foundation/game_state.h"
+#include "foundation/music_track_so.h"
 #include "foundation/singleton.h"
+#include "foundation/sound_effect_so.h"
 
 #include <functional>
 #include <memory>
@@ -76,6 +78,9 @@ public:
     std::optional<Combat::ConditionParameters> reviveKnockback;
     // The revive effect's object; none when its build is empty.
     Engine::ObjectTemplate reviveVfx;
+    // The revive's rising sound and the impact that pushes the enemies away.
+    SoundEffectSO reviveSfx{"Sfx/Revive", 0.95f, 1.05f, 1.f, false};
+    SoundEffectSO reviveImpactSfx{"Sfx/ReviveImpact", 0.9f, 1.1f, 1.f, false};
     // Texts: floor cleared {0}, tower cleared, floor reached {0}, and the word for floor.
     Engine::LocalizedString floorClearedKey{"UI_Strings", "FloorCleared"};
     Engine::LocalizedString towerClearedKey{"UI_Strings", "TowerCleared"};
@@ -201,6 +206,8 @@ private:
     // "03", then the store's "Save" unless a record failed to load.
     void SaveRun();
     void SaveStore();
+    void PlaySound(const SoundEffectSO& sound);
+    void PlayMusic(const MusicTrackSO& track, float fadeOut, float fadeIn);
     // Stops the saves of this run scene and tells the player, once.
     void ReportLoadFailed();
     void GrantRetraceRewards(Player::Character& target);

@@ -13,7 +13,10 @@
 #include "engine/core/log.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/core/time.h"
+#include "foundation/game_resources.h"
 #include "foundation/game_static_events.h"
+#include "foundation/music_manager.h"
+#include "foundation/sound_effect_manager.h"
 #include "foundation/locale_preloader.h"
 #include "foundation/player_account_manager.h"
 #include "engine/save/save_system.h"
@@ -57,6 +60,16 @@ void GameManager::GrantRetraceRewards(Player::Character& target) {
         target.experience->GainExperience(static_cast<int>(total));
     }
     if (target.skillManager) target.skillManager->GainSkillUpgrade(currentDungeonFloor);
+}
+
+// Sounds: a scene without its audio managers plays nothing.
+
+void GameManager::PlaySound(const SoundEffectSO& sound) {
+    if (SoundEffectManager* sounds = SoundEffectManager::Instance()) sounds->PlaySoundEffect(&sound);
+}
+
+void GameManager::PlayMusic(const MusicTrackSO& track, float fadeOut, float fadeIn) {
+    if (MusicManager* music = MusicManager::Instance()) music->PlayMusic(track, fadeOut, fadeIn);
 }
 
 // Saves.
@@ -107,6 +120,7 @@ void GameManager::HandleCharacterDestroyed(Combat::CombatEvents*, bool, int) {
 void GameManager::GameOver() {
     if (HasRunEnded()) return;
     previousGameState = gameState;
+    PlayMusic(GameResources::Instance().deathShortCue, 0.1f, 1.f);
     GameStaticEvents::InvokeGameEvent(Settings::gameOver);
     gameState = previousGameState = GameState::GameLost;
     runOutcome_ = GameState::GameLost;
@@ -122,9 +136,11 @@ Engine::Routine GameManager::ReviveRoutine() {
             effect.SetPosition(c->object().position());
             reviveEffect_ = effect;
         }
+        PlaySound(reviveSfx);
         if (c->characterEvents) c->characterEvents->InvokeDeathRewindEvent();
     }
     co_await Engine::WaitSeconds(0.7f);
+    PlaySound(reviveImpactSfx);
     co_await Engine::WaitSeconds(0.8f);
     // The enemies closer than 4 units are pushed away.
     Player::Character* c = character.get();
@@ -180,6 +196,7 @@ Engine::Routine GameManager::QuitTower() {
     inQuitGameState = true;
     previousGameState = GameState::GameLost;
     runOutcome_ = GameState::GameLost;
+    PlaySound(GameResources::Instance().quitRunSoundEffect);
     // The pause menu quits while the game is paused: the end screens need the clock running.
     Engine::Time::SetTimeScale(1.f);
     DisableCharacterControls();
@@ -190,6 +207,11 @@ Engine::Routine GameManager::QuitTower() {
 
 Engine::Routine GameManager::ShowEndGameStats() {
     inEndGameMenu = true;
+    const GameResources& resources = GameResources::Instance();
+    if (previousGameState == GameState::GameWon)
+        PlayMusic(resources.endGameMusicVictory, 0.2f, 2.f);
+    else if (previousGameState == GameState::GameLost)
+        PlayMusic(resources.endGameMusicDefeat, 0.2f, 2.f);
     SetFadeAt(1.f, Color::Black());
     if (mainHud) mainHud->SetActive(false);
     if (Meta::StatisticsManager* statistics = Meta::StatisticsManager::Instance()) statistics->EnableStatisticsCanvas();
