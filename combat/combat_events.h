@@ -17,6 +17,7 @@
 #include "player/passive_category.h"
 #include "player/skill_action.h"
 
+#include <memory>
 #include <string>
 
 namespace Duskreach::Foundation {
@@ -169,9 +170,10 @@ public:
     }
     Engine::Event<const Element*> OnSetDamageElement;
     void InvokeSetDamageElementEvent(const Element* element) { OnSetDamageElement.Invoke(element); }
-    Engine::Event<const ConditionParameters*> OnSetConditionParameters;
-    void InvokeSetConditionParametersEvent(const ConditionParameters* conditionParameters) {
-        OnSetConditionParameters.Invoke(conditionParameters);
+    // Shared: a hitbox keeps the bundle of its swing after the step moves on to a new one.
+    Engine::Event<std::shared_ptr<const ConditionParameters>> OnSetConditionParameters;
+    void InvokeSetConditionParametersEvent(std::shared_ptr<const ConditionParameters> conditionParameters) {
+        OnSetConditionParameters.Invoke(std::move(conditionParameters));
     }
     // Nothing raises it yet; hitboxes listen to it.
     Engine::Event<ReactionType> OnSetDamageReactionType;

@@ -97,7 +97,8 @@ Engine::Routine BiomeManager::PlayAmbientWhenSelected() {
 
 Engine::Routine BiomeManager::PlayFightMusic() {
     co_await Engine::NextFrame();
-    const bool boss = currentRoom_ && currentRoom_->roomNodeType && currentRoom_->roomNodeType->isBossRoom;
+    const Room* room = currentRoom_.get();
+    const bool boss = room && room->roomNodeType && room->roomNodeType->isBossRoom;
     Play(boss ? currentBossMusic : currentBattleMusic);
 }
 
@@ -117,10 +118,9 @@ void BiomeManager::ReleaseMusic() {
     currentBossMusic.reset();
 }
 
-void BiomeManager::HandleRoomChanged(Room* room) { currentRoom_ = room; }
+void BiomeManager::HandleRoomChanged(Engine::Handle<Room> room) { currentRoom_ = room; }
 
 void BiomeManager::HandleAdvanceFloor(int, Biome biome) {
-    currentRoom_ = nullptr;
     if (biome == currentBiome) return;
     currentBiome = biome;
     ReleaseMusic();

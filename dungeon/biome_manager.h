@@ -4,6 +4,7 @@
 // boss room, each drawn from the current biome's lists.
 #include "dungeon/biome.h"
 #include "engine/assets/assets.h"
+#include "engine/core/handle.h"
 #include "engine/flow/routine.h"
 #include "engine/save/json.h"
 #include "foundation/music_track_so.h"
@@ -56,7 +57,7 @@ public:
     std::optional<Foundation::MusicTrackSO> currentAmbientMusic, currentBattleMusic, currentBossMusic;
     bool tracksSelected() const { return tracksSelected_; }
     // The room the player is in; a boss room fights to the boss tune.
-    const Room* currentRoom() const { return currentRoom_; }
+    const Room* currentRoom() const { return currentRoom_.get(); }
 
 protected:
     void OnCreate() override;
@@ -77,14 +78,14 @@ private:
     void Play(const std::optional<Foundation::MusicTrackSO>& track);
     void HandleGameEvent(std::string_view name);
     void HandleAdvanceFloor(int floor, Biome biome);
-    void HandleRoomChanged(Room* room);
+    void HandleRoomChanged(Engine::Handle<Room> room);
 
     std::map<Biome, Lists> music_;
     std::map<std::string, Engine::AssetHandle> loadedMusicAssets_;
     bool tracksSelected_ = false;
     bool subscribed_ = false;
-    // Forgotten when the floor advances, before its rooms go.
-    Room* currentRoom_ = nullptr;
+    // None once the builder has replaced the floor's rooms.
+    Engine::Handle<Room> currentRoom_;
 };
 
 }  // namespace Duskreach::Dungeon

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace Duskreach::Dungeon {
@@ -90,19 +91,20 @@ TEST_F(BiomeManagerTest, AFloorIsHeardCalmBetweenFightsToItsBattleTuneInThemAndT
     Frames(60);
     EXPECT_EQ(Heard(), "Test/CastleCalm");
 
+    // The floor's rooms, replaced by the builder with the floor.
     RoomNodeType normalType, bossType{.isBossRoom = true};
-    Room normal, boss;
-    normal.id = "Room1";
-    normal.roomNodeType = &normalType;
-    boss.id = "Boss";
-    boss.roomNodeType = &bossType;
+    std::optional<Room> normal(std::in_place), boss(std::in_place);
+    normal->id = "Room1";
+    normal->roomNodeType = &normalType;
+    boss->id = "Boss";
+    boss->roomNodeType = &bossType;
     struct Step {
         Room* room;
         bool fight;
         const char* clip;
     };
-    for (const Step& step : {Step{&normal, true, "Test/CastleFight"}, Step{&normal, false, "Test/CastleCalm"},
-                             Step{&boss, true, "Test/Boss"}, Step{&boss, false, "Test/CastleCalm"}}) {
+    for (const Step& step : {Step{&*normal, true, "Test/CastleFight"}, Step{&*normal, false, "Test/CastleCalm"},
+                             Step{&*boss, true, "Test/Boss"}, Step{&*boss, false, "Test/CastleCalm"}}) {
         GameStaticEvents::InvokeRoomChangedEvent(step.room);
         if (step.fight)
             GameStaticEvents::InvokeEnterCombatEvent();
@@ -115,6 +117,8 @@ TEST_F(BiomeManagerTest, AFloorIsHeardCalmBetweenFightsToItsBattleTuneInThemAndT
 
     // Up a floor of the same biome: the tune goes on.
     GameStaticEvents::InvokeAdvanceFloorEvent(1, Biome::Castle);
+    normal.reset();
+    boss.reset();
     GameStaticEvents::InvokeDungeonBuiltEvent();
     Frames(3);
     EXPECT_EQ(Heard(), "Test/CastleCalm");
@@ -132,7 +136,7 @@ TEST_F(BiomeManagerTest, AFloorIsHeardCalmBetweenFightsToItsBattleTuneInThemAndT
     GameStaticEvents::InvokeEnterCombatEvent();
     Frames(3);
     EXPECT_EQ(music->currentAudioClip(), "Test/DesertFight")
-        << "the room of the last floor is forgotten: its boss tune is not played here";
+        << "the boss room went with its floor: its tune is not played here";
     Frames(180);
     EXPECT_EQ(Heard(), "Test/DesertFight");
 
