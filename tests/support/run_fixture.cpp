@@ -69,11 +69,12 @@ RunFixture::~RunFixture() { StopWorld(); }
 
 void RunFixture::StartWorld() {
     // A data folder of its own: the classes and floors are the ones made here.
-    const std::filesystem::path strings = "strings/en/UI_Strings.json";
-    if (!std::filesystem::exists(folder_ / "data" / strings)) {
-        const std::filesystem::path source = std::filesystem::path(DUSKREACH_SOURCE_DIR) / "data" / strings;
-        std::filesystem::create_directories((folder_ / "data" / strings).parent_path());
-        std::filesystem::copy_file(source, folder_ / "data" / strings);
+    // The texts and the gameplay tips are the game's own.
+    for (const std::filesystem::path shipped : {"strings/en/UI_Strings.json", "ui/GameTips.json"}) {
+        if (std::filesystem::exists(folder_ / "data" / shipped)) continue;
+        const std::filesystem::path source = std::filesystem::path(DUSKREACH_SOURCE_DIR) / "data" / shipped;
+        std::filesystem::create_directories((folder_ / "data" / shipped).parent_path());
+        std::filesystem::copy_file(source, folder_ / "data" / shipped);
     }
     Engine::DataFolder::Set(folder_ / "data");
     Engine::Assets::Reset();
