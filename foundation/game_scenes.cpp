@@ -23,6 +23,7 @@
 #include "items/potion_store.h"
 #include "meta/statistics_manager.h"
 #include "meta/town_scene_manager.h"
+#include "player/camera_target.h"
 #include "ui/revive_menu_ui.h"
 
 namespace Duskreach::Foundation {
@@ -145,6 +146,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 run.reviveMenu = &revive;
                 run.inputManager = &inventoryInput;
                 BuildRunScreens(world, run);
+                Cameras::BuildGameplayCamera(root);
             }};
 }
 
