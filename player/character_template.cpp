@@ -53,6 +53,7 @@ Engine::SpriteRenderer& Figure(Engine::Object& root, Character& character) {
     shadow.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
         .sprite = {.name = "Shadow", .shape = Engine::Shape::Circle, .size = {0.8f, 0.3f}, .color = {0.f, 0.f, 0.f, 0.35f}},
         .sortingOrder = 4});
+    shadow.SetLocalPosition({0.f, -0.15f});  // at the feet, below the figure's pivot
     character.shadow = &shadow;
     Engine::Object& levelUp = world.CreateObject("LevelUpEffect", &root, false);
     levelUp.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
