@@ -21,6 +21,7 @@
 #include "foundation/sound_effect.h"
 #include "foundation/sound_effect_manager.h"
 #include "player/character_details_so.h"
+#include "player/character_events.h"
 #include "player/character_skill_manager.h"
 #include "player/character_template.h"
 #include "player/player_controller.h"
@@ -188,12 +189,15 @@ TEST_F(CharacterTest, CriticalHealthTurnsOnAtItsShareAndOffOnceAbove) {
     EXPECT_EQ(feedback, (std::vector<FX>{FX::CriticalHp, FX::Normal}));
 }
 
-TEST_F(CharacterTest, TheFirstGearChangeFillsHitPointsAndMana) {
+TEST_F(CharacterTest, TheFirstGearChangeFillsHitPointsAndManaAndOutsideTheRunEveryOneDoes) {
     EXPECT_EQ(character->mana->GetCurrentMp(), 0) << "mana waits for the gear";
     world.StepFrames(3, kFrame);
     EXPECT_EQ(character->health->GetCurrentHp(), 100);
     EXPECT_EQ(character->mana->GetCurrentMp(), 50);
     EXPECT_FALSE(character->initialGearChange);
+    character->health->SetCurrentHp(40);
+    character->characterEvents->InvokeGearChangedEvent();
+    EXPECT_EQ(character->health->GetCurrentHp(), 100) << "as in the town";
 }
 
 TEST_F(CharacterTest, TwoCloseLevelUpsEachFlashAndHealFifteenPercentOfTheMaxima) {
@@ -281,6 +285,21 @@ TEST(CharacterRunTest, TwoBlowsOnTheFallenPlayerSpendOneRevive) {
     character->health->TakeDamage(blow);
     EXPECT_EQ(game.run().GetRevivesLeft(), revives - 1);
     EXPECT_EQ(game.Count(Settings::characterDeath), 1);
+}
+
+TEST(CharacterRunTest, InTheRunALaterGearChangeRaisesOnlyTheMaximum) {
+    Testing::RunFixture game(3, true);
+    game.EnterTitle();
+    game.EnterRun(0);
+    Character* character = game.run().GetCharacter();
+    ASSERT_NE(character, nullptr);
+    ASSERT_FALSE(character->initialGearChange) << "the first change came with the scene";
+    const int maximum = character->health->GetMaxHP();
+    character->health->SetCurrentHp(maximum - 30);
+    character->entityStats->AddPermanentStat(Combat::Stats::HP, 50.f);
+    character->characterEvents->InvokeGearChangedEvent();
+    EXPECT_EQ(character->health->GetMaxHP(), maximum + 50);
+    EXPECT_EQ(character->health->GetCurrentHp(), maximum - 30);
 }
 
 }  // namespace
