@@ -4,6 +4,7 @@
 #include "abilities/effects/add_combat_event.h"
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "foundation/game_static_events.h"
@@ -11,7 +12,6 @@
 #include "foundation/utils.h"
 
 #include <algorithm>
-#include <cassert>
 #include <fmt/format.h>
 
 namespace Duskreach::Abilities {
@@ -69,7 +69,7 @@ std::shared_ptr<AbilityData> Ability::CreateContext(Engine::Object& user, SkillA
 }
 
 void Ability::Activate(Engine::Object& user, SkillAction skill) const {
-    assert(targetingStrategy && "an ability needs a targeting strategy");
+    DUSKREACH_ASSERT(targetingStrategy, "an ability needs a targeting strategy");
     std::shared_ptr<AbilityData> data = CreateContext(user, skill);
     if (!data) return;
     SetAbilityModsInEffects(*data);
@@ -82,7 +82,7 @@ void Ability::Activate(Engine::Object& user, SkillAction skill) const {
 }
 
 void Ability::Activate(Engine::Object& user, SkillAction skill, TargetAcquired onTargetAcquired) {
-    assert(targetingStrategy && "an ability needs a targeting strategy");
+    DUSKREACH_ASSERT(targetingStrategy, "an ability needs a targeting strategy");
     if (toggleable && isActive) {
         ToggleOff(skill);
         return;

@@ -1,27 +1,19 @@
 #include "abilities/current_room.h"
 
-#include "engine/core/handle.h"
+#include "dungeon/instantiated_room.h"
+#include "dungeon/room.h"
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
+#include "foundation/game_manager.h"
 
 namespace Duskreach::Abilities {
-namespace {
-Engine::ObjectHandle& Slot() {
-    static Engine::ObjectHandle room;
-    return room;
-}
-}  // namespace
-
-void CurrentRoom::Set(Engine::Object* placedRoom) { Slot() = placedRoom; }
-
-Engine::Object* CurrentRoom::Get() { return Slot().get(); }
-
 bool CurrentRoom::IsOwnWall(const Engine::Collider& collider) {
-    const Engine::Object* room = Get();
-    if (!room) return false;
-    for (const Engine::Object* o = &collider.object(); o; o = o->parent())
-        if (o == room) return true;
-    return false;
+    const Foundation::GameManager* run = Foundation::GameManager::Instance();
+    const Dungeon::Room* room = run ? run->GetCurrentRoom() : nullptr;
+    if (!room || !room->instantiatedRoom) return false;
+    // The nearest placed room up the hierarchy: each room's walls sit under its own object.
+    const auto* enclosing = collider.object().GetComponentInParent<Dungeon::InstantiatedRoom>();
+    return enclosing && enclosing == room->instantiatedRoom;
 }
 
 }  // namespace Duskreach::Abilities

@@ -1,19 +1,15 @@
 #pragma once
-// The placed room the player is in, as the blink sees it: the walls under its object are its
-// walls. Whoever follows the player from room to room (the dungeon, on each room change) sets
-// it; without one, no wall counts as the current room's.
+// The placed room the player is in, as the blink sees it: the run controller's current room.
+// A wall belongs to it when the room's object encloses the collider.
 namespace Duskreach::Engine {
 class Collider;
-class Object;
-}  // namespace Duskreach::Engine
+}
 
 namespace Duskreach::Abilities {
 
 class CurrentRoom {
 public:
-    static void Set(Engine::Object* placedRoom);
-    static Engine::Object* Get();
-    // The collider sits on the current room's object or under it.
+    // False without a run or outside any placed room.
     static bool IsOwnWall(const Engine::Collider& collider);
 };
 

@@ -2,11 +2,11 @@
 
 #include "abilities/ability_data.h"
 #include "abilities/ability_player.h"
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/flow/routine_scheduler.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace Duskreach::Abilities::Targeting {
 
@@ -27,7 +27,7 @@ AimedTargeting::~AimedTargeting() {
 
 void AimedTargeting::StartTargeting(const std::shared_ptr<AbilityData>& data, Player::SkillAction skill,
                                     TargetingFinished finished) {
-    assert(!weak_from_this().expired() && "aimed strategies are owned by shared_ptr");
+    DUSKREACH_ASSERT(!weak_from_this().expired(), "aimed strategies are owned by shared_ptr");
     aiming_.Kill();
     isDragging = false;
     buttonState = UI::ButtonStates::Pressed;
@@ -40,7 +40,7 @@ void AimedTargeting::StartTargeting(const std::shared_ptr<AbilityData>& data, Pl
 Engine::Routine AimedTargeting::Aim(std::weak_ptr<AimedTargeting> self, std::shared_ptr<AbilityData> data,
                                     Player::SkillAction skill, TargetingFinished finished) {
     float holdTime = 0.f;
-    while (true) {
+    for (bool first = true;; first = false) {
         {
             std::shared_ptr<AimedTargeting> strategy = self.lock();
             if (!strategy) co_return;
@@ -58,8 +58,11 @@ Engine::Routine AimedTargeting::Aim(std::weak_ptr<AimedTargeting> self, std::sha
             }
             if (!strategy->isDragging) {
                 if (strategy->AimsByHolding()) {
-                    if (holdTime < kHoldStart) holdTime = std::min(holdTime + Engine::Routines::DeltaTime(), kHoldStart);
-                    if (holdTime >= kHoldStart) {
+                    // The first check runs inside the starting call: nothing has been held yet,
+                    // so the frame that ended before the press does not count.
+                    if (!first) holdTime = std::min(holdTime + Engine::Routines::DeltaTime(), kHoldStart);
+                    // Frame lengths summed in floats can fall a hair short of the mark.
+                    if (holdTime >= kHoldStart - 1e-5f) {
                         strategy->isDragging = true;
                         GameStaticEvents::InvokeStartAbilityTargetingEvent(skill);
                     }

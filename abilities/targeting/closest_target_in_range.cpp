@@ -24,6 +24,8 @@ void ClosestTargetInRange::ReadFields(const Engine::Json& data) {
 
 std::vector<Engine::Object*> ClosestTargetInRange::FindTargetsInAutoRange(const AbilityData& data, float searchRange) {
     std::vector<Engine::Object*> found;
+    // Each search starts over: an enemy seen by an earlier one must not hide the breakables of this one.
+    enemyInAutoRange = false;
     const Engine::Object* user = data.GetUser();
     if (!user) return found;
     auto& physics = Engine::World::Current().GetService<Engine::Physics>();
