@@ -1,5 +1,7 @@
 #include "abilities/ability_factory.h"
 
+#include "abilities/effects/add_blink_motion_effect.h"
+#include "abilities/effects/add_character_event.h"
 #include "abilities/effects/add_combat_event.h"
 #include "abilities/targeting/blink_targeted.h"
 #include "abilities/targeting/closest_target_in_range.h"
@@ -43,6 +45,8 @@ std::map<std::string, StrategyMaker, std::less<>>& Strategies() {
 std::map<std::string, EffectMaker, std::less<>>& Effects() {
     static std::map<std::string, EffectMaker, std::less<>> makers{
         {"AddCombatEvent", [] { return std::make_shared<AbilityEffects::AddCombatEvent>(); }},
+        {"AddCharacterEvent", [] { return std::make_shared<AbilityEffects::AddCharacterEvent>(); }},
+        {"AddBlinkMotionEffect", [] { return std::make_shared<AbilityEffects::AddBlinkMotionEffect>(); }},
     };
     return makers;
 }

@@ -26,7 +26,11 @@
 #include "meta/message_popup_manager.h"
 #include "meta/statistics_manager.h"
 #include "meta/town_scene_manager.h"
+<<<<<<< HEAD
 #include "ui/game_tips.h"
+=======
+#include "player/camera_target.h"
+>>>>>>> character
 #include "ui/revive_menu_ui.h"
 
 namespace Duskreach::Foundation {
@@ -170,6 +174,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 run.reviveMenu = &revive;
                 run.inputManager = &inventoryInput;
                 BuildRunScreens(world, run);
+                Cameras::BuildGameplayCamera(root);
             }};
 }
 
