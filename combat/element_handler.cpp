@@ -9,7 +9,7 @@
 #include "combat/health.h"
 #include "combat/ranged_entity.h"
 #include "combat/reaction.h"
-#include "foundation/biome_manager.h"
+#include "combat/biome_affinity_source.h"
 #include "combat/enemy_entity.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -174,7 +174,7 @@ void ElementHandler::TriggerReaction(EntityStats* applier, const Reaction* trigg
 }
 
 float ElementHandler::BiomeAffinity(ReactionType reaction) {
-    const Dungeon::BiomeManager* biomes = Dungeon::BiomeManager::Instance();
+    const BiomeAffinitySource* biomes = BiomeAffinitySource::Current();
     if (!biomes) return 0.f;
     auto biome = biomes->biomeAffinitiesDictionary.find(biomes->currentBiome);
     if (biome == biomes->biomeAffinitiesDictionary.end()) return 0.f;

@@ -1,7 +1,7 @@
 #pragma once
-// The player's root component as the combat model sees it: combat tells the player from other
-// entities by finding one of these on an object, and reaches the player's hubs and vitals
-// through it. Player::Character is the one implementation; it adds the controls, the skill book
+// The player's root component as the combat model and the abilities see it: they tell the
+// player from other entities by finding one of these on an object, and reach the player's hubs,
+// vitals and controls through it. Player::Character is the one implementation; it adds the controls, the skill book
 // and the class details, and answers what combat asks of them.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -44,6 +44,8 @@ public:
     // The last aim direction and the move speed of the controls; none and 0 without a controller.
     virtual std::optional<Engine::Vec2> ControlDirection() const = 0;
     virtual float ControlMoveSpeed() const = 0;
+    // The stamina the controls' dodge costs; 0 without a controller.
+    virtual float DodgeCost() const = 0;
     // The class's own basic-attack steps; none without class details.
     virtual const std::vector<const ComboDataSO*>* BaseAttackCombos() const = 0;
 };

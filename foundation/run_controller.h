@@ -7,6 +7,9 @@
 #include "foundation/game_state.h"
 #include "foundation/skill_action.h"
 
+namespace Duskreach::Engine {
+class Object;
+}
 namespace Duskreach::Combat {
 struct DamageParameters;
 }
@@ -39,6 +42,9 @@ public:
     // A random preferred-path point of the current room within range, else the centre
     // (Dungeon::Utils::GetSuitableRoomWorldPosition); only while there is a current room.
     virtual Engine::Vec3 SuitablePositionInCurrentRoom(Engine::Vec3 centerPosition, float range) const = 0;
+    // Whether the nearest placed room up the object's parents is the current room; false without
+    // a current placed room or outside any placed room.
+    virtual bool InCurrentRoom(const Engine::Object& object) const = 0;
     // The damage upgrade the run character's skill book holds for a slot; none without one.
     virtual const Combat::DamageParameters* SkillDamageUpgrade(Player::SkillAction slot) const = 0;
 

@@ -1,4 +1,4 @@
-// What the combat model asks of the player's character (combat/player_entity.h).
+// What the combat model and the abilities ask of the player's character (combat/player_entity.h).
 #include "player/character.h"
 #include "player/character_details_so.h"
 #include "player/player_controller.h"
@@ -23,6 +23,11 @@ std::optional<Engine::Vec2> Character::ControlDirection() const {
 float Character::ControlMoveSpeed() const {
     const PlayerController* controller = playerController.get();
     return controller ? controller->moveSpeed : 0.f;
+}
+
+float Character::DodgeCost() const {
+    const PlayerController* controller = playerController.get();
+    return controller ? controller->GetDodgeCost() : 0.f;
 }
 
 const std::vector<const Combat::ComboDataSO*>* Character::BaseAttackCombos() const {

@@ -17,7 +17,6 @@
 #include "combat/entity_stats_progression_so.h"
 #include "combat/health.h"
 #include "combat/reaction_prefabs.h"
-#include "foundation/biome_manager.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/core/world.h"
@@ -68,8 +67,8 @@ struct Room {
         Foundation::PoolManager::InitializeOnLoad();
         ReactionPrefabs::Register();
         world.CreateObject("Pools").AddComponent<Foundation::PoolManager>().poolArray = ReactionPrefabs::PoolRows(40);
+        // No biome keeper: no reaction is favoured here.
         world.CreateObject("Chains").AddComponent<ActionChainManager>();
-        world.CreateObject("Biomes").AddComponent<Dungeon::BiomeManager>();
 
         const EntityStatsProgressionSO* pt = &playerTable;
         Engine::Object& p = world.Instantiate(Engine::ObjectTemplate{"Player", [pt](Engine::Object& o) {
@@ -137,7 +136,6 @@ struct Room {
     ~Room() {
         Foundation::PoolManager::InitializeOnLoad();
         ActionChainManager::InitializeOnLoad();
-        Dungeon::BiomeManager::InitializeOnLoad();
     }
 
     // Full health, poison, bleed and two burns on everyone.

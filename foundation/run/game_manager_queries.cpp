@@ -1,5 +1,7 @@
 // What the run controller answers the subsystems below it (foundation/run_controller.h).
+#include "dungeon/instantiated_room.h"
 #include "dungeon/room.h"
+#include "engine/core/object.h"
 #include "dungeon/utils.h"
 #include "foundation/run/game_manager.h"
 #include "player/character.h"
@@ -10,6 +12,14 @@ namespace Duskreach::Foundation {
 Engine::Vec3 GameManager::SuitablePositionInCurrentRoom(Engine::Vec3 centerPosition, float range) const {
     if (!currentRoom) return centerPosition;
     return Dungeon::Utils::GetSuitableRoomWorldPosition(*currentRoom, centerPosition, range);
+}
+
+bool GameManager::InCurrentRoom(const Engine::Object& object) const {
+    const Dungeon::Room* room = currentRoom.get();
+    if (!room || !room->instantiatedRoom) return false;
+    // The nearest placed room up the hierarchy: each room's walls sit under its own object.
+    const auto* enclosing = object.GetComponentInParent<Dungeon::InstantiatedRoom>();
+    return enclosing && enclosing == room->instantiatedRoom;
 }
 
 const Combat::DamageParameters* GameManager::SkillDamageUpgrade(Player::SkillAction slot) const {

@@ -14,7 +14,6 @@
 #include "combat/motion_handler.h"
 #include "combat/reaction.h"
 #include "combat/reaction_prefabs.h"
-#include "foundation/biome_manager.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "foundation/game_static_events.h"

@@ -4,7 +4,6 @@
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"
 #include "foundation/damage_result.h"
-#include "foundation/biome_manager.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "foundation/game_static_events.h"

@@ -4,7 +4,6 @@
 #include "combat/combat_events.h"
 #include "foundation/damage_result.h"
 #include "engine/core/random.h"
-#include "foundation/biome_manager.h"
 #include "foundation/game_static_events.h"
 #include "support/element_kit.h"
 

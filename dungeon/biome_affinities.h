@@ -2,8 +2,7 @@
 // The designer table of how much each biome favours each reaction, in percent points: a
 // reaction's damage grows by affinity / 100 of a point of reaction bonus, a reagent hit's by the
 // same share of reagent bonus. Kept by the run scene's biome manager.
-#include "foundation/reaction_type.h"
-#include "foundation/biome.h"
+#include "combat/biome_affinity_source.h"
 #include "engine/save/json.h"
 
 #include <map>
@@ -14,8 +13,6 @@ class BiomeManager;
 }
 
 namespace Duskreach::Combat {
-
-using BiomeAffinityTable = std::map<Dungeon::Biome, std::map<ReactionType, float>>;
 
 // The reaction's own name ("Quench" ... "Erode"); empty for None or a value outside the list.
 std::string_view ReactionName(ReactionType type);

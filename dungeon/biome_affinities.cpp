@@ -1,6 +1,6 @@
-#include "combat/biome_affinities.h"
+#include "dungeon/biome_affinities.h"
 
-#include "foundation/biome_manager.h"
+#include "dungeon/biome_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 
