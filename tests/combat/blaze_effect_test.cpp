@@ -2,7 +2,10 @@
 
 #include "combat/contact_damage_dealer.h"
 #include "combat/damage_source.h"
+#include "combat/gale_effect.h"
 #include "combat/ignite_effect.h"
+#include "combat/sandstorm_effect.h"
+#include "combat/sandstorm_visual_effect.h"
 #include "combat/reaction_prefabs.h"
 #include "foundation/pool_manager.h"
 #include "foundation/utils.h"
@@ -85,6 +88,55 @@ TEST_F(ReactionFieldTest, IgniteGrowsAnAreaHitboxThatCarriesItsElementOnlyWhenTh
     blast = world.FindObjectOfType<DamageSource>();
     ASSERT_NE(blast, nullptr);
     EXPECT_EQ(blast->element(), Foundation::Utils::GetElement(ElementType::Ignis));
+}
+
+TEST_F(ReactionFieldTest, GaleLeavesAStormThatTicksWithItsOwnIntervalAndMaskGrowsToItsRadiusLastsAndGoes) {
+    GaleEffect gale;
+    gale.galeKey = "Reactions/Gale";
+    gale.stormRadius = 2.5f;
+    gale.galeDuration = 0.5f;
+    gale.expansionDuration = 0.2f;
+    gale.tickInterval = 0.4f;
+    gale.element = ElementType::Venti;
+    gale.baseChanceToApplyElement = 0.1f;
+    gale.layerMask = Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Player"));
+    gale.ActivateReactionEffect(caster.stats, handler, ReactionType::Gale);
+    auto* storm = world.FindObjectOfType<ContactDamageDealer>();
+    ASSERT_NE(storm, nullptr);
+    EXPECT_EQ(storm->object().position().xy(), target.object->position().xy());
+    EXPECT_FLOAT_EQ(storm->contactCooldown, 0.4f);
+    EXPECT_EQ(storm->layerMask, gale.layerMask);
+    EXPECT_EQ(storm->reactionType(), ReactionType::Gale);
+    EXPECT_NEAR(storm->chanceToApply(), 0.12f, 1e-5f);
+    EXPECT_EQ(storm->elementOnContact(), Foundation::Utils::GetElement(ElementType::Venti));
+    Seconds(0.3f);
+    EXPECT_NEAR(storm->object().localScale().x, 2.5f, 1e-3f);
+    EXPECT_TRUE(storm->object().activeSelf()) << "it lasts galeDuration once grown";
+    Seconds(0.5f);
+    EXPECT_FALSE(storm->object().activeSelf());
+}
+
+TEST_F(ReactionFieldTest, SandstormFollowsItsTargetWithThePooledFieldsCooldownAndMaskUntilItsDurationEnds) {
+    SandstormEffect sandstorm;
+    sandstorm.sandStormKey = "Reactions/Sandstorm";
+    sandstorm.finalSize = 1.5f;
+    sandstorm.sandstormDuration = 1.f;
+    sandstorm.expandDuration = 0.2f;
+    sandstorm.element = ElementType::Terra;
+    sandstorm.ActivateReactionEffect(caster.stats, handler, ReactionType::Sandstorm);
+    auto* storm = world.FindObjectOfType<ContactDamageDealer>();
+    ASSERT_NE(storm, nullptr);
+    ASSERT_NE(storm->object().GetComponent<SandstormVisualEffect>(), nullptr);
+    EXPECT_FLOAT_EQ(storm->contactCooldown, 0.75f) << "the pooled object's";
+    EXPECT_EQ(storm->layerMask, Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Enemy")));
+    EXPECT_EQ(storm->reactionType(), ReactionType::Sandstorm);
+    EXPECT_EQ(storm->elementOnContact(), Foundation::Utils::GetElement(ElementType::Terra));
+    target.object->SetPosition({5.f, 2.f, 0.f});
+    Seconds(0.3f);
+    EXPECT_NEAR(storm->object().localScale().x, 1.5f, 1e-3f);
+    EXPECT_EQ(storm->object().position().xy(), target.object->position().xy()) << "it follows the target";
+    Seconds(0.8f);
+    EXPECT_FALSE(storm->object().activeSelf()) << "hidden after its duration";
 }
 
 }  // namespace
