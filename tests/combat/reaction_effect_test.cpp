@@ -119,6 +119,9 @@ TEST(ReactionEffectTest, AMemberOfTheWrongTypeFailsTheReadNamingIt) {
         {R"({"kind": "BlazeEffect", "auraRadius": "wide"})", "auraRadius"},
         {R"({"kind": "GaleEffect", "stormSoundEffect": 3})", "stormSoundEffect"},
         {R"({"kind": "SandstormEffect", "sandStormKey": 3})", "sandStormKey"},
+        {R"({"kind": "IgniteEffect", "initialSize": "big"})", "initialSize"},
+        {R"({"kind": "GaleEffect", "easeType": 1.5})", "easeType"},
+        {R"({"kind": "EruptionEffect", "layerMask": [3]})", "layerMask"},
         {R"({"kind": "QuenchEffect", "reactionEffectDamage": {"baseDamage": "high"}})", "reactionEffectDamage.baseDamage"},
     };
     for (const auto& [text, member] : cases) {

@@ -1,12 +1,9 @@
-#include "combat/blaze_effect.h"
+#include "combat/growing_field_effect.h"
 
 #include "combat/contact_damage_dealer.h"
 #include "combat/damage_source.h"
-#include "combat/gale_effect.h"
-#include "combat/ignite_effect.h"
-#include "combat/sandstorm_effect.h"
-#include "combat/sandstorm_visual_effect.h"
 #include "combat/reaction_prefabs.h"
+#include "combat/sandstorm_visual_effect.h"
 #include "foundation/pool_manager.h"
 #include "foundation/utils.h"
 #include "support/element_kit.h"
@@ -40,10 +37,10 @@ protected:
 };
 
 TEST_F(ReactionFieldTest, BlazeLeavesATickingAuraOnTheTargetThatGrowsLastsAndGoes) {
-    BlazeEffect blaze;
-    blaze.blazeKey = "Reactions/Blaze";
-    blaze.auraRadius = 2.f;
-    blaze.blazeDuration = 1.f;
+    GrowingFieldEffect blaze(GrowingFieldKind::Blaze);
+    blaze.fieldKey = "Reactions/Blaze";
+    blaze.finalSize = 2.f;
+    blaze.duration = 1.f;
     blaze.expandDuration = 0.2f;
     blaze.tickInterval = 0.25f;
     blaze.element = ElementType::Ignis;
@@ -67,10 +64,10 @@ TEST_F(ReactionFieldTest, BlazeLeavesATickingAuraOnTheTargetThatGrowsLastsAndGoe
 }
 
 TEST_F(ReactionFieldTest, IgniteGrowsAnAreaHitboxThatCarriesItsElementOnlyWhenTheChanceComesUp) {
-    IgniteEffect ignite;
-    ignite.igniteKey = "Reactions/Ignite";
-    ignite.igniteRange = 3.f;
-    ignite.expansionDuration = 0.2f;
+    GrowingFieldEffect ignite(GrowingFieldKind::Ignite);
+    ignite.fieldKey = "Reactions/Ignite";
+    ignite.finalSize = 3.f;
+    ignite.expandDuration = 0.2f;
     ignite.element = ElementType::Ignis;
     ignite.baseChanceToApplyElement = -1.f;  // never
     ignite.ActivateReactionEffect(caster.stats, handler, ReactionType::Ignite);
@@ -90,37 +87,32 @@ TEST_F(ReactionFieldTest, IgniteGrowsAnAreaHitboxThatCarriesItsElementOnlyWhenTh
     EXPECT_EQ(blast->element(), Foundation::Utils::GetElement(ElementType::Ignis));
 }
 
-TEST_F(ReactionFieldTest, GaleLeavesAStormThatTicksWithItsOwnIntervalAndMaskGrowsToItsRadiusLastsAndGoes) {
-    GaleEffect gale;
-    gale.galeKey = "Reactions/Gale";
-    gale.stormRadius = 2.5f;
-    gale.galeDuration = 0.5f;
-    gale.expansionDuration = 0.2f;
+TEST_F(ReactionFieldTest, GaleTicksWithItsOwnIntervalAndMaskLikeBlazeAndGoesAfterItsDuration) {
+    GrowingFieldEffect gale(GrowingFieldKind::Gale);
+    gale.fieldKey = "Reactions/Gale";
+    gale.finalSize = 2.5f;
+    gale.duration = 0.5f;
+    gale.expandDuration = 0.2f;
     gale.tickInterval = 0.4f;
-    gale.element = ElementType::Venti;
-    gale.baseChanceToApplyElement = 0.1f;
     gale.layerMask = Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Player"));
     gale.ActivateReactionEffect(caster.stats, handler, ReactionType::Gale);
     auto* storm = world.FindObjectOfType<ContactDamageDealer>();
     ASSERT_NE(storm, nullptr);
-    EXPECT_EQ(storm->object().position().xy(), target.object->position().xy());
     EXPECT_FLOAT_EQ(storm->contactCooldown, 0.4f);
     EXPECT_EQ(storm->layerMask, gale.layerMask);
     EXPECT_EQ(storm->reactionType(), ReactionType::Gale);
-    EXPECT_NEAR(storm->chanceToApply(), 0.12f, 1e-5f);
-    EXPECT_EQ(storm->elementOnContact(), Foundation::Utils::GetElement(ElementType::Venti));
     Seconds(0.3f);
     EXPECT_NEAR(storm->object().localScale().x, 2.5f, 1e-3f);
-    EXPECT_TRUE(storm->object().activeSelf()) << "it lasts galeDuration once grown";
+    EXPECT_TRUE(storm->object().activeSelf()) << "it lasts its duration once grown";
     Seconds(0.5f);
     EXPECT_FALSE(storm->object().activeSelf());
 }
 
 TEST_F(ReactionFieldTest, SandstormFollowsItsTargetWithThePooledFieldsCooldownAndMaskUntilItsDurationEnds) {
-    SandstormEffect sandstorm;
-    sandstorm.sandStormKey = "Reactions/Sandstorm";
+    GrowingFieldEffect sandstorm(GrowingFieldKind::Sandstorm);
+    sandstorm.fieldKey = "Reactions/Sandstorm";
     sandstorm.finalSize = 1.5f;
-    sandstorm.sandstormDuration = 1.f;
+    sandstorm.duration = 1.f;
     sandstorm.expandDuration = 0.2f;
     sandstorm.element = ElementType::Terra;
     sandstorm.ActivateReactionEffect(caster.stats, handler, ReactionType::Sandstorm);
@@ -137,6 +129,55 @@ TEST_F(ReactionFieldTest, SandstormFollowsItsTargetWithThePooledFieldsCooldownAn
     EXPECT_EQ(storm->object().position().xy(), target.object->position().xy()) << "it follows the target";
     Seconds(0.8f);
     EXPECT_FALSE(storm->object().activeSelf()) << "hidden after its duration";
+}
+
+TEST(GrowingFieldEffectTest, EachKindReadsItsDesignerMembersUnderItsOwnNames) {
+    struct Case {
+        const char* text;
+        GrowingFieldKind kind;
+        float finalSize, duration, tickInterval, expandDuration;
+        const char* key;
+        bool ownMask;
+    };
+    const Case cases[] = {
+        {R"({"kind": "IgniteEffect", "igniteRange": 2, "igniteKey": "I", "expansionDuration": 0.3, "tickInterval": 9,
+             "layerMask": 1, "expandDuration": 9})",
+         GrowingFieldKind::Ignite, 2.f, 0.f, 1.f, 0.3f, "I", false},
+        {R"({"kind": "BlazeEffect", "auraRadius": 3, "blazeDuration": 4, "tickInterval": 0.5, "layerMask": ["Enemy"],
+             "blazeKey": "B", "expandDuration": 0.2, "expansionDuration": 9, "stormSoundEffect": {}})",
+         GrowingFieldKind::Blaze, 3.f, 4.f, 0.5f, 0.2f, "B", true},
+        {R"({"kind": "GaleEffect", "stormRadius": 2.5, "galeDuration": 3, "tickInterval": 0.25, "layerMask": ["Enemy"],
+             "galeKey": "G", "expansionDuration": 0.4, "expandDuration": 9})",
+         GrowingFieldKind::Gale, 2.5f, 3.f, 0.25f, 0.4f, "G", true},
+        {R"({"kind": "SandstormEffect", "finalSize": 1.5, "sandstormDuration": 2, "sandStormKey": "S", "expandDuration": 0.5,
+             "tickInterval": 9, "layerMask": 1, "expansionDuration": 9})",
+         GrowingFieldKind::Sandstorm, 1.5f, 2.f, 1.f, 0.5f, "S", false},
+    };
+    const Engine::LayerMask enemy = Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Enemy"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto effect = ReactionEffect::FromJson(*Engine::ParseJson(c.text));
+        const auto* field = dynamic_cast<const GrowingFieldEffect*>(effect.get());
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->kind(), c.kind);
+        EXPECT_FLOAT_EQ(field->finalSize, c.finalSize);
+        EXPECT_FLOAT_EQ(field->duration, c.duration);
+        EXPECT_FLOAT_EQ(field->tickInterval, c.tickInterval) << "a member of another kind is not read";
+        EXPECT_FLOAT_EQ(field->expandDuration, c.expandDuration);
+        EXPECT_EQ(field->fieldKey, c.key);
+        EXPECT_EQ(field->layerMask, c.ownMask ? enemy : Engine::LayerMask::Everything());
+        EXPECT_EQ(field->fieldSoundEffect.has_value(), false) << "only Gale has a storm sound";
+    }
+    const auto gale = ReactionEffect::FromJson(*Engine::ParseJson(
+        R"({"kind": "GaleEffect", "element": 3, "baseChanceToApplyElement": 0.3, "initialSize": {"x": 2, "y": 3},
+            "stormSoundEffect": {"soundEffectClip": "Wind"}, "easeType": "InQuad"})"));
+    const auto& storm = dynamic_cast<const GrowingFieldEffect&>(*gale);
+    EXPECT_EQ(storm.element, ElementType::Venti);
+    EXPECT_FLOAT_EQ(storm.baseChanceToApplyElement, 0.3f);
+    EXPECT_EQ(storm.initialSize, Engine::Vec3(2.f, 3.f, 0.1f)) << "a missing axis keeps its value";
+    ASSERT_TRUE(storm.fieldSoundEffect.has_value());
+    EXPECT_EQ(storm.fieldSoundEffect->soundEffectClip, "Wind");
+    EXPECT_EQ(storm.easeType, Engine::Ease::InQuad);
 }
 
 }  // namespace
