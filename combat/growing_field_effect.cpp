@@ -114,7 +114,8 @@ void GrowingFieldEffect::Read(const Engine::Json& json) {
     for (const Member& member : DataOf(kind_).members) member.read(json, member.name, *this);
 }
 
-void GrowingFieldEffect::ActivateReactionEffect(EntityStats* caster, ElementHandler* target, ReactionType reactionType) const {
+void GrowingFieldEffect::ActivateReactionEffect(EntityStats* caster, ElementHandler* target,
+                                                ReactionType reactionType) const {
     if (!target || !caster) return;
     const EntityStats* targetStats = target->entityStats.get();
     if (!targetStats) return;
@@ -124,7 +125,8 @@ void GrowingFieldEffect::ActivateReactionEffect(EntityStats* caster, ElementHand
     if (!field) return;
     DamageSource* blast = data.hit == Hit::Blast ? field->GetComponent<DamageSource>() : nullptr;
     ContactDamageDealer* dealer = data.hit != Hit::Blast ? field->GetComponent<ContactDamageDealer>() : nullptr;
-    SandstormVisualEffect* follower = data.hit == Hit::Following ? field->GetComponent<SandstormVisualEffect>() : nullptr;
+    SandstormVisualEffect* follower =
+        data.hit == Hit::Following ? field->GetComponent<SandstormVisualEffect>() : nullptr;
     if (!blast && !dealer) return;
     if (data.hit == Hit::Following && !follower) return;
 
@@ -137,8 +139,8 @@ void GrowingFieldEffect::ActivateReactionEffect(EntityStats* caster, ElementHand
         if (chance > Engine::Random::value()) blast->SetElement(Foundation::Utils::GetElement(element));
         blast->SetReactionType(reactionType);
     } else {
-        SetUpReactionField(*dealer, caster, reactionEffectDamage, data.fieldReaction.value_or(reactionType), reactionType,
-                           element, chance, true);
+        SetUpReactionField(*dealer, caster, reactionEffectDamage, data.fieldReaction.value_or(reactionType),
+                           reactionType, element, chance, true);
         if (data.hit == Hit::Aura) {
             dealer->SetContactCooldown(tickInterval);
             dealer->SetContactLayerMask(layerMask);

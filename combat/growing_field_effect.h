@@ -24,15 +24,15 @@ public:
     explicit GrowingFieldEffect(GrowingFieldKind kind) : kind_(kind) {}
 
     // The designer data's names are the kinds' own (auraRadius, galeKey, ...); see Read.
-    float finalSize = 1.f;  // the scale it grows to, on all three axes
-    float duration = 0.f;   // how long it stays once grown (Sandstorm: how long it follows)
-    float tickInterval = 1.f;                                        // Blaze, Gale
+    float finalSize = 1.f;     // the scale it grows to, on all three axes
+    float duration = 0.f;      // how long it stays once grown (Sandstorm: how long it follows)
+    float tickInterval = 1.f;  // Blaze, Gale
     ElementType element = ElementType::None;
-    float baseChanceToApplyElement = 0.f;                            // fraction
+    float baseChanceToApplyElement = 0.f;                           // fraction
     Engine::LayerMask layerMask = Engine::LayerMask::Everything();  // Blaze, Gale
-    std::string fieldKey;                                            // the pool key
+    std::string fieldKey;                                           // the pool key
     Engine::Vec3 initialSize{0.1f, 0.1f, 0.1f};
-    std::optional<Foundation::SoundEffectSO> fieldSoundEffect;       // Gale
+    std::optional<Foundation::SoundEffectSO> fieldSoundEffect;  // Gale
     float expandDuration = 0.f;
     Engine::Ease easeType = Engine::Ease::Default;
 
