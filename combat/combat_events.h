@@ -26,7 +26,9 @@ struct SpinSettings;
 }  // namespace Duskreach::Foundation
 namespace Duskreach::Abilities {
 class Ability;
+namespace Targeting {
 class TargetingStrategy;
+}
 class ProjectileData;
 class ImpactEffectSO;
 }  // namespace Duskreach::Abilities
@@ -144,8 +146,8 @@ public:
     void InvokeAutoAttackEvent(int counter, Vec3 direction, float atkSpeed, bool ranged) {
         OnAutoAttack.Invoke(counter, direction, atkSpeed, ranged);
     }
-    Engine::Event<Abilities::Ability*, Abilities::TargetingStrategy*, SkillAction> OnAbilityActivated;
-    void InvokeAbilityActivatedEvent(Abilities::Ability* ability, Abilities::TargetingStrategy* targeting, SkillAction skill) {
+    Engine::Event<const Abilities::Ability*, Abilities::Targeting::TargetingStrategy*, SkillAction> OnAbilityActivated;
+    void InvokeAbilityActivatedEvent(const Abilities::Ability* ability, Abilities::Targeting::TargetingStrategy* targeting, SkillAction skill) {
         OnAbilityActivated.Invoke(ability, targeting, skill);
     }
     Engine::Event<SkillAction, Vec3, int> OnPerformSkill;

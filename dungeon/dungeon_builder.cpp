@@ -2,6 +2,7 @@
 
 #include "dungeon/dungeon_level_so.h"
 #include "dungeon/instantiated_room.h"
+#include "dungeon/room_look.h"
 #include "engine/core/log.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/core/world.h"
@@ -55,6 +56,7 @@ bool DungeonBuilder::Build(const DungeonLevelSO& level) {
         auto& placed = node.AddComponent<InstantiatedRoom>();
         placed.room = room.get();
         room->instantiatedRoom = placed;
+        BuildRoomLook(placed, *room);
         placed_.emplace_back(node);
 
         dungeonBuilderRoomDictionary[t.id] = room.get();
