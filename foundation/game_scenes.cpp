@@ -26,11 +26,8 @@
 #include "meta/message_popup_manager.h"
 #include "meta/statistics_manager.h"
 #include "meta/town_scene_manager.h"
-<<<<<<< HEAD
-#include "ui/game_tips.h"
-=======
 #include "player/camera_target.h"
->>>>>>> character
+#include "ui/game_tips.h"
 #include "ui/revive_menu_ui.h"
 
 namespace Duskreach::Foundation {
