@@ -259,6 +259,10 @@ struct adl_serializer<std::optional<T>> {
         duskreach_json = ::Duskreach::Engine::Json::object();                                         \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DUSKREACH_JSON_WRITE_MEMBER, __VA_ARGS__))           \
     }                                                                                                 \
+    DUSKREACH_RECORD_READER(Type, __VA_ARGS__)
+
+// Defines only from_json, for data that is read and never written (designer assets).
+#define DUSKREACH_RECORD_READER(Type, ...)                                                            \
     [[maybe_unused]] inline void from_json(const ::Duskreach::Engine::Json& duskreach_json, Type& duskreach_record) { \
         ::Duskreach::Engine::JsonDetail::ExpectObject(duskreach_json);                                \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DUSKREACH_JSON_READ_MEMBER, __VA_ARGS__))            \

@@ -40,6 +40,18 @@ struct Record {
 };
 DUSKREACH_RECORD(Record, floor, revivesLeft, rank, chance, currentId, bag, counts, byName, valid)
 
+// Designer data: read, never written, so its members need no to_json.
+struct Tuning {
+    float speed = 1.f;
+    Slot reward;
+};
+DUSKREACH_RECORD_READER(Tuning, speed, reward)
+struct Asset {
+    Tuning tuning;
+    int level = 0;
+};
+DUSKREACH_RECORD_READER(Asset, tuning, level)
+
 TEST(JsonTest, ARecordRoundTripKeepsFieldOrderAndEnumForms) {
     Record r;
     r.floor = 7;
@@ -76,6 +88,17 @@ TEST(JsonTest, ReadingIgnoresUnknownMembersAndDefaultsMissingOnes) {
     // Numbers are accepted as enum keys too.
     ASSERT_TRUE(FromJsonText(R"({"counts":{"1":6}})", r));
     EXPECT_EQ(r.counts.Get(Rank::Rare), 6);
+}
+
+TEST(JsonTest, AReadOnlyRecordReadsLikeAFullOneAndNamesTheMemberThatFails) {
+    Asset asset;
+    ASSERT_TRUE(FromJsonText(R"({"tuning":{"reward":{"itemId":"Gem"}},"level":null})", asset));
+    EXPECT_FLOAT_EQ(asset.tuning.speed, 1.f);
+    EXPECT_EQ(asset.tuning.reward.itemId, "Gem");
+    EXPECT_EQ(asset.level, 0);
+    std::string error;
+    EXPECT_FALSE(FromJsonText(R"({"tuning":{"speed":"fast"}})", asset, &error));
+    EXPECT_EQ(error, "tuning.speed: type must be number, but is string");
 }
 
 TEST(JsonTest, MalformedInputFailsWithAMessage) {

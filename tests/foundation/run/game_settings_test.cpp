@@ -6,6 +6,7 @@
 #include "foundation/run/game_manager.h"
 #include "foundation/game_static_events.h"
 #include "foundation/locale_preloader.h"
+#include "foundation/settings_toggles.h"
 #include "foundation/utils.h"
 #include "support/log_capture.h"
 
@@ -201,6 +202,35 @@ TEST_F(GameSettingsTest, TheWindowShowsTheStoredSettingsAndItsControlsStoreWhatT
     EXPECT_EQ(Engine::Application::targetFrameRate(), 120);
     w.toggles.at(SettingsType::UpgradePause)->SetIsOn(false);
     EXPECT_FALSE(settings.GetToggleSetting(SettingsType::UpgradePause));
+}
+
+TEST_F(GameSettingsTest, EveryToggleSettingIsInTheWindowAndItsControlStoresWhatItHolds) {
+    GameSettings& settings = GameSettings::Instance();
+    const SettingsWindowControls& w = settings.window();
+    std::size_t shown = 0;
+    for (const SettingsToggle& toggle : kSettingsToggles) {
+        const std::string name = Engine::EnumName(toggle.type);
+        EXPECT_EQ(settings.GetToggleSetting(toggle.type), toggle.defaultOn) << name;
+        if (toggle.type == SettingsType::PlayerDamageFilter) {
+            EXPECT_FALSE(toggle.windowToggle) << "the filter is a value; its toggle entry is read by nobody";
+            ASSERT_TRUE(w.playerDamageFilterSlider) << "its control is the damage-filter slider";
+            w.playerDamageFilterSlider->SetValue(1.f);
+            EXPECT_EQ(settings.GetValueSetting(SettingsType::PlayerDamageFilter), 10);
+            continue;
+        }
+        EXPECT_TRUE(toggle.windowToggle) << name;
+        const auto it = w.toggles.find(toggle.type);
+        ASSERT_NE(it, w.toggles.end()) << name << " has no toggle in the window";
+        Engine::Toggle& control = *it->second;
+        EXPECT_EQ(control.object().name(), name);
+        for (int flip = 0; flip < 2; ++flip) {
+            control.SetIsOn(!control.isOn());
+            EXPECT_EQ(settings.GetToggleSetting(toggle.type), control.isOn()) << name;
+        }
+        ++shown;
+    }
+    EXPECT_EQ(shown, 26u);
+    EXPECT_EQ(w.toggles.size(), shown) << "the window has no toggle the table lacks";
 }
 
 TEST_F(GameSettingsTest, OutsideARunTheWindowHasNoQuitButtonsAndQuitRunDoesNothing) {
