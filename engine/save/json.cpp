@@ -54,6 +54,8 @@ void Rethrow(std::string_view member, const std::exception& e) {
     throw JsonError(std::string(member), PlainMessage(e.what()));
 }
 
+void ThrowOutOfRange(const Json& json) { throw JsonError("", "the number " + json.dump() + " is out of range for this field"); }
+
 void WarnUnknownKey(std::string_view key) { Log::Warning("JSON map key '{}' is not known and was skipped.", key); }
 
 void ExpectObject(const Json& json) {
