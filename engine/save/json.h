@@ -56,7 +56,12 @@ private:
     std::string reason_;
 };
 
-// Parses text; on failure returns none and puts the parser's message in error.
+// Deeper than any record: writing, copying and reading a value recurse once per level, so a
+// crafted file nested a hundred thousand deep would overflow the stack.
+inline constexpr int kMaxJsonDepth = 512;
+
+// Parses text; on failure (text nested deeper than kMaxJsonDepth too) returns none and puts the
+// parser's message in error.
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 // Compact text; invalid UTF-8 in strings is replaced rather than refused.
 std::string ToJsonText(const Json& json);

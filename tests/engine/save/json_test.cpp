@@ -101,6 +101,22 @@ TEST(JsonTest, MalformedInputFailsWithAMessage) {
     }
 }
 
+// A hand-made file nested a hundred thousand levels deep is refused before anything recurses
+// into it; nesting as deep as the limit still reads.
+TEST(JsonTest, TextNestedDeeperThanTheLimitIsRefused) {
+    auto nested = [](int depth, const char* inside) {
+        return R"({"bag":)" + std::string(static_cast<std::size_t>(depth), '[') + inside +
+               std::string(static_cast<std::size_t>(depth), ']') + "}";
+    };
+    std::string error;
+    EXPECT_FALSE(ParseJson(nested(200000, ""), &error));
+    EXPECT_NE(error.find("deeper than 512 levels"), std::string::npos) << error;
+    EXPECT_TRUE(ParseJson(nested(kMaxJsonDepth - 1, R"("[{\"]")"), &error)) << error;  // brackets in a text do not count
+    error.clear();
+    EXPECT_FALSE(ParseJson(nested(kMaxJsonDepth, ""), &error)) << "one level past it";
+    EXPECT_NE(error.find("deeper than"), std::string::npos) << error;
+}
+
 struct Sizes {
     unsigned count = 0;
     std::uint8_t small = 0;

@@ -67,11 +67,13 @@ TEST_F(SaveStoreTest, EachWriteKeepsThePreviousStoreAsBackup) {
 TEST_F(SaveStoreTest, AnUnreadableStoreWithoutBackupIsReportedKeptAndNeverWritten) {
     for (const std::string& content : std::vector<std::string>{
              R"({"SceneIndependent":{"TestPlayerID":"{\"firstLoad\":fal)", "garbage \x01\x02", "", "[1,2,3]",
-             R"({"SceneIndependent":"not a section"})"}) {
+             R"({"SceneIndependent":"not a section"})",
+             // a record nested far too deep to write back
+             R"({"SceneIndependent":{"TestPlayerID":)" + std::string(100000, '[') + std::string(100000, ']') + "}}"}) {
         folder.Write("save.json", content);
         SaveStore store(file());
         std::string error;
-        EXPECT_EQ(store.Read(&error), SaveStore::ReadResult::Broken) << content;
+        EXPECT_EQ(store.Read(&error), SaveStore::ReadResult::Broken) << content.substr(0, 60);
         EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
         EXPECT_TRUE(store.blocked());
         store.Set(SaveStore::kSceneIndependent, "TestPlayerID", "defaults");
