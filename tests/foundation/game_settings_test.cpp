@@ -1,5 +1,6 @@
 #include "foundation/game_settings.h"
 
+#include "engine/canvas/text.h"
 #include "engine/platform/application.h"
 #include "engine/text/localization.h"
 #include "engine/core/world.h"
@@ -231,6 +232,22 @@ TEST_F(GameSettingsTest, TheWindowShowsTheStoredSettingsAndItsControlsStoreWhatT
     EXPECT_EQ(Engine::Application::targetFrameRate(), 120);
     w.toggles.at(SettingsType::UpgradePause)->SetIsOn(false);
     EXPECT_FALSE(settings.GetToggleSetting(SettingsType::UpgradePause));
+}
+
+// A player reads "Enemy health bars", not the setting's name "ShowEnemyHpBar".
+TEST_F(GameSettingsTest, EveryToggleOfTheWindowHasAReadableText) {
+    const SettingsWindowControls& w = GameSettings::Instance().window();
+    for (SettingsType type : WindowToggles()) {
+        const std::string name(Engine::EnumName(type));
+        ASSERT_TRUE(w.toggles.contains(type)) << name;
+        const Engine::Text* label = w.toggles.at(type)->object().FindChild("Label")->GetComponent<Engine::Text>();
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_TRUE(Engine::Localization::HasString("UI_Strings", name)) << name;
+        EXPECT_EQ(label->text(), Engine::Localization::GetString("UI_Strings", name));
+        EXPECT_NE(label->text(), name);
+    }
+    EXPECT_EQ(w.toggles.at(SettingsType::ShowEnemyHpBar)->object().FindChild("Label")->GetComponent<Engine::Text>()->text(),
+              "Enemy health bars");
 }
 
 TEST_F(GameSettingsTest, OutsideARunTheWindowHasNoQuitButtonsAndQuitRunDoesNothing) {
