@@ -27,11 +27,7 @@ void DungeonBuilder::ClearFloor() {
     for (Engine::ObjectHandle& placed : placed_)
         if (placed) object().world().Destroy(*placed);
     placed_.clear();
-    // The run controller must not keep rooms of a floor that is gone.
-    if (Foundation::GameManager* run = Foundation::GameManager::Instance()) {
-        run->currentRoom = nullptr;
-        run->previousRoom = nullptr;
-    }
+    // Handles to the old rooms (the run controller's, the spawner's) test as none from here.
     dungeonBuilderRoomDictionary.clear();
     rooms_.clear();
     nodeTypes_.clear();
@@ -58,7 +54,7 @@ bool DungeonBuilder::Build(const DungeonLevelSO& level) {
         Engine::Object& node = object().world().CreateObject(t.id, &object(), !t.roomNodeType.isBossRoom);
         auto& placed = node.AddComponent<InstantiatedRoom>();
         placed.room = room.get();
-        room->instantiatedRoom = &placed;
+        room->instantiatedRoom = placed;
         placed_.emplace_back(node);
 
         dungeonBuilderRoomDictionary[t.id] = room.get();

@@ -65,7 +65,7 @@ bool GameManager::CanOpenMap() const {
     }
 }
 
-void GameManager::SetCurrentRoom(Dungeon::Room* room) {
+void GameManager::SetCurrentRoom(Engine::Handle<Dungeon::Room> room) {
     previousRoom = currentRoom;
     currentRoom = room;
 }
@@ -222,9 +222,9 @@ void GameManager::DisplayDungeonOverviewMap() {
 
 // Hub handlers.
 
-void GameManager::HandleRoomChanged(Dungeon::Room* room) { SetCurrentRoom(room); }
+void GameManager::HandleRoomChanged(Engine::Handle<Dungeon::Room> room) { SetCurrentRoom(room); }
 
-void GameManager::HandleRoomCleared(Dungeon::Room*) { RoomEnemiesDefeated(); }
+void GameManager::HandleRoomCleared(Engine::Handle<Dungeon::Room>) { RoomEnemiesDefeated(); }
 
 void GameManager::HandleEnterCombat() {
     if (inputManager) inputManager->InBattle();

@@ -82,9 +82,10 @@ public:
     GameState gameState = GameState::GameStarted;
     GameState previousGameState = GameState::GameStarted;
     Engine::Handle<PlayerAccountManager> _pam;
-    // The room the player is in and the one before.
-    Dungeon::Room* currentRoom = nullptr;
-    Dungeon::Room* previousRoom = nullptr;
+    // The room the player is in and the one before. Both test as none once the builder has
+    // replaced their floor.
+    Engine::Handle<Dungeon::Room> currentRoom;
+    Engine::Handle<Dungeon::Room> previousRoom;
     Engine::Handle<Dungeon::InstantiatedRoom> bossRoom;
     std::shared_ptr<const Player::CharacterDetailsSO> characterDetails;
     // The run's player character; none until it is spawned.
@@ -106,7 +107,7 @@ public:
     int GetCurrentFloor() const { return currentDungeonFloor + 1; }
     int GetFloors() const { return static_cast<int>(dungeonLevelList.size()); }
     const Dungeon::DungeonLevelSO* GetCurrentDungeonLevel() const;
-    Dungeon::Room* GetCurrentRoom() const { return currentRoom; }
+    Dungeon::Room* GetCurrentRoom() const { return currentRoom.get(); }
     Player::Character* GetCharacter() const { return character.get(); }
     float GetGameTime() const { return gameTime; }
     bool MessageOn() const { return gameMessageOn; }
@@ -120,7 +121,7 @@ public:
     // Setters.
     void SetGameTime(float seconds) { gameTime = seconds; }
     void SetRevivesLeft(int count) { reviveTimes = count; }
-    void SetCurrentRoom(Dungeon::Room* room);
+    void SetCurrentRoom(Engine::Handle<Dungeon::Room> room);
     // A floor index outside the tower is logged and changes nothing.
     void SetFloor(int index);
 
@@ -188,8 +189,8 @@ private:
     void EmptyBag();
 
     void HandleGameEvent(std::string_view name);
-    void HandleRoomChanged(Dungeon::Room* room);
-    void HandleRoomCleared(Dungeon::Room* room);
+    void HandleRoomChanged(Engine::Handle<Dungeon::Room> room);
+    void HandleRoomCleared(Engine::Handle<Dungeon::Room> room);
     void HandleEnterCombat();
     void HandleBiomeShifted(Dungeon::Biome biome);
     void HandleCharacterDestroyed(Combat::CombatEvents* hub, bool isPlayer, int points);

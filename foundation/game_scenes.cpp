@@ -1,5 +1,7 @@
 #include "foundation/game_scenes.h"
 
+#include "combat/action_chain_manager.h"
+#include "combat/reaction_prefabs.h"
 #include "dungeon/biome_manager.h"
 #include "dungeon/dungeon_builder.h"
 #include "dungeon/dungeon_level_so.h"
@@ -11,6 +13,9 @@
 #include "engine/core/world.h"
 #include "foundation/game_manager.h"
 #include "foundation/login_scene.h"
+#include "foundation/pool_manager.h"
+#include "foundation/pool_object_component.h"
+#include "foundation/prefabs.h"
 #include "foundation/tower_entrance.h"
 #include "foundation/settings.h"
 #include "foundation/tower_save_manager.h"
@@ -23,6 +28,29 @@
 namespace Duskreach::Foundation {
 
 namespace {
+
+// Objects of one reaction kind that can be on screen at once.
+constexpr int kReactionPoolSize = 10;
+// The impact visuals of the basic attacks' hits.
+constexpr const char* kImpactVisuals[] = {"Impacts/Slash", "Impacts/Hit"};
+constexpr int kImpactPoolSize = 16;
+
+// The run scene's pools beside the sound and text ones: the reaction objects and the impacts.
+void AddCombatPools(PoolManager& pools) {
+    Combat::ReactionPrefabs::Register();
+    Prefabs::Register("ImpactVisual", [](Engine::Object& root, const Engine::Asset&) {
+        root.AddComponent<PoolObjectComponent>().autoDisableVfx = true;
+    });
+    for (PoolManager::Pool& row : Combat::ReactionPrefabs::PoolRows(kReactionPoolSize)) pools.poolArray.push_back(std::move(row));
+    for (const char* address : kImpactVisuals) {
+        PoolManager::Pool row;
+        row.poolAddress = address;
+        row.poolSize = kImpactPoolSize;
+        row.componentType = "PoolObjectComponent";
+        row.preloadPrefab = true;
+        pools.poolArray.push_back(std::move(row));
+    }
+}
 
 using Floors = std::vector<std::shared_ptr<const Dungeon::DungeonLevelSO>>;
 
@@ -83,6 +111,12 @@ Engine::ObjectTemplate RunScene(Floors floors) {
     return {"MainGameScene", [floors = std::move(floors)](Engine::Object& root) {
                 Engine::World& world = root.world();
                 BuildSceneAudio(root);
+                // The pools are read when the pool manager starts, at the scene's first frame; the
+                // one just built is not registered before the scene is complete.
+                PoolManager* pools = PoolManager::Instance();
+                if (!pools) pools = root.GetComponentInChildren<PoolManager>(true);
+                if (pools) AddCombatPools(*pools);
+                world.CreateObject("ActionChainManager", &root).AddComponent<Combat::ActionChainManager>();
                 world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>();
                 world.CreateObject("DungeonBuilder", &root).AddComponent<Dungeon::DungeonBuilder>();
                 world.CreateObject("EnemySpawner", &root).AddComponent<Dungeon::EnemySpawner>();

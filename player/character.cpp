@@ -2,10 +2,13 @@
 
 #include "combat/combat_entity.h"
 #include "combat/combat_events.h"
+#include "combat/condition_damage_handler.h"
+#include "combat/contact_damage_receiver.h"
 #include "combat/entity_stats.h"
 #include "combat/experience.h"
 #include "combat/health.h"
 #include "combat/mana.h"
+#include "combat/motion_events.h"
 #include "engine/text/format.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
@@ -50,6 +53,9 @@ void Character::OnCreate() {
     if (!mana) mana = self.GetComponent<Combat::Mana>();
     if (!experience) experience = self.GetComponent<Combat::Experience>();
     if (!skillManager) skillManager = self.GetComponent<CharacterSkillManager>();
+    if (!motionEvents) motionEvents = self.GetComponent<Combat::MotionEvents>();
+    if (!contactDamageReceiver) contactDamageReceiver = self.GetComponent<Combat::ContactDamageReceiver>();
+    if (!conditionDamageHandler) conditionDamageHandler = self.GetComponent<Combat::ConditionDamageHandler>();
 }
 
 void Character::OnEnable() {

@@ -1,5 +1,6 @@
 #include "player/character_details_so.h"
 
+#include "combat/combo_data_so.h"
 #include "combat/entity_stats_progression_so.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
@@ -15,6 +16,19 @@ void from_json(const Engine::Json& json, CharacterDetailsSO& details) {
     ReadMember(json, "autoRange", details.autoRange);
     ReadMember(json, "actionCompleteTimer", details.actionCompleteTimer);
     ReadMember(json, "dodgeDuration", details.dodgeDuration);
+    std::vector<std::string> combos;
+    ReadMember(json, "attackCombos", combos);
+    details.attackCombos.clear();
+    details.attackComboAssets.clear();
+    for (const std::string& address : combos) {
+        auto step = Engine::Assets::Exists(address) ? Engine::Assets::Load(address).As<Combat::ComboDataSO>() : nullptr;
+        if (!step) {
+            Engine::Log::Error("Class {}: no combo step at {}.", details.characterID, address);
+            continue;
+        }
+        details.attackCombos.push_back(step.get());
+        details.attackComboAssets.push_back(std::move(step));
+    }
     std::string table;
     ReadMember(json, "statProgression", table);
     if (table.empty()) return;

@@ -20,6 +20,8 @@ public:
     std::string characterID;
     Meta::CharacterClass characterClass = Meta::CharacterClass::None;
     std::vector<const Combat::ComboDataSO*> attackCombos;
+    // The loaded step assets attackCombos points at.
+    std::vector<std::shared_ptr<const Combat::ComboDataSO>> attackComboAssets;
     float comboResetTimer = 1.f;
     float autoRange = 3.f;
     float actionCompleteTimer = 1.25f;
@@ -29,8 +31,9 @@ public:
     float dodgeDuration = 0.25f;
 };
 
-// A class asset file: the designer fields, and "statProgression" as the address of the level
-// table asset (a missing or unreadable one is logged and leaves none).
+// A class asset file: the designer fields, "attackCombos" as the addresses of the step assets
+// and "statProgression" as the address of the level table asset (a missing or unreadable one is
+// logged and left out).
 void from_json(const Engine::Json& json, CharacterDetailsSO& details);
 
 }  // namespace Duskreach::Player

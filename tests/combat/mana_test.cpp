@@ -33,6 +33,19 @@ TEST(ManaTest, SpendingIsRefusedAtZeroAndGainsAreBoosted) {
     EXPECT_EQ(changes.back(), std::make_tuple(0, -20, 0.f, false));
 }
 
+TEST(ManaTest, ACostBelowZeroIsFreeAndNeverRaisesManaAboveItsMaximum) {
+    Engine::World world;
+    EntityStatsProgressionSO table = Testing::MakeLevelTable({});
+    Testing::FightingEntity p = Testing::MakeFightingEntity(world, {.table = &table, .player = true});
+    p.mana->SetMpPoints(100);
+    p.mana->SetCurrentMp(90);
+    EXPECT_TRUE(p.mana->ConsumeMana(-40));
+    EXPECT_EQ(p.mana->GetCurrentMp(), 90);
+    p.mana->SetCurrentMp(100);
+    EXPECT_TRUE(p.mana->ConsumeMana(-1));
+    EXPECT_LE(p.mana->GetCurrentMp(), p.mana->GetMaxMp());
+}
+
 
 class ManaRoutinesTest : public ::testing::Test {
 protected:

@@ -48,6 +48,18 @@ TEST_F(GameManagerTest, StartOnTheFirstFloorDisposesTheRetracerAndPlays) {
     EXPECT_EQ(game.Count(Settings::characterInstantiated), 1);
 }
 
+TEST_F(GameManagerTest, TheRoomsOfAClimbedFloorTestAsNoneAndTheNewEntranceIsCurrent) {
+    game.EnterRun(0);
+    const Engine::Handle<Dungeon::Room> firstEntrance = game.run().currentRoom;
+    ASSERT_TRUE(firstEntrance);
+    game.ClearFloor();
+    game.AdvanceFloor();
+    ASSERT_EQ(game.run().currentDungeonFloor, 1);
+    EXPECT_FALSE(firstEntrance) << "the first floor's rooms went with it";
+    EXPECT_EQ(game.run().GetCurrentRoom(), &game.room("Entrance"));
+    EXPECT_EQ(game.run().previousRoom, &game.room("Entrance")) << "the entrance is announced once more on arrival";
+}
+
 TEST(GameManagerRetraceTest, StartOnALaterFloorRetracesItsRewardsOnce) {
     RunFixture game(5);
     game.EnterTitle();
@@ -71,7 +83,7 @@ TEST(GameManagerRetraceTest, StartOnALaterFloorRetracesItsRewardsOnce) {
 
 TEST_F(GameManagerTest, FirstClearedNormalRoomOpensTheBossStageOnce) {
     game.EnterRun(0);
-    Dungeon::InstantiatedRoom* boss = game.room("Boss").instantiatedRoom;
+    Dungeon::InstantiatedRoom* boss = game.room("Boss").instantiatedRoom.get();
     EXPECT_FALSE(boss->object().activeSelf());
 
     game.ClearRoom("Corridor");

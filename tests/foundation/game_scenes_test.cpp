@@ -1,6 +1,17 @@
 #include "foundation/game_scenes.h"
 
+#include "combat/action_chain_manager.h"
+#include "combat/combat_entity.h"
+#include "combat/combat_feedback.h"
+#include "combat/condition_damage_handler.h"
+#include "combat/contact_damage_dealer.h"
+#include "combat/contact_damage_receiver.h"
+#include "combat/damage_source.h"
+#include "combat/element_handler.h"
 #include "combat/health.h"
+#include "combat/motion_handler.h"
+#include "combat/reaction.h"
+#include "combat/stamina.h"
 #include "dungeon/biome_manager.h"
 #include "dungeon/room.h"
 #include "engine/assets/assets.h"
@@ -8,11 +19,14 @@
 #include "foundation/game_manager.h"
 #include "foundation/player_account_data.h"
 #include "foundation/player_account_manager.h"
+#include "foundation/pool_manager.h"
+#include "foundation/utils.h"
 #include "foundation/settings.h"
 #include "foundation/tower_save_manager.h"
 #include "meta/statistics_manager.h"
 #include "meta/town_scene_manager.h"
 #include "player/character.h"
+#include "player/player_controller.h"
 #include "player/character_skill_manager.h"
 #include "player/character_details_so.h"
 #include "support/log_capture.h"
@@ -123,6 +137,76 @@ TEST(GameScenesDataTest, TheShippedTowerAndClassesAreReadable) {
         EXPECT_GT(GameManager::Instance()->GetCharacter()->health->GetMaxHP(), 0) << "set up from the class's table";
     }
     EXPECT_TRUE(log.entries().empty()) << log.entries().front().message;
+    Engine::SaveSystem::SetFile({});
+    Engine::SaveSystem::Reset();
+    Engine::Assets::Reset();
+}
+
+// The run scene as the game loads it, with the shipped data: the character carries the combat
+// parts, the scene counts chains, and a reaction takes its field from the scene's pools.
+TEST(GameScenesDataTest, TheRunSceneFightsWithTheCharactersCombatPartsAndPooledReactions) {
+    Engine::Assets::Reset();
+    Engine::SaveSystem::Reset();
+    Testing::TempFolder folder;
+    Engine::SaveSystem::SetFile(folder / "save.json");
+    {
+        Engine::World world;
+        GameScenes::Register(world);
+        PlayerAccountManager& account = PlayerAccountManager::Instance();
+        world.scenes().Load(Settings::loginSceneName);
+        for (int i = 0; i < 10 && !account.CharacterAssetLoaded; ++i) world.Step(1.f / 60.f);
+        ASSERT_TRUE(account.CharacterAssetLoaded);
+        account.ChangeCharacter("Warrior");
+        world.scenes().Load(Settings::runSceneName);
+        world.StepFrames(30, 1.f / 60.f);
+        ASSERT_NE(Combat::ActionChainManager::Instance(), nullptr);
+        ASSERT_NE(GameManager::Instance(), nullptr);
+        Player::Character* character = GameManager::Instance()->GetCharacter();
+        ASSERT_NE(character, nullptr);
+        Engine::Object& body = character->object();
+        EXPECT_NE(body.GetComponent<Combat::ConditionDamageHandler>(), nullptr);
+        EXPECT_NE(body.GetComponent<Combat::MotionHandler>(), nullptr);
+        EXPECT_NE(body.GetComponent<Combat::Stamina>(), nullptr);
+        EXPECT_NE(body.GetComponent<Combat::CombatFeedback>(), nullptr);
+        EXPECT_EQ(character->contactDamageReceiver.get(), body.GetComponent<Combat::ContactDamageReceiver>());
+        EXPECT_NE(character->contactDamageReceiver.get(), nullptr);
+        EXPECT_NE(character->conditionDamageHandler.get(), nullptr);
+        EXPECT_NE(character->motionEvents.get(), nullptr);
+
+        // The combo arms the melee hitbox through the character's hub.
+        auto* combo = body.GetComponent<Combat::CombatEntity>();
+        ASSERT_NE(combo, nullptr);
+        ASSERT_FALSE(combo->GetComboData().empty()) << "set up from the class's steps";
+        auto* sword = body.GetComponentInChildren<Combat::DamageSource>(true);
+        ASSERT_NE(sword, nullptr);
+        // The floor's opening fade holds the input back.
+        for (int i = 0; i < 600 && !character->playerController->inputEnabled(); ++i) world.Step(1.f / 60.f);
+        ASSERT_TRUE(character->playerController->inputEnabled());
+        combo->StartAttack();
+        world.StepFrames(2, 1.f / 60.f);
+        combo->StopAttack();
+        EXPECT_EQ(sword->damageDealer(), character->entityStats.get());
+        EXPECT_GT(sword->damageParameters().multiplier, 0.f);
+
+        // Ignis, then Venti: Blaze, whose aura comes from the scene's pool.
+        auto* elements = body.GetComponent<Combat::ElementHandler>();
+        ASSERT_NE(elements, nullptr);
+        PoolManager* pools = PoolManager::Instance();
+        ASSERT_NE(pools, nullptr);
+        EXPECT_EQ(pools->PoolCount("Reactions/Blaze"), 0);
+        const Combat::Reaction* reaction = nullptr;
+        elements->ApplyElement(character->entityStats.get(), Utils::GetElement(Combat::ElementType::Ignis), reaction);
+        elements->ApplyElement(character->entityStats.get(), Utils::GetElement(Combat::ElementType::Venti), reaction);
+        ASSERT_NE(reaction, nullptr);
+        EXPECT_EQ(reaction->reactionType, Combat::ReactionType::Blaze);
+        EXPECT_EQ(pools->PoolCount("Reactions/Blaze"), 1);
+        Combat::ContactDamageDealer* aura = nullptr;
+        for (Combat::ContactDamageDealer* d : world.FindObjectsOfType<Combat::ContactDamageDealer>())
+            if (d->object().activeInHierarchy()) aura = d;
+        ASSERT_NE(aura, nullptr);
+        EXPECT_EQ(aura->reactionType(), Combat::ReactionType::Blaze);
+        EXPECT_EQ(aura->object().position().xy(), body.position().xy());
+    }
     Engine::SaveSystem::SetFile({});
     Engine::SaveSystem::Reset();
     Engine::Assets::Reset();
