@@ -1,6 +1,7 @@
 #include "foundation/game_settings.h"
 
 #include "engine/platform/application.h"
+#include "engine/save/save_system.h"
 #include "engine/text/localization.h"
 #include "engine/core/log.h"
 #include "engine/flow/routine_scheduler.h"
@@ -298,6 +299,8 @@ void GameSettings::OnLoad(const std::string& text) {
     std::string error;
     if (!Engine::FromJsonText(text, record, &error)) {
         Engine::Log::Error("Failed to deserialize game settings: {}", error);
+        // The player's record stays in the store: no save writes the defaults over it.
+        Engine::SaveSystem::Raise(Engine::SaveSystem::kLoadFailed);
         return;
     }
     // Over the defaults, so that settings an older record lacks keep their default.

@@ -90,9 +90,10 @@ SettingsWindowControls BuildSettingsWindow(Engine::Object& owner) {
     for (const SettingsToggle& toggle : kSettingsToggles) {
         if (!toggle.windowToggle) continue;
         const SettingsType type = toggle.type;
+        // Each toggle's text is keyed by its setting's name, as the sliders' are.
         const std::string name(Engine::EnumName(type));
-        c.toggles[type] = &Engine::CreateToggle(rows, name, At({0.f, 1.f}, {270.f, 0.f}, {520.f, 40.f}), name, false,
-                                                {.fontSize = 24.f});
+        c.toggles[type] = &Engine::CreateToggle(rows, name, At({0.f, 1.f}, {270.f, 0.f}, {520.f, 40.f}), Text(name.c_str()),
+                                                false, {.fontSize = 24.f});
     }
 
     Engine::Object& revives = world.CreateObject("RevivesInfo", &panel);
