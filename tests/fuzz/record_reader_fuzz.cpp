@@ -10,9 +10,9 @@
 #include "dungeon/dungeon_level_so.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/save/json.h"
-#include "foundation/player_account_data.h"
+#include "foundation/run/player_account_data.h"
 #include "foundation/serialized_settings.h"
-#include "foundation/tower_save_data.h"
+#include "foundation/run/tower_save_data.h"
 
 #include <nlohmann/json.hpp>
 

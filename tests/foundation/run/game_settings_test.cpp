@@ -11,7 +11,7 @@
 #include "foundation/utils.h"
 #include "engine/save/save_store.h"
 #include "engine/save/save_system.h"
-#include "foundation/login_manager.h"
+#include "foundation/run/login_manager.h"
 #include "support/log_capture.h"
 #include "support/title_fixture.h"
 
