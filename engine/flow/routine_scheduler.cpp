@@ -15,7 +15,7 @@
 namespace Duskreach::Engine {
 namespace {
 
-constexpr std::uint32_t kNone = 0xffffffffu;
+constexpr std::uint32_t kNone = kNoSlot;
 // Sums of float frame steps miss exact targets by a hair (five steps of 0.02f fall short of
 // 0.1f); anything this close counts as reached.
 constexpr double kTimeTolerance = 1e-5;
@@ -171,40 +171,18 @@ struct RoutineScheduler::Impl {
     }
 
     const Record* Find(const RoutineHandle& h) const {
-        if (h.scheduler() != &self || !records.Contains(h.slot_)) return nullptr;
+        if (h.scheduler() != &self || !records.Holds(h.slot_, h.generation_)) return nullptr;
         const Record& r = Rec(h.slot_);
-        return (r.alive && r.generation == h.generation_) ? &r : nullptr;
+        return r.alive ? &r : nullptr;
     }
     Record* Find(const RoutineHandle& h) { return const_cast<Record*>(std::as_const(*this).Find(h)); }
 
     // The live record of a running frame; none when the routine was killed meanwhile.
     std::uint32_t SlotOf(RoutineFrame frame) {
         const RoutinePromise& p = frame.promise();
-        if (!records.Contains(p.slot_)) return kNone;
+        if (!records.Holds(p.slot_, p.generation_)) return kNone;
         Record& r = Rec(p.slot_);
-        return (r.alive && r.generation == p.generation_ && r.frame == frame) ? p.slot_ : kNone;
-    }
-
-    void LinkOwner(std::uint32_t slot) {
-        Record& r = Rec(slot);
-        if (r.owner.index >= ownerHead.size()) ownerHead.resize(std::max<std::size_t>(r.owner.index + 1, ownerHead.size() * 2), kNone);
-        std::uint32_t& head = ownerHead[r.owner.index];
-        r.ownerPrev = kNone;
-        r.ownerNext = head;
-        if (head != kNone) Rec(head).ownerPrev = slot;
-        head = slot;
-        r.owned = true;
-    }
-
-    void UnlinkOwner(std::uint32_t slot) {
-        Record& r = Rec(slot);
-        if (!r.owned) return;
-        if (r.ownerPrev != kNone)
-            Rec(r.ownerPrev).ownerNext = r.ownerNext;
-        else
-            ownerHead[r.owner.index] = r.ownerNext;
-        if (r.ownerNext != kNone) Rec(r.ownerNext).ownerPrev = r.ownerPrev;
-        r.owned = false;
+        return (r.alive && r.frame == frame) ? p.slot_ : kNone;
     }
 
     void UnlinkWaiter(std::uint32_t target, std::uint32_t waiter) {
@@ -369,7 +347,7 @@ struct RoutineScheduler::Impl {
         ++r.generation;
         ++r.waitSerial;
         --live;
-        UnlinkOwner(slot);
+        records.UnlinkOwner(slot);
         if (r.awaiting != kNone && r.awaiting != r.child) UnlinkWaiter(r.awaiting, slot);
         r.awaiting = kNone;
         if (r.child != kNone) {
@@ -442,8 +420,7 @@ struct RoutineScheduler::Impl {
         r.segment = options.segment;
         r.killOnDisable = hasOwner && options.killOnDisable;
         if (hasOwner) {
-            r.owner = owner;
-            LinkOwner(slot);
+            records.LinkOwner(slot, owner);
         }
         RoutinePromise& p = frame.promise();
         p.scheduler_ = &self;
@@ -491,9 +468,9 @@ struct RoutineScheduler::Impl {
     }
 
     void KillOwner(LifetimeId owner, bool destroyed) {
-        if (owner.index >= ownerHead.size() || ownerHead[owner.index] == kNone) return;
+        if (records.FirstOwnedBy(owner) == kNone) return;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> doomed;
-        for (std::uint32_t s = ownerHead[owner.index]; s != kNone; s = Rec(s).ownerNext) {
+        for (std::uint32_t s = records.FirstOwnedBy(owner); s != kNone; s = Rec(s).ownerNext) {
             const Record& r = Rec(s);
             if (r.owner == owner && (destroyed || r.killOnDisable)) doomed.emplace_back(s, r.generation);
         }

@@ -13,7 +13,7 @@
 namespace Duskreach::Engine {
 namespace {
 
-constexpr std::uint32_t kNone = 0xffffffffu;
+constexpr std::uint32_t kNone = kNoSlot;
 constexpr std::uint32_t kChunkBits = 9;
 constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
 // Sums of float frame steps fall a hair short of round durations (five 0.02f steps < 0.1f).
@@ -84,7 +84,6 @@ struct TweenManager::Impl {
     std::size_t live = 0;
     std::vector<Entry> active;  // top-level tweens in creation order
     std::vector<Waiter> waiters;
-    std::vector<std::uint32_t> ownerHead;
 
     Record& Rec(std::uint32_t slot) { return records[slot]; }
     const Record& Rec(std::uint32_t slot) const { return records[slot]; }
@@ -115,34 +114,11 @@ struct TweenManager::Impl {
     }
 
     const Record* Find(const Tween& t) const {
-        if (t.manager() != &self || !records.Contains(t.slot_)) return nullptr;
+        if (t.manager() != &self || !records.Holds(t.slot_, t.generation_)) return nullptr;
         const Record& r = Rec(t.slot_);
-        return (r.alive && r.generation == t.generation_) ? &r : nullptr;
+        return r.alive ? &r : nullptr;
     }
     Record* Find(const Tween& t) { return const_cast<Record*>(std::as_const(*this).Find(t)); }
-
-    void LinkOwner(std::uint32_t slot, LifetimeId owner) {
-        Record& r = Rec(slot);
-        r.owner = owner;
-        if (owner.index >= ownerHead.size()) ownerHead.resize(std::max<std::size_t>(owner.index + 1, ownerHead.size() * 2), kNone);
-        std::uint32_t& head = ownerHead[owner.index];
-        r.ownerPrev = kNone;
-        r.ownerNext = head;
-        if (head != kNone) Rec(head).ownerPrev = slot;
-        head = slot;
-        r.owned = true;
-    }
-
-    void UnlinkOwner(std::uint32_t slot) {
-        Record& r = Rec(slot);
-        if (!r.owned) return;
-        if (r.ownerPrev != kNone)
-            Rec(r.ownerPrev).ownerNext = r.ownerNext;
-        else
-            ownerHead[r.owner.index] = r.ownerNext;
-        if (r.ownerNext != kNone) Rec(r.ownerNext).ownerPrev = r.ownerPrev;
-        r.owned = false;
-    }
 
     void SetUp(std::uint32_t slot, float delay, int loops, LoopType loopType, Ease ease, bool unscaled,
                const Handle<Object>& owner) {
@@ -152,7 +128,7 @@ struct TweenManager::Impl {
         r.loopType = loopType;
         r.ease = ease;
         r.unscaled = unscaled;
-        if (Object* o = owner.get()) LinkOwner(slot, o->lifetimeId());
+        if (Object* o = owner.get()) records.LinkOwner(slot, o->lifetimeId());
         active.push_back({slot, r.generation});
     }
 
@@ -316,7 +292,7 @@ struct TweenManager::Impl {
             c = next;
         }
         Record& done = Rec(slot);
-        UnlinkOwner(slot);
+        records.UnlinkOwner(slot);
         done.setter.Reset();
         done.getter.Reset();
         done.onComplete.Reset();
@@ -484,15 +460,15 @@ void TweenManager::Update() { impl_->Update(); }
 
 void TweenManager::OnOwnerStopped(LifetimeId owner, bool destroyed) {
     Impl& m = *impl_;
-    if (!destroyed || owner.index >= m.ownerHead.size()) return;
+    if (!destroyed || m.records.FirstOwnedBy(owner) == kNone) return;
     while (true) {
-        std::uint32_t s = m.ownerHead[owner.index];
+        std::uint32_t s = m.records.FirstOwnedBy(owner);
         while (s != kNone && (m.Rec(s).owner != owner || m.Rec(s).busy)) s = m.Rec(s).ownerNext;
         if (s == kNone) break;
         m.End(s, false);
     }
     // A tween being advanced right now goes as soon as its advance returns.
-    for (std::uint32_t s = m.ownerHead[owner.index]; s != kNone; s = m.Rec(s).ownerNext)
+    for (std::uint32_t s = m.records.FirstOwnedBy(owner); s != kNone; s = m.Rec(s).ownerNext)
         if (m.Rec(s).owner == owner) m.Kill(s, false);
 }
 
@@ -550,7 +526,7 @@ void TweenManager::Add(Sequence& sequence, const Tween& tween, float at, bool ap
         Log::Warning("An endless tween inside a sequence plays one loop.");
         p->loops = 1;
     }
-    impl_->UnlinkOwner(tween.slot_);
+    impl_->records.UnlinkOwner(tween.slot_);
     double start = append ? q->duration : join ? q->lastStart : std::max(0.0, static_cast<double>(at));
     impl_->Place(sequence.slot_, tween.slot_, start);
 }
