@@ -102,16 +102,43 @@ struct RoutineScheduler::Impl {
         }
     };
     // Timed waits in buckets of 1/64 s over 16 s, later ones in a heap: a pass takes the due
-    // entries bucket by bucket instead of popping them off one heap of every wait.
+    // entries bucket by bucket instead of popping them off one heap of every wait. A bucket is a
+    // list through one shared table of nodes, so that waiting allocates nothing once it is warm.
     struct TimeWheel {
         static constexpr double kBucketsPerSecond = 64.0;
         static constexpr std::int64_t kBuckets = 1024;
-        std::vector<std::vector<Entry>> ring;  // made on first use
-        std::vector<Entry> later;              // beyond the ring, a heap
-        std::int64_t cursor = 0;               // no entry sits in a bucket before it
-        std::size_t count = 0;                 // entries in the ring
+        struct Node {
+            Entry entry;
+            std::uint32_t next;
+        };
+        std::vector<std::uint32_t> heads;  // first node of each bucket; made on first use
+        std::vector<Node> nodes;
+        std::uint32_t freeNodes = kNone;   // released nodes, chained
+        std::vector<Entry> later;          // beyond the ring, a heap
+        std::int64_t cursor = 0;           // no entry sits in a bucket before it
+        std::size_t count = 0;             // entries in the ring
         static std::int64_t BucketOf(double key) { return static_cast<std::int64_t>(std::floor(key * kBucketsPerSecond)); }
-        std::vector<Entry>& At(std::int64_t bucket) { return ring[static_cast<std::size_t>(bucket & (kBuckets - 1))]; }
+        std::uint32_t& Head(std::int64_t bucket) { return heads[static_cast<std::size_t>(bucket & (kBuckets - 1))]; }
+        void Add(std::int64_t bucket, const Entry& e) {
+            std::uint32_t n = freeNodes;
+            if (n != kNone) {
+                freeNodes = nodes[n].next;
+            } else {
+                n = static_cast<std::uint32_t>(nodes.size());
+                nodes.push_back({});
+            }
+            std::uint32_t& head = Head(bucket);
+            nodes[n] = {e, head};
+            head = n;
+            ++count;
+        }
+        void Free(std::uint32_t n) {
+            nodes[n].next = freeNodes;
+            freeNodes = n;
+            --count;
+        }
+        // Takes a bucket's list out of the ring; walk it with nodes[n].next.
+        std::uint32_t Detach(std::int64_t bucket) { return std::exchange(Head(bucket), kNone); }
     };
     struct Segment {
         DueList next;               // due at the next pass, in the order they began waiting
@@ -132,7 +159,6 @@ struct RoutineScheduler::Impl {
     std::uint64_t nextOrder = 1;
     std::array<Segment, 4> segments;
     std::vector<Due> due;
-    std::vector<Entry> deferred;
     DueList nextBatch;
     std::vector<RoutineFrame> graveyard;
     std::vector<RoutineFrame> spareGraveyard;
@@ -253,8 +279,8 @@ struct RoutineScheduler::Impl {
     }
 
     static void Begin(TimeWheel& w, double now) {
-        if (!w.ring.empty()) return;
-        w.ring.resize(static_cast<std::size_t>(TimeWheel::kBuckets));
+        if (!w.heads.empty()) return;
+        w.heads.assign(static_cast<std::size_t>(TimeWheel::kBuckets), kNone);
         w.cursor = TimeWheel::BucketOf(now);
     }
     void Insert(TimeWheel& w, const Entry& e, double now) {
@@ -264,8 +290,7 @@ struct RoutineScheduler::Impl {
             Push(w.later, e);
             return;
         }
-        w.At(bucket).push_back(e);
-        ++w.count;
+        w.Add(bucket, e);
     }
 
     // Queues the record's wait.
@@ -550,33 +575,26 @@ struct RoutineScheduler::Impl {
 
     // Every entry of the buckets up to now is due, or waits for a later tick in the last one.
     void CollectTime(TimeWheel& w, double now, std::int64_t tick) {
-        if (w.ring.empty()) return;  // nothing ever waited here
+        if (w.heads.empty()) return;  // nothing ever waited here
         const double limit = now + kTimeTolerance;
         const std::int64_t last = std::max(TimeWheel::BucketOf(limit), w.cursor);
-        deferred.clear();
         const std::int64_t visits = std::min(last - w.cursor + 1, TimeWheel::kBuckets);
         for (std::int64_t b = last - visits + 1; b <= last; ++b) {
-            std::vector<Entry>& bucket = w.At(b);
-            std::size_t kept = 0;
-            for (const Entry& e : bucket) {
-                if (!Valid(e.slot, e.serial)) continue;
-                if (e.key > limit || e.minTick > tick) {
-                    if (b == last)
-                        bucket[kept++] = e;
-                    else
-                        deferred.push_back(e);
-                    continue;
+            for (std::uint32_t n = w.Detach(b); n != kNone;) {
+                const std::uint32_t next = w.nodes[n].next;
+                const Entry e = w.nodes[n].entry;
+                w.Free(n);
+                if (!Valid(e.slot, e.serial)) {
+                    // gone
+                } else if (e.key > limit || e.minTick > tick) {
+                    w.Add(last, e);  // not yet: waits in the last bucket visited
+                } else {
+                    due.push_back({Rec(e.slot).order, e.slot, e.serial});
                 }
-                due.push_back({Rec(e.slot).order, e.slot, e.serial});
+                n = next;
             }
-            w.count -= bucket.size() - kept;
-            bucket.resize(kept);
         }
         w.cursor = last;
-        for (const Entry& e : deferred) {
-            w.At(last).push_back(e);
-            ++w.count;
-        }
         while (!w.later.empty() && TimeWheel::BucketOf(w.later.front().key) < w.cursor + TimeWheel::kBuckets) {
             Entry e = Pop(w.later);
             if (!Valid(e.slot, e.serial)) continue;
@@ -584,18 +602,22 @@ struct RoutineScheduler::Impl {
                 due.push_back({Rec(e.slot).order, e.slot, e.serial});
                 continue;
             }
-            w.At(std::max(TimeWheel::BucketOf(e.key), w.cursor)).push_back(e);
-            ++w.count;
+            w.Add(std::max(TimeWheel::BucketOf(e.key), w.cursor), e);
         }
     }
 
     // Paused and killed routines leave stale entries behind; sweep them once they pile up.
     void Compact(TimeWheel& w) {
         if (w.count >= 1024 && w.count >= 2 * live) {
-            for (std::vector<Entry>& bucket : w.ring)
-                std::erase_if(bucket, [this](const Entry& e) { return !Valid(e.slot, e.serial); });
-            w.count = 0;
-            for (const std::vector<Entry>& bucket : w.ring) w.count += bucket.size();
+            for (std::int64_t b = 0; b < TimeWheel::kBuckets; ++b) {
+                for (std::uint32_t n = w.Detach(b); n != kNone;) {
+                    const std::uint32_t next = w.nodes[n].next;
+                    const Entry e = w.nodes[n].entry;
+                    w.Free(n);
+                    if (Valid(e.slot, e.serial)) w.Add(b, e);
+                    n = next;
+                }
+            }
         }
         Compact(w.later);
     }
