@@ -365,18 +365,18 @@ void World::SettleHooks() {
 }
 
 void World::Merge(HookList& list, std::size_t firstNew) {
-    std::vector<std::uint64_t> keys;
-    std::vector<Component*> components;
-    keys.reserve(list.keys.size());
-    components.reserve(list.keys.size());
+    // Into the spare list and swapped with it: both keep their room, so merging allocates once warm.
+    HookList& out = spareHooks_;
+    out.keys.clear();
+    out.components.clear();
     std::size_t a = 0, b = firstNew;
     while (a < firstNew || b < list.keys.size()) {
         std::size_t take = (b == list.keys.size() || (a < firstNew && list.keys[a] < list.keys[b])) ? a++ : b++;
-        keys.push_back(list.keys[take]);
-        components.push_back(list.components[take]);
+        out.keys.push_back(list.keys[take]);
+        out.components.push_back(list.components[take]);
     }
-    list.keys.swap(keys);
-    list.components.swap(components);
+    list.keys.swap(out.keys);
+    list.components.swap(out.components);
 }
 
 template <class F>

@@ -143,11 +143,12 @@ private:
     void JoinHooks(Component& component);
     void LeaveHooks(Component& component);
     void SettleHooks();
-    static void Merge(HookList& list, std::size_t firstNew);
+    void Merge(HookList& list, std::size_t firstNew);
     template <class F>
     void ForEachHooked(HookListId list, F&& f);
 
     std::array<HookList, kHookLists> hooks_;
+    HookList spareHooks_;
     std::vector<Component*> hookJoining_;
     int hookWalks_ = 0;
     std::uint32_t nextObjectSequence_ = 0;
