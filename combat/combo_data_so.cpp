@@ -8,25 +8,26 @@
 namespace Duskreach::Combat {
 
 namespace {
-void Add(DamageParameters& to, const DamageParameters& from, float sign) {
-    to.baseDamage += sign * from.baseDamage;
-    to.multiplier += sign * from.multiplier;
-    to.instanceDamageBonus += sign * from.instanceDamageBonus;
-    to.instancePhysicalDamageBonus += sign * from.instancePhysicalDamageBonus;
-    to.instanceElementalDamageBonus += sign * from.instanceElementalDamageBonus;
-    to.instanceCritChanceBonus += sign * from.instanceCritChanceBonus;
-    to.instanceCritDamageBonus += sign * from.instanceCritDamageBonus;
-}
+// A step's upgrade leaves the variance and the reagent, reaction and HP-share bonuses alone.
+constexpr DamageNumber kUpgradedNumbers[] = {
+    &DamageParameters::baseDamage,
+    &DamageParameters::multiplier,
+    &DamageParameters::instanceDamageBonus,
+    &DamageParameters::instancePhysicalDamageBonus,
+    &DamageParameters::instanceElementalDamageBonus,
+    &DamageParameters::instanceCritChanceBonus,
+    &DamageParameters::instanceCritDamageBonus,
+};
 }  // namespace
 
 ComboDataSO& ComboDataSO::Upgrade(const ComboDataSO& upgrade) {
-    Add(damageParameters, upgrade.damageParameters, 1.f);
+    Accumulate(damageParameters, upgrade.damageParameters, 1.f, kUpgradedNumbers);
     projectileRange += upgrade.projectileRange;
     return *this;
 }
 
 ComboDataSO& ComboDataSO::Downgrade(const ComboDataSO& downgrade) {
-    Add(damageParameters, downgrade.damageParameters, -1.f);
+    Accumulate(damageParameters, downgrade.damageParameters, -1.f, kUpgradedNumbers);
     projectileRange -= downgrade.projectileRange;
     return *this;
 }

@@ -4,7 +4,6 @@
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
-#include "combat/reaction_effect_data.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_ai.h"
 #include "engine/physics/collider.h"
@@ -54,17 +53,6 @@ Engine::Routine Erupt(const EruptionEffect* effect, Engine::Handle<EntityStats> 
 }
 
 }  // namespace
-
-void EruptionEffect::Read(const Engine::Json& json) {
-    using Engine::JsonDetail::ReadMember;
-    ReadMember(json, "radius", radius);
-    ReadMember(json, "repelForce", repelForce);
-    ReadMember(json, "delay", delay);
-    ReadMember(json, "forceDamp", forceDamp);
-    ReadMember(json, "repelDuration", repelDuration);
-    ReadMember(json, "eruptionKey", eruptionKey);
-    ReactionData::ReadLayerMask(json, "layerMask", layerMask);
-}
 
 float EruptionEffect::ForceAt(float distance) const {
     const float t = radius > 0.f ? std::clamp(distance / radius, 0.f, 1.f) : 1.f;

@@ -6,7 +6,6 @@
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
-#include "combat/reaction_effect_data.h"
 #include "enemies/enemy.h"
 #include "engine/physics/collider.h"
 #include "engine/core/object.h"
@@ -15,13 +14,6 @@
 #include "foundation/game_static_events.h"
 
 namespace Duskreach::Combat {
-
-void LandslideEffect::Read(const Engine::Json& json) {
-    Engine::JsonDetail::ReadMember(json, "conditionParameters", conditionParameters);
-    Engine::JsonDetail::ReadMember(json, "damageRange", damageRange);
-    ReactionData::ReadLayerMask(json, "layerMask", layerMask);
-    Engine::JsonDetail::ReadMember(json, "landslideKey", landslideKey);
-}
 
 void LandslideEffect::ActivateReactionEffect(EntityStats* applier, ElementHandler* target, ReactionType reactionType) const {
     if (!target) return;

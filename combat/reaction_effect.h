@@ -61,4 +61,7 @@ public:
     static void ReportPoints(int damageAmount);
 };
 
+// The members every kind has; FromJson reads them before the kind's own.
+DUSKREACH_RECORD_READER(ReactionEffect, reactionEffectDamage, reactionSoundEffect)
+
 }  // namespace Duskreach::Combat

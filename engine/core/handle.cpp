@@ -45,6 +45,9 @@ void Lifetimes::Release(LifetimeId id) {
 
 bool Lifetimes::Alive(LifetimeId id) {
     const Slots& s = S();
+    // A slot past the table or a generation ahead of it was never issued here.
+    DUSKREACH_ASSERT(s.pool.Contains(id.index) && id.generation <= s.pool[id.index].generation,
+                     "lifetime id not issued by this process");
     return id.index != 0 && s.pool.Holds(id.index, id.generation) && s.pool[id.index].live;
 }
 

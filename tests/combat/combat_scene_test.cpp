@@ -67,7 +67,8 @@ protected:
         world.CreateObject("Biomes").AddComponent<Dungeon::BiomeManager>();
         BuildPlayer();
         GameStaticEvents::OnEnemyDamaged.Subscribe(
-            this, 1, [this](Enemies::Enemy*, const DamageResult&, ReactionType r, Player::PassiveCategory, Player::SkillAction) {
+            this, 1, [this](Engine::Handle<Enemies::Enemy>, const DamageResult&,
+                            ReactionType r, Player::PassiveCategory, Player::SkillAction) {
                 if (r != ReactionType::None) reported.push_back(r);
             });
         GameStaticEvents::OnPointsScored.Subscribe(this, 1, [this](int p) { points += p; });

@@ -27,7 +27,8 @@ class ContactDamageDealerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameStaticEvents::OnEnemyDamaged.Subscribe(
-            this, 1, [this](Enemies::Enemy*, const DamageResult& r, ReactionType t, Player::PassiveCategory, Player::SkillAction) {
+            this, 1, [this](Engine::Handle<Enemies::Enemy>, const DamageResult& r,
+                            ReactionType t, Player::PassiveCategory, Player::SkillAction) {
                 enemyHits.push_back(r.damageAmount);
                 reported.push_back(t);
             });

@@ -26,7 +26,8 @@ protected:
         eruption.reactionEffectDamage.multiplier = 1.f;
         eruption.layerMask = Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Enemy"));
         Foundation::GameStaticEvents::OnEnemyDamaged.Subscribe(
-            this, 1, [this](Enemies::Enemy*, const DamageResult&, ReactionType t, Player::PassiveCategory, Player::SkillAction) {
+            this, 1, [this](Engine::Handle<Enemies::Enemy>, const DamageResult&,
+                            ReactionType t, Player::PassiveCategory, Player::SkillAction) {
                 reported.push_back(t);
             });
     }

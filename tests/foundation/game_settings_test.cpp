@@ -1,13 +1,19 @@
 #include "foundation/game_settings.h"
 
+#include "engine/canvas/text.h"
 #include "engine/platform/application.h"
 #include "engine/text/localization.h"
 #include "engine/core/world.h"
 #include "foundation/game_manager.h"
 #include "foundation/game_static_events.h"
 #include "foundation/locale_preloader.h"
+#include "foundation/settings_toggles.h"
 #include "foundation/utils.h"
+#include "engine/save/save_store.h"
+#include "engine/save/save_system.h"
+#include "foundation/login_manager.h"
 #include "support/log_capture.h"
+#include "support/title_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +41,10 @@ protected:
         world.scenes().Register("TownScene", [](Engine::World&) {});
         world.scenes().Load("LoginScene");
     }
-    void TearDown() override { Engine::Localization::Reset(); }
+    void TearDown() override {
+        Engine::Localization::Reset();
+        Engine::SaveSystem::Reset();
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Step(0.02f);
     }
@@ -101,6 +110,29 @@ TEST_F(GameSettingsTest, AnUnreadableRecordIsLoggedAndLeavesTheSettingsAsTheyWer
     settings.OnLoad(R"({"valueSettings":{"Fps":"sixty"}})");
     EXPECT_EQ(log.Count("Failed to deserialize game settings: "), 2);
     EXPECT_EQ(settings.GetValueSetting(SettingsType::Bloom), 4);
+}
+
+// A record of the wrong shape is the player's file all the same: like every other record it
+// stops the saves, so the next save does not put the defaults in its place.
+TEST(GameSettingsStoreTest, ARecordOfTheWrongShapeIsKeptInTheStore) {
+    for (const char* record : {R"({"valueSettings":[1,2],"toggleSettings":{"ScreenShake":false}})", R"([1,2,3])",
+                               R"({"valueSettings":{"Fps":1e10}})", R"("text")"}) {
+        Testing::TitleFixture game;
+        {
+            Engine::SaveStore store(game.storeFile());
+            store.Set(Engine::SaveStore::kSceneIndependent, GameSettings::kRecordId, record);
+            ASSERT_TRUE(store.Write());
+        }
+        Testing::LogCapture log;
+        game.Start();
+        ASSERT_TRUE(game.StepUntil([&] { return game.title() && game.title()->buttonsShown(); })) << record;
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Failed to deserialize game settings")) << record;
+        EXPECT_TRUE(Engine::SaveSystem::loadFailed()) << record;
+        Engine::SaveSystem::Raise(Engine::SaveSystem::kSave);
+        Engine::SaveStore after(game.storeFile());
+        ASSERT_EQ(after.Read(), Engine::SaveStore::ReadResult::Read);
+        EXPECT_EQ(after.Get(Engine::SaveStore::kSceneIndependent, GameSettings::kRecordId), record);
+    }
 }
 
 TEST_F(GameSettingsTest, ALoadedLanguageIsSelectedOrAnnouncedWhenItIsAlreadyTheSelectedOne) {
@@ -201,6 +233,53 @@ TEST_F(GameSettingsTest, TheWindowShowsTheStoredSettingsAndItsControlsStoreWhatT
     EXPECT_EQ(Engine::Application::targetFrameRate(), 120);
     w.toggles.at(SettingsType::UpgradePause)->SetIsOn(false);
     EXPECT_FALSE(settings.GetToggleSetting(SettingsType::UpgradePause));
+}
+
+TEST_F(GameSettingsTest, EveryToggleSettingIsInTheWindowAndItsControlStoresWhatItHolds) {
+    GameSettings& settings = GameSettings::Instance();
+    const SettingsWindowControls& w = settings.window();
+    std::size_t shown = 0;
+    for (const SettingsToggle& toggle : kSettingsToggles) {
+        const std::string name = Engine::EnumName(toggle.type);
+        EXPECT_EQ(settings.GetToggleSetting(toggle.type), toggle.defaultOn) << name;
+        if (toggle.type == SettingsType::PlayerDamageFilter) {
+            EXPECT_FALSE(toggle.windowToggle) << "the filter is a value; its toggle entry is read by nobody";
+            ASSERT_TRUE(w.playerDamageFilterSlider) << "its control is the damage-filter slider";
+            w.playerDamageFilterSlider->SetValue(1.f);
+            EXPECT_EQ(settings.GetValueSetting(SettingsType::PlayerDamageFilter), 10);
+            continue;
+        }
+        EXPECT_TRUE(toggle.windowToggle) << name;
+        const auto it = w.toggles.find(toggle.type);
+        ASSERT_NE(it, w.toggles.end()) << name << " has no toggle in the window";
+        Engine::Toggle& control = *it->second;
+        EXPECT_EQ(control.object().name(), name);
+        for (int flip = 0; flip < 2; ++flip) {
+            control.SetIsOn(!control.isOn());
+            EXPECT_EQ(settings.GetToggleSetting(toggle.type), control.isOn()) << name;
+        }
+        ++shown;
+    }
+    EXPECT_EQ(shown, 26u);
+    EXPECT_EQ(w.toggles.size(), shown) << "the window has no toggle the table lacks";
+}
+
+// A player reads "Enemy health bars", not the setting's name "ShowEnemyHpBar".
+TEST_F(GameSettingsTest, EveryToggleOfTheWindowHasAReadableText) {
+    const SettingsWindowControls& w = GameSettings::Instance().window();
+    for (const SettingsToggle& toggle : kSettingsToggles) {
+        if (!toggle.windowToggle) continue;
+        const SettingsType type = toggle.type;
+        const std::string name(Engine::EnumName(type));
+        ASSERT_TRUE(w.toggles.contains(type)) << name;
+        const Engine::Text* label = w.toggles.at(type)->object().FindChild("Label")->GetComponent<Engine::Text>();
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_TRUE(Engine::Localization::HasString("UI_Strings", name)) << name;
+        EXPECT_EQ(label->text(), Engine::Localization::GetString("UI_Strings", name));
+        EXPECT_NE(label->text(), name);
+    }
+    EXPECT_EQ(w.toggles.at(SettingsType::ShowEnemyHpBar)->object().FindChild("Label")->GetComponent<Engine::Text>()->text(),
+              "Enemy health bars");
 }
 
 TEST_F(GameSettingsTest, OutsideARunTheWindowHasNoQuitButtonsAndQuitRunDoesNothing) {
