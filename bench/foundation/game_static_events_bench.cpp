@@ -29,8 +29,11 @@ void BM_RaiseEnemyDamaged(benchmark::State& state) {
 
     const long before = Bench::AllocationCount();
     for (auto _ : state) {
+        // The hub's list is read again each time (no hoisting the empty test out of the loop).
+        benchmark::DoNotOptimize(&damage);
         GameStaticEvents::InvokeEnemyDamagedEvent(nullptr, damage, Combat::ReactionType{}, Player::PassiveCategory::None,
                                                   Player::SkillAction::NormalAttack);
+        benchmark::ClobberMemory();
     }
     state.counters["allocs/raise"] =
         benchmark::Counter(static_cast<double>(Bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);

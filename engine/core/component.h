@@ -1,9 +1,11 @@
 #pragma once
 // The base of every behaviour attached to a scene object. Hooks run in this order:
 // OnCreate (at once), OnEnable, OnStart (before the first tick), Tick / LateTick / FixedTick,
-// OnDisable, OnDestroy.
+// OnDisable, OnDestroy. An override of a tick hook never calls the base one: the base tells the
+// world that the component does without that hook, and the world stops visiting it for it.
 #include "engine/core/handle.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Duskreach::Engine {
@@ -48,9 +50,9 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void Tick() {}
-    virtual void LateTick() {}
-    virtual void FixedTick() {}
+    virtual void Tick() { hookState_ |= kTickHook; }
+    virtual void LateTick() { hookState_ |= kLateTickHook; }
+    virtual void FixedTick() { hookState_ |= kFixedTickHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -58,12 +60,30 @@ private:
     friend class Object;
     friend class World;
 
+    // hookState_: the tick hooks it does not override (found on their first call), and what
+    // keeps the tick walks from calling it, in one byte so that a walk tests it once.
+    static constexpr std::uint8_t kFixedTickHook = 1;
+    static constexpr std::uint8_t kTickHook = 2;
+    static constexpr std::uint8_t kLateTickHook = 4;
+    static constexpr std::uint8_t kHooksOff = 8;     // OnEnable has not run, or OnDisable ran since
+    static constexpr std::uint8_t kNotStarted = 16;  // OnStart has not run
+    static constexpr std::uint8_t kDoomed = 32;      // its object is being destroyed
+    static constexpr std::uint8_t kNotTicking = kHooksOff | kNotStarted | kDoomed;
+
+    bool hooksEnabled() const { return !(hookState_ & kHooksOff); }
+    bool started() const { return !(hookState_ & kNotStarted); }
+    void SetHookState(std::uint8_t flag, bool on) {
+        hookState_ = static_cast<std::uint8_t>(on ? hookState_ | flag : hookState_ & ~flag);
+    }
+
     Object* object_ = nullptr;
     Lifetime lifetime_;
+    std::uint64_t hookKey_ = 0;  // its place in the world's visiting order
+    std::uint8_t hookState_ = kHooksOff | kNotStarted;
+    std::uint8_t listedHooks_ = 0;  // tick hook lists of the world it is in
+    bool hookJoining_ = false;      // waiting to join the world's tick hook lists
     bool enabled_ = true;
-    bool created_ = false;     // OnCreate ran
-    bool hooksEnabled_ = false;  // OnEnable ran without a matching OnDisable
-    bool started_ = false;
+    bool created_ = false;  // OnCreate ran
     bool startQueued_ = false;
 };
 

@@ -1,14 +1,18 @@
 #include "engine/core/handle.h"
 
-#include <vector>
+#include "engine/core/detail/slot_arena.h"
 
 namespace Duskreach::Engine {
 namespace {
 
+struct LifetimeSlot {
+    std::uint32_t generation = 0;
+    bool live = false;
+};
+
 struct Slots {
-    std::vector<std::uint32_t> generation{0};  // slot 0 is the none slot
-    std::vector<bool> live{false};
-    std::vector<std::uint32_t> free;
+    Slots() { pool.Take(); }  // slot 0 is the none slot, never handed out
+    SlotArena<LifetimeSlot, 12> pool;
     std::uint32_t liveCount = 0;
 };
 
@@ -21,37 +25,30 @@ Slots& S() {
 
 LifetimeId Lifetimes::Acquire() {
     Slots& s = S();
-    std::uint32_t index;
-    if (!s.free.empty()) {
-        index = s.free.back();
-        s.free.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(s.generation.size());
-        s.generation.push_back(0);
-        s.live.push_back(false);
-    }
-    ++s.generation[index];
-    s.live[index] = true;
+    std::uint32_t index = s.pool.Take();
+    LifetimeSlot& slot = s.pool[index];
+    ++slot.generation;
+    slot.live = true;
     ++s.liveCount;
-    return {index, s.generation[index]};
+    return {index, slot.generation};
 }
 
 void Lifetimes::Release(LifetimeId id) {
     Slots& s = S();
     if (!Alive(id)) return;
-    s.live[id.index] = false;
-    ++s.generation[id.index];  // every handle to the old generation now tests as none
-    s.free.push_back(id.index);
+    LifetimeSlot& slot = s.pool[id.index];
+    slot.live = false;
+    ++slot.generation;  // every handle to the old generation now tests as none
+    s.pool.Release(id.index);
     --s.liveCount;
 }
 
 bool Lifetimes::Alive(LifetimeId id) {
     const Slots& s = S();
     // A slot past the table or a generation ahead of it was never issued here.
-    DUSKREACH_ASSERT(id.index < s.generation.size() && id.generation <= s.generation[id.index],
+    DUSKREACH_ASSERT(s.pool.Contains(id.index) && id.generation <= s.pool[id.index].generation,
                      "lifetime id not issued by this process");
-    return id.index != 0 && id.index < s.generation.size() && s.live[id.index] &&
-           s.generation[id.index] == id.generation;
+    return id.index != 0 && s.pool.Holds(id.index, id.generation) && s.pool[id.index].live;
 }
 
 std::uint32_t Lifetimes::LiveCount() { return S().liveCount; }

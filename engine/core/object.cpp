@@ -152,7 +152,10 @@ Component* Object::GetComponentByTypeName(std::string_view typeName) const {
 void Object::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
+    c.SetHookState(Component::kDoomed, destroying_);
+    c.hookKey_ = (static_cast<std::uint64_t>(sequence_) << 32) | nextComponentSerial_++;
     components_.push_back(std::move(component));
+    world_->JoinHooks(c);
     if (suppressHooks_) return;  // the template build runs the hooks when it completes
     c.created_ = true;
     c.OnCreate();

@@ -5,6 +5,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -148,6 +149,8 @@ private:
 
     World* world_;
     Lifetime lifetime_;
+    std::uint32_t sequence_ = 0;           // creation order in the world
+    std::uint32_t nextComponentSerial_ = 0;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -50,6 +50,7 @@ Object& World::NewObject(std::string name, Object* parent, bool active) {
     DUSKREACH_ASSERT(!parent || parent->world_ == this, "a parent from another world");
     objects_.push_back(std::unique_ptr<Object>(new Object(*this, std::move(name))));
     Object& o = *objects_.back();
+    o.sequence_ = nextObjectSequence_++;
     o.activeSelf_ = active;
     if (buildDepth_ > 0) {
         o.suppressHooks_ = true;
@@ -129,12 +130,12 @@ void World::CompleteBuild(std::size_t firstBuilt) {
 void World::RefreshHooks(Component& c) {
     if (!c.object_ || !c.created_ || c.object_->suppressHooks_) return;
     bool want = c.enabled_ && !c.object_->destroying_ && c.object_->activeInHierarchy();
-    if (want && !c.hooksEnabled_) {
-        c.hooksEnabled_ = true;
+    if (want && !c.hooksEnabled()) {
+        c.SetHookState(Component::kHooksOff, false);
         c.OnEnable();
         QueueStart(c);
-    } else if (!want && c.hooksEnabled_) {
-        c.hooksEnabled_ = false;
+    } else if (!want && c.hooksEnabled()) {
+        c.SetHookState(Component::kHooksOff, true);
         c.OnDisable();
         NotifyStopped(c.lifetimeId(), false);
     }
@@ -148,7 +149,7 @@ void World::RefreshHooks(Object& object) {
 }
 
 void World::QueueStart(Component& c) {
-    if (c.started_ || c.startQueued_) return;
+    if (c.started() || c.startQueued_) return;
     c.startQueued_ = true;
     pendingStart_.emplace_back(&c);
 }
@@ -165,8 +166,8 @@ void World::RunPendingStarts() {
             Component* c = h.get();
             if (!c) continue;
             c->startQueued_ = false;
-            if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again on its next enable
-            c->started_ = true;
+            if (c->started() || !c->isActiveAndEnabled()) continue;  // queued again on its next enable
+            c->SetHookState(Component::kNotStarted, false);
             c->OnStart();
         }
     }
@@ -177,7 +178,7 @@ void World::Destroy(Object& object) {
     if (object.destroying_) return;
     std::vector<Object*> subtree;
     CollectSubtree(object, subtree);
-    for (Object* o : subtree) o->destroying_ = true;
+    for (Object* o : subtree) MarkDestroying(*o);
     pendingDestroyObjects_.push_back(&object);
 }
 
@@ -197,8 +198,13 @@ void World::CollectSubtree(Object& object, std::vector<Object*>& out) {
     for (Object* child : object.children_) CollectSubtree(*child, out);
 }
 
+void World::MarkDestroying(Object& o) {
+    o.destroying_ = true;
+    for (auto& c : o.components_) c->SetHookState(Component::kDoomed, true);
+}
+
 void World::DestroyNow(std::vector<Object*>& doomed) {
-    for (Object* o : doomed) o->destroying_ = true;
+    for (Object* o : doomed) MarkDestroying(*o);
     for (Object* o : doomed)
         for (std::size_t i = 0; i < o->components_.size(); ++i) RefreshHooks(*o->components_[i]);
     for (Object* o : doomed) {
@@ -219,7 +225,10 @@ void World::DestroyNow(std::vector<Object*>& doomed) {
     std::vector<std::unique_ptr<Object>> dead;
     auto split = std::stable_partition(objects_.begin(), objects_.end(),
                                        [](const std::unique_ptr<Object>& o) { return !o->dead_; });
-    for (auto it = split; it != objects_.end(); ++it) dead.push_back(std::move(*it));
+    for (auto it = split; it != objects_.end(); ++it) {
+        for (auto& c : (*it)->components_) LeaveHooks(*c);
+        dead.push_back(std::move(*it));
+    }
     objects_.erase(split, objects_.end());
     dead.clear();
 }
@@ -232,16 +241,17 @@ void World::FlushDestroyed() {
             Component* c = h.get();
             if (!c || c->object_->destroying_) continue;
             Object& o = *c->object_;
-            bool wasEnabled = c->hooksEnabled_;
+            bool wasEnabled = c->hooksEnabled();
             c->enabled_ = false;
             if (wasEnabled) {
-                c->hooksEnabled_ = false;
+                c->SetHookState(Component::kHooksOff, true);
                 c->OnDisable();
             }
             NotifyStopped(c->lifetimeId(), true);
             if (c->created_) c->OnDestroy();
             auto it = std::find_if(o.components_.begin(), o.components_.end(),
                                    [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            LeaveHooks(*c);
             if (it != o.components_.end()) o.components_.erase(it);
         }
         std::vector<Object*> roots;
@@ -294,10 +304,112 @@ void World::ForEachLiveComponent(F&& f) {
         if (o->destroying_ || o->suppressHooks_ || !o->activeInHierarchy()) continue;
         for (std::size_t k = 0; k < o->components_.size(); ++k) {
             Component* c = o->components_[k].get();
-            if (c->hooksEnabled_ && c->started_) f(*c);
+            if (c->hooksEnabled() && c->started()) f(*c);
             if (o->destroying_ || !o->activeInHierarchy()) break;
         }
     }
+}
+
+void World::JoinHooks(Component& c) {
+    c.hookJoining_ = true;
+    hookJoining_.push_back(&c);
+}
+
+void World::LeaveHooks(Component& c) {
+    if (c.hookJoining_) {
+        std::replace(hookJoining_.begin(), hookJoining_.end(), &c, static_cast<Component*>(nullptr));
+        c.hookJoining_ = false;
+    }
+    for (int l = 0; l < kHookLists; ++l) {
+        if (!(c.listedHooks_ & (1u << l))) continue;
+        HookList& list = hooks_[static_cast<std::size_t>(l)];
+        auto it = std::lower_bound(list.keys.begin(), list.keys.end(), c.hookKey_);
+        auto at = static_cast<std::size_t>(it - list.keys.begin());
+        if (it != list.keys.end() && list.components[at] == &c) {
+            list.components[at] = nullptr;
+            ++list.vacant;
+        }
+    }
+    c.listedHooks_ = 0;
+}
+
+void World::SettleHooks() {
+    if (hookWalks_ > 0) return;
+    if (!hookJoining_.empty()) {
+        std::erase(hookJoining_, nullptr);
+        std::sort(hookJoining_.begin(), hookJoining_.end(),
+                  [](const Component* a, const Component* b) { return a->hookKey_ < b->hookKey_; });
+        for (int l = 0; l < kHookLists; ++l) {
+            auto bit = static_cast<std::uint8_t>(1u << l);
+            HookList& list = hooks_[static_cast<std::size_t>(l)];
+            std::size_t old = list.keys.size();
+            for (Component* c : hookJoining_) {
+                if (c->hookState_ & bit) continue;
+                list.keys.push_back(c->hookKey_);
+                list.components.push_back(c);
+                c->listedHooks_ |= bit;
+            }
+            // Usually new objects, which sort last; a component added to an older object merges in.
+            if (old > 0 && old < list.keys.size() && list.keys[old] < list.keys[old - 1]) Merge(list, old);
+        }
+        for (Component* c : hookJoining_) c->hookJoining_ = false;
+        hookJoining_.clear();
+    }
+    for (HookList& list : hooks_) {
+        // Holes cost a test each; sweep them once they are a fair share of the list.
+        if (list.vacant == 0 || list.vacant * 16 < list.keys.size()) continue;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.keys.size(); ++i) {
+            if (!list.components[i]) continue;
+            list.keys[kept] = list.keys[i];
+            list.components[kept++] = list.components[i];
+        }
+        list.keys.resize(kept);
+        list.components.resize(kept);
+        list.vacant = 0;
+    }
+}
+
+void World::Merge(HookList& list, std::size_t firstNew) {
+    // Into the spare list and swapped with it: both keep their room, so merging allocates once warm.
+    HookList& out = spareHooks_;
+    out.keys.clear();
+    out.components.clear();
+    std::size_t a = 0, b = firstNew;
+    while (a < firstNew || b < list.keys.size()) {
+        std::size_t take = (b == list.keys.size() || (a < firstNew && list.keys[a] < list.keys[b])) ? a++ : b++;
+        out.keys.push_back(list.keys[take]);
+        out.components.push_back(list.components[take]);
+    }
+    list.keys.swap(out.keys);
+    list.components.swap(out.components);
+}
+
+template <class F>
+void World::ForEachHooked(HookListId which, F&& f) {
+    SettleHooks();
+    ++hookWalks_;
+    auto bit = static_cast<std::uint8_t>(1u << which);
+    HookList& list = hooks_[which];
+    // The list neither grows nor moves during the walk: new components join after it.
+    Component** components = list.components.data();
+    for (std::size_t i = 0, n = list.components.size(); i < n; ++i) {
+        // Enabled hooks mean an object active in the hierarchy (they go off with it), and doomed
+        // mirrors the object's destroying: the walk reads the component alone.
+        Component* c = components[i];
+        if (!c) continue;
+        // One test for the usual case: a component that ticks.
+        if (c->hookState_ & (Component::kNotTicking | bit)) {
+            if (c->hookState_ & bit) {  // its base hook ran on the last walk
+                components[i] = nullptr;
+                c->listedHooks_ &= static_cast<std::uint8_t>(~bit);
+                ++list.vacant;
+            }
+            continue;
+        }
+        f(*c);
+    }
+    --hookWalks_;
 }
 
 void World::Step(float unscaledDeltaTime) {
@@ -327,7 +439,7 @@ void World::Step(float unscaledDeltaTime) {
         clock_.fixedAccumulator -= Clock::kFixedDeltaTime;
         clock_.fixedTime += Clock::kFixedDeltaTime;
         clock_.inFixedStep = true;
-        ForEachLiveComponent([](Component& c) { c.FixedTick(); });
+        ForEachHooked(kFixedTickList, [](Component& c) { c.FixedTick(); });
         services(&Service::FixedStep);
         clock_.inFixedStep = false;
         RunPendingStarts();
@@ -335,9 +447,9 @@ void World::Step(float unscaledDeltaTime) {
     if (clock_.fixedAccumulator < 0.0) clock_.fixedAccumulator = 0.0;
 
     RunPendingStarts();
-    ForEachLiveComponent([](Component& c) { c.Tick(); });
+    ForEachHooked(kTickList, [](Component& c) { c.Tick(); });
     services(&Service::Update);
-    ForEachLiveComponent([](Component& c) { c.LateTick(); });
+    ForEachHooked(kLateTickList, [](Component& c) { c.LateTick(); });
     services(&Service::LateUpdate);
     services(&Service::Render);
     FlushDestroyed();

@@ -6,6 +6,8 @@
 #include "engine/core/service.h"
 #include "engine/core/time.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -121,12 +123,35 @@ private:
     void RefreshHooks(Component& component);
     void QueueStart(Component& component);
     void NotifyStopped(LifetimeId owner, bool destroyed);
+    void MarkDestroying(Object& object);
     void DestroyNow(std::vector<Object*>& doomed);
     void CollectSubtree(Object& object, std::vector<Object*>& out);
     void CloneInto(const Object& original, Object& copy);
 
     template <class F>
     void ForEachLiveComponent(F&& f);
+
+    // Components visited for a tick hook, in object creation order and then attachment order,
+    // which is the order a walk over every object would give. A new component waits in
+    // hookJoining_ until no walk is running; one found not to override a hook leaves its list.
+    struct HookList {
+        std::vector<Component*> components;  // none where one left; swept now and then
+        std::vector<std::uint64_t> keys;     // their hook keys, for finding one
+        std::size_t vacant = 0;
+    };
+    enum HookListId { kFixedTickList, kTickList, kLateTickList, kHookLists };
+    void JoinHooks(Component& component);
+    void LeaveHooks(Component& component);
+    void SettleHooks();
+    void Merge(HookList& list, std::size_t firstNew);
+    template <class F>
+    void ForEachHooked(HookListId list, F&& f);
+
+    std::array<HookList, kHookLists> hooks_;
+    HookList spareHooks_;
+    std::vector<Component*> hookJoining_;
+    int hookWalks_ = 0;
+    std::uint32_t nextObjectSequence_ = 0;
 
     Clock clock_;
     Scenes scenes_;

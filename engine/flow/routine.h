@@ -59,7 +59,6 @@ private:
     friend class RoutineScheduler;
     RoutineScheduler* scheduler_ = nullptr;
     std::uint32_t slot_ = 0;
-    std::uint32_t generation_ = 0;
     bool resumeValue_ = true;
     bool failed_ = false;
 };

@@ -15,7 +15,7 @@
 namespace Duskreach::Engine {
 namespace {
 
-constexpr std::uint32_t kNone = 0xffffffffu;
+constexpr std::uint32_t kNone = kNoSlot;
 // Sums of float frame steps miss exact targets by a hair (five steps of 0.02f fall short of
 // 0.1f); anything this close counts as reached.
 constexpr double kTimeTolerance = 1e-5;
@@ -34,23 +34,14 @@ enum class WaitKind : std::uint8_t {
 }  // namespace
 
 struct RoutineScheduler::Impl {
-    struct Record {
+    // A cache line each: what every resume touches sits in the first one.
+    struct alignas(64) Record {
         RoutineFrame frame;
-        LifetimeId owner;
         std::uint64_t order = 0;
-        std::uint32_t generation = 0;
-        std::uint32_t waitSerial = 0;
-        std::uint32_t parent = kNone;
-        std::uint32_t child = kNone;     // the child it is running, if any
-        std::uint32_t awaiting = kNone;  // the routine it waits for (child or not)
-        std::uint32_t firstWaiter = kNone;
-        std::uint32_t nextWaiter = kNone;
-        std::uint32_t ownerPrev = kNone;
-        std::uint32_t ownerNext = kNone;
         double target = 0.0;  // a tick or a time; while paused, what is left of it
         std::int64_t minTick = 0;
-        RoutineTest test = nullptr;
-        void* context = nullptr;
+        std::uint32_t generation = 0;
+        std::uint32_t waitSerial = 0;
         RoutineSegment segment = RoutineSegment::Frame;
         WaitKind wait = WaitKind::None;
         bool unscaledWait = false;
@@ -59,6 +50,16 @@ struct RoutineScheduler::Impl {
         bool killOnDisable = false;
         bool owned = false;
         bool childCompleted = false;
+        std::uint32_t parent = kNone;
+        std::uint32_t child = kNone;     // the child it is running, if any
+        std::uint32_t awaiting = kNone;  // the routine it waits for (child or not)
+        std::uint32_t firstWaiter = kNone;
+        LifetimeId owner;
+        std::uint32_t nextWaiter = kNone;
+        std::uint32_t ownerPrev = kNone;
+        std::uint32_t ownerNext = kNone;
+        RoutineTest test = nullptr;
+        void* context = nullptr;
     };
     struct Entry {
         double key;
@@ -79,11 +80,71 @@ struct RoutineScheduler::Impl {
         std::uint32_t slot;
         std::uint32_t serial;
     };
+    // Due entries in a buffer that only grows, so that adding one is mostly a store and a count.
+    struct DueList {
+        std::vector<Due> items;  // [0, count) in use
+        std::size_t count = 0;
+        bool HasRoom() const { return count < items.size(); }
+        void Add(const Due& d) { items[count++] = d; }  // with room
+        void Push(const Due& d) {
+            if (!HasRoom()) items.resize(std::max<std::size_t>(64, items.size() * 2));
+            Add(d);
+        }
+        Due* begin() { return items.data(); }
+        Due* end() { return items.data() + count; }
+        bool empty() const { return count == 0; }
+        std::size_t size() const { return count; }
+        const Due& operator[](std::size_t i) const { return items[i]; }
+        void clear() { count = 0; }
+        void swap(DueList& other) {
+            items.swap(other.items);
+            std::swap(count, other.count);
+        }
+    };
+    // Timed waits in buckets of 1/64 s over 16 s, later ones in a heap: a pass takes the due
+    // entries bucket by bucket instead of popping them off one heap of every wait. A bucket is a
+    // list through one shared table of nodes, so that waiting allocates nothing once it is warm.
+    struct TimeWheel {
+        static constexpr double kBucketsPerSecond = 64.0;
+        static constexpr std::int64_t kBuckets = 1024;
+        struct Node {
+            Entry entry;
+            std::uint32_t next;
+        };
+        std::vector<std::uint32_t> heads;  // first node of each bucket; made on first use
+        std::vector<Node> nodes;
+        std::uint32_t freeNodes = kNone;   // released nodes, chained
+        std::vector<Entry> later;          // beyond the ring, a heap
+        std::int64_t cursor = 0;           // no entry sits in a bucket before it
+        std::size_t count = 0;             // entries in the ring
+        static std::int64_t BucketOf(double key) { return static_cast<std::int64_t>(std::floor(key * kBucketsPerSecond)); }
+        std::uint32_t& Head(std::int64_t bucket) { return heads[static_cast<std::size_t>(bucket & (kBuckets - 1))]; }
+        void Add(std::int64_t bucket, const Entry& e) {
+            std::uint32_t n = freeNodes;
+            if (n != kNone) {
+                freeNodes = nodes[n].next;
+            } else {
+                n = static_cast<std::uint32_t>(nodes.size());
+                nodes.push_back({});
+            }
+            std::uint32_t& head = Head(bucket);
+            nodes[n] = {e, head};
+            head = n;
+            ++count;
+        }
+        void Free(std::uint32_t n) {
+            nodes[n].next = freeNodes;
+            freeNodes = n;
+            --count;
+        }
+        // Takes a bucket's list out of the ring; walk it with nodes[n].next.
+        std::uint32_t Detach(std::int64_t bucket) { return std::exchange(Head(bucket), kNone); }
+    };
     struct Segment {
-        std::vector<Entry> next;      // due at the next pass, in the order they began waiting
-        std::vector<Entry> frames;    // later frame waits and wakes, keyed by tick
-        std::vector<Entry> seconds;   // keyed by the segment's time
-        std::vector<Entry> unscaled;  // keyed by unscaled time
+        DueList next;               // due at the next pass, in the order they began waiting
+        std::vector<Entry> frames;  // later frame waits and wakes, keyed by tick
+        TimeWheel seconds;          // keyed by the segment's time
+        TimeWheel unscaled;         // keyed by unscaled time
         std::vector<Polled> polled;
         std::int64_t lastPass = 0;
         bool inPass = false;
@@ -98,9 +159,7 @@ struct RoutineScheduler::Impl {
     std::uint64_t nextOrder = 1;
     std::array<Segment, 4> segments;
     std::vector<Due> due;
-    std::vector<Entry> deferred;
-    std::vector<Entry> nextBatch;
-    std::vector<std::uint32_t> ownerHead;  // by owner lifetime index
+    DueList nextBatch;
     std::vector<RoutineFrame> graveyard;
     std::vector<RoutineFrame> spareGraveyard;
     int resumeDepth = 0;
@@ -171,40 +230,19 @@ struct RoutineScheduler::Impl {
     }
 
     const Record* Find(const RoutineHandle& h) const {
-        if (h.scheduler() != &self || !records.Contains(h.slot_)) return nullptr;
+        if (h.scheduler() != &self || !records.Holds(h.slot_, h.generation_)) return nullptr;
         const Record& r = Rec(h.slot_);
-        return (r.alive && r.generation == h.generation_) ? &r : nullptr;
+        return r.alive ? &r : nullptr;
     }
     Record* Find(const RoutineHandle& h) { return const_cast<Record*>(std::as_const(*this).Find(h)); }
 
-    // The live record of a running frame; none when the routine was killed meanwhile.
+    // The live record of a running frame; none when the routine was killed meanwhile. A record
+    // that holds this very frame is its own: a running frame is not freed, so no other routine
+    // can have its address.
     std::uint32_t SlotOf(RoutineFrame frame) {
         const RoutinePromise& p = frame.promise();
-        if (!records.Contains(p.slot_)) return kNone;
-        Record& r = Rec(p.slot_);
-        return (r.alive && r.generation == p.generation_ && r.frame == frame) ? p.slot_ : kNone;
-    }
-
-    void LinkOwner(std::uint32_t slot) {
-        Record& r = Rec(slot);
-        if (r.owner.index >= ownerHead.size()) ownerHead.resize(std::max<std::size_t>(r.owner.index + 1, ownerHead.size() * 2), kNone);
-        std::uint32_t& head = ownerHead[r.owner.index];
-        r.ownerPrev = kNone;
-        r.ownerNext = head;
-        if (head != kNone) Rec(head).ownerPrev = slot;
-        head = slot;
-        r.owned = true;
-    }
-
-    void UnlinkOwner(std::uint32_t slot) {
-        Record& r = Rec(slot);
-        if (!r.owned) return;
-        if (r.ownerPrev != kNone)
-            Rec(r.ownerPrev).ownerNext = r.ownerNext;
-        else
-            ownerHead[r.owner.index] = r.ownerNext;
-        if (r.ownerNext != kNone) Rec(r.ownerNext).ownerPrev = r.ownerPrev;
-        r.owned = false;
+        const Record& r = Rec(p.slot_);
+        return (r.alive && r.frame == frame) ? p.slot_ : kNone;
     }
 
     void UnlinkWaiter(std::uint32_t target, std::uint32_t waiter) {
@@ -240,6 +278,21 @@ struct RoutineScheduler::Impl {
         return e;
     }
 
+    static void Begin(TimeWheel& w, double now) {
+        if (!w.heads.empty()) return;
+        w.heads.assign(static_cast<std::size_t>(TimeWheel::kBuckets), kNone);
+        w.cursor = TimeWheel::BucketOf(now);
+    }
+    void Insert(TimeWheel& w, const Entry& e, double now) {
+        Begin(w, now);
+        std::int64_t bucket = std::max(TimeWheel::BucketOf(e.key), w.cursor);
+        if (bucket >= w.cursor + TimeWheel::kBuckets) {
+            Push(w.later, e);
+            return;
+        }
+        w.Add(bucket, e);
+    }
+
     // Queues the record's wait.
     void Arm(std::uint32_t slot) {
         Record& r = Rec(slot);
@@ -248,13 +301,14 @@ struct RoutineScheduler::Impl {
             case WaitKind::Frames:
             case WaitKind::Ready:
                 if (r.target <= static_cast<double>(s.lastPass + 1))
-                    s.next.push_back({r.target, 0, slot, ++r.waitSerial});
+                    s.next.Push({r.order, slot, ++r.waitSerial});
                 else
                     Push(s.frames, {r.target, 0, slot, ++r.waitSerial});
                 break;
             case WaitKind::Seconds: {
                 bool unscaled = r.unscaledWait || r.segment == RoutineSegment::Unscaled;
-                Push(unscaled ? s.unscaled : s.seconds, {r.target, r.minTick, slot, ++r.waitSerial});
+                Insert(unscaled ? s.unscaled : s.seconds, {r.target, r.minTick, slot, ++r.waitSerial},
+                       Now(r.segment, unscaled));
                 break;
             }
             case WaitKind::Condition:
@@ -322,6 +376,13 @@ struct RoutineScheduler::Impl {
             Arm(slot);
     }
 
+    [[gnu::noinline]] void SuspendFramesSlowly(std::uint32_t slot, int count) {
+        Record& r = Rec(slot);
+        r.wait = WaitKind::Frames;
+        r.target = static_cast<double>(CurrentTick(r.segment) + count);
+        Commit(slot);
+    }
+
     // Resumes the record on the next pass of its segment with the given await value.
     void Signal(std::uint32_t slot, bool value) {
         Record& r = Rec(slot);
@@ -334,8 +395,9 @@ struct RoutineScheduler::Impl {
 
     // Running -------------------------------------------------------------------------------
 
-    void Run(std::uint32_t slot) {
-        Record& r = Rec(slot);
+    void Run(std::uint32_t slot) { Run(slot, Rec(slot)); }
+    // Records never move, so the reference holds across the resume.
+    void Run(std::uint32_t slot, Record& r) {
         r.wait = WaitKind::None;
         ++r.waitSerial;
         RoutineFrame frame = r.frame;
@@ -346,10 +408,9 @@ struct RoutineScheduler::Impl {
         frame.resume();
         --resumeDepth;
         current = previous;
-        Record& after = Rec(slot);
-        if (after.alive && after.generation == generation && frame.done())
-            End(slot, !frame.promise().failed_);
-        if (resumeDepth == 0) FlushGraveyard();
+        // A frame killed while it ran waits in the graveyard, so it can still be asked.
+        if (frame.done() && r.alive && r.generation == generation) End(slot, !frame.promise().failed_);
+        if (resumeDepth == 0 && !graveyard.empty()) FlushGraveyard();
     }
 
     void FlushGraveyard() {
@@ -369,7 +430,7 @@ struct RoutineScheduler::Impl {
         ++r.generation;
         ++r.waitSerial;
         --live;
-        UnlinkOwner(slot);
+        records.UnlinkOwner(slot);
         if (r.awaiting != kNone && r.awaiting != r.child) UnlinkWaiter(r.awaiting, slot);
         r.awaiting = kNone;
         if (r.child != kNone) {
@@ -441,14 +502,10 @@ struct RoutineScheduler::Impl {
         r.frame = frame;
         r.segment = options.segment;
         r.killOnDisable = hasOwner && options.killOnDisable;
-        if (hasOwner) {
-            r.owner = owner;
-            LinkOwner(slot);
-        }
+        if (hasOwner) records.LinkOwner(slot, owner);
         RoutinePromise& p = frame.promise();
         p.scheduler_ = &self;
         p.slot_ = slot;
-        p.generation_ = r.generation;
         RoutineHandle handle = MakeHandle(slot);
         Run(slot);
         return handle;
@@ -467,7 +524,6 @@ struct RoutineScheduler::Impl {
         RoutinePromise& promise = childFrame.promise();
         promise.scheduler_ = &self;
         promise.slot_ = slot;
-        promise.generation_ = c.generation;
         std::uint32_t parentGeneration = p.generation;
         p.child = slot;
         p.awaiting = slot;
@@ -491,9 +547,9 @@ struct RoutineScheduler::Impl {
     }
 
     void KillOwner(LifetimeId owner, bool destroyed) {
-        if (owner.index >= ownerHead.size() || ownerHead[owner.index] == kNone) return;
+        if (records.FirstOwnedBy(owner) == kNone) return;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> doomed;
-        for (std::uint32_t s = ownerHead[owner.index]; s != kNone; s = Rec(s).ownerNext) {
+        for (std::uint32_t s = records.FirstOwnedBy(owner); s != kNone; s = Rec(s).ownerNext) {
             const Record& r = Rec(s);
             if (r.owner == owner && (destroyed || r.killOnDisable)) doomed.emplace_back(s, r.generation);
         }
@@ -517,17 +573,53 @@ struct RoutineScheduler::Impl {
         return r.alive && r.waitSerial == serial;
     }
 
-    void CollectTime(std::vector<Entry>& heap, double now, std::int64_t tick) {
-        deferred.clear();
-        while (!heap.empty() && heap.front().key <= now + kTimeTolerance) {
-            Entry e = Pop(heap);
-            if (!Valid(e.slot, e.serial)) continue;
-            if (e.minTick > tick)
-                deferred.push_back(e);
-            else
-                due.push_back({Rec(e.slot).order, e.slot, e.serial});
+    // Every entry of the buckets up to now is due, or waits for a later tick in the last one.
+    void CollectTime(TimeWheel& w, double now, std::int64_t tick) {
+        if (w.heads.empty()) return;  // nothing ever waited here
+        const double limit = now + kTimeTolerance;
+        const std::int64_t last = std::max(TimeWheel::BucketOf(limit), w.cursor);
+        const std::int64_t visits = std::min(last - w.cursor + 1, TimeWheel::kBuckets);
+        for (std::int64_t b = last - visits + 1; b <= last; ++b) {
+            for (std::uint32_t n = w.Detach(b); n != kNone;) {
+                const std::uint32_t next = w.nodes[n].next;
+                const Entry e = w.nodes[n].entry;
+                w.Free(n);
+                if (!Valid(e.slot, e.serial)) {
+                    // gone
+                } else if (e.key > limit || e.minTick > tick) {
+                    w.Add(last, e);  // not yet: waits in the last bucket visited
+                } else {
+                    due.push_back({Rec(e.slot).order, e.slot, e.serial});
+                }
+                n = next;
+            }
         }
-        for (const Entry& e : deferred) Push(heap, e);
+        w.cursor = last;
+        while (!w.later.empty() && TimeWheel::BucketOf(w.later.front().key) < w.cursor + TimeWheel::kBuckets) {
+            Entry e = Pop(w.later);
+            if (!Valid(e.slot, e.serial)) continue;
+            if (e.key <= limit && e.minTick <= tick) {
+                due.push_back({Rec(e.slot).order, e.slot, e.serial});
+                continue;
+            }
+            w.Add(std::max(TimeWheel::BucketOf(e.key), w.cursor), e);
+        }
+    }
+
+    // Paused and killed routines leave stale entries behind; sweep them once they pile up.
+    void Compact(TimeWheel& w) {
+        if (w.count >= 1024 && w.count >= 2 * live) {
+            for (std::int64_t b = 0; b < TimeWheel::kBuckets; ++b) {
+                for (std::uint32_t n = w.Detach(b); n != kNone;) {
+                    const std::uint32_t next = w.nodes[n].next;
+                    const Entry e = w.nodes[n].entry;
+                    w.Free(n);
+                    if (Valid(e.slot, e.serial)) w.Add(b, e);
+                    n = next;
+                }
+            }
+        }
+        Compact(w.later);
     }
 
     void Compact(std::vector<Entry>& heap) {
@@ -546,9 +638,6 @@ struct RoutineScheduler::Impl {
         due.clear();
 
         nextBatch.swap(s.next);
-        for (const Entry& e : nextBatch)
-            if (Valid(e.slot, e.serial)) due.push_back({Rec(e.slot).order, e.slot, e.serial});
-        nextBatch.clear();
         while (!s.frames.empty() && s.frames.front().key <= static_cast<double>(tick)) {
             Entry e = Pop(s.frames);
             if (Valid(e.slot, e.serial)) due.push_back({Rec(e.slot).order, e.slot, e.serial});
@@ -580,13 +669,26 @@ struct RoutineScheduler::Impl {
         s.polled.resize(kept);
         FlushGraveyard();
 
-        // Routines that wait a frame at a time come back in start order; only a mix needs sorting.
+        // Due routines resume in start order. Those that wait a frame at a time come back in it
+        // already, and carry their order, so the pass reads each record only to run it; the few
+        // woken otherwise are sorted and merged in.
         auto byOrder = [](const Due& a, const Due& b) { return a.order < b.order; };
+        if (!std::is_sorted(nextBatch.begin(), nextBatch.end(), byOrder))
+            std::sort(nextBatch.begin(), nextBatch.end(), byOrder);
         if (!std::is_sorted(due.begin(), due.end(), byOrder)) std::sort(due.begin(), due.end(), byOrder);
-        for (std::size_t i = 0; i < due.size(); ++i) {
-            Due d = due[i];
-            if (Valid(d.slot, d.serial)) Run(d.slot);
+        auto runIfValid = [this](const Due& d) {
+            Record& r = Rec(d.slot);
+            if (r.alive && r.waitSerial == d.serial) Run(d.slot, r);
+        };
+        if (due.empty()) {
+            for (const Due& d : nextBatch) runIfValid(d);
+        } else {
+            for (std::size_t i = 0, j = 0; i < nextBatch.size() || j < due.size();) {
+                bool fromNext = j == due.size() || (i < nextBatch.size() && nextBatch[i].order < due[j].order);
+                runIfValid(fromNext ? nextBatch[i++] : due[j++]);
+            }
         }
+        nextBatch.clear();
         s.inPass = false;
         runningSegment = -1;
         FlushGraveyard();
@@ -660,12 +762,23 @@ void RoutineScheduler::Update() {
 void RoutineScheduler::OnOwnerStopped(LifetimeId owner, bool destroyed) { impl_->KillOwner(owner, destroyed); }
 
 void RoutineScheduler::SuspendFrames(RoutineFrame frame, int count) {
-    std::uint32_t slot = impl_->SlotOf(frame);
-    if (slot == kNone) return;
-    Impl::Record& r = impl_->Rec(slot);
-    r.wait = WaitKind::Frames;
-    r.target = static_cast<double>(impl_->CurrentTick(r.segment) + count);
-    impl_->Commit(slot);
+    Impl& m = *impl_;
+    const std::uint32_t slot = frame.promise().slot_;
+    Impl::Record& r = m.Rec(slot);
+    if (!r.alive || r.frame != frame) return;  // killed meanwhile
+    // The usual wait: one frame of a frame segment whose pass of this frame began, straight
+    // into the next pass. Everything else goes the long way.
+    Impl::Segment& s = m.Seg(r.segment);
+    const std::int64_t tick = m.world.clock().frameCount;
+    if (count == 1 && !r.paused && s.lastPass == tick &&
+        (r.segment == RoutineSegment::Frame || r.segment == RoutineSegment::Unscaled) &&
+        s.next.HasRoom()) {
+        r.wait = WaitKind::Frames;
+        r.target = static_cast<double>(tick + 1);
+        s.next.Add({r.order, slot, ++r.waitSerial});
+        return;
+    }
+    m.SuspendFramesSlowly(slot, count);
 }
 
 void RoutineScheduler::SuspendSeconds(RoutineFrame frame, float seconds, bool unscaled) {

@@ -13,7 +13,7 @@
 namespace Duskreach::Engine {
 namespace {
 
-constexpr std::uint32_t kNone = 0xffffffffu;
+constexpr std::uint32_t kNone = kNoSlot;
 constexpr std::uint32_t kChunkBits = 9;
 constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
 // Sums of float frame steps fall a hair short of round durations (five 0.02f steps < 0.1f).
@@ -24,7 +24,8 @@ enum class Kind : std::uint8_t { Value, Sequence, Callback };
 }  // namespace
 
 struct TweenManager::Impl {
-    struct Record {
+    // Aligned so that what a frame reads of a value tween spans two cache lines.
+    struct alignas(64) Record {
         // Read every frame.
         double elapsed = 0.0;  // on its own timeline, delay included
         std::int64_t createdFrame = 0;
@@ -41,9 +42,11 @@ struct TweenManager::Impl {
         bool paused = false;
         bool unscaled = false;
         bool busy = false;  // being advanced: a kill waits for the advance to return
+        bool pendingKill = false;
+        bool pendingComplete = false;
+        InlineFunction<void(const TweenValue&)> setter;
         TweenValue from;
         TweenValue to;
-        InlineFunction<void(const TweenValue&)> setter;
         // Sequences: the playhead within the current loop, after the ease.
         double playhead = 0.0;
         int loop = 0;
@@ -57,8 +60,6 @@ struct TweenManager::Impl {
         double start = 0.0;
         // Read rarely.
         bool hasGetter = false;
-        bool pendingKill = false;
-        bool pendingComplete = false;
         bool owned = false;
         InlineFunction<TweenValue()> getter;
         TweenCallback onComplete;  // a callback piece keeps its callback here
@@ -84,7 +85,6 @@ struct TweenManager::Impl {
     std::size_t live = 0;
     std::vector<Entry> active;  // top-level tweens in creation order
     std::vector<Waiter> waiters;
-    std::vector<std::uint32_t> ownerHead;
 
     Record& Rec(std::uint32_t slot) { return records[slot]; }
     const Record& Rec(std::uint32_t slot) const { return records[slot]; }
@@ -115,34 +115,11 @@ struct TweenManager::Impl {
     }
 
     const Record* Find(const Tween& t) const {
-        if (t.manager() != &self || !records.Contains(t.slot_)) return nullptr;
+        if (t.manager() != &self || !records.Holds(t.slot_, t.generation_)) return nullptr;
         const Record& r = Rec(t.slot_);
-        return (r.alive && r.generation == t.generation_) ? &r : nullptr;
+        return r.alive ? &r : nullptr;
     }
     Record* Find(const Tween& t) { return const_cast<Record*>(std::as_const(*this).Find(t)); }
-
-    void LinkOwner(std::uint32_t slot, LifetimeId owner) {
-        Record& r = Rec(slot);
-        r.owner = owner;
-        if (owner.index >= ownerHead.size()) ownerHead.resize(std::max<std::size_t>(owner.index + 1, ownerHead.size() * 2), kNone);
-        std::uint32_t& head = ownerHead[owner.index];
-        r.ownerPrev = kNone;
-        r.ownerNext = head;
-        if (head != kNone) Rec(head).ownerPrev = slot;
-        head = slot;
-        r.owned = true;
-    }
-
-    void UnlinkOwner(std::uint32_t slot) {
-        Record& r = Rec(slot);
-        if (!r.owned) return;
-        if (r.ownerPrev != kNone)
-            Rec(r.ownerPrev).ownerNext = r.ownerNext;
-        else
-            ownerHead[r.owner.index] = r.ownerNext;
-        if (r.ownerNext != kNone) Rec(r.ownerNext).ownerPrev = r.ownerPrev;
-        r.owned = false;
-    }
 
     void SetUp(std::uint32_t slot, float delay, int loops, LoopType loopType, Ease ease, bool unscaled,
                const Handle<Object>& owner) {
@@ -152,7 +129,7 @@ struct TweenManager::Impl {
         r.loopType = loopType;
         r.ease = ease;
         r.unscaled = unscaled;
-        if (Object* o = owner.get()) LinkOwner(slot, o->lifetimeId());
+        if (Object* o = owner.get()) records.LinkOwner(slot, o->lifetimeId());
         active.push_back({slot, r.generation});
     }
 
@@ -165,11 +142,15 @@ struct TweenManager::Impl {
         if (r.loopType == LoopType::Yoyo && (loop & 1)) progress = 1.0 - progress;
         float e = Evaluate(r.ease, static_cast<float>(progress));
         TweenValue out;
-        for (int i = 0; i < 4; ++i) {
-            float delta = r.to.v[i] - r.from.v[i];
-            float base = r.from.v[i];
-            if (r.loopType == LoopType::Incremental) base += delta * static_cast<float>(loop);
-            out.v[i] = base + delta * e;
+        // All four floats in one go (the compiler does them side by side); the setter reads those
+        // its type has.
+        if (r.loopType == LoopType::Incremental) {
+            for (int i = 0; i < 4; ++i) {
+                float delta = r.to.v[i] - r.from.v[i];
+                out.v[i] = (r.from.v[i] + delta * static_cast<float>(loop)) + delta * e;
+            }
+        } else {
+            for (int i = 0; i < 4; ++i) out.v[i] = r.from.v[i] + (r.to.v[i] - r.from.v[i]) * e;
         }
         if (r.setter) r.setter(out);
     }
@@ -316,7 +297,7 @@ struct TweenManager::Impl {
             c = next;
         }
         Record& done = Rec(slot);
-        UnlinkOwner(slot);
+        records.UnlinkOwner(slot);
         done.setter.Reset();
         done.getter.Reset();
         done.onComplete.Reset();
@@ -368,6 +349,11 @@ struct TweenManager::Impl {
         bool ends = Finite(r) && t + kTimeTolerance >= Total(r);
         r.busy = true;
         AdvanceTo(slot, ends ? Total(r) : t, true);
+        Settle(slot, ends);
+    }
+
+    // After an advance: a kill asked for meanwhile, or the end reached.
+    void Settle(std::uint32_t slot, bool ends) {
         Record& after = Rec(slot);
         after.busy = false;
         if (after.pendingKill) {
@@ -381,23 +367,54 @@ struct TweenManager::Impl {
         }
     }
 
+    // Most frames of a value tween: started, past its delay, short of its end. The same sums as
+    // GotoValue, without the cases it cannot be in.
+    static bool Glides(const Record& r, double t) {
+        return r.kind == Kind::Value && r.started && t >= r.delay && r.duration > 0.f &&
+               !(Finite(r) && t + kTimeTolerance >= Total(r));
+    }
+    void Glide(Record& r, double t) {
+        double loops = (t - r.delay) / r.duration;
+        double whole = static_cast<double>(static_cast<std::int64_t>(loops));  // floor: loops >= 0
+        SetValue(r, static_cast<int>(whole), loops - whole);
+        r.elapsed = t;
+    }
+
+    bool Current(const Entry& e) const {
+        const Record& r = Rec(e.slot);
+        return r.alive && r.generation == e.generation && r.parent == kNone;
+    }
+
     void Update() {
         const Clock& clock = world.clock();
         std::int64_t frame = clock.frameCount;
-        // Tweens made by callbacks during the pass are appended and wait for the next frame.
+        // Tweens made by callbacks during the pass are appended and wait for the next frame. Ended
+        // entries are dropped in the same walk; one ended by a later callback goes next frame.
+        std::size_t kept = 0;
         for (std::size_t i = 0; i < active.size(); ++i) {
             Entry e = active[i];
+            if (!Current(e)) continue;
             Record& r = Rec(e.slot);
-            if (!r.alive || r.generation != e.generation || r.parent != kNone) continue;
-            if (r.paused || r.createdFrame == frame) continue;
-            Step(e.slot, r.elapsed + (r.unscaled ? clock.unscaledDeltaTime : clock.deltaTime));
+            if (!r.paused && r.createdFrame != frame) {
+                double t = r.elapsed + (r.unscaled ? clock.unscaledDeltaTime : clock.deltaTime);
+                if (Glides(r, t)) {
+                    r.busy = true;  // the setter may kill it: that waits for the setter to return
+                    Glide(r, t);
+                    r.busy = false;
+                    if (!r.pendingKill) {
+                        active[kept++] = e;
+                        continue;
+                    }
+                    r.busy = true;
+                    Settle(e.slot, false);
+                } else {
+                    Step(e.slot, t);
+                }
+                if (!Current(e)) continue;
+            }
+            active[kept++] = e;
         }
-        active.erase(std::remove_if(active.begin(), active.end(),
-                                    [this](const Entry& e) {
-                                        const Record& r = Rec(e.slot);
-                                        return !r.alive || r.generation != e.generation || r.parent != kNone;
-                                    }),
-                     active.end());
+        active.resize(kept);
     }
 
     // Building sequences ---------------------------------------------------------------------
@@ -484,15 +501,15 @@ void TweenManager::Update() { impl_->Update(); }
 
 void TweenManager::OnOwnerStopped(LifetimeId owner, bool destroyed) {
     Impl& m = *impl_;
-    if (!destroyed || owner.index >= m.ownerHead.size()) return;
+    if (!destroyed || m.records.FirstOwnedBy(owner) == kNone) return;
     while (true) {
-        std::uint32_t s = m.ownerHead[owner.index];
+        std::uint32_t s = m.records.FirstOwnedBy(owner);
         while (s != kNone && (m.Rec(s).owner != owner || m.Rec(s).busy)) s = m.Rec(s).ownerNext;
         if (s == kNone) break;
         m.End(s, false);
     }
     // A tween being advanced right now goes as soon as its advance returns.
-    for (std::uint32_t s = m.ownerHead[owner.index]; s != kNone; s = m.Rec(s).ownerNext)
+    for (std::uint32_t s = m.records.FirstOwnedBy(owner); s != kNone; s = m.Rec(s).ownerNext)
         if (m.Rec(s).owner == owner) m.Kill(s, false);
 }
 
@@ -550,7 +567,7 @@ void TweenManager::Add(Sequence& sequence, const Tween& tween, float at, bool ap
         Log::Warning("An endless tween inside a sequence plays one loop.");
         p->loops = 1;
     }
-    impl_->UnlinkOwner(tween.slot_);
+    impl_->records.UnlinkOwner(tween.slot_);
     double start = append ? q->duration : join ? q->lastStart : std::max(0.0, static_cast<double>(at));
     impl_->Place(sequence.slot_, tween.slot_, start);
 }

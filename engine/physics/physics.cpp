@@ -390,41 +390,51 @@ struct Physics::Impl : public b2ContactFilter {
         return it != pairs.end() && it->key == key;
     }
 
+    // Every fixture child by its box (it holds the shape where the body is now), in one sweep
+    // along x: pairs with a trigger whose boxes meet get the exact test. One sort and sweep of a
+    // few hundred boxes costs far less than a tree query for each trigger.
+    struct Box {
+        b2AABB aabb;
+        Collider* collider;
+        b2Fixture* fixture;
+        int child;
+    };
+    std::vector<Box> boxes;
+
+    void TestTriggerPair(const Box& x, const Box& y) {
+        // As a tree query from each trigger would: two triggers meet from the older one.
+        bool xLeads = x.collider->isTrigger_ &&
+                      (!y.collider->isTrigger_ || x.collider->creationId() < y.collider->creationId());
+        const Box& t = xLeads ? x : y;
+        const Box& o = xLeads ? y : x;
+        Collider* trigger = t.collider;
+        Collider* other = o.collider;
+        if (other == trigger) return;
+        if (!trigger->attached_ && !other->attached_) return;
+        if (!PhysicsLayers::Collide(trigger->object().layer(), other->object().layer())) return;
+        if (ShapesTouch(t.fixture->GetShape(), t.child, t.fixture->GetBody()->GetTransform(), o.fixture->GetShape(),
+                        o.child, o.fixture->GetBody()->GetTransform()))
+            found.push_back(MakePair(trigger, other));
+    }
+
     void FindTriggerPairs() {
         found.clear();
-        struct Query : public b2QueryCallback {
-            Collider* trigger = nullptr;
-            b2Fixture* fixture = nullptr;
-            int child = 0;
-            std::vector<Pair>* out = nullptr;
-            bool ReportFixture(b2Fixture* f) override {
-                Collider* other = ColliderOf(f);
-                if (!other || other == trigger) return true;
-                // Two triggers meet once, from the older one.
-                if (other->isTrigger() && other->creationId() < trigger->creationId()) return true;
-                if (!trigger->attached_ && !other->attached_) return true;
-                if (!PhysicsLayers::Collide(trigger->object().layer(), other->object().layer())) return true;
-                const b2Transform& xa = fixture->GetBody()->GetTransform();
-                const b2Transform& xb = f->GetBody()->GetTransform();
-                for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) {
-                    if (ShapesTouch(fixture->GetShape(), child, xa, f->GetShape(), k, xb)) {
-                        out->push_back(MakePair(trigger, other));
-                        break;
-                    }
-                }
-                return true;
-            }
-        } query;
-        query.out = &found;
-        for (Collider* t : colliders) {
-            if (!t->isTrigger_) continue;
-            query.trigger = t;
-            for (b2Fixture* f : t->fixtures_) {
-                query.fixture = f;
-                for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) {
-                    query.child = k;
-                    sim.QueryAABB(&query, f->GetAABB(k));
-                }
+        boxes.clear();
+        bool anyTrigger = false;
+        for (Collider* c : colliders) {
+            anyTrigger = anyTrigger || c->isTrigger_;
+            for (b2Fixture* f : c->fixtures_)
+                for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) boxes.push_back({f->GetAABB(k), c, f, k});
+        }
+        if (!anyTrigger) return;
+        std::sort(boxes.begin(), boxes.end(),
+                  [](const Box& a, const Box& b) { return a.aabb.lowerBound.x < b.aabb.lowerBound.x; });
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const Box& a = boxes[i];
+            for (std::size_t j = i + 1; j < boxes.size() && boxes[j].aabb.lowerBound.x <= a.aabb.upperBound.x; ++j) {
+                const Box& b = boxes[j];
+                if (b.aabb.lowerBound.y > a.aabb.upperBound.y || b.aabb.upperBound.y < a.aabb.lowerBound.y) continue;
+                if (a.collider->isTrigger_ || b.collider->isTrigger_) TestTriggerPair(a, b);
             }
         }
         Normalize(found);

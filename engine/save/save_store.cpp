@@ -3,6 +3,8 @@
 #include "engine/save/files.h"
 #include "engine/core/log.h"
 
+#include <vector>
+
 namespace Duskreach::Engine {
 
 SaveStore::SaveStore(std::filesystem::path file) : file_(std::move(file)) {}
@@ -29,19 +31,58 @@ std::optional<OrderedMap<std::string, SaveStore::Section>> SaveStore::Parse(std:
     return sections;
 }
 
+std::string SaveStore::Key(std::string_view section, std::string_view id) {
+    std::string key;
+    key.reserve(section.size() + id.size() + 1);
+    key.append(section).push_back('\0');
+    key.append(id);
+    return key;
+}
+
 std::string SaveStore::ToText() const {
-    Json json = Json::object();
+    // The text of the ordered JSON object dumped whole, built from each string's own dump. A
+    // record is escaped once and kept so until Set gives it another text.
+    auto quoted = [](const std::string& text) { return ToJsonText(Json(text)); };
+    std::vector<const Escaped*> records;
+    std::size_t size = 2;
     for (const auto& [name, section] : sections_) {
-        Json& s = json[name] = Json::object();
-        for (const auto& [id, text] : section) s[id] = text;
+        for (const auto& [id, text] : section) {
+            auto [it, added] = escaped_.try_emplace(Key(name, id));
+            if (added) {
+                it->second.id = quoted(id);
+                it->second.quoted = quoted(text);
+            }
+            records.push_back(&it->second);
+            size += it->second.id.size() + it->second.quoted.size() + 2;
+        }
+        size += name.size() * 2 + 8;
     }
-    return ToJsonText(json);
+    std::string out;
+    out.reserve(size);
+    out.push_back('{');
+    std::size_t next = 0;
+    for (const auto& [name, section] : sections_) {
+        if (out.size() > 1) out.push_back(',');
+        out += quoted(name);
+        out += ":{";
+        for (std::size_t i = 0; i < section.size(); ++i) {
+            const Escaped& e = *records[next++];
+            if (i > 0) out.push_back(',');
+            out += e.id;
+            out.push_back(':');
+            out += e.quoted;
+        }
+        out.push_back('}');
+    }
+    out.push_back('}');
+    return out;
 }
 
 SaveStore::ReadResult SaveStore::Read(std::string* error) {
     auto fail = [&](const std::string& message) {
         if (error) *error = message;
     };
+    escaped_.clear();
     std::string reason;
     const bool exists = Files::Exists(file_);
     if (exists) {
@@ -123,12 +164,17 @@ std::optional<std::string> SaveStore::Get(std::string_view section, std::string_
 }
 
 void SaveStore::Set(std::string_view section, std::string_view id, std::string text) {
-    sections_[std::string(section)][std::string(id)] = std::move(text);
+    std::string& record = sections_[std::string(section)][std::string(id)];
+    if (record == text) return;  // its escaped text still holds
+    record = std::move(text);
+    escaped_.erase(Key(section, id));
 }
 
 bool SaveStore::Remove(std::string_view section, std::string_view id) {
     auto it = sections_.find(std::string(section));
-    return it != sections_.end() && it->second.erase(std::string(id));
+    if (it == sections_.end() || !it->second.erase(std::string(id))) return false;
+    escaped_.erase(Key(section, id));
+    return true;
 }
 
 }  // namespace Duskreach::Engine

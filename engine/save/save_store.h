@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace Duskreach::Engine {
 
@@ -50,8 +51,17 @@ public:
     static std::optional<OrderedMap<std::string, Section>> Parse(std::string_view text, std::string* error);
 
 private:
+    // A record's identifier and text as they stand in the file, by Key(section, id); dropped
+    // when the record changes or goes.
+    struct Escaped {
+        std::string id;
+        std::string quoted;
+    };
+    static std::string Key(std::string_view section, std::string_view id);
+
     std::filesystem::path file_;
     OrderedMap<std::string, Section> sections_;
+    mutable std::unordered_map<std::string, Escaped> escaped_;
     bool loaded_ = false;
     bool blocked_ = false;
     bool fileGood_ = false;  // the file on disk is known to be readable: worth keeping as backup

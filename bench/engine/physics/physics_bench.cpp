@@ -97,6 +97,18 @@ void BM_PhysicsStepWithTriggerStays(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepWithTriggerStays)->Unit(benchmark::kMicrosecond);
 
+// The same room over a fixed 200 steps, once: the stay count is a fingerprint of the pairs found,
+// to set one build of the trigger pass against another.
+void BM_PhysicsTwoHundredStepsStayCount(benchmark::State& state) {
+    for (auto _ : state) {
+        Room room;
+        long before = room.stays;
+        for (int i = 0; i < 200; ++i) room.Step();
+        state.counters["stays"] = static_cast<double>(room.stays - before);
+    }
+}
+BENCHMARK(BM_PhysicsTwoHundredStepsStayCount)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_OverlapCircleInto64Times1000(benchmark::State& state) {
     Room room;
     RandomGenerator random(5);

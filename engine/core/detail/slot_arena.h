@@ -1,7 +1,13 @@
 #pragma once
-// Records addressed by slot number, stored in fixed chunks so that they never move while the
-// arena grows, with a free list so that a released slot is handed out again before a new one.
-// The routine scheduler and the tween manager keep their records here.
+// The generational slot pool. Records are addressed by slot number, stored in fixed chunks so
+// that they never move while the pool grows, with a free list so that a released slot is handed
+// out again before a new one. A record carries a generation, bumped when what it holds dies, so
+// that a (slot, generation) pair names one life of a slot for good; and it can be filed under the
+// lifetime of an owner (an object or a component), to be found when the owner stops.
+// Routine records, tween records and the lifetime slots behind every Handle live in one.
+#include "engine/core/handle.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,10 +15,16 @@
 
 namespace Duskreach::Engine {
 
+inline constexpr std::uint32_t kNoSlot = 0xffffffffu;
+
+// The owner index needs these members of a record:
+//     LifetimeId owner; std::uint32_t ownerPrev, ownerNext; bool owned;
+// and Holds needs std::uint32_t generation.
 template <class Record, std::uint32_t ChunkBits>
 class SlotArena {
 public:
     static constexpr std::uint32_t kChunkSize = 1u << ChunkBits;
+    static constexpr std::uint32_t kNone = kNoSlot;
 
     Record& operator[](std::uint32_t slot) { return chunks_[slot >> ChunkBits][slot & (kChunkSize - 1)]; }
     const Record& operator[](std::uint32_t slot) const { return chunks_[slot >> ChunkBits][slot & (kChunkSize - 1)]; }
@@ -20,6 +32,10 @@ public:
     // Slots handed out so far, released ones included.
     std::uint32_t size() const { return count_; }
     bool Contains(std::uint32_t slot) const { return slot < count_; }
+    // The slot exists and is in the given life (the record says whether it is still in use).
+    bool Holds(std::uint32_t slot, std::uint32_t generation) const {
+        return slot < count_ && (*this)[slot].generation == generation;
+    }
     std::size_t capacity() const { return chunks_.size() * kChunkSize; }
 
     void Reserve(std::size_t records) {
@@ -27,7 +43,8 @@ public:
         free_.reserve(records);
     }
 
-    // A released slot, else a new one; grew tells whether a chunk had to be added for it.
+    // A released slot, else a new one; grew tells whether a chunk had to be added for it. The
+    // record is as it was left, generation included.
     std::uint32_t Take(bool* grew = nullptr) {
         if (!free_.empty()) {
             std::uint32_t slot = free_.back();
@@ -42,12 +59,42 @@ public:
     }
     void Release(std::uint32_t slot) { free_.push_back(slot); }
 
+    // Owner index: the records of one owner, newest first, by the owner's lifetime slot.
+    void LinkOwner(std::uint32_t slot, LifetimeId owner) {
+        Record& r = (*this)[slot];
+        r.owner = owner;
+        if (owner.index >= ownerHead_.size())
+            ownerHead_.resize(std::max<std::size_t>(owner.index + 1, ownerHead_.size() * 2), kNone);
+        std::uint32_t& head = ownerHead_[owner.index];
+        r.ownerPrev = kNone;
+        r.ownerNext = head;
+        if (head != kNone) (*this)[head].ownerPrev = slot;
+        head = slot;
+        r.owned = true;
+    }
+    void UnlinkOwner(std::uint32_t slot) {
+        Record& r = (*this)[slot];
+        if (!r.owned) return;
+        if (r.ownerPrev != kNone)
+            (*this)[r.ownerPrev].ownerNext = r.ownerNext;
+        else
+            ownerHead_[r.owner.index] = r.ownerNext;
+        if (r.ownerNext != kNone) (*this)[r.ownerNext].ownerPrev = r.ownerPrev;
+        r.owned = false;
+    }
+    // The newest record filed under that lifetime slot (walk on with ownerNext; records of an
+    // older owner of the same slot may follow, so test owner), or kNone.
+    std::uint32_t FirstOwnedBy(LifetimeId owner) const {
+        return owner.index < ownerHead_.size() ? ownerHead_[owner.index] : kNone;
+    }
+
 private:
     void AddChunk() { chunks_.push_back(std::make_unique<Record[]>(kChunkSize)); }
 
     std::vector<std::unique_ptr<Record[]>> chunks_;
     std::uint32_t count_ = 0;
     std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> ownerHead_;
 };
 
 }  // namespace Duskreach::Engine

@@ -54,6 +54,58 @@ TEST_F(WorldTest, OneObjectRunsItsHooksInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:disable", "a:destroy"})) << "a doomed object ticks no more";
 }
 
+// Only the tick hooks a component overrides are visited, in object creation order and then
+// component order, whatever order the components were added, enabled or disabled in.
+class TickOnly : public Component {
+public:
+    explicit TickOnly(std::string id) : id_(std::move(id)) {}
+
+protected:
+    void Tick() override {
+        if (g_log) g_log->push_back(id_ + ":tick");
+    }
+
+private:
+    std::string id_;
+};
+
+class NoTicks : public Component {};
+
+TEST_F(WorldTest, TickHooksRunInObjectThenComponentOrder) {
+    Object& a = world.CreateObject("a");
+    Object& b = world.CreateObject("b");
+    b.AddComponent<TickOnly>("b1");
+    world.Step(0.02f);
+    auto& a1 = a.AddComponent<TickOnly>("a1");  // added later to an older object: still first
+    a.AddComponent<NoTicks>();
+    b.AddComponent<Recorder>("b2");
+    auto& b3 = b.AddComponent<TickOnly>("b3");
+    world.Step(0.02f);
+    log.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b2:fixed", "a1:tick", "b1:tick", "b2:tick", "b3:tick", "b2:late"}));
+
+    a1.SetEnabled(false);
+    log.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b2:fixed", "b1:tick", "b2:tick", "b3:tick", "b2:late"}));
+    a1.SetEnabled(true);
+    world.Destroy(b3);
+    world.Step(0.02f);
+    log.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b2:fixed", "a1:tick", "b1:tick", "b2:tick", "b2:late"}));
+
+    // Objects destroyed (their components with them) leave no trace in the order.
+    world.Destroy(a);
+    Object& c = world.CreateObject("c");
+    c.AddComponent<TickOnly>("c1");
+    world.Step(0.02f);
+    log.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b2:fixed", "b1:tick", "b2:tick", "c1:tick", "b2:late"}));
+}
+
 TEST_F(WorldTest, ParentDisableReachesChildrenAndReEnableSkipsSecondStart) {
     Object& parent = world.CreateObject("p");
     Object& child = world.CreateObject("c", &parent);

@@ -243,5 +243,34 @@ TEST_F(RoutineSchedulerTest, KilledLongWaitsLeaveLaterWaitsOnTime) {
     EXPECT_EQ(at, start + 5);
 }
 
+Routine WaitAndNote(float seconds, std::vector<std::pair<std::string, std::int64_t>>& out, std::string name) {
+    co_await WaitSeconds(seconds);
+    out.emplace_back(name, Time::frameCount());
+}
+
+// Timed waits short and long (past any horizon the scheduler keeps buckets for), paused across
+// their end, and equal ones: each wakes in the frame its time is reached, equal ones in start order.
+TEST_F(RoutineSchedulerTest, TimedWaitsOfEveryLengthWakeOnTimeAndInStartOrder) {
+    std::vector<std::pair<std::string, std::int64_t>> out;
+    const std::int64_t start = Time::frameCount();
+    struct Wait {
+        const char* name;
+        float seconds;
+    };
+    const Wait waits[] = {{"long", 40.f}, {"short", 0.1f}, {"equal-a", 20.f}, {"mid", 5.f}, {"equal-b", 20.f},
+                          {"zero", 0.f},  {"far", 300.f}};
+    for (const Wait& w : waits) scheduler.Start(WaitAndNote(w.seconds, out, w.name));
+    RoutineHandle paused = scheduler.Start(WaitAndNote(1.f, out, "paused"));
+    world.StepFrames(10, kDt);
+    paused.Pause();
+    world.StepFrames(100, kDt);  // two seconds in: its wait would have ended
+    paused.Resume();             // 0.8 s were left
+    world.StepFrames(20000, kDt);
+    const std::vector<std::pair<std::string, std::int64_t>> expected = {
+        {"zero", start + 1},     {"short", start + 5},     {"paused", start + 150},  {"mid", start + 250},
+        {"equal-a", start + 1000}, {"equal-b", start + 1000}, {"long", start + 2000}, {"far", start + 15000}};
+    EXPECT_EQ(out, expected);
+}
+
 }  // namespace
 }  // namespace Duskreach::Engine

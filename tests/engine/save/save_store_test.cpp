@@ -53,6 +53,32 @@ TEST_F(SaveStoreTest, SectionsAndRecordsRoundTripThroughTheFile) {
     EXPECT_FALSE(again.Get("TownScene", "TownScene_SpawnPosition"));
 }
 
+// The file is the compact dump of one ordered JSON object; records whose text changed between
+// writes, and texts that need escaping (quotes, control characters, bad UTF-8), included.
+TEST_F(SaveStoreTest, TheFileTextIsTheCompactJsonDumpOfTheStore) {
+    SaveStore store(file());
+    store.Read();
+    auto expected = [&] {
+        Json json = Json::object();
+        for (const auto& [name, section] : store.sections()) {
+            Json& s = json[name] = Json::object();
+            for (const auto& [id, text] : section) s[id] = text;
+        }
+        return ToJsonText(json);
+    };
+    EXPECT_EQ(store.ToText(), "{}");
+    store.Set("Town\"Scene", "Spawn\n", R"({"x":1.5})");
+    store.Set(SaveStore::kSceneIndependent, "Quotes", "{\"note\":\"a \\\" b\\\\ c\"}\t\x01\x7f");
+    store.Set(SaveStore::kSceneIndependent, "Broken", std::string("caf\xc3\xa9 \xff\xfe end"));
+    store.Set("Empty", "Nothing", "");
+    EXPECT_EQ(store.ToText(), expected());
+    store.Set(SaveStore::kSceneIndependent, "Quotes", "changed \"again\"");
+    EXPECT_TRUE(store.Remove("Empty", "Nothing"));
+    EXPECT_EQ(store.ToText(), expected());
+    ASSERT_TRUE(store.Write());
+    EXPECT_EQ(Files::ReadAllText(file()), expected());
+}
+
 TEST_F(SaveStoreTest, EachWriteKeepsThePreviousStoreAsBackup) {
     SaveValue("v1");
     EXPECT_FALSE(Files::Exists(folder / "save.json.bak"));

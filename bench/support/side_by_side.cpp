@@ -1,0 +1,102 @@
+// The main of every benchmark program: Google Benchmark's, and then the side-by-side table.
+#include "support/side_by_side.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Duskreach::Bench {
+namespace {
+
+std::vector<SideBySide>& Pairs() {
+    static std::vector<SideBySide> pairs;
+    return pairs;
+}
+
+// The console output as usual, keeping each benchmark's real times (ns per iteration).
+class Collector : public benchmark::ConsoleReporter {
+public:
+    Collector() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            double ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") medians_[name] = ns;
+            } else {
+                times_[name].push_back(ns);
+            }
+        }
+    }
+
+    // The median when the run reported one, else the median of the repetitions seen.
+    bool Time(const std::string& name, double* ns) const {
+        if (auto m = medians_.find(name); m != medians_.end()) {
+            *ns = m->second;
+            return true;
+        }
+        auto t = times_.find(name);
+        if (t == times_.end() || t->second.empty()) return false;
+        std::vector<double> v = t->second;
+        std::sort(v.begin(), v.end());
+        std::size_t n = v.size();
+        *ns = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+        return true;
+    }
+
+private:
+    std::map<std::string, double> medians_;
+    std::map<std::string, std::vector<double>> times_;
+};
+
+std::string Pretty(double ns) {
+    char text[32];
+    if (ns >= 1e6)
+        std::snprintf(text, sizeof text, "%.2f ms", ns / 1e6);
+    else if (ns >= 1e3)
+        std::snprintf(text, sizeof text, "%.1f us", ns / 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.1f ns", ns);
+    return text;
+}
+
+void PrintTable(const Collector& collector) {
+    bool header = false;
+    for (const SideBySide& p : Pairs()) {
+        double engine = 0, alone = 0;
+        if (!collector.Time(p.engine, &engine) || !collector.Time(p.alone, &alone) || alone <= 0) continue;
+        if (!header) {
+            std::printf("\n%-48s %12s %12s %7s %6s\n", "side by side", "engine", "alone", "ratio", "aim");
+            header = true;
+        }
+        double ratio = engine / alone;
+        std::printf("%-48s %12s %12s %6.2fx %5.2fx %s\n", p.figure, Pretty(engine).c_str(), Pretty(alone).c_str(), ratio,
+                    p.aim, ratio <= p.aim ? "met" : "over");
+    }
+}
+
+}  // namespace
+
+int AddSideBySide(SideBySide pair) {
+    Pairs().push_back(pair);
+    return static_cast<int>(Pairs().size());
+}
+
+}  // namespace Duskreach::Bench
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Duskreach::Bench::Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    Duskreach::Bench::PrintTable(collector);
+    benchmark::Shutdown();
+    return 0;
+}
