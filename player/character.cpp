@@ -53,17 +53,8 @@ void Character::OnCreate() {
 }
 
 void Character::OnEnable() {
-    if (subscribed_) return;
-    subscribed_ = true;
-    GameStaticEvents::OnGameEvent.Subscribe(this, &Character::HandleGameEvent);
-    if (Combat::CombatEvents* hub = combatEvents.get()) hub->OnTakeDamage.Subscribe(this, &Character::HandleTakeDamage);
-}
-
-void Character::OnDisable() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    GameStaticEvents::OnGameEvent.Unsubscribe(this, &Character::HandleGameEvent);
-    if (Combat::CombatEvents* hub = combatEvents.get()) hub->OnTakeDamage.Unsubscribe(this, &Character::HandleTakeDamage);
+    Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &Character::HandleGameEvent));
+    if (Combat::CombatEvents* hub = combatEvents.get()) Keep(hub->OnTakeDamage.Subscribe(this, &Character::HandleTakeDamage));
 }
 
 void Character::InitializeCharacter(const CharacterDetailsSO& details) {

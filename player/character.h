@@ -55,7 +55,6 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void HandleGameEvent(std::string_view name);
@@ -63,7 +62,6 @@ private:
     // What the run state holds for systems that are not on the character: kept as loaded so
     // that the next save writes it back unchanged.
     CharacterRunData carried_;
-    bool subscribed_ = false;
 };
 
 }  // namespace Duskreach::Player

@@ -1,7 +1,7 @@
 #pragma once
 // The player character's own hub: experience, mana, skill-book and stat-sheet announcements.
-// Same rules as every hub: Subscribe appends, Unsubscribe removes the last equal registration,
-// a raise walks the list as it was when it began.
+// Same rules as every hub: Subscribe appends and returns the scoped connection, a raise walks
+// the list as it was when it began and skips what left since.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "player/skill_action.h"

@@ -2,6 +2,10 @@
 // The base of every behaviour attached to a scene object. Hooks run in this order:
 // OnCreate (at once), OnEnable, OnStart (before the first tick), Tick / LateTick / FixedTick,
 // OnDisable, OnDestroy.
+// A component keeps its event connections with Keep and never ends them by hand: one kept while
+// it is enabled (OnEnable, OnStart, the ticks) ends right after OnDisable, one kept before that
+// (OnCreate) ends right after OnDestroy.
+#include "engine/core/connection.h"
 #include "engine/core/handle.h"
 
 #include <memory>
@@ -54,12 +58,16 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    void Keep(Connection connection);
+
 private:
     friend class Object;
     friend class World;
 
     Object* object_ = nullptr;
     Lifetime lifetime_;
+    Connections enabledConnections_;  // end on disable
+    Connections connections_;         // end on destroy
     bool enabled_ = true;
     bool created_ = false;     // OnCreate ran
     bool hooksEnabled_ = false;  // OnEnable ran without a matching OnDisable

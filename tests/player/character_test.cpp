@@ -36,14 +36,15 @@ protected:
         character = world.Instantiate(CharacterTemplate()).GetComponent<Character>();
         character->InitializeCharacter(details);
         world.StepFrames(1, 1.f / 60.f);
-        GameStaticEvents::OnGameEvent.Subscribe(this, 0, [this](std::string_view n) { events.emplace_back(n); });
+        listening += GameStaticEvents::OnGameEvent.Subscribe([this](std::string_view n) { events.emplace_back(n); });
     }
-    ~CharacterTest() override { GameStaticEvents::OnGameEvent.UnsubscribeAll(this); }
+    ~CharacterTest() override { listening.Clear(); }
 
     Engine::World world;
     CharacterDetailsSO details;
     Character* character = nullptr;
     std::vector<std::string> events;
+    Engine::Connections listening;
 };
 
 TEST_F(CharacterTest, IsSetUpFromItsClassAndDiesWhenItsHitPointsRunOut) {
@@ -51,7 +52,8 @@ TEST_F(CharacterTest, IsSetUpFromItsClassAndDiesWhenItsHitPointsRunOut) {
     EXPECT_EQ(character->health->GetMaxHP(), 100);
     EXPECT_EQ(character->mana->GetMaxMp(), 50);
     int deaths = 0;
-    character->combatEvents->OnDestroy.Subscribe(this, 0, [&](Combat::CombatEvents*, bool isPlayer, int points) {
+    Engine::Connections listening;
+    listening += character->combatEvents->OnDestroy.Subscribe([&](Combat::CombatEvents*, bool isPlayer, int points) {
         ++deaths;
         EXPECT_TRUE(isPlayer);
         EXPECT_EQ(points, 0);

@@ -3,6 +3,7 @@
 // class assets ("Warrior", "Mage") and a tower of floors, each with an entrance, a corridor, two
 // normal rooms and a boss room. Every string event and store event is recorded in order; store
 // events as "store:" + name.
+#include "engine/core/connection.h"
 #include "engine/core/world.h"
 #include "support/temp_folder.h"
 
@@ -83,6 +84,7 @@ private:
     TempFolder folder_;
     std::unique_ptr<Engine::World> world_;
     std::vector<std::string> events_;
+    Engine::Connections listening_;
 };
 
 }  // namespace Duskreach::Testing
