@@ -7,7 +7,6 @@
 // nothing, and a raise allocates nothing.
 #include "engine/core/connection.h"
 
-#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -26,11 +25,14 @@ public:
 
     template <class T>
     [[nodiscard]] Connection Subscribe(T* owner, void (T::*method)(Args...)) {
-        return Add([owner, method](Args... a) { (owner->*method)(std::forward<Args>(a)...); });
+        auto slot = std::make_shared<MethodSlot<T>>();
+        slot->owner = owner;
+        slot->method = method;
+        return Add(std::move(slot));
     }
-    template <class F, class = std::enable_if_t<std::is_invocable_v<F&, Args...>>>
+    template <class F, class = std::enable_if_t<std::is_invocable_v<std::decay_t<F>&, Args...>>>
     [[nodiscard]] Connection Subscribe(F&& handler) {
-        return Add(std::function<void(Args...)>(std::forward<F>(handler)));
+        return Add(std::make_shared<CallableSlot<std::decay_t<F>>>(std::forward<F>(handler)));
     }
     // Disconnects every handler; their connections stay, disconnected.
     void Clear() {
@@ -46,23 +48,41 @@ public:
         if (!list_) return;
         std::shared_ptr<const std::vector<std::shared_ptr<Slot>>> snapshot = list_;
         for (const auto& slot : *snapshot)
-            if (slot->connected) slot->call(args...);
+            if (slot->connected) slot->call(*slot, args...);
     }
 
     bool empty() const { return !list_; }
     std::size_t size() const { return list_ ? list_->size() : 0; }
 
 private:
+    // The handler lives in its slot, so a raise reaches it with no further indirection.
     struct Slot : ConnectionBlock {
-        std::function<void(Args...)> call;
+        void (*call)(Slot& self, Args... args) = nullptr;
+    };
+    template <class T>
+    struct MethodSlot : Slot {
+        MethodSlot() { this->call = &MethodSlot::Call; }
+        static void Call(Slot& self, Args... args) {
+            auto& s = static_cast<MethodSlot&>(self);
+            (s.owner->*s.method)(std::forward<Args>(args)...);
+        }
+        T* owner = nullptr;
+        void (T::*method)(Args...) = nullptr;
+    };
+    template <class F>
+    struct CallableSlot : Slot {
+        template <class G>
+        explicit CallableSlot(G&& g) : handler(std::forward<G>(g)) {
+            this->call = &CallableSlot::Call;
+        }
+        static void Call(Slot& self, Args... args) { static_cast<CallableSlot&>(self).handler(std::forward<Args>(args)...); }
+        F handler;
     };
     using List = std::vector<std::shared_ptr<Slot>>;
 
-    Connection Add(std::function<void(Args...)> call) {
-        auto slot = std::make_shared<Slot>();
+    Connection Add(std::shared_ptr<Slot> slot) {
         slot->event = this;
         slot->detach = &Event::Detach;
-        slot->call = std::move(call);
         auto next = list_ ? std::make_shared<List>(*list_) : std::make_shared<List>();
         next->push_back(slot);
         list_ = std::move(next);
