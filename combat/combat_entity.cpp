@@ -40,7 +40,8 @@ void CombatEntity::OnCreate() {
     entityStats_ = object().GetComponent<EntityStats>();
     combatEvents_ = object().GetComponent<CombatEvents>();
     motionEvents_ = object().GetComponent<MotionEvents>();
-    if (EntityStats* stats = entityStats_.get(); stats && !stats->RangedEntity) stats->RangedEntity = this;
+    if (EntityStats* stats = entityStats_.get(); stats && !stats->RangedEntity)
+        stats->RangedEntity = Engine::Handle<CombatEntity>(this);
     targetsInRange_.reserve(kTargetBuffer);
     enemiesInRange_.reserve(kTargetBuffer);
 }
@@ -161,10 +162,11 @@ Health* CombatEntity::Closest(float range, bool enemies) const {
         }
     };
     if (enemies) {
-        for (Enemies::Enemy* e : enemiesInRange_)
-            if (e) consider(e->health ? e->health.get() : e->object().GetComponent<Health>());
+        for (const Engine::Handle<Enemies::Enemy>& handle : enemiesInRange_)
+            if (Enemies::Enemy* e = handle.get())
+                consider(e->health ? e->health.get() : e->object().GetComponent<Health>());
     } else {
-        for (Health* h : targetsInRange_) consider(h);
+        for (const Engine::Handle<Health>& h : targetsInRange_) consider(h.get());
     }
     return best;
 }
@@ -221,13 +223,13 @@ void CombatEntity::ProcessStep(const ComboDataSO& step) {
             projectileData_ = nullptr;
         }
         skillAction_ = step.actionType;
-        conditionParameters_ = step.conditionParameters.get();
+        conditionParameters_ = step.conditionParameters;
     } else if (CombatEvents* hub = combatEvents_.get()) {
         hub->InvokeSetDamageDataEvent(entityStats_.get(), damage, true);
         hub->InvokeSetDamageSkillActionEvent(step.actionType);
         hub->InvokeSetDamageElementEvent(element_);
         hub->InvokeSetDamageImpactVfxEvent(step.impactEffect.get());
-        hub->InvokeSetConditionParametersEvent(step.conditionParameters.get());
+        hub->InvokeSetConditionParametersEvent(step.conditionParameters);
     }
     ReactionEffect::PlayFlatSound(step.startComboSfx);
 }
@@ -277,7 +279,7 @@ void CombatEntity::AimAt(Vec3 point) {
 void CombatEntity::PerformRangedAttack() {
     if (Engine::Object* target = target_.get()) {
         const EntityStats* stats = target->GetComponent<EntityStats>();
-        const IRangedEntity* ranged = stats ? stats->RangedEntity : nullptr;
+        const IRangedEntity* ranged = stats ? stats->RangedEntity.get() : nullptr;
         AimAt(ranged ? ranged->GetRangedTarget() : target->position());
     }
     Foundation::PoolManager* pools = Foundation::PoolManager::Instance();
@@ -288,7 +290,7 @@ void CombatEntity::PerformRangedAttack() {
     Abilities::IFireable* fireable = shot ? shot->object().GetComponent<Abilities::IFireable>() : nullptr;
     if (!fireable) return;
     const Vec2 direction = skillDirection_.xy().Normalized();
-    fireable->InitialiseProjectile(projectileData_, &object(), target_.get(), Vec3(direction), conditionParameters_, skillAction_,
+    fireable->InitialiseProjectile(projectileData_, &object(), target_.get(), Vec3(direction), conditionParameters_.get(), skillAction_,
                                    Player::PassiveCategory::None, element_);
     shot->object().SetActive(true);
     // The action now ends by an animation event, a move, a dodge or crowd control.
@@ -361,8 +363,8 @@ void CombatEntity::HandleDowngraded(const std::vector<const ComboDataSO*>& steps
             if (auto it = comboData_.find(d->comboIndex); it != comboData_.end()) it->second.Downgrade(*d);
 }
 
-void CombatEntity::HandleEnemyDamaged(Enemies::Enemy*, const DamageResult& result, ReactionType, Player::PassiveCategory passive,
-                                      SkillAction action) {
+void CombatEntity::HandleEnemyDamaged(Engine::Handle<Enemies::Enemy>, const DamageResult& result, ReactionType,
+                                      Player::PassiveCategory passive, SkillAction action) {
     const EntityStats* stats = entityStats_.get();
     CombatEvents* hub = combatEvents_.get();
     if (!stats || !hub) return;

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -77,7 +78,8 @@ public:
     // The closest living enemy within range, else the closest other damageable; none without.
     Health* FindClosestTarget(float range);
     Engine::Vec3 FindClosestPosition(float range);
-    const std::vector<Enemies::Enemy*>& GetEnemiesInRange() const { return enemiesInRange_; }
+    // As the last target search found them; any may be gone since.
+    const std::vector<Engine::Handle<Enemies::Enemy>>& GetEnemiesInRange() const { return enemiesInRange_; }
     Engine::Vec3 GetSkillDirection() const { return skillDirection_; }
     const std::map<int, ComboDataSO>& GetComboData() const { return comboData_; }
     std::vector<ComboDataSO> GetCombos() const;
@@ -130,12 +132,12 @@ private:
     void HandleAddSoundEffect(const Foundation::SoundEffectSO* sound) { soundEffect_ = sound; }
     void HandleAddElementEffect(const Element* element) { SetInfusedElement(element); }
     void HandleAddProjectileData(const Abilities::ProjectileData* projectile, bool) { projectileData_ = projectile; }
-    void HandleSetConditions(const ConditionParameters* conditions) { conditionParameters_ = conditions; }
+    void HandleSetConditions(std::shared_ptr<const ConditionParameters> conditions) { conditionParameters_ = std::move(conditions); }
     void HandleElementInfused(const Element* element, float duration);
     void HandleCrowdControl(ConditionType type, float duration, bool active);
     void HandleUpgraded(const std::vector<const ComboDataSO*>& steps);
     void HandleDowngraded(const std::vector<const ComboDataSO*>& steps);
-    void HandleEnemyDamaged(Enemies::Enemy* enemy, const DamageResult& result, ReactionType reaction,
+    void HandleEnemyDamaged(Engine::Handle<Enemies::Enemy> enemy, const DamageResult& result, ReactionType reaction,
                             Player::PassiveCategory passive, Player::SkillAction action);
     void HandleGameEvent(std::string_view name);
 
@@ -146,7 +148,8 @@ private:
     const Foundation::SoundEffectSO* soundEffect_ = nullptr;
     const Abilities::ProjectileData* projectileData_ = nullptr;
     const Element* element_ = nullptr;
-    const ConditionParameters* conditionParameters_ = nullptr;
+    // The next shot's conditions, held: an upgrade may replace the step's bundle before it leaves.
+    std::shared_ptr<const ConditionParameters> conditionParameters_;
     Engine::RoutineHandle elementInfuseCoroutine_;
     Engine::RoutineHandle actionResetCoroutine_;
     Player::SkillAction skillAction_ = Player::SkillAction::None;
@@ -163,8 +166,8 @@ private:
     ActionState actionState_ = ActionState::None;
     bool attackButtonDown_ = false;
     std::array<Engine::Collider*, kTargetBuffer> targetColliders_{};
-    std::vector<Health*> targetsInRange_;
-    std::vector<Enemies::Enemy*> enemiesInRange_;
+    std::vector<Engine::Handle<Health>> targetsInRange_;
+    std::vector<Engine::Handle<Enemies::Enemy>> enemiesInRange_;
     Engine::Handle<Engine::Object> target_;
 };
 

@@ -17,6 +17,7 @@
 #include "player/passive_category.h"
 #include "player/skill_action.h"
 
+#include <memory>
 #include <string>
 
 namespace Duskreach::Foundation {
@@ -25,7 +26,9 @@ struct SpinSettings;
 }  // namespace Duskreach::Foundation
 namespace Duskreach::Abilities {
 class Ability;
+namespace Targeting {
 class TargetingStrategy;
+}
 class ProjectileData;
 class ImpactEffectSO;
 }  // namespace Duskreach::Abilities
@@ -143,8 +146,8 @@ public:
     void InvokeAutoAttackEvent(int counter, Vec3 direction, float atkSpeed, bool ranged) {
         OnAutoAttack.Invoke(counter, direction, atkSpeed, ranged);
     }
-    Engine::Event<Abilities::Ability*, Abilities::TargetingStrategy*, SkillAction> OnAbilityActivated;
-    void InvokeAbilityActivatedEvent(Abilities::Ability* ability, Abilities::TargetingStrategy* targeting, SkillAction skill) {
+    Engine::Event<const Abilities::Ability*, Abilities::Targeting::TargetingStrategy*, SkillAction> OnAbilityActivated;
+    void InvokeAbilityActivatedEvent(const Abilities::Ability* ability, Abilities::Targeting::TargetingStrategy* targeting, SkillAction skill) {
         OnAbilityActivated.Invoke(ability, targeting, skill);
     }
     Engine::Event<SkillAction, Vec3, int> OnPerformSkill;
@@ -169,9 +172,10 @@ public:
     }
     Engine::Event<const Element*> OnSetDamageElement;
     void InvokeSetDamageElementEvent(const Element* element) { OnSetDamageElement.Invoke(element); }
-    Engine::Event<const ConditionParameters*> OnSetConditionParameters;
-    void InvokeSetConditionParametersEvent(const ConditionParameters* conditionParameters) {
-        OnSetConditionParameters.Invoke(conditionParameters);
+    // Shared: a hitbox keeps the bundle of its swing after the step moves on to a new one.
+    Engine::Event<std::shared_ptr<const ConditionParameters>> OnSetConditionParameters;
+    void InvokeSetConditionParametersEvent(std::shared_ptr<const ConditionParameters> conditionParameters) {
+        OnSetConditionParameters.Invoke(std::move(conditionParameters));
     }
     // Nothing raises it yet; hitboxes listen to it.
     Engine::Event<ReactionType> OnSetDamageReactionType;

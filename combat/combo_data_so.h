@@ -43,7 +43,8 @@ public:
     ComboDataSO& Upgrade(const ComboDataSO& upgrade);
     ComboDataSO& Downgrade(const ComboDataSO& downgrade);
     void ChangeProjectile(std::shared_ptr<const Abilities::ProjectileData> p) { projectile = std::move(p); }
-    // Takes the conditions when it has none, else merges them into a new bundle.
+    // Takes the conditions when it has none, else merges them into a new bundle. Whoever was
+    // handed the old bundle shares it and keeps it.
     void AddConditions(const std::shared_ptr<const ConditionParameters>& conditions);
     void PreloadPoolableObjects() const;
     // The attack-details window's text of this step (combat/basic_attack_texts.h).

@@ -17,6 +17,7 @@
 #include "foundation/settings.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Duskreach::Combat {
 
@@ -218,6 +219,11 @@ void ConditionDamageHandler::HandleConditionApplied(ConditionType type, float, f
         case ConditionType::Poison:
         case ConditionType::Bleed:
         case ConditionType::Decay:
+            // The stack count travels as a float; one that no int can hold is bad data.
+            if (!std::isfinite(value) || std::fabs(value) >= 2147483648.f) {
+                Engine::Log::Error("Condition {} with a stack count of {} ignored.", static_cast<int>(type), value);
+                break;
+            }
             if (CanApply(type)) ApplyStackableCondition(type, static_cast<int>(value), applier);
             break;
         case ConditionType::Sap:

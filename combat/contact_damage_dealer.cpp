@@ -120,7 +120,7 @@ void ContactDamageDealer::HandleContact(const Engine::Collider& other) {
     receiver->TakeContactDamage(hit);
 
     if (impactEffect_) {
-        const IRangedEntity* ranged = taker->RangedEntity;
+        const IRangedEntity* ranged = taker->RangedEntity.get();
         impactEffect_->PlayImpactVfx(ranged ? ranged->GetRangedTarget() : taker->object().position());
     }
 

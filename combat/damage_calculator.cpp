@@ -4,6 +4,9 @@
 #include "combat/entity_stats.h"
 #include "engine/text/format.h"
 #include "engine/core/log.h"
+
+#include <cstdint>
+#include <limits>
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "foundation/settings.h"
@@ -169,9 +172,12 @@ DamageResult DamageCalculator::CalculateDamage(const DamageParameters& param, En
     bool critical = false;
     hit = std::max(HandleCritDamage(hit, c, d, critical), 0);
 
-    // 13. The share of the target's maximum hit points, never critical.
-    if (param.instanceHpPercentDamage > 0.f)
-        hit += std::max(Engine::RoundToInt(target->StatValue(Stats::HP) * param.instanceHpPercentDamage * 0.01f), 0);
+    // 13. The share of the target's maximum hit points, never critical. The sum stops at the
+    // largest hit rather than wrapping round to a negative one.
+    if (param.instanceHpPercentDamage > 0.f) {
+        const int share = std::max(Engine::RoundToInt(target->StatValue(Stats::HP) * param.instanceHpPercentDamage * 0.01f), 0);
+        hit = static_cast<int>(std::min<std::int64_t>(std::int64_t{hit} + share, std::numeric_limits<int>::max()));
+    }
 
     return DamageResult(caster, target, hit, param.damageType, param.ranged, critical, param.contactDamage);
 }

@@ -54,23 +54,18 @@ void DamageSource::SetDamageData(EntityStats* damageDealer, const DamageParamete
     aoe_ = isAoE;
 }
 
-void DamageSource::SetConditionParameters(const ConditionParameters* conditions) {
-    if (!conditions_ || !conditions) {
-        if (conditions) {
-            conditions_ = conditions;
-            mergedConditions_.reset();
-        }
+void DamageSource::SetConditionParameters(std::shared_ptr<const ConditionParameters> conditions) {
+    if (!conditions) return;
+    if (!conditions_) {
+        conditions_ = std::move(conditions);
         return;
     }
-    auto merged = std::make_shared<const ConditionParameters>(conditions_->Merge(conditions));
-    mergedConditions_ = merged;
-    conditions_ = merged.get();
+    conditions_ = std::make_shared<const ConditionParameters>(conditions_->Merge(conditions.get()));
 }
 
 void DamageSource::ResetDamageEffects() {
     element_ = nullptr;
-    conditions_ = nullptr;
-    mergedConditions_.reset();
+    conditions_.reset();
     impactEffect_ = nullptr;
     ResetDamageCategorization();
 }
@@ -172,7 +167,7 @@ void DamageSource::DealDamage(const Engine::Collider& other) {
     health->TakeDamage(result);
 
     if (impactEffect_) {
-        const IRangedEntity* ranged = taker->RangedEntity;
+        const IRangedEntity* ranged = taker->RangedEntity.get();
         impactEffect_->PlayImpactVfx(ranged ? ranged->GetRangedTarget() : taker->object().position());
     }
 

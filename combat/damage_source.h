@@ -49,8 +49,9 @@ public:
     void SetDamageData(EntityStats* damageDealer, const DamageParameters& damageParameters, bool isAoE);
     void SetElement(const Element* element) { element_ = element; }
     void SetImpactEffect(const Abilities::ImpactEffectSO* impactEffect) { impactEffect_ = impactEffect; }
-    // Merged into the conditions already set.
-    void SetConditionParameters(const ConditionParameters* conditions);
+    // Merged into the conditions already set. The hitbox holds its bundle for as long as it
+    // keeps it, whatever becomes of the giver's.
+    void SetConditionParameters(std::shared_ptr<const ConditionParameters> conditions);
     void SetReactionType(ReactionType reaction) { reactionType_ = reaction; }
     void SetPassiveCategory(PassiveCategory passiveCategory) { passiveCategory_ = passiveCategory; }
     void SetSkillAction(SkillAction skillAction) { skillAction_ = skillAction; }
@@ -61,7 +62,7 @@ public:
     EntityStats* damageDealer() const { return damageDealer_.get(); }
     const DamageParameters& damageParameters() const { return damageParameters_; }
     const Element* element() const { return element_; }
-    const ConditionParameters* conditionParameters() const { return conditions_; }
+    const ConditionParameters* conditionParameters() const { return conditions_.get(); }
     ReactionType reactionType() const { return reactionType_; }
     SkillAction skillAction() const { return skillAction_; }
     PassiveCategory passiveCategory() const { return passiveCategory_; }
@@ -102,7 +103,7 @@ private:
         SetDamageData(dealer, parameters, isAoe);
     }
     void HandleSetElement(const Element* element) { SetElement(element); }
-    void HandleSetConditions(const ConditionParameters* conditions) { SetConditionParameters(conditions); }
+    void HandleSetConditions(std::shared_ptr<const ConditionParameters> conditions) { SetConditionParameters(std::move(conditions)); }
     void HandleSetReactionType(ReactionType type) { SetReactionType(type); }
     void HandleSetPassiveCategory(PassiveCategory category) { SetPassiveCategory(category); }
     void HandleSetSkillAction(SkillAction action) { SetSkillAction(action); }
@@ -114,9 +115,7 @@ private:
     DamageParameters damageParameters_;
     const Abilities::ImpactEffectSO* impactEffect_ = nullptr;
     const Element* element_ = nullptr;
-    const ConditionParameters* conditions_ = nullptr;
-    // Owns the bundle when conditions_ is a merge of several.
-    std::shared_ptr<const ConditionParameters> mergedConditions_;
+    std::shared_ptr<const ConditionParameters> conditions_;
     ReactionType reactionType_ = ReactionType::None;
     SkillAction skillAction_ = SkillAction::None;
     PassiveCategory passiveCategory_ = PassiveCategory::None;

@@ -67,8 +67,7 @@ void DamageZone::InitializeDamageZoneEffects(EntityStats* creator, const DamageP
 }
 
 void DamageZone::InitializeDamageSkill(EntityStats* applier, const Abilities::DamageSkillData& skillData, Vec3 /*facing*/) {
-    const DamageParameters damage = skillData.damageParameters.Clone();
-    InitializeDamageZoneEffects(applier, damage, skillData.GetElement(), 1.f, skillData.conditionParameters.get(),
+    InitializeDamageZoneEffects(applier, Foundation::Utils::UpgradedSkillDamage(skillData), skillData.GetElement(), 1.f, skillData.conditionParameters.get(),
                                 skillData.contactCooldown, true, skillData.skillAction, skillData.passiveCategory,
                                 ReactionType::None);
 }

@@ -87,7 +87,7 @@ ElementType ElementHandler::GetReactantType() const { return reactant_ ? reactan
 
 IRangedEntity* ElementHandler::RangedEntity() const {
     const EntityStats* stats = entityStats.get();
-    return stats ? stats->RangedEntity : nullptr;
+    return stats ? stats->RangedEntity.get() : nullptr;
 }
 
 void ElementHandler::ApplyElement(EntityStats* applier, const Element* element) {

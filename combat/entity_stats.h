@@ -42,8 +42,10 @@ public:
     Engine::Handle<ConditionDamageHandler> conditionDamageHandler;
     Engine::Handle<Experience> experience;
     Engine::Handle<Player::CharacterEvents> characterEvents;
-    // The entity's shooting side, when it has one; others may set it.
-    IRangedEntity* RangedEntity = nullptr;
+    // The entity's shooting side, when it has one; others may set it. Held by handle: the
+    // component behind it may go before the sheet does. Set it from a handle of the component
+    // (Engine::Handle<CombatEntity>(this)), which carries the lifetime.
+    Engine::Handle<IRangedEntity> RangedEntity;
 
     // Queries.
     int GetLevel() const { return currentLevel_; }

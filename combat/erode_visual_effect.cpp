@@ -69,7 +69,7 @@ void ErodeVisualEffect::Tick() {
     const Health* t = target_.get();
     if (!t || t->IsDead()) return;
     const EntityStats* stats = targetEntityStats_.get();
-    if (const IRangedEntity* ranged = stats ? stats->RangedEntity : nullptr) object().SetPosition(ranged->GetRangedTarget());
+    if (const IRangedEntity* ranged = stats ? stats->RangedEntity.get() : nullptr) object().SetPosition(ranged->GetRangedTarget());
 }
 
 void ErodeVisualEffect::Hide() { object().SetActive(false); }

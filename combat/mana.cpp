@@ -17,6 +17,8 @@ void Mana::Report(int change, bool displayFeedback) const {
 }
 
 bool Mana::ConsumeMana(int mpConsumed) {
+    // A cost below 0 (a reduction past 100 %) is free, never a gain.
+    mpConsumed = std::max(mpConsumed, 0);
     if (currentMp_ < mpConsumed || currentMp_ <= 0) return false;
     currentMp_ = std::max(currentMp_ - mpConsumed, 0);
     if (mpConsumed > 0) Report(-mpConsumed, true);

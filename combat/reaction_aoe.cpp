@@ -2,10 +2,13 @@
 
 #include "combat/damage_source.h"
 #include "combat/reaction_effect.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/flow/routine_scheduler.h"
 #include "foundation/utils.h"
+
+#include <cmath>
 
 namespace Duskreach::Combat {
 
@@ -13,6 +16,12 @@ void ReactionAoE::InitializeReactionEffect(EntityStats* caster, ReactionType rea
                                            float tickInterval, const DamageParameters& parameters,
                                            std::vector<const Element*> elements, float chanceToApply,
                                            const Foundation::SoundEffectSO* soundEffect) {
+    // A pulse that never waits would never end.
+    if (!std::isfinite(tickInterval) || tickInterval <= 0.f) {
+        Engine::Log::Error("ReactionAoE on {}: tick interval {} is not a positive time; the pulse is not started.",
+                           object().name(), tickInterval);
+        return;
+    }
     damageSource_ = object().GetComponent<DamageSource>();
     duration_ = duration;
     tickInterval_ = tickInterval;

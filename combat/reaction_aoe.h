@@ -21,6 +21,7 @@ class EntityStats;
 
 class ReactionAoE : public Engine::Component {
 public:
+    // A tick interval that is not a positive time is logged and nothing starts.
     void InitializeReactionEffect(EntityStats* caster, ReactionType reactionType, float radius, float duration,
                                   float tickInterval, const DamageParameters& parameters, std::vector<const Element*> elements,
                                   float chanceToApply, const Foundation::SoundEffectSO* soundEffect);

@@ -1,9 +1,20 @@
 #pragma once
-// The run scene's keeper of the current biome and of the biome-to-reaction affinities.
+// The run scene's keeper of the current biome, of the biome-to-reaction affinities and of the
+// floor's music: an ambient tune between fights, a battle tune in them and a boss tune in the
+// boss room, each drawn from the current biome's lists.
 #include "dungeon/biome.h"
+#include "engine/assets/assets.h"
+#include "engine/core/handle.h"
+#include "engine/flow/routine.h"
+#include "engine/save/json.h"
+#include "foundation/music_track_so.h"
 #include "foundation/singleton.h"
 
 #include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Duskreach::Combat {
 enum class ReactionType;
@@ -11,13 +22,68 @@ enum class ReactionType;
 
 namespace Duskreach::Dungeon {
 
+class Room;
+
+// The music addresses (of MusicTrackSO assets) of one biome.
+struct BiomeMusic {
+    Biome biome = Biome::Castle;
+    std::vector<std::string> ambientMusicAddresses;
+    std::vector<std::string> battleMusicAddresses;
+    std::vector<std::string> bossMusicAddresses;
+};
+DUSKREACH_RECORD(BiomeMusic, biome, ambientMusicAddresses, battleMusicAddresses, bossMusicAddresses)
+
+// The designer's asset "Dungeon/BiomeMusic".
+struct BiomeMusicList {
+    std::vector<BiomeMusic> biomeMusicList;
+};
+DUSKREACH_RECORD(BiomeMusicList, biomeMusicList)
+
 class BiomeManager : public Foundation::Singleton<BiomeManager> {
 public:
+    static constexpr const char* kMusicAddress = "Dungeon/BiomeMusic";
+    static constexpr float kMusicFadeOut = 0.5f;
+    static constexpr float kMusicFadeIn = 2.f;
+
     Biome currentBiome = Biome::Castle;
     float currentBiomeShiftChance = 0.f;
     // Designer data: biome -> reaction -> affinity in percent points, every reaction in every
     // biome.
     std::map<Biome, std::map<Combat::ReactionType, float>> biomeAffinitiesDictionary;
+    // Designer data; read from "Dungeon/BiomeMusic" when empty at creation.
+    std::vector<BiomeMusic> biomeMusicList;
+
+    // The tracks chosen for the current floor; none until chosen, or when a list is empty.
+    std::optional<Foundation::MusicTrackSO> currentAmbientMusic, currentBattleMusic, currentBossMusic;
+    bool tracksSelected() const { return tracksSelected_; }
+    // The room the player is in; a boss room fights to the boss tune.
+    const Room* currentRoom() const { return currentRoom_.get(); }
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    struct Lists {
+        std::vector<std::string> ambient, battle, boss;
+    };
+    Engine::Routine SelectTracks();
+    Engine::Routine PlayAmbientWhenSelected();
+    Engine::Routine PlayFightMusic();
+    std::optional<Foundation::MusicTrackSO> RandomTrack(const std::vector<std::string>& addresses);
+    void ReleaseMusic();
+    void Play(const std::optional<Foundation::MusicTrackSO>& track);
+    void HandleGameEvent(std::string_view name);
+    void HandleAdvanceFloor(int floor, Biome biome);
+    void HandleRoomChanged(Engine::Handle<Room> room);
+
+    std::map<Biome, Lists> music_;
+    std::map<std::string, Engine::AssetHandle> loadedMusicAssets_;
+    bool tracksSelected_ = false;
+    // None once the builder has replaced the floor's rooms.
+    Engine::Handle<Room> currentRoom_;
 };
 
 }  // namespace Duskreach::Dungeon

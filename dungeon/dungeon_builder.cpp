@@ -2,6 +2,7 @@
 
 #include "dungeon/dungeon_level_so.h"
 #include "dungeon/instantiated_room.h"
+#include "dungeon/room_look.h"
 #include "engine/core/log.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/core/world.h"
@@ -27,11 +28,7 @@ void DungeonBuilder::ClearFloor() {
     for (Engine::ObjectHandle& placed : placed_)
         if (placed) object().world().Destroy(*placed);
     placed_.clear();
-    // The run controller must not keep rooms of a floor that is gone.
-    if (Foundation::GameManager* run = Foundation::GameManager::Instance()) {
-        run->currentRoom = nullptr;
-        run->previousRoom = nullptr;
-    }
+    // Handles to the old rooms (the run controller's, the spawner's) test as none from here.
     dungeonBuilderRoomDictionary.clear();
     rooms_.clear();
     nodeTypes_.clear();
@@ -58,7 +55,8 @@ bool DungeonBuilder::Build(const DungeonLevelSO& level) {
         Engine::Object& node = object().world().CreateObject(t.id, &object(), !t.roomNodeType.isBossRoom);
         auto& placed = node.AddComponent<InstantiatedRoom>();
         placed.room = room.get();
-        room->instantiatedRoom = &placed;
+        room->instantiatedRoom = placed;
+        BuildRoomLook(placed, *room);
         placed_.emplace_back(node);
 
         dungeonBuilderRoomDictionary[t.id] = room.get();

@@ -21,7 +21,7 @@ std::vector<Enemies::Enemy*> EnemySpawner::GetAliveEnemies() const {
 }
 
 void EnemySpawner::BeginRoomCombat(Room& room) {
-    room_ = &room;
+    room_ = room;
     alive_.clear();
     if (GameManager* run = GameManager::Instance()) {
         if (run->gameState == GameState::PlayingLevel) {
@@ -46,7 +46,7 @@ void EnemySpawner::EnemyDefeated(Enemies::Enemy& enemy) {
 
 void EnemySpawner::RoomCleared(Room& room) {
     room.isClearedOfEnemies = true;
-    if (room_ == &room) room_ = nullptr;
+    if (room_ == &room) room_.Reset();
     alive_.clear();
     if (GameManager* run = GameManager::Instance()) {
         if (run->gameState == GameState::EngagingEnemies) {
@@ -57,7 +57,7 @@ void EnemySpawner::RoomCleared(Room& room) {
             run->gameState = GameState::BossStage;
         }
     }
-    GameStaticEvents::InvokeRoomClearedEvent(&room);
+    GameStaticEvents::InvokeRoomClearedEvent(room);
 }
 
 }  // namespace Duskreach::Dungeon

@@ -29,7 +29,8 @@ public:
     void RoomCleared(Room& room);
 
 private:
-    Room* room_ = nullptr;
+    // Held by handle: the floor, and this room with it, may be replaced in mid-fight.
+    Engine::Handle<Room> room_;
     std::vector<Engine::Handle<Enemies::Enemy>> alive_;
 };
 

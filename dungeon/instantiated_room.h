@@ -11,7 +11,7 @@ class Room;
 
 class InstantiatedRoom : public Engine::Component {
 public:
-    Room* room = nullptr;
+    Engine::Handle<Room> room;
     Grid grid;
     // Cells of the room's preferred enemy path, built when the room is placed.
     std::vector<Cell> preferredPathList;

@@ -1,22 +1,20 @@
 #pragma once
 // The condition icon table: one icon per (condition, stat); plain conditions are filed under
 // the stat STATE_CONDITION, stat buffs and debuffs under their stat.
+#include "combat/condition_type.h"
+#include "combat/stats.h"
 #include "engine/save/json.h"
 #include "engine/render/sprite.h"
 
 #include <optional>
 #include <vector>
 
-namespace Duskreach::Combat {
-enum class ConditionType;
-enum class Stats;
-}  // namespace Duskreach::Combat
-
 namespace Duskreach::Foundation {
 
 struct EntityCondition {
-    Combat::ConditionType conditionType{};
-    Combat::Stats conditionStat{};
+    // A row without its type names no condition.
+    Combat::ConditionType conditionType = Combat::ConditionType::None;
+    Combat::Stats conditionStat = Combat::Stats::HP;
     std::optional<Engine::Sprite> conditionSprite;
 };
 

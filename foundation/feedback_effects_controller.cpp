@@ -74,8 +74,9 @@ void FeedbackEffectsController::PlayFeedbackEffect(const FeedbackData& data) {
     }
 }
 
-void FeedbackEffectsController::OnEnemyDamagedHandler(Enemies::Enemy*, const Combat::DamageResult&, Combat::ReactionType,
-                                                      Player::PassiveCategory, Player::SkillAction action) {
+void FeedbackEffectsController::OnEnemyDamagedHandler(Engine::Handle<Enemies::Enemy>, const Combat::DamageResult&,
+                                                      Combat::ReactionType, Player::PassiveCategory,
+                                                      Player::SkillAction action) {
     using Player::SkillAction;
     if (action == SkillAction::A || action == SkillAction::B || action == SkillAction::C ||
         action == SkillAction::NormalAttack || action == SkillAction::LastComboAttack)

@@ -46,8 +46,9 @@ public:
 
     void OnFeedbackEffectActivatedEvent(FeedbackEffectType type);
     void PlayFeedbackEffect(const FeedbackData& data);
-    void OnEnemyDamagedHandler(Enemies::Enemy* enemy, const Combat::DamageResult& damage, Combat::ReactionType reaction,
-                               Player::PassiveCategory passive, Player::SkillAction action);
+    void OnEnemyDamagedHandler(Engine::Handle<Enemies::Enemy> enemy, const Combat::DamageResult& damage,
+                               Combat::ReactionType reaction, Player::PassiveCategory passive,
+                               Player::SkillAction action);
     void PlayHapticFeedback();
     void OnSettingsValueChangedEventHandler(SettingsType type, int value);
 

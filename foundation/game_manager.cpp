@@ -26,6 +26,7 @@
 #include "player/character_details_so.h"
 #include "player/character_template.h"
 #include "player/player_controller.h"
+#include "ui/game_tips.h"
 #include "ui/revive_menu_ui.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ bool GameManager::CanOpenMap() const {
     }
 }
 
-void GameManager::SetCurrentRoom(Dungeon::Room* room) {
+void GameManager::SetCurrentRoom(Engine::Handle<Dungeon::Room> room) {
     previousRoom = currentRoom;
     currentRoom = room;
 }
@@ -126,10 +127,9 @@ void GameManager::OnStart() {
     currentDungeonFloor = account ? account->StartingDungeonLevel : 0;
     reviveTimes = Settings::reviveTimes;
     gameState = previousGameState = GameState::GameStarted;
-    // A record that failed to load earlier in this process keeps the store closed here too.
-    if (account && account->loadFailed()) _loadFailed = true;
-
     Engine::SaveSystem::Load();
+    // A record that failed to load earlier in this process keeps the store closed here too.
+    if ((account && account->loadFailed()) || Engine::SaveSystem::loadFailed()) ReportLoadFailed();
 
     SetFadeAt(1.f, Color::Black());
     if (const Dungeon::BiomeManager* biomes = Dungeon::BiomeManager::Instance()) currentBiome = biomes->currentBiome;
@@ -213,9 +213,9 @@ void GameManager::DisplayDungeonOverviewMap() {
 
 // Hub handlers.
 
-void GameManager::HandleRoomChanged(Dungeon::Room* room) { SetCurrentRoom(room); }
+void GameManager::HandleRoomChanged(Engine::Handle<Dungeon::Room> room) { SetCurrentRoom(room); }
 
-void GameManager::HandleRoomCleared(Dungeon::Room*) { RoomEnemiesDefeated(); }
+void GameManager::HandleRoomCleared(Engine::Handle<Dungeon::Room>) { RoomEnemiesDefeated(); }
 
 void GameManager::HandleEnterCombat() {
     if (inputManager) inputManager->InBattle();
@@ -238,6 +238,7 @@ void GameManager::DisableCharacterControls() {
 // The floor flow.
 
 Engine::Routine GameManager::PlayDungeonLevel(int floor, std::function<void()> onComplete) {
+    if (UI::GameTips* tips = gameTips.get()) tips->SetTip();
     Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
     if (builder) builder->levelBiome = currentBiome;
     if (dungeonLoadScreenImage) dungeonLoadScreenImage->SetColor(Color::Black());
@@ -364,6 +365,7 @@ void GameManager::StartAdvanceFloor(bool isBiomeChanging) {
 
 Engine::Routine GameManager::AdvanceFloor(bool isBiomeChanging) {
     advancing_ = true;
+    advanceFading_ = true;
     DisableCharacterControls();
     co_await Fade(0.f, 1.f, 1.f, Color::Black());
 
@@ -371,6 +373,11 @@ Engine::Routine GameManager::AdvanceFloor(bool isBiomeChanging) {
     inLevelCompletedState = false;
     bossStageOpened_ = false;
     currentDungeonFloor += 1;
+    advanceFading_ = false;
+    if (pausePending_) {
+        pausePending_ = false;
+        PauseGame();
+    }
 
     if (isBiomeChanging) {
         if (dungeonLoadScreenImage) dungeonLoadScreenImage->SetSprite(std::nullopt);
@@ -402,6 +409,7 @@ Engine::Routine GameManager::DisplayDungeonLevelText() {
     co_await DisplayMessageRoutine(Engine::Format("{0} {1}", Engine::ToUpper(floorKey.GetText()), GetCurrentFloor()),
                                    Color::White(), 2.f);
     EnableCharacterControls();
+    if (UI::GameTips* tips = gameTips.get()) tips->ClearTip();
     co_await Fade(1.f, 0.f, 2.f, Color::Black());
     ClearFadePicture();
     if (canvasGroup) canvasGroup->blocksRaycasts = false;

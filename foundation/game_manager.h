@@ -10,7 +10,9 @@
 #include "engine/flow/routine.h"
 #include "engine/core/world.h"
 #include "foundation/game_state.h"
+#include "foundation/music_track_so.h"
 #include "foundation/singleton.h"
+#include "foundation/sound_effect_so.h"
 
 #include <functional>
 #include <memory>
@@ -42,8 +44,9 @@ namespace Duskreach::Combat {
 class CombatEvents;
 }
 namespace Duskreach::UI {
+class GameTips;
 class ReviveMenuUI;
-}
+}  // namespace Duskreach::UI
 
 namespace Duskreach::Foundation {
 
@@ -67,12 +70,17 @@ public:
     Engine::Handle<Engine::Image> dungeonLoadScreenImage;
     Engine::Handle<Engine::Image> loadingScreen;
     Engine::Handle<Engine::Slider> loadingBar;
+    // A gameplay tip on the floor loading screen.
+    Engine::Handle<UI::GameTips> gameTips;
     Engine::Handle<Items::InventoryInputHandler> inputManager;
     Engine::Handle<UI::ReviveMenuUI> reviveMenu;
     // Conditions put on the enemies close to the player when it is revived.
     std::optional<Combat::ConditionParameters> reviveKnockback;
     // The revive effect's object; none when its build is empty.
     Engine::ObjectTemplate reviveVfx;
+    // The revive's rising sound and the impact that pushes the enemies away.
+    SoundEffectSO reviveSfx{"Sfx/Revive", 0.95f, 1.05f, 1.f, false};
+    SoundEffectSO reviveImpactSfx{"Sfx/ReviveImpact", 0.9f, 1.1f, 1.f, false};
     // Texts: floor cleared {0}, tower cleared, floor reached {0}, and the word for floor.
     Engine::LocalizedString floorClearedKey{"UI_Strings", "FloorCleared"};
     Engine::LocalizedString towerClearedKey{"UI_Strings", "TowerCleared"};
@@ -82,9 +90,10 @@ public:
     GameState gameState = GameState::GameStarted;
     GameState previousGameState = GameState::GameStarted;
     Engine::Handle<PlayerAccountManager> _pam;
-    // The room the player is in and the one before.
-    Dungeon::Room* currentRoom = nullptr;
-    Dungeon::Room* previousRoom = nullptr;
+    // The room the player is in and the one before. Both test as none once the builder has
+    // replaced their floor.
+    Engine::Handle<Dungeon::Room> currentRoom;
+    Engine::Handle<Dungeon::Room> previousRoom;
     Engine::Handle<Dungeon::InstantiatedRoom> bossRoom;
     std::shared_ptr<const Player::CharacterDetailsSO> characterDetails;
     // The run's player character; none until it is spawned.
@@ -106,7 +115,7 @@ public:
     int GetCurrentFloor() const { return currentDungeonFloor + 1; }
     int GetFloors() const { return static_cast<int>(dungeonLevelList.size()); }
     const Dungeon::DungeonLevelSO* GetCurrentDungeonLevel() const;
-    Dungeon::Room* GetCurrentRoom() const { return currentRoom; }
+    Dungeon::Room* GetCurrentRoom() const { return currentRoom.get(); }
     Player::Character* GetCharacter() const { return character.get(); }
     float GetGameTime() const { return gameTime; }
     bool MessageOn() const { return gameMessageOn; }
@@ -120,7 +129,7 @@ public:
     // Setters.
     void SetGameTime(float seconds) { gameTime = seconds; }
     void SetRevivesLeft(int count) { reviveTimes = count; }
-    void SetCurrentRoom(Dungeon::Room* room);
+    void SetCurrentRoom(Engine::Handle<Dungeon::Room> room);
     // A floor index outside the tower is logged and changes nothing.
     void SetFloor(int index);
 
@@ -187,8 +196,8 @@ private:
     void EmptyBag();
 
     void HandleGameEvent(std::string_view name);
-    void HandleRoomChanged(Dungeon::Room* room);
-    void HandleRoomCleared(Dungeon::Room* room);
+    void HandleRoomChanged(Engine::Handle<Dungeon::Room> room);
+    void HandleRoomCleared(Engine::Handle<Dungeon::Room> room);
     void HandleEnterCombat();
     void HandleBiomeShifted(Dungeon::Biome biome);
     void HandleCharacterDestroyed(Combat::CombatEvents* hub, bool isPlayer, int points);
@@ -196,6 +205,10 @@ private:
     // "03", then the store's "Save" unless a record failed to load.
     void SaveRun();
     void SaveStore();
+    void PlaySound(const SoundEffectSO& sound);
+    void PlayMusic(const MusicTrackSO& track, float fadeOut, float fadeIn);
+    // Stops the saves of this run scene and tells the player, once.
+    void ReportLoadFailed();
     void GrantRetraceRewards(Player::Character& target);
     void RequestPicture(std::string_view name, void (GameManager::*apply)(const Engine::Sprite*));
     void SetFadeAt(float alpha, Engine::Color colour);
@@ -209,6 +222,14 @@ private:
     bool gearResultsShown_ = false;
     bool continueStarted_ = false;
     bool advancing_ = false;
+    // From the start of a floor advance until its state is set: a pause waits for that moment,
+    // since the advance would otherwise set its state under the pause.
+    bool advanceFading_ = false;
+    bool pausePending_ = false;
+    // A death has taken its revive and the revive window is deciding: later destructions until
+    // then belong to the same death.
+    bool awaitingRevive_ = false;
+    bool loadFailedReported_ = false;
     // The current floor's boss room has been opened.
     bool bossStageOpened_ = false;
     Engine::ObjectHandle reviveEffect_;

@@ -13,7 +13,10 @@
 #include "engine/core/log.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/core/time.h"
+#include "foundation/game_resources.h"
 #include "foundation/game_static_events.h"
+#include "foundation/music_manager.h"
+#include "foundation/sound_effect_manager.h"
 #include "foundation/locale_preloader.h"
 #include "foundation/player_account_manager.h"
 #include "engine/save/save_system.h"
@@ -59,6 +62,16 @@ void GameManager::GrantRetraceRewards(Player::Character& target) {
     if (target.skillManager) target.skillManager->GainSkillUpgrade(currentDungeonFloor);
 }
 
+// Sounds: a scene without its audio managers plays nothing.
+
+void GameManager::PlaySound(const SoundEffectSO& sound) {
+    if (SoundEffectManager* sounds = SoundEffectManager::Instance()) sounds->PlaySoundEffect(&sound);
+}
+
+void GameManager::PlayMusic(const MusicTrackSO& track, float fadeOut, float fadeIn) {
+    if (MusicManager* music = MusicManager::Instance()) music->PlayMusic(track, fadeOut, fadeIn);
+}
+
 // Saves.
 
 void GameManager::SaveStore() {
@@ -81,10 +94,13 @@ void GameManager::SubscribeCharacter() {
 void GameManager::HandleCharacterDestroyed(Combat::CombatEvents*, bool, int) {
     // A death after the run is decided (a burn ticking through the victory screen) changes nothing.
     if (HasRunEnded()) return;
+    // Once per death: a second report while the revive window is open takes nothing more.
+    if (awaitingRevive_) return;
     if (reviveTimes <= 0) {
         GameOver();
         return;
     }
+    awaitingRevive_ = true;
     DisableCharacterControls();
     if (reviveMenu) reviveMenu->OpenReviveMenu();
     reviveTimes -= 1;
@@ -95,6 +111,7 @@ void GameManager::HandleCharacterDestroyed(Combat::CombatEvents*, bool, int) {
 void GameManager::GameOver() {
     if (HasRunEnded()) return;
     previousGameState = gameState;
+    PlayMusic(GameResources::Instance().deathShortCue, 0.1f, 1.f);
     GameStaticEvents::InvokeGameEvent(Settings::gameOver);
     gameState = previousGameState = GameState::GameLost;
     runOutcome_ = GameState::GameLost;
@@ -110,9 +127,11 @@ Engine::Routine GameManager::ReviveRoutine() {
             effect.SetPosition(c->object().position());
             reviveEffect_ = effect;
         }
+        PlaySound(reviveSfx);
         if (c->characterEvents) c->characterEvents->InvokeDeathRewindEvent();
     }
     co_await Engine::WaitSeconds(0.7f);
+    PlaySound(reviveImpactSfx);
     co_await Engine::WaitSeconds(0.8f);
     // The enemies closer than 4 units are pushed away.
     Player::Character* c = character.get();
@@ -126,6 +145,7 @@ Engine::Routine GameManager::ReviveRoutine() {
         }
     }
     co_await Engine::WaitSeconds(1.5f);
+    awaitingRevive_ = false;
     GameStaticEvents::InvokeGameEvent(Settings::characterRevive);
     GameStaticEvents::InvokeGameEvent(Settings::saveRunData);
     if (reviveEffect_) object().world().Destroy(*reviveEffect_);
@@ -167,6 +187,7 @@ Engine::Routine GameManager::QuitTower() {
     inQuitGameState = true;
     previousGameState = GameState::GameLost;
     runOutcome_ = GameState::GameLost;
+    PlaySound(GameResources::Instance().quitRunSoundEffect);
     // The pause menu quits while the game is paused: the end screens need the clock running.
     Engine::Time::SetTimeScale(1.f);
     DisableCharacterControls();
@@ -177,6 +198,11 @@ Engine::Routine GameManager::QuitTower() {
 
 Engine::Routine GameManager::ShowEndGameStats() {
     inEndGameMenu = true;
+    const GameResources& resources = GameResources::Instance();
+    if (previousGameState == GameState::GameWon)
+        PlayMusic(resources.endGameMusicVictory, 0.2f, 2.f);
+    else if (previousGameState == GameState::GameLost)
+        PlayMusic(resources.endGameMusicDefeat, 0.2f, 2.f);
     SetFadeAt(1.f, Color::Black());
     if (mainHud) mainHud->SetActive(false);
     if (Meta::StatisticsManager* statistics = Meta::StatisticsManager::Instance()) statistics->EnableStatisticsCanvas();
@@ -276,6 +302,10 @@ void GameManager::PauseGame() {
     // The end of a run is never paused: its routines set the next state themselves, and a pause
     // under them would be left with the time stopped.
     if (gameState == GameState::GamePaused || HasRunEnded()) return;
+    if (advanceFading_) {
+        pausePending_ = true;
+        return;
+    }
     DisableCharacterControls();
     previousGameState = gameState;
     gameState = GameState::GamePaused;
@@ -283,6 +313,10 @@ void GameManager::PauseGame() {
 }
 
 void GameManager::UnpauseGame() {
+    if (pausePending_) {
+        pausePending_ = false;
+        return;
+    }
     if (gameState != GameState::GamePaused) return;
     EnableCharacterControls();
     gameState = previousGameState;
@@ -297,14 +331,20 @@ void GameManager::HandleGameEvent(std::string_view name) {
             GameStaticEvents::InvokeUIActionEvent(UIActionType::Open);
         }
     } else if (name == Settings::closeSettingsMenu) {
-        if (gameState == GameState::GamePaused) {
+        if (gameState == GameState::GamePaused || pausePending_) {
             UnpauseGame();
             GameStaticEvents::InvokeUIActionEvent(UIActionType::Close);
         }
     } else if (name == Settings::loadFailed) {
-        _loadFailed = true;
-        GameStaticEvents::InvokeRequestMessageEvent(Meta::RequestType::IAPMessage, std::string(kLoadFailedMessage));
+        ReportLoadFailed();
     }
+}
+
+void GameManager::ReportLoadFailed() {
+    _loadFailed = true;
+    if (loadFailedReported_) return;
+    loadFailedReported_ = true;
+    GameStaticEvents::InvokeRequestMessageEvent(Meta::RequestType::IAPMessage, std::string(kLoadFailedMessage));
 }
 
 // Application notifications.

@@ -7,8 +7,14 @@
 // A raise with no handler does nothing and allocates nothing.
 //
 // Events about one entity do not come through here; they use that entity's own hubs.
+//
+// What can die before a handler looks at it (an enemy, a room of a floor that gets replaced, an
+// inventory stack) travels as an Engine::Handle: a handler that keeps it, or reads it after a
+// frame, finds none instead of a dangling pointer. A handle is two words and a raise still
+// allocates nothing.
 #include "dungeon/biome.h"
 #include "engine/core/event.h"
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "foundation/feedback_effect_type.h"
 #include "foundation/npc_type.h"
@@ -102,14 +108,14 @@ public:
     static void InvokeAdvanceFloorEvent(int floorNum, Dungeon::Biome floorBiome) { OnAdvanceFloor.Invoke(floorNum, floorBiome); }
     static inline Engine::Event<> OnBossCleared;
     static void InvokeBossClearedEvent() { OnBossCleared.Invoke(); }
-    static inline Engine::Event<Enemies::Enemy*> OnBossSpawned;
-    static void InvokeBossSpawnedEvent(Enemies::Enemy* enemy) { OnBossSpawned.Invoke(enemy); }
+    static inline Engine::Event<Engine::Handle<Enemies::Enemy>> OnBossSpawned;
+    static void InvokeBossSpawnedEvent(Engine::Handle<Enemies::Enemy> enemy) { OnBossSpawned.Invoke(enemy); }
     static inline Engine::Event<int> OnBossRoomEnter;
     static void InvokeBossRoomEnter(int numOfBosses) { OnBossRoomEnter.Invoke(numOfBosses); }
-    static inline Engine::Event<Dungeon::Room*> OnRoomChanged;
-    static void InvokeRoomChangedEvent(Dungeon::Room* room) { OnRoomChanged.Invoke(room); }
-    static inline Engine::Event<Dungeon::Room*> OnRoomCleared;
-    static void InvokeRoomClearedEvent(Dungeon::Room* room) { OnRoomCleared.Invoke(room); }
+    static inline Engine::Event<Engine::Handle<Dungeon::Room>> OnRoomChanged;
+    static void InvokeRoomChangedEvent(Engine::Handle<Dungeon::Room> room) { OnRoomChanged.Invoke(room); }
+    static inline Engine::Event<Engine::Handle<Dungeon::Room>> OnRoomCleared;
+    static void InvokeRoomClearedEvent(Engine::Handle<Dungeon::Room> room) { OnRoomCleared.Invoke(room); }
     static inline Engine::Event<> OnEnterCombat;
     static void InvokeEnterCombatEvent() { OnEnterCombat.Invoke(); }
     static inline Engine::Event<> OnDungeonMapToggled;
@@ -120,10 +126,10 @@ public:
     static void InvokeBiomeChangedEvent(Dungeon::Biome newBiome) { OnBiomeChanged.Invoke(newBiome); }
     static inline Engine::Event<> OnPropDestroyed;
     static void InvokePropDestroyedEvent() { OnPropDestroyed.Invoke(); }
-    static inline Engine::Event<Enemies::Enemy*> OnEnemySpawned;
-    static void InvokeEnemySpawnedEvent(Enemies::Enemy* enemy) { OnEnemySpawned.Invoke(enemy); }
-    static inline Engine::Event<Enemies::Enemy*, Combat::EntityStats*, int> OnEnemyDefeated;
-    static void InvokeEnemyDefeatedEvent(Enemies::Enemy* enemy, Combat::EntityStats* destroyer, int points) { OnEnemyDefeated.Invoke(enemy, destroyer, points); }
+    static inline Engine::Event<Engine::Handle<Enemies::Enemy>> OnEnemySpawned;
+    static void InvokeEnemySpawnedEvent(Engine::Handle<Enemies::Enemy> enemy) { OnEnemySpawned.Invoke(enemy); }
+    static inline Engine::Event<Engine::Handle<Enemies::Enemy>, Engine::Handle<Combat::EntityStats>, int> OnEnemyDefeated;
+    static void InvokeEnemyDefeatedEvent(Engine::Handle<Enemies::Enemy> enemy, Engine::Handle<Combat::EntityStats> destroyer, int points) { OnEnemyDefeated.Invoke(enemy, destroyer, points); }
     static inline Engine::Event<> OnEnemySelfDestructed;
     static void InvokeEnemySelfDestructedEvent() { OnEnemySelfDestructed.Invoke(); }
     static inline Engine::Event<int> OnPointsScored;
@@ -160,8 +166,8 @@ public:
     static void InvokeCharacterDamagedEvent(const Combat::DamageResult& damageResult, float hpPercent, bool isShieldActive) { OnCharacterDamaged.Invoke(damageResult, hpPercent, isShieldActive); }
     static inline Engine::Event<Combat::ConditionType, int> OnPlayerConditionApplied;
     static void InvokePlayerConditionAppliedEvent(Combat::ConditionType conditionType, int stacks) { OnPlayerConditionApplied.Invoke(conditionType, stacks); }
-    static inline Engine::Event<Enemies::Enemy*, const Combat::DamageResult&, Combat::ReactionType, Player::PassiveCategory, Player::SkillAction> OnEnemyDamaged;
-    static void InvokeEnemyDamagedEvent(Enemies::Enemy* enemy, const Combat::DamageResult& damageResult, Combat::ReactionType reaction, Player::PassiveCategory passiveCategory, Player::SkillAction skillAction) { OnEnemyDamaged.Invoke(enemy, damageResult, reaction, passiveCategory, skillAction); }
+    static inline Engine::Event<Engine::Handle<Enemies::Enemy>, const Combat::DamageResult&, Combat::ReactionType, Player::PassiveCategory, Player::SkillAction> OnEnemyDamaged;
+    static void InvokeEnemyDamagedEvent(Engine::Handle<Enemies::Enemy> enemy, const Combat::DamageResult& damageResult, Combat::ReactionType reaction, Player::PassiveCategory passiveCategory, Player::SkillAction skillAction) { OnEnemyDamaged.Invoke(enemy, damageResult, reaction, passiveCategory, skillAction); }
     static inline Engine::Event<FeedbackEffectType> OnFeedbackEffectActivated;
     static void InvokeFeedbackEffectActivatedEvent(FeedbackEffectType effectType) { OnFeedbackEffectActivated.Invoke(effectType); }
 
@@ -206,8 +212,8 @@ public:
     static void InvokeShowPassiveTooltipEvent(const std::string& name, const std::string& id, Passives::IPassiveDisplayable* passiveComponent, UI::ButtonStates buttonState, Engine::Object* tooltipTr) { OnShowPassiveTooltip.Invoke(name, id, passiveComponent, buttonState, tooltipTr); }
 
     // Items, potions and Rozuvov.
-    static inline Engine::Event<Items::InventoryUnit*> OnLootPicked;
-    static void InvokeLootPickedEvent(Items::InventoryUnit* item) { OnLootPicked.Invoke(item); }
+    static inline Engine::Event<Engine::Handle<Items::InventoryUnit>> OnLootPicked;
+    static void InvokeLootPickedEvent(Engine::Handle<Items::InventoryUnit> item) { OnLootPicked.Invoke(item); }
     static inline Engine::Event<Items::PotionType, int> OnPotionPickup;
     static void InvokePotionPickupEvent(Items::PotionType potion, int qty) { OnPotionPickup.Invoke(potion, qty); }
     static inline Engine::Event<Items::PotionType> OnPotionUsed;
@@ -220,12 +226,12 @@ public:
     static void InvokeRozuvovBalanceChangedEvent(int amount) { OnRozuvovBalanceChanged.Invoke(amount); }
     static inline Engine::Event<int> OnRozuvovPicked;
     static void InvokeRozuvovPickedEvent(int amount) { OnRozuvovPicked.Invoke(amount); }
-    static inline Engine::Event<Items::InventoryUnit*> OnItemSelected;
-    static void InvokeItemSelectedEvent(Items::InventoryUnit* item) { OnItemSelected.Invoke(item); }
-    static inline Engine::Event<Items::InventoryUnit*> OnItemPurchased;
-    static void InvokeItemPurchasedEvent(Items::InventoryUnit* item) { OnItemPurchased.Invoke(item); }
-    static inline Engine::Event<Items::InventoryUnit*, int, int> OnItemSold;
-    static void InvokeItemSoldEvent(Items::InventoryUnit* item, int price, int sellQty) { OnItemSold.Invoke(item, price, sellQty); }
+    static inline Engine::Event<Engine::Handle<Items::InventoryUnit>> OnItemSelected;
+    static void InvokeItemSelectedEvent(Engine::Handle<Items::InventoryUnit> item) { OnItemSelected.Invoke(item); }
+    static inline Engine::Event<Engine::Handle<Items::InventoryUnit>> OnItemPurchased;
+    static void InvokeItemPurchasedEvent(Engine::Handle<Items::InventoryUnit> item) { OnItemPurchased.Invoke(item); }
+    static inline Engine::Event<Engine::Handle<Items::InventoryUnit>, int, int> OnItemSold;
+    static void InvokeItemSoldEvent(Engine::Handle<Items::InventoryUnit> item, int price, int sellQty) { OnItemSold.Invoke(item, price, sellQty); }
 
     // Crafting, refining and gear.
     static inline Engine::Event<const Items::CraftingRecipeSO*> OnRecipeSelected;
@@ -238,16 +244,16 @@ public:
     static void InvokeGearMaterialSelectEvent(const Items::CraftingRecipeSO* recipe) { OnGearMaterialSelect.Invoke(recipe); }
     static inline Engine::Event<const std::string&> OnBlueprintAcquired;
     static void InvokeBlueprintAcquiredEvent(const std::string& blueprintId) { OnBlueprintAcquired.Invoke(blueprintId); }
-    static inline Engine::Event<Items::InventoryUnit*> OnCraftNodeSelected;
-    static void InvokeCraftNodeSelectedEvent(Items::InventoryUnit* item) { OnCraftNodeSelected.Invoke(item); }
+    static inline Engine::Event<Engine::Handle<Items::InventoryUnit>> OnCraftNodeSelected;
+    static void InvokeCraftNodeSelectedEvent(Engine::Handle<Items::InventoryUnit> item) { OnCraftNodeSelected.Invoke(item); }
     static inline Engine::Event<Gear::GearInstance*, int> OnGearInstanceSelected;
     static void InvokeGearInstanceSelectedEvent(Gear::GearInstance* gearInstance, int index) { OnGearInstanceSelected.Invoke(gearInstance, index); }
-    static inline Engine::Event<Items::GearCatalyst*, Items::RefinerSlotUI*> OnGearCatalystSelected;
-    static void InvokeGearCatalystSelectedEvent(Items::GearCatalyst* catalyst, Items::RefinerSlotUI* slot) { OnGearCatalystSelected.Invoke(catalyst, slot); }
+    static inline Engine::Event<Engine::Handle<Items::GearCatalyst>, Engine::Handle<Items::RefinerSlotUI>> OnGearCatalystSelected;
+    static void InvokeGearCatalystSelectedEvent(Engine::Handle<Items::GearCatalyst> catalyst, Engine::Handle<Items::RefinerSlotUI> slot) { OnGearCatalystSelected.Invoke(catalyst, slot); }
     static inline Engine::Event<int> OnGearBonusSelected;
     static void InvokeGearBonusSelectedEvent(int index) { OnGearBonusSelected.Invoke(index); }
-    static inline Engine::Event<Items::SoulBinder*> OnSoulbinderSelected;
-    static void InvokeSoulbinderSelectedEvent(Items::SoulBinder* soulBinder) { OnSoulbinderSelected.Invoke(soulBinder); }
+    static inline Engine::Event<Engine::Handle<Items::SoulBinder>> OnSoulbinderSelected;
+    static void InvokeSoulbinderSelectedEvent(Engine::Handle<Items::SoulBinder> soulBinder) { OnSoulbinderSelected.Invoke(soulBinder); }
     static inline Engine::Event<const std::string&> OnGearAscended;
     static void InvokeGearAscendedEvent(const std::string& gearGuid) { OnGearAscended.Invoke(gearGuid); }
     static inline Engine::Event<> OnGearLoaded;

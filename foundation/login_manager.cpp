@@ -150,6 +150,8 @@ void LoginManager::ChangeLanguage(int index) {
     GameSettings& settings = GameSettings::Instance();
     settings.ChangeLanguage(index);
     settings.SetLanguageInLoginScene();
+    // Saved at once: the next scene's load would otherwise bring the stored language back.
+    if (!loadFailed_) Engine::SaveSystem::Save();
 }
 
 void LoginManager::ContinueRun() { StartPress(std::string(Settings::runSceneName)); }

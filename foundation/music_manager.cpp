@@ -55,15 +55,20 @@ void MusicManager::PlayMusic(const MusicTrackSO& track, float fadeOutTime, float
 Engine::Routine MusicManager::ChangeMusic(MusicTrackSO track, float fadeOutTime, float fadeInTime) {
     fadeOut_.Kill();
     fadeIn_.Kill();
-    if (track.musicClip == currentAudioClip_) {
+    if (track.musicClip == currentAudioClip_ && track.musicClip == playingClip_) {
         co_await Engine::NextFrame();  // the music already playing goes on
         co_return;
     }
+    // The same clip asked for again while its change was stopped before the fade-in: the mixer
+    // is already on its way down, so only the fade-in is left to do.
+    const bool fadeOutLeft = track.musicClip != currentAudioClip_;
     currentAudioClip_ = track.musicClip;
-    fadeOut_ = Engine::Routines::Start(*this, FadeOut(fadeOutTime));
-    // Awaited into a variable: g++ 12 mis-compiles a co_await inside an if condition.
-    const bool fadedOut = co_await fadeOut_;
-    if (!fadedOut) co_return;
+    if (fadeOutLeft) {
+        fadeOut_ = Engine::Routines::Start(*this, FadeOut(fadeOutTime));
+        // Awaited into a variable: g++ 12 mis-compiles a co_await inside an if condition.
+        const bool fadedOut = co_await fadeOut_;
+        if (!fadedOut) co_return;
+    }
     fadeIn_ = Engine::Routines::Start(*this, FadeIn(track, fadeInTime));
     const bool fadedIn = co_await fadeIn_;
     if (!fadedIn) co_return;
@@ -82,6 +87,7 @@ Engine::Routine MusicManager::FadeIn(MusicTrackSO track, float seconds) {
         source->SetLoop(track.loop);
         source->Play();
     }
+    playingClip_ = track.musicClip;
     TransitionTo(AudioSnapshots::FullSnapshot(), seconds);
     co_await Engine::WaitSeconds(seconds);
 }
@@ -91,6 +97,7 @@ void MusicManager::StopMusic() {
         source->Stop();
         source->SetClip(nullptr);
     }
+    playingClip_.clear();
 }
 
 void MusicManager::PauseMusic() {

@@ -43,6 +43,9 @@ private:
 
     Engine::Handle<Engine::AudioSource> source_;
     std::string currentAudioClip_;
+    // The clip the source was last given; it differs from the one last requested while a change
+    // is on its way.
+    std::string playingClip_;
     Engine::RoutineHandle change_;
     Engine::RoutineHandle fadeOut_;
     Engine::RoutineHandle fadeIn_;

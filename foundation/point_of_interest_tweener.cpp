@@ -4,6 +4,8 @@
 #include "engine/flow/tweens.h"
 #include "foundation/utils.h"
 
+#include <algorithm>
+
 namespace Duskreach::Foundation {
 
 Engine::Tween PointOfInterestTweener::AxisTween(int axis, bool scale, const FloatTweenSettings& s) {
@@ -37,8 +39,14 @@ void PointOfInterestTweener::StartTween() {
     } axes[] = {{xPosTween, &xPosTweenSettings, 0, false},  {yPosTween, &yPosTweenSettings, 1, false},
                 {zPosTween, &zPosTweenSettings, 2, false},  {xScaleTween, &xScaleTweenSettings, 0, true},
                 {yScaleTween, &yScaleTweenSettings, 1, true}, {zScaleTween, &zScaleTweenSettings, 2, true}};
-    for (const auto& a : axes)
-        if (a.on) _tweenSequence.Insert(0.f, AxisTween(a.axis, a.scale, *a.settings));
+    for (const auto& a : axes) {
+        if (!a.on) continue;
+        _tweenSequence.Insert(0.f, AxisTween(a.axis, a.scale, *a.settings));
+        // The end delay holds the axis at its end value before the sequence turns back.
+        const FloatTweenSettings& s = *a.settings;
+        if (s.endDelay > 0.f && s.cycles >= 0)
+            _tweenSequence.InsertCallback(s.startDelay + s.duration * static_cast<float>(std::max(s.cycles, 1)) + s.endDelay, [] {});
+    }
     if (rotationTween) Utils::SpinTween(object(), spinSettings, _spinTween);
 }
 

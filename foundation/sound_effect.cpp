@@ -21,6 +21,7 @@ void SoundEffect::OnCreate() {
 }
 
 void SoundEffect::SetSound(const SoundEffectSO& sound, float squaredDistance) {
+    ++plays_;
     Engine::AudioSource* source = audioSource.get();
     if (!source) return;
     source->SetVolume(VolumeAt(sound, squaredDistance));

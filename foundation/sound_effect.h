@@ -19,6 +19,9 @@ public:
     static float VolumeAt(const SoundEffectSO& sound, float squaredDistance);
     // Volume, a random pitch from the asset's range, its clip and its loop flag.
     void SetSound(const SoundEffectSO& sound, float squaredDistance);
+    // Counts the sounds set on this object, so that the return of one use can tell whether the
+    // object has been handed to another since.
+    unsigned plays() const { return plays_; }
     // Plays on the object's own source at the asset's volume and a random pitch.
     void TestSoundEffect(const SoundEffectSO& sound);
 
@@ -27,6 +30,9 @@ public:
 
 protected:
     void OnCreate() override;
+
+private:
+    unsigned plays_ = 0;
 };
 
 }  // namespace Duskreach::Foundation

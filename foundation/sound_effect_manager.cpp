@@ -78,12 +78,14 @@ void SoundEffectManager::Play(const SoundEffectSO& sound, float squaredDistance)
     effect->SetSound(sound, squaredDistance);
     effect->object().SetActive(true);
     auto clip = AudioClips::Get(sound.soundEffectClip);
-    Engine::Routines::Start(*this, ReturnAfter(&effect->object(), clip ? clip->length() : 0.f), {.killOnDisable = true});
+    Engine::Routines::Start(*this, ReturnAfter(effect, effect->plays(), clip ? clip->length() : 0.f), {.killOnDisable = true});
 }
 
-Engine::Routine SoundEffectManager::ReturnAfter(Engine::ObjectHandle soundObject, float seconds) {
+Engine::Routine SoundEffectManager::ReturnAfter(Engine::Handle<SoundEffect> effect, unsigned play, float seconds) {
     co_await Engine::WaitSeconds(seconds);
-    if (Engine::Object* o = soundObject.get()) o->SetActive(false);
+    // A full pool may have handed the object to a newer sound meanwhile; that one returns it.
+    SoundEffect* current = effect.get();
+    if (current && current->plays() == play) current->object().SetActive(false);
 }
 
 Engine::Routine SoundEffectManager::PlaySoundEffectOnLoop(const SoundEffectSO* sound) {

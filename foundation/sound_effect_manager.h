@@ -2,6 +2,7 @@
 // The scene's sound effects, played on pooled sound objects (pool "SoundEffect"), plainly or
 // with a volume that falls off with the distance from the listener: the player character when
 // there is one, else the manager itself. The sound level follows the SoundVolume setting.
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
 #include "foundation/settings_type.h"
@@ -12,6 +13,8 @@
 #include <string_view>
 
 namespace Duskreach::Foundation {
+
+class SoundEffect;
 
 class SoundEffectManager : public Singleton<SoundEffectManager> {
 public:
@@ -45,7 +48,7 @@ private:
     void HandleGameEvent(std::string_view name);
     void FindListener();
     void Play(const SoundEffectSO& sound, float squaredDistance);
-    Engine::Routine ReturnAfter(Engine::ObjectHandle soundObject, float seconds);
+    Engine::Routine ReturnAfter(Engine::Handle<SoundEffect> effect, unsigned play, float seconds);
     Engine::Routine Loop(std::optional<SoundEffectSO> sound, std::optional<Engine::Vec3> position);
 
     Engine::ObjectHandle playerTransform_;

@@ -14,6 +14,8 @@
 namespace Duskreach::Foundation {
 
 void TowerEntrance::OnStart() {
+    // The town reads the store again: the account drops an unfinished run once the town is reached.
+    Engine::SaveSystem::Load();
     if (Engine::Button* button = enterButton.get()) button->onClick.AddListener([this] { EnterTower(); });
 }
 
@@ -38,6 +40,8 @@ void TowerEntrance::EnterTower() {
 }
 
 Engine::Routine TowerEntrance::EnterRoutine() {
+    // Before the tower, so that the run scene's load finds no run the player left behind.
+    if (!Engine::SaveSystem::loadFailed()) Engine::SaveSystem::Save();
     GameStaticEvents::InvokeGameEvent(Settings::sceneChanging);
     if (Engine::Image* screen = loadingScreen.get()) {
         screen->SetColor(Engine::Color::Black());

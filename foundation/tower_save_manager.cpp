@@ -14,6 +14,9 @@
 #include "meta/statistics_manager.h"
 #include "player/character.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Duskreach::Foundation {
 
 using Engine::Log;
@@ -28,6 +31,41 @@ Engine::Routine RestoreBag(std::optional<Items::SerializedInventory> content) {
     bag.Clear();
     if (content) bag.Fill(*content);
     Items::InventoriesManager::OnInventoryLoaded.Invoke(bag.inventoryName(), bag.playerId());
+}
+
+// A record from an edited or damaged file: every value the run would trip over is brought back
+// into range, each with its own log line, and the rest of the run is kept.
+TowerSaveData Sanitized(TowerSaveData record, int floors) {
+    if (floors > 0 && (record.floor < 0 || record.floor >= floors)) {
+        const int clamped = std::clamp(record.floor, 0, floors - 1);
+        Log::Error("Saved run: floor {} is outside the tower (0 to {}); floor {} is used.", record.floor, floors - 1, clamped);
+        record.floor = clamped;
+    }
+    if (Dungeon::BiomeName(record.biome).empty()) {
+        Log::Error("Saved run: biome {} is unknown; Castle is used.", static_cast<int>(record.biome));
+        record.biome = Dungeon::Biome::Castle;
+    }
+    if (record.revivesLeft < 0 || record.revivesLeft > Settings::reviveTimes) {
+        const int clamped = std::clamp(record.revivesLeft, 0, Settings::reviveTimes);
+        Log::Error("Saved run: {} revives left is outside 0 to {}; {} is used.", record.revivesLeft, Settings::reviveTimes,
+                   clamped);
+        record.revivesLeft = clamped;
+    }
+    float& time = record.runStatisticData.gameTime;
+    if (!std::isfinite(time) || time < 0.f) {
+        Log::Error("Saved run: the run time {} is not a time; 0 is used.", time);
+        time = 0.f;
+    }
+    if (!std::isfinite(record.biomeShiftChance)) {
+        Log::Error("Saved run: the biome shift chance is not a number; 0 is used.");
+        record.biomeShiftChance = 0.f;
+    }
+    for (int* count : {&record.hpPotions, &record.mpPotions, &record.rozuvovPicked}) {
+        if (*count >= 0) continue;
+        Log::Error("Saved run: a count of {} is below 0; 0 is used.", *count);
+        *count = 0;
+    }
+    return record;
 }
 
 }  // namespace
@@ -106,11 +144,12 @@ void TowerSaveManager::ShowSavedText() {
     savedTextSequence_ = sequence;
 }
 
-void TowerSaveManager::LoadTowerData(const TowerSaveData& record) {
+void TowerSaveManager::LoadTowerData(const TowerSaveData& saved) {
+    GameManager* run = GameManager::Instance();
+    const TowerSaveData record = Sanitized(saved, run ? run->GetFloors() : 0);
     _towerSaveData = record;
     closed_ = false;
     LastSavedFloor = record.floor;
-    GameManager* run = GameManager::Instance();
     if (run) run->SetFloor(record.floor);
     if (Dungeon::BiomeManager* biomes = Dungeon::BiomeManager::Instance()) {
         biomes->currentBiomeShiftChance = record.biomeShiftChance;

@@ -43,6 +43,7 @@ class Element;
 class ReactionTable;
 class EntityStats;
 class DamageSource;
+struct DamageParameters;
 struct StatBoost;
 }  // namespace Duskreach::Combat
 namespace Duskreach::Abilities {
@@ -136,6 +137,8 @@ public:
     // impact effect, slot and category. The skill data is left as it is.
     static void SetDamageSource(Combat::DamageSource& damageSource, Combat::EntityStats* caster,
                                 const Abilities::DamageSkillData& skillData);
+    // A clone of the skill's damage with the run character's upgrade of its slot injected.
+    static Combat::DamageParameters UpgradedSkillDamage(const Abilities::DamageSkillData& skillData);
 
     // Angles and distances. Angles are degrees counter-clockwise from +x, in [-180, 180].
     static float GetAngleFromVector(Engine::Vec3 vector);

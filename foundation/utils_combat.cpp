@@ -115,15 +115,19 @@ const Abilities::ImpactEffectSO* Utils::SelectImpactEffect(const Combat::Element
 
 void Utils::SetDamageSource(Combat::DamageSource& damageSource, Combat::EntityStats* caster,
                             const Abilities::DamageSkillData& skillData) {
-    Combat::DamageParameters damage = skillData.damageParameters.Clone();
-    if (const Player::CharacterSkillUpgrade* upgrade = RunSkillUpgrade(skillData.skillAction))
-        damage.Inject(upgrade->skillDamageParameters);
-    damageSource.SetDamageData(caster, damage, skillData.isAoe);
+    damageSource.SetDamageData(caster, UpgradedSkillDamage(skillData), skillData.isAoe);
     damageSource.SetElement(skillData.GetElement());
-    damageSource.SetConditionParameters(skillData.conditionParameters.get());
+    damageSource.SetConditionParameters(skillData.conditionParameters);
     damageSource.SetImpactEffect(skillData.impactEffect);
     damageSource.SetSkillAction(skillData.skillAction);
     damageSource.SetPassiveCategory(skillData.passiveCategory);
+}
+
+Combat::DamageParameters Utils::UpgradedSkillDamage(const Abilities::DamageSkillData& skillData) {
+    Combat::DamageParameters damage = skillData.damageParameters.Clone();
+    if (const Player::CharacterSkillUpgrade* upgrade = RunSkillUpgrade(skillData.skillAction))
+        damage.Inject(upgrade->skillDamageParameters);
+    return damage;
 }
 
 bool Utils::IsPooledObjectPreloaded(std::string_view poolAddress) {

@@ -101,7 +101,7 @@ std::vector<Dungeon::Cell> Utils::GetGridCellPositionsInRange(const Dungeon::Gri
 }
 
 Engine::Vec3 Utils::GetSuitableRoomWorldPosition(const Dungeon::Room& room, Engine::Vec3 centerPosition, float range) {
-    const Dungeon::InstantiatedRoom* placed = room.instantiatedRoom;
+    const Dungeon::InstantiatedRoom* placed = room.instantiatedRoom.get();
     if (!placed) return centerPosition;
     const auto cells = GetGridCellPositionsInRange(placed->grid, placed->preferredPathList, centerPosition, range);
     if (cells.empty()) return centerPosition;
@@ -110,7 +110,7 @@ Engine::Vec3 Utils::GetSuitableRoomWorldPosition(const Dungeon::Room& room, Engi
 
 std::optional<Engine::Vec3> Utils::GetSpawnPositionNearestToPlayer(Engine::Vec3 playerPosition) {
     const GameManager* run = GameManager::Instance();
-    const Dungeon::Room* room = run ? run->currentRoom : nullptr;
+    const Dungeon::Room* room = run ? run->currentRoom.get() : nullptr;
     if (!room || !room->instantiatedRoom) return std::nullopt;
     const Dungeon::Grid& grid = room->instantiatedRoom->grid;
     std::optional<Engine::Vec3> best;

@@ -41,8 +41,12 @@ void Utils::ChangeVfxColor(const Engine::Object& object, Engine::Color color) {
 
 void Utils::SpinTween(Engine::Object& node, const SpinSettings& spin, Engine::Tween& tween) {
     const float turn = spin.clockwise ? spin.angle : -spin.angle;
-    const float from = spin.startRotation.z;
-    const float to = from + (spin.rotateAlongZ ? turn : 0.f);
+    const Engine::Vec3 from = spin.startRotation;
+    const Engine::Vec3 by{spin.rotateAlongX ? turn : 0.f, spin.rotateAlongY ? turn : 0.f, spin.rotateAlongZ ? turn : 0.f};
+    // The world is drawn flat and seen from above: a turn about x or y shows as the node's
+    // height or width narrowing with the cosine of the angle, as a card turning over does.
+    const Engine::Vec3 baseScale = node.localScale();
+    const bool tilts = spin.rotateAlongX || spin.rotateAlongY || from.x != 0.f || from.y != 0.f;
     Engine::ObjectHandle target(node);
     Engine::TweenSettings settings;
     settings.ease = spin.easeMode;
@@ -50,9 +54,15 @@ void Utils::SpinTween(Engine::Object& node, const SpinSettings& spin, Engine::Tw
     settings.loopType = Engine::LoopType::Restart;
     settings.owner = target;
     tween = Engine::Tweens::FromTo<float>(
-        from, to, spin.duration,
-        [target](float z) {
-            if (target) target->SetLocalRotationZ(z);
+        0.f, 1.f, spin.duration,
+        [target, from, by, baseScale, tilts](float t) {
+            Engine::Object* o = target.get();
+            if (!o) return;
+            o->SetLocalRotationZ(from.z + by.z * t);
+            if (!tilts) return;
+            const float x = (from.x + by.x * t) * Engine::kDegToRad;
+            const float y = (from.y + by.y * t) * Engine::kDegToRad;
+            o->SetLocalScale({baseScale.x * std::cos(y), baseScale.y * std::cos(x), baseScale.z});
         },
         settings);
 }

@@ -1,5 +1,7 @@
 #pragma once
-// An item held in an inventory slot.
+// An item held in an inventory slot. Events and screens hold it by Engine::Handle<InventoryUnit>:
+// a stack that is used up, sold or moved may be gone before they look at it again.
+#include "engine/core/handle.h"
 #include "items/item_classes.h"
 
 #include <memory>
@@ -26,6 +28,11 @@ public:
     virtual std::shared_ptr<InventoryUnit> Copy() const { return std::make_shared<InventoryUnit>(*this); }
     // The type name written into a serialized inventory.
     virtual const char* TypeName() const { return "InventoryUnit"; }
+
+    Engine::LifetimeId lifetimeId() const { return lifetime_.id(); }
+
+private:
+    Engine::Lifetime lifetime_;  // a copy gets a lifetime of its own
 };
 
 // A piece of gear that can be equipped.

@@ -3,6 +3,8 @@
 #include "engine/core/handle.h"
 #include "foundation/singleton.h"
 
+#include <string_view>
+
 namespace Duskreach::Player {
 class Character;
 }
@@ -11,8 +13,24 @@ namespace Duskreach::Meta {
 
 class TownSceneManager : public Foundation::Singleton<TownSceneManager> {
 public:
+    static constexpr std::string_view kLoadFailedMessage =
+        "Something went wrong when loading data. Please restart the Game.";
+
     // The character spawned in the town for the current class; none until it is spawned.
     Engine::Handle<Player::Character> _currentCharacter;
+    // A saved record failed to load: the town saves no more.
+    bool _loadFailed = false;
+
+protected:
+    void OnEnable() override;
+    void OnStart() override;
+
+private:
+    void HandleGameEvent(std::string_view name);
+    // Stops the town's saves and tells the player, once per visit.
+    void ReportLoadFailed();
+
+    bool reported_ = false;
 };
 
 }  // namespace Duskreach::Meta

@@ -2,77 +2,312 @@
 
 #include "combat/combat_entity.h"
 #include "combat/combat_events.h"
+#include "combat/condition_damage_handler.h"
+#include "combat/contact_damage_receiver.h"
+#include "combat/damage_result.h"
+#include "combat/element_handler.h"
 #include "combat/entity_stats.h"
 #include "combat/experience.h"
 #include "combat/health.h"
 #include "combat/mana.h"
-#include "engine/text/format.h"
+#include "combat/motion_events.h"
+#include "combat/motion_handler.h"
+#include "combat/ranged_entity.h"
+#include "combat/stamina.h"
+#include "engine/animation/animator.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/text/format.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
+#include "foundation/feedback_effect_type.h"
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
+#include "foundation/sound_effect_manager.h"
+#include "foundation/utils.h"
 #include "player/character_details_so.h"
 #include "player/character_events.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Duskreach::Player {
 
+using Combat::ConditionType;
+using Combat::DamageType;
+using Foundation::FeedbackEffectType;
 using Foundation::GameStaticEvents;
 using Foundation::Settings;
 
 namespace {
 
-Engine::Routine LoadCharacterState(Engine::Handle<Character> character, CharacterRunData data) {
-    co_await Engine::NextFrame();
-    if (!character) co_return;
-    if (Combat::Experience* experience = character->experience.get()) experience->SetExpPoint(data.characterExp);
-    if (Combat::EntityStats* stats = character->entityStats.get()) stats->RecalculateLevel();
-    if (character->skillManager) character->skillManager->SetAvailableSkillUpgrades(data.availableSkillUpgrades);
-    GameStaticEvents::InvokeGameEvent(Settings::characterRunData);
-    co_await Engine::WaitFrames(2);
-    if (!character) co_return;
-    if (Combat::Health* health = character->health.get()) health->SetCurrentHp(std::max(data.hp, 1));
-    if (Combat::Mana* mana = character->mana.get()) mana->SetCurrentMp(data.mp);
+constexpr float kLevelUpFlash = 0.2f;
+constexpr float kLevelUpHealDelay = 0.25f;
+constexpr float kLevelUpHealShare = 0.15f;
+
+void Feedback(FeedbackEffectType type) { GameStaticEvents::InvokeFeedbackEffectActivatedEvent(type); }
+
+void Play(const std::optional<Foundation::SoundEffectSO>& sound) {
+    if (!sound) return;
+    if (Foundation::SoundEffectManager* sounds = Foundation::SoundEffectManager::Instance()) sounds->PlaySoundEffect(&*sound);
+}
+
+bool DamageOverTime(DamageType type) {
+    return type == DamageType::Poison || type == DamageType::Bleed || type == DamageType::Decay || type == DamageType::Burn;
+}
+
+bool SoundingHit(DamageType type) {
+    return type == DamageType::Physical || type == DamageType::Reagent || type == DamageType::Reaction ||
+           type == DamageType::Magical;
+}
+
+// A share of a float: a hit of exactly a designer share (60 of 100 against 0.6) counts, which
+// the product 0.6f x 100 would not.
+float ShareOf(int amount, int maximum) {
+    if (maximum > 0) return static_cast<float>(amount) / static_cast<float>(maximum);
+    return amount > 0 ? std::numeric_limits<float>::infinity() : 0.f;
 }
 
 }  // namespace
 
+Character::Character() : hitEffectBlend(Engine::Shader::PropertyToID("_HitEffectBlend")) {}
+
 void Character::OnCreate() {
     Engine::Object& self = object();
-    if (!combatEvents) combatEvents = self.GetComponent<Combat::CombatEvents>();
-    if (!characterEvents) characterEvents = self.GetComponent<CharacterEvents>();
+    if (!sprite) sprite = self.GetComponent<Engine::SpriteRenderer>();
+    if (!rb) rb = self.GetComponent<Engine::Rigidbody>();
     if (!playerController) playerController = self.GetComponent<PlayerController>();
-    if (!entityStats) entityStats = self.GetComponent<Combat::EntityStats>();
     if (!health) health = self.GetComponent<Combat::Health>();
-    if (!mana) mana = self.GetComponent<Combat::Mana>();
+    if (!animator) animator = self.GetComponent<Engine::Animator>();
+    if (!characterEvents) characterEvents = self.GetComponent<CharacterEvents>();
+    if (!motionHandler) motionHandler = self.GetComponent<Combat::MotionHandler>();
+    if (!motionEvents) motionEvents = self.GetComponent<Combat::MotionEvents>();
+    if (!combatEntity) combatEntity = self.GetComponent<Combat::CombatEntity>();
+    if (!combatEvents) combatEvents = self.GetComponent<Combat::CombatEvents>();
+    if (!entityStats) entityStats = self.GetComponent<Combat::EntityStats>();
+    if (!elementHandler) elementHandler = self.GetComponent<Combat::ElementHandler>();
     if (!experience) experience = self.GetComponent<Combat::Experience>();
+    if (!stamina) stamina = self.GetComponent<Combat::Stamina>();
+    if (!mana) mana = self.GetComponent<Combat::Mana>();
     if (!skillManager) skillManager = self.GetComponent<CharacterSkillManager>();
+    if (!conditionDamageHandler) conditionDamageHandler = self.GetComponent<Combat::ConditionDamageHandler>();
+    if (!contactDamageReceiver) contactDamageReceiver = self.GetComponent<Combat::ContactDamageReceiver>();
+    if (!rangedEntity && combatEntity) rangedEntity = Engine::Handle<Combat::CombatEntity>(combatEntity);
 }
 
 void Character::OnEnable() {
-    Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &Character::HandleGameEvent));
-    if (Combat::CombatEvents* hub = combatEvents.get()) Keep(hub->OnTakeDamage.Subscribe(this, &Character::HandleTakeDamage));
+    Subscribe();
+    if (levelUpEffect) levelUpEffect->SetActive(false);
 }
+
+void Character::Subscribe() {
+    if (Combat::CombatEvents* hub = combatEvents.get()) {
+        Keep(hub->OnTakeDamage.Subscribe(this, &Character::HandleTakeDamage));
+        Keep(hub->OnHpChanged.Subscribe(this, &Character::HandleHpChanged));
+        Keep(hub->OnConditionImmunity.Subscribe(this, &Character::HandleConditionImmunity));
+    }
+    if (CharacterEvents* events = characterEvents.get()) {
+        Keep(events->OnStatsValueUpdated.Subscribe(this, &Character::HandleStatsValueUpdated));
+        Keep(events->OnLevelUp.Subscribe(this, &Character::HandleLevelUp));
+        Keep(events->OnGearChanged.Subscribe(this, &Character::HandleGearChanged));
+        Keep(events->OnStatBoostAcquired.Subscribe(this, &Character::HandleStatBoostAcquired));
+    }
+    Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &Character::HandleGameEvent));
+}
+
+// ---- set-up ----------------------------------------------------------------------------------
 
 void Character::InitializeCharacter(const CharacterDetailsSO& details) {
     characterDetails = &details;
     if (Combat::EntityStats* stats = entityStats.get()) {
+        // The level follows from the experience total; 1 is only the start for a sheet without it.
         stats->InitializeEntityStats(details.statProgression.get(), 1);
         if (Combat::Health* h = health.get()) {
-            h->SetHealth(Engine::RoundToInt(stats->GetStat(Combat::Stats::HP, stats->GetLevel())));
-            h->SetHealthRegen(stats->GetStat(Combat::Stats::HP_REGEN, stats->GetLevel()));
-        }
-        if (Combat::Mana* m = mana.get()) {
-            m->SetMpPoints(Engine::RoundToInt(stats->GetStat(Combat::Stats::MP, stats->GetLevel())));
-            m->SetMpRegen(stats->GetStat(Combat::Stats::MP_REGEN, stats->GetLevel()));
+            h->SetHealth(Engine::RoundToInt(stats->StatValue(Combat::Stats::HP)));
+            h->SetHealthRegen(static_cast<float>(Engine::RoundToInt(stats->StatValue(Combat::Stats::HP_REGEN))));
         }
     }
-    if (auto* combat = object().GetComponent<Combat::CombatEntity>())
+    initialGearChange = true;
+    if (Combat::Stamina* s = stamina.get()) s->SetUpStamina(details.staminaCapacity, details.staminaRechargeRate);
+    characterClass = details.characterClass;
+    if (PlayerController* controller = playerController.get()) {
+        controller->InitializeMovementDetails(details.movementDetails);
+        controller->InitializeDodgeAbility(details.dodgeAbility.get());
+    }
+    if (Combat::CombatEntity* combat = combatEntity.get())
         combat->InitializeCombatEntity(details.attackCombos, details.comboResetTimer, details.autoRange, details.actionCompleteTimer);
+    if (Engine::SpriteRenderer* figure = sprite.get()) {
+        if (details.characterSprite) figure->SetSprite(*details.characterSprite);
+        figure->SetSharedMaterial(details.charNormalMaterial);
+    }
 }
+
+void Character::SetRuntimeAnimatorController(std::shared_ptr<const Engine::AnimatorController> controller) {
+    if (Engine::Animator* a = animator.get()) a->SetController(std::move(controller));
+}
+
+void Character::SetPerfectImmunity(bool immune) {
+    perfectImmunity = immune;
+    if (Combat::ElementHandler* elements = elementHandler.get()) elements->SetPerfectImmunity(immune);
+}
+
+void Character::UpdateAttributes() {
+    const Combat::EntityStats* stats = entityStats.get();
+    if (!stats) return;
+    if (Combat::Health* h = health.get()) {
+        h->SetMaxHealth(Engine::RoundToInt(stats->StatValue(Combat::Stats::HP)));
+        h->SetHealthRegen(static_cast<float>(Engine::RoundToInt(stats->StatValue(Combat::Stats::HP_REGEN))));
+    }
+    if (Combat::Mana* m = mana.get()) {
+        m->SetMaxMp(Engine::RoundToInt(stats->StatValue(Combat::Stats::MP)));
+        m->SetMpRegen(static_cast<float>(Engine::RoundToInt(stats->StatValue(Combat::Stats::MP_REGEN))));
+    }
+}
+
+void Character::HandleGearChanged() {
+    if (Foundation::Utils::InRunScene() && !initialGearChange) {
+        UpdateAttributes();
+        return;
+    }
+    // The first change after set-up, and every change in the town, fills both.
+    const Combat::EntityStats* stats = entityStats.get();
+    if (!stats) return;
+    if (Combat::Health* h = health.get()) {
+        h->SetHealth(Engine::RoundToInt(stats->StatValue(Combat::Stats::HP)));
+        h->SetHealthRegen(static_cast<float>(Engine::RoundToInt(stats->StatValue(Combat::Stats::HP_REGEN))));
+    }
+    if (Combat::Mana* m = mana.get()) {
+        m->SetMpPoints(Engine::RoundToInt(stats->StatValue(Combat::Stats::MP)));
+        m->SetMpRegen(static_cast<float>(Engine::RoundToInt(stats->StatValue(Combat::Stats::MP_REGEN))));
+    }
+    initialGearChange = false;
+}
+
+// ---- hits, health and death ------------------------------------------------------------------
+
+void Character::HandleTakeDamage(float, int currentHealth, const Combat::DamageResult& damage) {
+    const CharacterDetailsSO* details = characterDetails;
+    if (details) {
+        if (damage.isCritical)
+            Play(details->getCritHitSE);
+        else if (SoundingHit(damage.damageType))
+            Play(details->getHitSE);
+    }
+    if (!DamageOverTime(damage.damageType)) Feedback(FeedbackEffectType::DamageFlash);
+    const float share = ShareOf(damage.damageAmount, health ? health->GetMaxHP() : 0);
+    if (share >= shake01Percent) Feedback(FeedbackEffectType::CriticalHit);
+    if (share >= shake05Percent)
+        Feedback(FeedbackEffectType::Shake05);
+    else if (share >= shake04Percent)
+        Feedback(FeedbackEffectType::Shake04);
+    else if (share >= shake03Percent)
+        Feedback(FeedbackEffectType::Shake03);
+    else if (share >= shake02Percent)
+        Feedback(FeedbackEffectType::Shake02);
+    else if (share >= shake01Percent)
+        Feedback(FeedbackEffectType::Shake01);
+
+    // Hits keep landing on a dead player (a burn's last tick, a second blow in the same frame);
+    // the death is announced once, or the run controller would spend a revive on each.
+    if (currentHealth > 0 || deathAnnounced_) return;
+    deathAnnounced_ = true;
+    if (shadow) shadow->SetActive(false);
+    if (details) Play(details->deathSE);
+    if (Combat::CombatEvents* hub = combatEvents.get()) hub->InvokeDestroyEvent(true, 0);
+    Feedback(FeedbackEffectType::Death);
+}
+
+void Character::HandleHpChanged(float healthPercent, int) {
+    if (healthPercent <= criticalHpPercent && !isCriticalHp) {
+        isCriticalHp = true;
+        Feedback(FeedbackEffectType::CriticalHp);
+    } else if (healthPercent > criticalHpPercent && isCriticalHp) {
+        isCriticalHp = false;
+        Feedback(FeedbackEffectType::Normal);
+    }
+}
+
+void Character::HandleConditionImmunity(ConditionType type, bool immune) { ConditionImmunities[type] = immune; }
+
+bool Character::CanApplyCondition(ConditionType type) {
+    if (health && health->IsDead()) return false;
+    if (perfectImmunity) return false;
+    if (playerController && playerController->DamageImmunity()) return false;
+    if (type == ConditionType::Freeze) return true;
+    auto it = ConditionImmunities.find(type);
+    return it == ConditionImmunities.end() || !it->second;
+}
+
+bool Character::HasCondition(ConditionType type) {
+    const Combat::ConditionDamageHandler* dot = conditionDamageHandler.get();
+    return dot && dot->HasCondition(type);
+}
+
+void Character::Revive() {
+    deathAnnounced_ = false;
+    if (shadow) shadow->SetActive(true);
+    if (Combat::MotionEvents* motion = motionEvents.get()) motion->InvokeIdleEvent();
+    if (Combat::Health* h = health.get()) h->CharacterRevived();
+    if (PlayerController* controller = playerController.get()) {
+        controller->SetEnabled(true);
+        controller->SetEnableCharacter(true);
+        controller->ImmobilizeCharacter(false);
+        controller->ResetDodging();
+    }
+    Feedback(FeedbackEffectType::Normal);
+}
+
+void Character::HandleGameEvent(std::string_view name) {
+    if (name == Settings::characterRevive) Revive();
+}
+
+// ---- level-ups -------------------------------------------------------------------------------
+
+void Character::HandleLevelUp() {
+    UpdateAttributes();
+    if (levelUpEffect) levelUpEffect->SetActive(true);
+    // Not kept: level-ups close together each run their own flash and heal.
+    Engine::Routines::Start(*this, LevelUpEffectRoutine(this, kLevelUpFlash));
+}
+
+Engine::Routine Character::LevelUpEffectRoutine(Engine::Handle<Character> self, float seconds) {
+    const float half = seconds * 0.5f;
+    auto figure = [&]() -> Engine::SpriteRenderer* { return self ? self->sprite.get() : nullptr; };
+    auto blend = [&](float value) {
+        if (Engine::SpriteRenderer* f = figure()) f->material()->SetFloat(self->hitEffectBlend, value);
+    };
+    if (Engine::SpriteRenderer* f = figure(); f && self->characterDetails)
+        f->SetSharedMaterial(self->characterDetails->onLevelUpMaterial);
+    float elapsed = 0.f;
+    while (elapsed < half) {
+        blend(std::clamp(elapsed / half, 0.f, 1.f));
+        co_await Engine::NextFrame();
+        elapsed += Engine::Routines::DeltaTime();
+    }
+    blend(1.f);
+    elapsed = 0.f;
+    while (elapsed < half) {
+        blend(1.f - std::clamp(elapsed / half, 0.f, 1.f));
+        co_await Engine::NextFrame();
+        elapsed += Engine::Routines::DeltaTime();
+    }
+    blend(0.f);
+    if (Engine::SpriteRenderer* f = figure(); f && self->characterDetails)
+        f->SetSharedMaterial(self->characterDetails->charNormalMaterial);
+    co_await Engine::WaitSeconds(kLevelUpHealDelay);
+    Character* c = self.get();
+    if (!c) co_return;
+    if (Combat::Health* h = c->health.get())
+        h->Heal(static_cast<float>(Engine::RoundToInt(kLevelUpHealShare * static_cast<float>(h->GetMaxHP()))),
+                Combat::HealType::None);
+    if (Combat::Mana* m = c->mana.get())
+        m->GainMana(Engine::RoundToInt(kLevelUpHealShare * static_cast<float>(m->GetMaxMp())));
+}
+
+// ---- the run record --------------------------------------------------------------------------
 
 CharacterRunData Character::SaveCharacterRunData() const {
     CharacterRunData data = carried_;
@@ -88,16 +323,37 @@ void Character::LoadCharacterRunData(const CharacterRunData& data) {
     Engine::Routines::Start(*this, LoadCharacterState(this, data));
 }
 
-void Character::HandleTakeDamage(float, int currentHealth, const Combat::DamageResult&) {
-    // The player's death: the run controller hears it on the destruction event.
-    if (currentHealth <= 0)
-        if (Combat::CombatEvents* hub = combatEvents.get()) hub->InvokeDestroyEvent(true, 0);
+Engine::Routine Character::LoadCharacterState(Engine::Handle<Character> self, CharacterRunData data) {
+    co_await Engine::NextFrame();
+    if (!self) co_return;
+    if (Combat::Experience* e = self->experience.get()) e->SetExpPoint(data.characterExp);
+    if (Combat::EntityStats* stats = self->entityStats.get()) stats->RecalculateLevel();
+    if (CharacterSkillManager* book = self->skillManager.get()) book->SetAvailableSkillUpgrades(data.availableSkillUpgrades);
+    GameStaticEvents::InvokeGameEvent(Settings::characterRunData);
+    for (int frame = 0; frame < 3; ++frame) co_await Engine::NextFrame();
+    Character* c = self.get();
+    if (!c) co_return;
+    // A record saved at the moment of death brings the player back standing.
+    if (Combat::Health* h = c->health.get()) h->SetCurrentHp(std::max(data.hp, 1));
+    if (Combat::Mana* m = c->mana.get()) m->SetCurrentMp(data.mp);
+    if (Combat::MotionEvents* motion = c->motionEvents.get()) motion->InvokeIdleEvent();
 }
 
-void Character::HandleGameEvent(std::string_view name) {
-    if (name != Settings::characterRevive) return;
-    if (Combat::Health* h = health.get()) h->CharacterRevived();
-    if (playerController) playerController->SetEnableCharacter(true);
+// ---- what the abilities read -----------------------------------------------------------------
+
+Engine::Vec2 Character::LastMoveDirection() const {
+    const PlayerController* controller = playerController.get();
+    return controller ? controller->lastDirection : Engine::Vec2{0.f, -1.f};
+}
+
+Engine::Vec3 Character::FindClosestPosition(float range) const {
+    if (Combat::CombatEntity* combat = combatEntity.get()) return combat->FindClosestPosition(range);
+    return object().position() + Engine::Vec3(LastMoveDirection() * range);
+}
+
+Engine::Vec3 Character::RangedTargetPoint() const {
+    if (const Combat::IRangedEntity* ranged = rangedEntity.get()) return ranged->GetRangedTarget();
+    return object().position();
 }
 
 }  // namespace Duskreach::Player

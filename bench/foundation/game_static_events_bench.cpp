@@ -13,8 +13,8 @@ namespace {
 
 struct Listener {
     int hits = 0;
-    void OnEnemyDamaged(Enemies::Enemy*, const Combat::DamageResult&, Combat::ReactionType, Player::PassiveCategory,
-                        Player::SkillAction) {
+    void OnEnemyDamaged(Engine::Handle<Enemies::Enemy>, const Combat::DamageResult&, Combat::ReactionType,
+                        Player::PassiveCategory, Player::SkillAction) {
         ++hits;
     }
 };

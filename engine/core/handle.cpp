@@ -47,6 +47,9 @@ void Lifetimes::Release(LifetimeId id) {
 
 bool Lifetimes::Alive(LifetimeId id) {
     const Slots& s = S();
+    // A slot past the table or a generation ahead of it was never issued here.
+    DUSKREACH_ASSERT(id.index < s.generation.size() && id.generation <= s.generation[id.index],
+                     "lifetime id not issued by this process");
     return id.index != 0 && id.index < s.generation.size() && s.live[id.index] &&
            s.generation[id.index] == id.generation;
 }

@@ -1,6 +1,12 @@
 #pragma once
 // Generation-checked references. Every object and component owns a lifetime slot; a Handle to it
-// tests as none once the thing is destroyed, instead of dangling.
+// tests as none once the thing is destroyed, instead of dangling. Anything else that can die
+// while others still point at it (a floor's rooms, an inventory's items) embeds a Lifetime and
+// exposes lifetimeId(). A Handle of a type that is only declared can be held, copied, tested
+// and compared; making one from a pointer needs the full type.
+#include "engine/core/assert.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -51,8 +57,17 @@ public:
     Handle(const Handle<U>& other) : ptr_(other.get()), id_(other.id()) {}  // NOLINT
 
     T* get() const { return (ptr_ && Lifetimes::Alive(id_)) ? ptr_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reaching through a handle that tests as none is a programmer error; test it or use get().
+    T* operator->() const {
+        T* target = get();
+        DUSKREACH_ASSERT(target, "dead or empty handle dereferenced");
+        return target;
+    }
+    T& operator*() const {
+        T* target = get();
+        DUSKREACH_ASSERT(target, "dead or empty handle dereferenced");
+        return *target;
+    }
     explicit operator bool() const { return get() != nullptr; }
     LifetimeId id() const { return id_; }
     void Reset() { ptr_ = nullptr; id_ = {}; }

@@ -1,5 +1,6 @@
 #include "engine/core/world.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ void World::AddService(std::type_index type, std::unique_ptr<Service> service) {
 }
 
 Object& World::NewObject(std::string name, Object* parent, bool active) {
+    DUSKREACH_ASSERT(!parent || parent->world_ == this, "a parent from another world");
     objects_.push_back(std::unique_ptr<Object>(new Object(*this, std::move(name))));
     Object& o = *objects_.back();
     o.activeSelf_ = active;
@@ -172,6 +174,7 @@ void World::RunPendingStarts() {
 }
 
 void World::Destroy(Object& object) {
+    DUSKREACH_ASSERT(object.world_ == this, "an object of another world destroyed");
     if (object.destroying_) return;
     std::vector<Object*> subtree;
     CollectSubtree(object, subtree);
@@ -179,7 +182,10 @@ void World::Destroy(Object& object) {
     pendingDestroyObjects_.push_back(&object);
 }
 
-void World::Destroy(Component& component) { pendingDestroyComponents_.emplace_back(&component); }
+void World::Destroy(Component& component) {
+    DUSKREACH_ASSERT(!component.object_ || component.object_->world_ == this, "a component of another world destroyed");
+    pendingDestroyComponents_.emplace_back(&component);
+}
 
 void World::DontDestroyOnLoad(Object& object) {
     Object& r = object.root();

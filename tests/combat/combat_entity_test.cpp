@@ -2,7 +2,10 @@
 
 #include "abilities/fireable.h"
 #include "combat/combat_events.h"
+#include "combat/condition_parameters.h"
+#include "combat/damage_source.h"
 #include "combat/damage_result.h"
+#include "combat/element_handler.h"
 #include "combat/motion_events.h"
 #include "engine/assets/assets.h"
 #include "engine/physics/rigidbody.h"
@@ -30,9 +33,11 @@ public:
     Engine::Vec3 direction{};
     Engine::Object* target = nullptr;
     Player::SkillAction action = Player::SkillAction::None;
+    float stunChance = -1.f;  // of the conditions it was fired with; -1 without
     void InitialiseProjectile(const Abilities::ProjectileData* d, Engine::Object*, Engine::Object* t, Engine::Vec3 dir,
-                              const ConditionParameters*, Player::SkillAction a, Player::PassiveCategory, const Element*) override {
+                              const ConditionParameters* c, Player::SkillAction a, Player::PassiveCategory, const Element*) override {
         data = d;
+        stunChance = c ? c->stunChance : -1.f;
         direction = dir;
         target = t;
         action = a;
@@ -216,6 +221,17 @@ TEST_F(CombatEntityTest, LifeStealFromBasicHitsSpellVampFromSkillsAndNothingFrom
     EXPECT_EQ(stolen, (std::vector<int>{3, 7}));
 }
 
+TEST_F(CombatEntityTest, TheStatSheetForgetsItsShootingSideWhenTheCombatEntityGoes) {
+    FightingEntity& enemy = Body({9.f, 9.f}, true);
+    auto& shooter = enemy.object->AddComponent<CombatEntity>();
+    const ElementHandler& elements = *enemy.object->GetComponent<ElementHandler>();
+    EXPECT_EQ(elements.RangedEntity(), static_cast<IRangedEntity*>(&shooter));
+    world.Destroy(shooter);
+    Frames(1);
+    EXPECT_FALSE(enemy.stats->RangedEntity);
+    EXPECT_EQ(elements.RangedEntity(), nullptr) << "visuals go to the body, not to a freed aim point";
+}
+
 TEST_F(CombatEntityTest, AnInfusionWithoutDurationEndsHalfASecondAfterABasicHit) {
     Initialize();
     int resets = 0;
@@ -277,6 +293,46 @@ TEST_F(CombatEntityTest, NoImpulseStillTurnsTheCharacterWithoutMovingIt) {
     Frames(1);
     EXPECT_EQ(turns, 2);
     EXPECT_NEAR(body->velocity().Magnitude(), 3.f, 0.1f) << "an impulse of 3 on a body of mass 1";
+}
+
+// Each upgrade with conditions makes the step a new merged bundle; the swing armed before and
+// the shot waiting for its animation must still hold the bundle they were given.
+TEST_F(CombatEntityTest, ASecondConditionUpgradeLeavesTheArmedHitboxAndTheWaitingShotTheirBundles) {
+    Engine::ObjectTemplate recipe{"Sword", [](Engine::Object& root) { root.AddComponent<DamageSource>().respondToCombatEvents = true; }};
+    DamageSource* sword = world.Instantiate(recipe, player.object).GetComponent<DamageSource>();
+    auto stun = std::make_shared<ConditionParameters>();
+    stun->canStun = true;
+    stun->stunChance = 20.f;
+    steps[0].conditionParameters = stun;
+    steps[1].conditionParameters = stun;
+    steps[1].rangedCombo = true;
+    auto projectile = std::make_shared<Abilities::ProjectileData>();
+    projectile->projectileKeys = {"Shots/Test"};
+    steps[1].projectile = projectile;
+    ShotPool();
+    Initialize();
+    ComboDataSO first;
+    first.comboIndex = 1;
+    first.conditionParameters = stun;
+    ComboDataSO second = first;
+    second.comboIndex = 2;
+    player.characterEvents->InvokeBasicAttackUpgradedEvent({&first, &second});
+
+    combat->StartAttack();
+    Frames(1);
+    ASSERT_NE(sword->conditionParameters(), nullptr);
+    EXPECT_FLOAT_EQ(sword->conditionParameters()->stunChance, 40.f);
+    player.characterEvents->InvokeBasicAttackUpgradedEvent({&first});
+    EXPECT_FLOAT_EQ(combat->GetComboData().at(1).conditionParameters->stunChance, 60.f);
+    EXPECT_FLOAT_EQ(sword->conditionParameters()->stunChance, 40.f) << "the armed swing keeps its bundle";
+
+    combat->AnimEvent_ActionComplete();
+    Frames(1);
+    combat->StopAttack();
+    player.characterEvents->InvokeBasicAttackUpgradedEvent({&second});
+    combat->AnimEvent_PerformRangedAttack();
+    ASSERT_EQ(ShotDouble::fired.size(), 1u);
+    EXPECT_FLOAT_EQ(ShotDouble::fired[0]->stunChance, 40.f) << "the shot leaves with the bundle of its step";
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ protected:
         world.CreateObject("Biomes").AddComponent<Dungeon::BiomeManager>();
         BuildPlayer();
         listening += GameStaticEvents::OnEnemyDamaged.Subscribe(
-            [this](Enemies::Enemy*, const DamageResult&, ReactionType r, Player::PassiveCategory, Player::SkillAction) {
+            [this](Engine::Handle<Enemies::Enemy>, const DamageResult&,
+                   ReactionType r, Player::PassiveCategory, Player::SkillAction) {
                 if (r != ReactionType::None) reported.push_back(r);
             });
         listening += GameStaticEvents::OnPointsScored.Subscribe([this](int p) { points += p; });

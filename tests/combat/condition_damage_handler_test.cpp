@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace Duskreach::Combat {
@@ -65,6 +66,19 @@ TEST_F(ConditionDamageHandlerTest, LoneConditionsTickAtOnceThenUntilTheirTimerEn
         EXPECT_EQ(log.removed, std::vector<ConditionType>{c.type});
         EXPECT_FALSE(target.dot->HasCondition(c.type));
     }
+}
+
+TEST_F(ConditionDamageHandlerTest, AStackCountNoIntCanHoldIsRefusedWithALoggedError) {
+    for (float stacks : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(), 1e30f}) {
+        Testing::LogCapture logs(Engine::LogLevel::Error);
+        Apply(target, ConditionType::Bleed, stacks, caster.stats);
+        EXPECT_FALSE(target.dot->HasCondition(ConditionType::Bleed)) << stacks;
+        EXPECT_EQ(log.Count(DamageType::Bleed), 0) << stacks;
+        EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "stack count")) << stacks;
+    }
+    Apply(target, ConditionType::Bleed, 2.f, caster.stats);
+    EXPECT_EQ(target.dot->GetConditionStacks(ConditionType::Bleed), 2) << "a whole count still lands";
 }
 
 TEST_F(ConditionDamageHandlerTest, ReapplicationCapsStacksAndRestartsTheTimer) {

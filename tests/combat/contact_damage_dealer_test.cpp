@@ -27,7 +27,8 @@ class ContactDamageDealerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         listening += GameStaticEvents::OnEnemyDamaged.Subscribe(
-            [this](Enemies::Enemy*, const DamageResult& r, ReactionType t, Player::PassiveCategory, Player::SkillAction) {
+            [this](Engine::Handle<Enemies::Enemy>, const DamageResult& r,
+                   ReactionType t, Player::PassiveCategory, Player::SkillAction) {
                 enemyHits.push_back(r.damageAmount);
                 reported.push_back(t);
             });

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace Duskreach::Combat {
 namespace {
@@ -174,6 +175,16 @@ TEST_F(DamageCalculatorTest, DegenerateInputsNeverGiveANegativeOrUndefinedHit) {
     Testing::LogCapture logs;
     EXPECT_EQ(DamageCalculator::CalculateDamage(p, nullptr, bare.stats).damageAmount, 0);
     EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "caster"));
+}
+
+TEST_F(DamageCalculatorTest, AHugeHitWithAShareOfMaximumHealthStaysAtTheLargestHit) {
+    EntityStatsProgressionSO mighty = MakeLevelTable({{Stats::ATK, {1e30f}}});
+    FightingEntity giant = MakeFightingEntity(world, {.table = &mighty, .level = 10, .name = "Giant"});
+    FightingEntity target = Target();
+    DamageParameters p = Physical();
+    p.instanceHpPercentDamage = 5.f;  // 50 of the target's 1000
+    const DamageResult r = DamageCalculator::CalculateDamage(p, giant.stats, target.stats);
+    EXPECT_EQ(r.damageAmount, std::numeric_limits<int>::max()) << "saturated, not wrapped";
 }
 
 TEST(DamageParametersTest, InjectAndDowngradeAreInverseAndLeaveTypeAndFlags) {

@@ -39,8 +39,9 @@ protected:
         biomes = &world.CreateObject("Biomes").AddComponent<Dungeon::BiomeManager>();
         Testing::AddBody(player, kit, {.position = {-5.f, 0.f}, .enemy = false, .layer = "Player"});
         listening += GameStaticEvents::OnEnemyDamaged.Subscribe(
-            [this](Enemies::Enemy* e, const DamageResult& r, ReactionType t, Player::PassiveCategory c, Player::SkillAction a) {
-                enemyHits.push_back({e, r.damageAmount, r.damageType, t, c, a});
+            [this](Engine::Handle<Enemies::Enemy> e, const DamageResult& r, ReactionType t,
+                   Player::PassiveCategory c, Player::SkillAction a) {
+                enemyHits.push_back({e.get(), r.damageAmount, r.damageType, t, c, a});
             });
         listening += GameStaticEvents::OnPointsScored.Subscribe([this](int p) { points.push_back(p); });
     }
@@ -104,6 +105,29 @@ TEST_F(DamageSourceTest, ASingleTargetHitboxTouchingTwoEnemiesDamagesOnlyTheFirs
     Step();
     ASSERT_EQ(enemyHits.size(), 2u);
     EXPECT_EQ(enemyHits[1].enemy, third.object->GetComponent<Enemies::Enemy>());
+}
+
+TEST_F(DamageSourceTest, AHitKeptPastItsFrameFindsItsDestroyedEnemyAndTargetGone) {
+    FightingEntity& enemy = Enemy({0.f, 0.f});
+    Engine::Handle<Enemies::Enemy> keptEnemy;
+    DamageResult keptHit;
+    Engine::Connection keeping = GameStaticEvents::OnEnemyDamaged.Subscribe(
+        [&](Engine::Handle<Enemies::Enemy> e, const DamageResult& r, ReactionType, Player::PassiveCategory,
+            Player::SkillAction) {
+            keptEnemy = e;
+            keptHit = r;
+        });
+    DamageSource& hitbox = Hitbox({0.1f, 0.f}, player);
+    hitbox.SetDamageData(player.stats, Share(10.f), false);
+    Step();
+    ASSERT_EQ(keptEnemy.get(), enemy.object->GetComponent<Enemies::Enemy>());
+    EXPECT_EQ(keptHit.target, enemy.stats);
+
+    world.Destroy(*enemy.object);
+    Step();
+    EXPECT_FALSE(keptEnemy);
+    EXPECT_FALSE(keptHit.target);
+    EXPECT_EQ(keptHit.caster, player.stats) << "the caster is still there";
 }
 
 TEST_F(DamageSourceTest, AnAreaHitboxHitsEveryEnemyAndScoresTheRoundedTenth) {
@@ -208,13 +232,13 @@ TEST_F(DamageSourceTest, ConditionsAreRolledEvenWhenTheHitIsRefused) {
     listening += enemy.events->OnConditionApplied.Subscribe([&](ConditionType t, float, float, Engine::Vec3, EntityStats*) {
         applied.push_back(t);
     });
-    ConditionParameters slow;
-    slow.canSlow = true;
-    slow.slowChance = 100.f;
-    slow.slowDuration = 1.f;
+    auto slow = std::make_shared<ConditionParameters>();
+    slow->canSlow = true;
+    slow->slowChance = 100.f;
+    slow->slowDuration = 1.f;
     DamageSource& hitbox = Hitbox({0.f, 0.f}, player);
     hitbox.SetDamageData(player.stats, Share(10.f), true);
-    hitbox.SetConditionParameters(&slow);
+    hitbox.SetConditionParameters(slow);
     Step();
     EXPECT_EQ(enemy.health->GetCurrentHp(), 100000);
     EXPECT_EQ(applied, (std::vector<ConditionType>{ConditionType::Slow}));
@@ -225,20 +249,20 @@ TEST_F(DamageSourceTest, AHitboxFollowsItsEntitysHubAndForgetsItsEffectsWhenRese
     Engine::ObjectTemplate recipe{"Sword", [](Engine::Object& root) { root.AddComponent<DamageSource>().respondToCombatEvents = true; }};
     Engine::Object& sword = world.Instantiate(recipe, player.object);
     auto* source = sword.GetComponent<DamageSource>();
-    ConditionParameters stun;
+    auto stun = std::make_shared<const ConditionParameters>();
     DamageParameters adaptive;
     adaptive.damageType = DamageType::Adaptive;
     player.events->InvokeSetDamageDataEvent(player.stats, adaptive, false);
     player.events->InvokeSetDamageElementEvent(kit.Get(ElementType::Venti));
-    player.events->InvokeSetConditionParametersEvent(&stun);
+    player.events->InvokeSetConditionParametersEvent(stun);
     player.events->InvokeSetDamageSkillActionEvent(Player::SkillAction::LastComboAttack);
     EXPECT_EQ(source->damageDealer(), player.stats);
     EXPECT_EQ(source->damageParameters().damageType, DamageType::Physical) << "ATK above MAG";
     EXPECT_EQ(adaptive.damageType, DamageType::Adaptive) << "the caller's record is not changed";
     EXPECT_EQ(source->element(), kit.Get(ElementType::Venti));
     EXPECT_EQ(source->skillAction(), Player::SkillAction::LastComboAttack);
-    player.events->InvokeSetConditionParametersEvent(&stun);
-    EXPECT_NE(source->conditionParameters(), &stun) << "a second bundle is merged into a new one";
+    player.events->InvokeSetConditionParametersEvent(stun);
+    EXPECT_NE(source->conditionParameters(), stun.get()) << "a second bundle is merged into a new one";
 
     player.events->InvokeResetDamageEffectsEvent();
     EXPECT_EQ(source->element(), nullptr);

@@ -26,7 +26,8 @@ protected:
         eruption.reactionEffectDamage.multiplier = 1.f;
         eruption.layerMask = Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Enemy"));
         listening += Foundation::GameStaticEvents::OnEnemyDamaged.Subscribe(
-            [this](Enemies::Enemy*, const DamageResult&, ReactionType t, Player::PassiveCategory, Player::SkillAction) {
+            [this](Engine::Handle<Enemies::Enemy>, const DamageResult&,
+                   ReactionType t, Player::PassiveCategory, Player::SkillAction) {
                 reported.push_back(t);
             });
     }

@@ -34,6 +34,19 @@ TEST(ManaTest, SpendingIsRefusedAtZeroAndGainsAreBoosted) {
     EXPECT_EQ(changes.back(), std::make_tuple(0, -20, 0.f, false));
 }
 
+TEST(ManaTest, ACostBelowZeroIsFreeAndNeverRaisesManaAboveItsMaximum) {
+    Engine::World world;
+    EntityStatsProgressionSO table = Testing::MakeLevelTable({});
+    Testing::FightingEntity p = Testing::MakeFightingEntity(world, {.table = &table, .player = true});
+    p.mana->SetMpPoints(100);
+    p.mana->SetCurrentMp(90);
+    EXPECT_TRUE(p.mana->ConsumeMana(-40));
+    EXPECT_EQ(p.mana->GetCurrentMp(), 90);
+    p.mana->SetCurrentMp(100);
+    EXPECT_TRUE(p.mana->ConsumeMana(-1));
+    EXPECT_LE(p.mana->GetCurrentMp(), p.mana->GetMaxMp());
+}
+
 
 class ManaRoutinesTest : public ::testing::Test {
 protected:
@@ -67,7 +80,7 @@ TEST_F(ManaRoutinesTest, AToggleOfTenTakesEverySecondAndIsForcedOffAFrameAfterTh
     p.mana->SetMpRegen(0.f);
     world.Step(0.02f);
     p.mana->SetCurrentMp(25);
-    p.characterEvents->InvokeToggleableAbilityCostEvent("Mana", 10.f, Player::SkillAction::B);
+    p.characterEvents->InvokeToggleableAbilityActivatedEvent("Mana", 10.f, Player::SkillAction::B);
     EXPECT_FALSE(p.mana->Regenerating()) << "regeneration pauses while the skill drains";
     Seconds(0.98f);
     EXPECT_EQ(p.mana->GetCurrentMp(), 25);
@@ -88,8 +101,8 @@ TEST_F(ManaRoutinesTest, AToggleOfTenTakesEverySecondAndIsForcedOffAFrameAfterTh
 
 TEST_F(ManaRoutinesTest, SwitchingTheSkillOffStopsTheUpkeepAndDeathAndReviveFollowTheRun) {
     world.Step(0.02f);
-    p.characterEvents->InvokeToggleableAbilityCostEvent("Mana", 10.f, Player::SkillAction::A);
-    p.characterEvents->InvokeToggleableAbilityCostEvent("Stamina", 10.f, Player::SkillAction::A);
+    p.characterEvents->InvokeToggleableAbilityActivatedEvent("Mana", 10.f, Player::SkillAction::A);
+    p.characterEvents->InvokeToggleableAbilityActivatedEvent("Stamina", 10.f, Player::SkillAction::A);
     EXPECT_TRUE(p.mana->PayingUpkeep());
     Foundation::GameStaticEvents::InvokeToggleableAbilityEvent("Whatever", false, Player::SkillAction::C);
     EXPECT_FALSE(p.mana->PayingUpkeep());

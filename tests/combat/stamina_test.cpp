@@ -41,7 +41,7 @@ TEST_F(StaminaTest, ADodgePaysItsCostAndRechargeRefillsToTheMaximum) {
 
 TEST_F(StaminaTest, AToggleOfTwentyASecondOnThirtyRunsOutAfterOneAndAHalfSecondsThenRechargeResumes) {
     const double start = world.clock().time;
-    p.characterEvents->InvokeToggleableAbilityCostEvent("Stamina", 20.f, Player::SkillAction::C);
+    p.characterEvents->InvokeToggleableAbilityActivatedEvent("Stamina", 20.f, Player::SkillAction::C);
     EXPECT_FALSE(stamina->Recharging());
     world.StepFrames(100, 0.02f);
     EXPECT_NEAR(offAt - start, 1.5, 0.03) << "forced off at once when it runs out";

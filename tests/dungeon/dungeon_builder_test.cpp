@@ -42,5 +42,26 @@ TEST(DungeonBuilderTest, BuildsEachRoomOnceAndNeedsOneEntrance) {
     EXPECT_EQ(builder.GetEntranceRoom(), nullptr);
 }
 
+TEST(DungeonBuilderTest, RoomsOfAReplacedFloorTestAsNoneThroughOldHandles) {
+    Engine::World world;
+    DungeonBuilder& builder = world.CreateObject("Builder").AddComponent<DungeonBuilder>();
+    DungeonLevelSO level;
+    level.levelName = "Test";
+    level.rooms.push_back({"A", {.isEntrance = true}, {0, 0}, {4, 4}, {}});
+    Engine::Routines::Start(builder.GenerateDungeon(&level, nullptr));
+    world.StepFrames(1, 1.f / 60.f);
+    Engine::Handle<Room> old = builder.GetEntranceRoom();
+    Engine::Handle<InstantiatedRoom> oldPlaced = old->instantiatedRoom;
+    ASSERT_TRUE(old);
+    EXPECT_EQ(oldPlaced->room, old);
+
+    Engine::Routines::Start(builder.GenerateDungeon(&level, nullptr));
+    world.StepFrames(1, 1.f / 60.f);
+    EXPECT_FALSE(old);
+    EXPECT_FALSE(oldPlaced) << "the placed room went with its floor";
+    ASSERT_NE(builder.GetEntranceRoom(), nullptr);
+    EXPECT_TRUE(builder.GetEntranceRoom()->instantiatedRoom);
+}
+
 }  // namespace
 }  // namespace Duskreach::Dungeon

@@ -8,6 +8,7 @@
 #include "foundation/settings.h"
 #include "foundation/tower_save_manager.h"
 #include "items/inventories_manager.h"
+#include "meta/message_popup_manager.h"
 #include "meta/statistics_manager.h"
 #include "player/character.h"
 #include "player/player_controller.h"
@@ -76,6 +77,29 @@ TEST_F(GameManagerRunEndTest, DeathsOfferTwoRevivesAndTheThirdEndsTheRun) {
     EXPECT_EQ(game.Count(Settings::gameOver), 1);
 }
 
+// One death takes one revive: a second report of the character's destruction while the revive
+// window is open (a burn ticking on, say) takes nothing more, and no game over either.
+TEST_F(GameManagerRunEndTest, ADeathTakesOneReviveHoweverOftenItIsReported) {
+    UI::ReviveMenuUI& window = *game.run().reviveMenu;
+    game.KillCharacter();
+    game.KillCharacter();
+    EXPECT_EQ(game.run().GetRevivesLeft(), 1);
+    game.KillCharacter();
+    EXPECT_EQ(game.run().gameState, GameState::PlayingLevel);
+    EXPECT_EQ(game.Count(Settings::characterDeath), 1);
+    window.ReviveButton();
+    game.Seconds(1.f);
+    game.KillCharacter();
+    EXPECT_EQ(game.run().GetRevivesLeft(), 1) << "still within the revive";
+    ASSERT_TRUE(game.StepUntil([&] { return game.Count(Settings::characterRevive) > 0; }));
+
+    game.KillCharacter();  // a new death after the revive
+    game.KillCharacter();
+    EXPECT_EQ(game.run().GetRevivesLeft(), 0);
+    EXPECT_EQ(game.run().gameState, GameState::PlayingLevel) << "the last revive's window is open, not a game over";
+    EXPECT_EQ(game.Count(Settings::gameOver), 0);
+}
+
 TEST_F(GameManagerRunEndTest, QuitFromTheReviveWindowLosesTheRunWithRevivesLeft) {
     game.KillCharacter();
     game.run().reviveMenu->QuitButton();
@@ -98,6 +122,33 @@ TEST_F(GameManagerRunEndTest, AfterLoadFailedNothingIsSavedButTheRecordIsStillFi
 
     EXPECT_GE(game.Count(Settings::saveRunData), 3);
     EXPECT_EQ(game.Count("store:Save"), 0);
+}
+
+// The player is told, in the popup that every scene shows, once per run scene.
+TEST_F(GameManagerRunEndTest, ALoadFailureReachesThePlayerInThePopup) {
+    Meta::MessagePopupManager* popup = Meta::MessagePopupManager::TryInstance();
+    ASSERT_NE(popup, nullptr) << "the scenes build the popup";
+    EXPECT_FALSE(popup->isShowing());
+    Engine::SaveSystem::Raise(Engine::SaveSystem::kLoadFailed);
+    game.Frames(20);
+    ASSERT_TRUE(popup->isShowing());
+    EXPECT_EQ(popup->messageText->text(), "Something went wrong when loading data. Please restart App.");
+    EXPECT_EQ(popup->messageCanvGr->alpha, 1.f);
+    popup->CloseMessage();
+    game.Frames(20);
+    EXPECT_FALSE(popup->isShowing());
+
+    // The next run scene of the same process still saves nothing, and says so again.
+    game.KillCharacter();
+    game.run().reviveMenu->QuitButton();
+    ASSERT_TRUE(game.StepUntil([&] { return game.run().gameState == GameState::EndGameStats; }));
+    game.run().StatisticsContinueButton();
+    game.Frames(5);
+    game.run().EndRun();
+    ASSERT_TRUE(game.StepUntil([&] { return game.world().scenes().activeSceneName() == Settings::townSceneName; }));
+    game.Frames(20);
+    ASSERT_TRUE(popup->isShowing()) << "the town tells it too";
+    EXPECT_EQ(popup->messageText->text(), "Something went wrong when loading data. Please restart the Game.");
 }
 
 

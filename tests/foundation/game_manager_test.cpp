@@ -48,6 +48,18 @@ TEST_F(GameManagerTest, StartOnTheFirstFloorDisposesTheRetracerAndPlays) {
     EXPECT_EQ(game.Count(Settings::characterInstantiated), 1);
 }
 
+TEST_F(GameManagerTest, TheRoomsOfAClimbedFloorTestAsNoneAndTheNewEntranceIsCurrent) {
+    game.EnterRun(0);
+    const Engine::Handle<Dungeon::Room> firstEntrance = game.run().currentRoom;
+    ASSERT_TRUE(firstEntrance);
+    game.ClearFloor();
+    game.AdvanceFloor();
+    ASSERT_EQ(game.run().currentDungeonFloor, 1);
+    EXPECT_FALSE(firstEntrance) << "the first floor's rooms went with it";
+    EXPECT_EQ(game.run().GetCurrentRoom(), &game.room("Entrance"));
+    EXPECT_EQ(game.run().previousRoom, &game.room("Entrance")) << "the entrance is announced once more on arrival";
+}
+
 TEST(GameManagerRetraceTest, StartOnALaterFloorRetracesItsRewardsOnce) {
     RunFixture game(5);
     game.EnterTitle();
@@ -71,7 +83,7 @@ TEST(GameManagerRetraceTest, StartOnALaterFloorRetracesItsRewardsOnce) {
 
 TEST_F(GameManagerTest, FirstClearedNormalRoomOpensTheBossStageOnce) {
     game.EnterRun(0);
-    Dungeon::InstantiatedRoom* boss = game.room("Boss").instantiatedRoom;
+    Dungeon::InstantiatedRoom* boss = game.room("Boss").instantiatedRoom.get();
     EXPECT_FALSE(boss->object().activeSelf());
 
     game.ClearRoom("Corridor");
@@ -158,6 +170,42 @@ TEST_F(GameManagerTest, ClockStandsStillWhilePausedAndOnceTheRunIsOver) {
             still->gameState = GameState::PlayingLevel;
         }
     }
+}
+
+// The floor advance's fade runs in unscaled time and sets its state at its end: a pause asked
+// for during the fade waits for that moment, so that it is never set under the pause.
+TEST_F(GameManagerTest, APauseDuringTheFloorAdvanceWaitsForTheAdvanceToSetItsState) {
+    game.EnterRun(0);
+    game.ClearFloor();
+    ASSERT_TRUE(game.StepUntil([&] { return !game.run().MessageOn() && game.run().inLevelCompletedState; }));
+    const int started = game.Count(Settings::playingDungeonLevel);
+
+    game.run().StartAdvanceFloor(false);
+    game.Frames(20);  // a third of the way through the fade
+    GameStaticEvents::InvokeGameEvent(Settings::openSettingsMenu);
+    game.Seconds(1.5f);
+    GameManager& run = game.run();
+    EXPECT_EQ(run.currentDungeonFloor, 1) << "the advance went on";
+    ASSERT_EQ(run.gameState, GameState::GamePaused) << "paused once the advance had set its state";
+    EXPECT_EQ(run.previousGameState, GameState::PlayingLevel);
+    EXPECT_EQ(Engine::Time::timeScale(), 0.f);
+    GameStaticEvents::InvokeGameEvent(Settings::closeSettingsMenu);
+    EXPECT_EQ(run.gameState, GameState::PlayingLevel);
+    EXPECT_EQ(Engine::Time::timeScale(), 1.f);
+    ASSERT_TRUE(game.StepUntil([&] { return game.Count(Settings::playingDungeonLevel) > started; }));
+
+    // Opened and closed again within the fade: no pause at all.
+    game.ClearFloor();
+    ASSERT_TRUE(game.StepUntil([&] { return !game.run().MessageOn() && game.run().inLevelCompletedState; }));
+    game.run().StartAdvanceFloor(false);
+    game.Frames(10);
+    GameStaticEvents::InvokeGameEvent(Settings::openSettingsMenu);
+    game.Frames(10);
+    GameStaticEvents::InvokeGameEvent(Settings::closeSettingsMenu);
+    game.Seconds(1.5f);
+    EXPECT_EQ(game.run().currentDungeonFloor, 2);
+    EXPECT_EQ(game.run().gameState, GameState::PlayingLevel);
+    EXPECT_EQ(Engine::Time::timeScale(), 1.f);
 }
 
 TEST_F(GameManagerTest, PauseAndUnpauseReturnToTheStateBefore) {

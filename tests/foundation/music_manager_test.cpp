@@ -89,5 +89,30 @@ TEST_F(MusicManagerTest, ATrackFadesInThroughTheSnapshotsAndTheSameTrackAgainRes
     EXPECT_EQ(mixer.currentSnapshot(), "musicOnFull");
 }
 
+// The same track asked for twice during its own fade-out: the second request must not take the
+// first one's fade-in away with it.
+TEST_F(MusicManagerTest, TheSameTrackTwiceDuringItsFadeOutStillFadesIn) {
+    Frames(1);
+    auto& mixer = world.GetService<Engine::AudioMixer>();
+    const MusicTrackSO a{"Test/TuneA", 1.f, true};
+    struct Case {
+        const char* what;
+        int framesBetween;
+    };
+    for (const Case& c : {Case{"at once", 0}, Case{"one frame later", 1}, Case{"mid fade", 5}}) {
+        music.StopMusic();
+        music.PlayMusic({"Test/TuneB", 1.f, true}, 0.1f, 0.1f);
+        Frames(10);
+        music.PlayMusic(a, 0.5f, 0.5f);
+        Frames(c.framesBetween);
+        music.PlayMusic(a, 0.5f, 0.5f);
+        Frames(30);
+        EXPECT_EQ(mixer.currentSnapshot(), "musicOnFull") << c.what;
+        ASSERT_NE(music.source()->clip(), nullptr) << c.what;
+        EXPECT_EQ(music.source()->clip()->name(), "Test/TuneA") << c.what;
+        EXPECT_TRUE(music.source()->isPlaying()) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace Duskreach::Foundation

@@ -87,6 +87,29 @@ TEST_F(SoundEffectManagerTest, ASoundObjectGoesBackToThePoolAfterItsClip) {
     EXPECT_TRUE(world.FindObjectsOfType<SoundEffect>().empty());
 }
 
+// A full pool hands its oldest object to the next sound: the first sound's return must then
+// leave the new one playing.
+TEST_F(SoundEffectManagerTest, ARecycledSoundObjectPlaysItsNewSoundToTheEnd) {
+    Engine::Asset longClip;
+    longClip.type = AudioClips::kAssetType;
+    longClip.address = "Test/Long";
+    longClip.data = Engine::Json::parse(R"({"tones": [{"frequency": 440, "seconds": 1.0}]})");
+    Engine::Assets::Register(longClip);
+    const SoundEffectSO tone{"Test/Long", 1.f, 1.f, 0.8f, false};
+    for (int i = 0; i < 8; ++i) sounds->PlaySoundEffect(&blip);
+    ASSERT_EQ(world.FindObjectsOfType<SoundEffect>().size(), 8u) << "the pool is full";
+    sounds->PlaySoundEffect(&tone);  // takes the oldest blip's object
+    for (int i = 0; i < 15; ++i) world.Step(0.02f);  // every blip has ended
+    std::vector<SoundEffect*> playing = world.FindObjectsOfType<SoundEffect>();
+    ASSERT_EQ(playing.size(), 1u) << "the recycled object still plays the long tone";
+    Engine::AudioSource* source = playing.front()->object().GetComponent<Engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->clip(), nullptr);
+    EXPECT_EQ(source->clip()->name(), "Test/Long");
+    for (int i = 0; i < 40; ++i) world.Step(0.02f);
+    EXPECT_TRUE(world.FindObjectsOfType<SoundEffect>().empty()) << "and goes back after it";
+}
+
 TEST_F(SoundEffectManagerTest, LevelsAreClampedAndALoopOfANonLoopingSoundEndsAtOnce) {
     auto& mixer = world.GetService<Engine::AudioMixer>();
     float db = 0.f;

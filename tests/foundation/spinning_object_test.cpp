@@ -13,6 +13,7 @@ TEST(SpinningObjectTest, SpinsWhenAllowedAndSetSpinSpinsEvenWhenNot) {
     spin.duration = 1.f;
     spin.angle = 90.f;
     spin.rotateAlongZ = true;
+    spin.clockwise = true;
     spin.numberOfLoops = -1;
 
     Engine::Object& idle = world.CreateObject("Idle");

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace Duskreach::Foundation {
 namespace {
 
@@ -134,6 +136,56 @@ TEST_F(TowerSaveManagerTest, RestoringPutsTheRunBackAndThePotionsThroughTheirPic
 
     game.KillCharacter();
     EXPECT_EQ(game.run().gameState, GameState::GameLost) << "no revive left";
+}
+
+// A record from an edited or damaged file: out-of-range values are logged and brought into
+// range, and the run goes on with the rest of the record.
+TEST_F(TowerSaveManagerTest, OutOfRangeValuesOfASavedRunAreLoggedAndClamped) {
+    struct Case {
+        const char* what;
+        void (*edit)(TowerSaveData&);
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"floor past the tower", [](TowerSaveData& r) { r.floor = 99; }, "floor 99 is outside the tower"},
+        {"negative floor", [](TowerSaveData& r) { r.floor = -4; }, "floor -4 is outside the tower"},
+        {"unknown biome", [](TowerSaveData& r) { r.biome = static_cast<Dungeon::Biome>(42); }, "biome 42 is unknown"},
+        {"too many revives", [](TowerSaveData& r) { r.revivesLeft = 1000; }, "1000 revives left"},
+        {"negative revives", [](TowerSaveData& r) { r.revivesLeft = -3; }, "-3 revives left"},
+        {"negative time", [](TowerSaveData& r) { r.runStatisticData.gameTime = -50.f; }, "is not a time"},
+        {"infinite time", [](TowerSaveData& r) { r.runStatisticData.gameTime = INFINITY; }, "is not a time"},
+        {"time not a number", [](TowerSaveData& r) { r.runStatisticData.gameTime = NAN; }, "is not a time"},
+    };
+    for (const Case& c : cases) {
+        TowerSaveData record;
+        record.floor = 1;
+        record.revivesLeft = 1;
+        record.biome = Dungeon::Biome::Desert;
+        record.runStatisticData.gameTime = 30.f;
+        record.validSave = true;
+        c.edit(record);
+        Testing::LogCapture log;
+        game.saves().LoadTowerData(record);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, c.logged)) << c.what;
+        const GameManager& run = game.run();
+        EXPECT_GE(run.currentDungeonFloor, 0) << c.what;
+        EXPECT_LT(run.currentDungeonFloor, run.GetFloors()) << c.what;
+        EXPECT_EQ(game.saves().LastSavedFloor, run.currentDungeonFloor) << c.what;
+        EXPECT_GE(run.GetRevivesLeft(), 0) << c.what;
+        EXPECT_LE(run.GetRevivesLeft(), Settings::reviveTimes) << c.what;
+        EXPECT_FALSE(Dungeon::BiomeName(Dungeon::BiomeManager::Instance()->currentBiome).empty()) << c.what;
+        EXPECT_TRUE(std::isfinite(run.GetGameTime()) && run.GetGameTime() >= 0.f) << c.what;
+        EXPECT_TRUE(log.Contains("Loading Tower Data: True")) << c.what << ": the rest of the run is kept";
+    }
+    // The clamped values are what the run saves next.
+    TowerSaveData record;
+    record.floor = 99;
+    record.revivesLeft = 1000;
+    record.validSave = true;
+    game.saves().LoadTowerData(record);
+    GameStaticEvents::InvokeGameEvent(Settings::saveRunData);
+    EXPECT_EQ(game.saves().SaveTowerData().floor, game.run().GetFloors() - 1);
+    EXPECT_EQ(game.saves().SaveTowerData().revivesLeft, Settings::reviveTimes);
 }
 
 TEST(TowerSaveManagerOutsideTest, AFillOutsideTheRunSceneDoesNothing) {

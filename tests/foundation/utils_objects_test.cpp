@@ -35,6 +35,7 @@ TEST(UtilsObjectsTest, SpinTurnsFromItsStartRotationEveryLoop) {
     SpinSettings spin;
     spin.duration = 0.1f;
     spin.angle = 90.f;
+    spin.rotateAlongZ = true;
     spin.clockwise = false;
     spin.numberOfLoops = 2;
     spin.startRotation = {0.f, 0.f, 10.f};
@@ -46,6 +47,47 @@ TEST(UtilsObjectsTest, SpinTurnsFromItsStartRotationEveryLoop) {
     world.StepFrames(5, 0.02f);
     EXPECT_NEAR(node.localRotationZ(), -80.f, 1e-3f);
     EXPECT_FALSE(tween.active());
+}
+
+TEST(UtilsObjectsTest, ASpinSettingsRecordIsAllZeroAndOffByDefault) {
+    const SpinSettings spin;
+    EXPECT_EQ(spin.duration, 0.f);
+    EXPECT_EQ(spin.angle, 0.f);
+    EXPECT_FALSE(spin.rotateAlongX || spin.rotateAlongY || spin.rotateAlongZ || spin.clockwise);
+    EXPECT_EQ(spin.numberOfLoops, 0);
+    EXPECT_EQ(spin.startRotation, (Engine::Vec3{0.f, 0.f, 0.f}));
+}
+
+// Seen from above, a turn about x narrows the node's height and one about y its width, with the
+// cosine of the angle; z stays as it was.
+TEST(UtilsObjectsTest, SpinsAboutXAndYTurnTheNodeOverAndZStaysPut) {
+    struct Case {
+        bool x, y;
+        float angleAt;  // degrees reached at the sampled time
+        Engine::Vec3 scale;
+    };
+    for (const Case& c : {Case{true, false, 60.f, {2.f, 0.5f, 1.f}}, Case{false, true, 60.f, {1.f, 1.f, 1.f}},
+                          Case{true, true, 60.f, {1.f, 0.5f, 1.f}}}) {
+        Engine::World world;
+        Engine::Object& node = world.CreateObject("node");
+        node.SetLocalScale({2.f, 1.f, 1.f});
+        SpinSettings spin;
+        spin.duration = 0.3f;
+        spin.angle = 180.f;
+        spin.rotateAlongX = c.x;
+        spin.rotateAlongY = c.y;
+        spin.clockwise = true;
+        spin.numberOfLoops = 1;
+        Engine::Tween tween;
+        Utils::SpinTween(node, spin, tween);
+        world.StepFrames(5, 0.02f);  // 0.1 s of 0.3 s: 60 degrees
+        EXPECT_NEAR(node.localScale().x, c.scale.x, 1e-3f) << c.x << c.y;
+        EXPECT_NEAR(node.localScale().y, c.scale.y, 1e-3f) << c.x << c.y;
+        EXPECT_EQ(node.localRotationZ(), 0.f);
+        world.StepFrames(20, 0.02f);
+        EXPECT_NEAR(std::abs(node.localScale().x), 2.f, 1e-3f) << "a half turn shows the node again";
+        EXPECT_FALSE(tween.active());
+    }
 }
 
 TEST(UtilsObjectsTest, CameraBoundsTruncateTowardZero) {

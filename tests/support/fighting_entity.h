@@ -39,7 +39,7 @@ public:
 
 class PlayerControllerDouble : public Player::PlayerController {
 public:
-    void SetDodging(bool dodging) { dodging_ = dodging; }
+    void SetDodging(bool dodging) { isDodging_ = dodging; }
 };
 
 struct FightingEntityDef {

@@ -60,7 +60,7 @@ void RegisterClass(const std::string& id, int characterClass) {
 
 }  // namespace
 
-RunFixture::RunFixture(int floorCount) {
+RunFixture::RunFixture(int floorCount, bool designerData) : designerData_(designerData) {
     for (int i = 0; i < floorCount; ++i) floors.push_back(MakeFloor(i));
     StartWorld();
 }
@@ -68,18 +68,26 @@ RunFixture::RunFixture(int floorCount) {
 RunFixture::~RunFixture() { StopWorld(); }
 
 void RunFixture::StartWorld() {
-    // A data folder of its own: the classes and floors are the ones made here.
-    const std::filesystem::path strings = "strings/en/UI_Strings.json";
-    if (!std::filesystem::exists(folder_ / "data" / strings)) {
-        const std::filesystem::path source = std::filesystem::path(DUSKREACH_SOURCE_DIR) / "data" / strings;
-        std::filesystem::create_directories((folder_ / "data" / strings).parent_path());
-        std::filesystem::copy_file(source, folder_ / "data" / strings);
+    const std::filesystem::path sourceData = std::filesystem::path(DUSKREACH_SOURCE_DIR) / "data";
+    if (designerData_) {
+        Engine::DataFolder::Set(sourceData);
+        Engine::Assets::Reset();
+        Engine::Localization::Reset();
+    } else {
+        // A data folder of its own: the classes and floors are the ones made here.
+        // The texts, the gameplay tips and the controls are the game's own.
+        for (const std::filesystem::path file :
+             {"strings/en/UI_Strings.json", "ui/GameTips.json", "input/PlayerControls.json"}) {
+            if (std::filesystem::exists(folder_ / "data" / file)) continue;
+            std::filesystem::create_directories((folder_ / "data" / file).parent_path());
+            std::filesystem::copy_file(sourceData / file, folder_ / "data" / file);
+        }
+        Engine::DataFolder::Set(folder_ / "data");
+        Engine::Assets::Reset();
+        Engine::Localization::Reset();
+        RegisterClass("Warrior", 1);
+        RegisterClass("Mage", 3);
     }
-    Engine::DataFolder::Set(folder_ / "data");
-    Engine::Assets::Reset();
-    Engine::Localization::Reset();
-    RegisterClass("Warrior", 1);
-    RegisterClass("Mage", 3);
     Engine::SaveSystem::Reset();
     Engine::SaveSystem::SetFile(storeFile());
     world_ = std::make_unique<Engine::World>();

@@ -1,8 +1,9 @@
 #pragma once
 // A headless game for run-flow tests: the three scenes, a save store in a temporary folder, two
 // class assets ("Warrior", "Mage") and a tower of floors, each with an entrance, a corridor, two
-// normal rooms and a boss room. Every string event and store event is recorded in order; store
-// events as "store:" + name.
+// normal rooms and a boss room. With designerData the classes and everything else come from the
+// game's own data folder instead (the floors stay these). Every string event and store event is
+// recorded in order; store events as "store:" + name.
 #include "engine/core/connection.h"
 #include "engine/core/world.h"
 #include "support/temp_folder.h"
@@ -29,7 +30,7 @@ class RunFixture {
 public:
     static constexpr float kFrame = 1.f / 60.f;
 
-    explicit RunFixture(int floorCount = 3);
+    explicit RunFixture(int floorCount = 3, bool designerData = false);
     ~RunFixture();
     RunFixture(const RunFixture&) = delete;
     RunFixture& operator=(const RunFixture&) = delete;
@@ -82,6 +83,7 @@ private:
     void StopWorld();
 
     TempFolder folder_;
+    bool designerData_ = false;
     std::unique_ptr<Engine::World> world_;
     std::vector<std::string> events_;
     Engine::Connections listening_;

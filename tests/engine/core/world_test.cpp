@@ -1,5 +1,7 @@
 #include "engine/core/world.h"
 
+#include "engine/core/assert.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -242,6 +244,17 @@ TEST_F(WorldTest, SceneLoadDestroysAllButSurvivors) {
     EXPECT_EQ(loaded, 2);
     EXPECT_TRUE(world.scenes().LoadAsync("Missing")->failed());
 }
+
+#if DUSKREACH_ASSERTS_ENABLED
+TEST(WorldDeathTest, AnObjectOfAnotherWorldIsAProgrammerError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    World first;
+    Object& theirs = first.CreateObject("theirs");
+    World second;
+    EXPECT_DEATH(second.Destroy(theirs), "another world");
+    EXPECT_DEATH(second.CreateObject("child", &theirs), "another world");
+}
+#endif
 
 }  // namespace
 }  // namespace Duskreach::Engine

@@ -1,0 +1,147 @@
+#include "abilities/ability_factory.h"
+
+#include "abilities/effects/add_blink_motion_effect.h"
+#include "abilities/effects/add_character_event.h"
+#include "abilities/effects/add_combat_event.h"
+#include "abilities/targeting/blink_targeted.h"
+#include "abilities/targeting/closest_target_in_range.h"
+#include "abilities/targeting/cone_targeted.h"
+#include "abilities/targeting/direction_spread_targeted.h"
+#include "abilities/targeting/direction_targeted.h"
+#include "abilities/targeting/location_aoe_targeted.h"
+#include "abilities/targeting/motion_targeted.h"
+#include "abilities/targeting/player_targeting.h"
+#include "abilities/targeting/self_aoe_targeted.h"
+#include "engine/assets/assets.h"
+#include "engine/core/log.h"
+
+#include <map>
+#include <string>
+
+namespace Duskreach::Abilities {
+namespace {
+
+template <class T>
+std::shared_ptr<Targeting::TargetingStrategy> MakeStrategy() {
+    return std::make_shared<T>();
+}
+
+std::map<std::string, StrategyMaker, std::less<>>& Strategies() {
+    using namespace Targeting;
+    static std::map<std::string, StrategyMaker, std::less<>> makers{
+        {"DirectionTargeted", &MakeStrategy<DirectionTargeted>},
+        {"ConeTargeted", &MakeStrategy<ConeTargeted>},
+        {"DirectionSpreadTargeted", &MakeStrategy<DirectionSpreadTargeted>},
+        {"LocationAoeTargeted", &MakeStrategy<LocationAoeTargeted>},
+        {"SelfAoeTargeted", &MakeStrategy<SelfAoeTargeted>},
+        {"MotionTargeted", &MakeStrategy<MotionTargeted>},
+        {"BlinkTargeted", &MakeStrategy<BlinkTargeted>},
+        {"ClosestTargetInRange", &MakeStrategy<ClosestTargetInRange>},
+        {"PlayerTargeting", &MakeStrategy<PlayerTargeting>},
+    };
+    return makers;
+}
+
+std::map<std::string, EffectMaker, std::less<>>& Effects() {
+    static std::map<std::string, EffectMaker, std::less<>> makers{
+        {"AddCombatEvent", [] { return std::make_shared<AbilityEffects::AddCombatEvent>(); }},
+        {"AddCharacterEvent", [] { return std::make_shared<AbilityEffects::AddCharacterEvent>(); }},
+        {"AddBlinkMotionEffect", [] { return std::make_shared<AbilityEffects::AddBlinkMotionEffect>(); }},
+    };
+    return makers;
+}
+
+std::string TypeOf(const Engine::Json& json, const char* what) {
+    if (!json.is_object()) throw Engine::JsonError(what, "expected an object with a \"type\"");
+    auto it = json.find("type");
+    if (it == json.end() || !it->is_string()) throw Engine::JsonError(what, "has no \"type\"");
+    return it->get<std::string>();
+}
+
+}  // namespace
+
+std::shared_ptr<Targeting::TargetingStrategy> AbilityFactory::CreateTargetingStrategy(std::string_view type) {
+    auto it = Strategies().find(type);
+    return it == Strategies().end() ? nullptr : it->second();
+}
+
+std::shared_ptr<AbilityEffects::AbilityEffect> AbilityFactory::CreateAbilityEffect(std::string_view type) {
+    auto it = Effects().find(type);
+    return it == Effects().end() ? nullptr : it->second();
+}
+
+void AbilityFactory::RegisterTargetingStrategy(std::string type, StrategyMaker make) {
+    Strategies()[std::move(type)] = std::move(make);
+}
+
+void AbilityFactory::RegisterAbilityEffect(std::string type, EffectMaker make) { Effects()[std::move(type)] = std::move(make); }
+
+std::shared_ptr<Targeting::TargetingStrategy> AbilityFactory::ReadTargetingStrategy(const Engine::Json& json) {
+    const std::string type = TypeOf(json, "targetingStrategy");
+    auto strategy = CreateTargetingStrategy(type);
+    if (!strategy) throw Engine::JsonError("targetingStrategy", "no targeting strategy of the kind \"" + type + "\"");
+    strategy->ReadFields(json);
+    return strategy;
+}
+
+std::shared_ptr<AbilityEffects::AbilityEffect> AbilityFactory::ReadAbilityEffect(const Engine::Json& json) {
+    const std::string type = TypeOf(json, "abilityEffects");
+    auto effect = CreateAbilityEffect(type);
+    if (!effect) throw Engine::JsonError("abilityEffects", "no ability effect of the kind \"" + type + "\"");
+    effect->ReadFields(json);
+    return effect;
+}
+
+void from_json(const Engine::Json& json, AbilityEffectAsset& asset) { asset.effect = AbilityFactory::ReadAbilityEffect(json); }
+
+void from_json(const Engine::Json& json, Ability& ability) {
+    using Engine::JsonDetail::ReadMember;
+    Engine::JsonDetail::ExpectObject(json);
+    ReadMember(json, "abilitySprite", ability.abilitySprite);
+    ReadMember(json, "abilityName", ability.abilityName);
+    ReadMember(json, "abilityDescription", ability.abilityDescription);
+    ReadMember(json, "localized", ability.localized);
+    if (auto it = json.find("abilityNameKey"); it != json.end() && it->is_object())
+        ability.abilityNameKey.SetReference(it->value("table", ""), it->value("key", ""));
+    if (auto it = json.find("abilityDescriptionKey"); it != json.end() && it->is_object())
+        ability.abilityDescriptionKey.SetReference(it->value("table", ""), it->value("key", ""));
+    ReadMember(json, "invokeActionPerformed", ability.invokeActionPerformed);
+    ReadMember(json, "executionBeforeEffects", ability.executionBeforeEffects);
+    auto strategy = json.find("targetingStrategy");
+    if (strategy == json.end()) throw Engine::JsonError("targetingStrategy", "an ability needs a targeting strategy");
+    ability.targetingStrategy = AbilityFactory::ReadTargetingStrategy(*strategy);
+    ability.abilityEffects.clear();
+    if (auto effects = json.find("abilityEffects"); effects != json.end()) {
+        if (!effects->is_array()) throw Engine::JsonError("abilityEffects", "expected a list");
+        for (const auto& entry : *effects) {
+            if (!entry.is_string()) {
+                ability.abilityEffects.push_back(AbilityFactory::ReadAbilityEffect(entry));
+                continue;
+            }
+            const std::string address = entry.get<std::string>();
+            if (!Engine::Assets::Exists(address))
+                throw Engine::JsonError("abilityEffects", "no effect asset at \"" + address + "\"");
+            auto shared = Engine::Assets::Load(address).As<AbilityEffectAsset>();
+            if (!shared || !shared->effect)
+                throw Engine::JsonError("abilityEffects", "the effect asset \"" + address + "\" does not read");
+            ability.abilityEffects.push_back(shared->effect);
+        }
+    }
+    ReadMember(json, "toggleable", ability.toggleable);
+    ReadMember(json, "toggleableAbility", ability.toggleableAbility);
+    ReadMember(json, "cooldownTime", ability.cooldownTime);
+    ReadMember(json, "cost", ability.cost);
+    ReadMember(json, "modifiedCombatRange", ability.modifiedCombatRange);
+    ReadMember(json, "spacingBahaviour", ability.spacingBahaviour);
+    ReadMember(json, "requireLineOfSight", ability.requireLineOfSight);
+}
+
+std::shared_ptr<const Ability> LoadAbility(std::string_view address) {
+    if (!Engine::Assets::Exists(address)) {
+        Engine::Log::Error("No ability at {}", address);
+        return nullptr;
+    }
+    return Engine::Assets::Load(address).As<Ability>();
+}
+
+}  // namespace Duskreach::Abilities

@@ -1,0 +1,45 @@
+#include "abilities/ability_player.h"
+
+#include "combat/combat_entity.h"
+#include "combat/ranged_entity.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "foundation/settings.h"
+#include "player/player_controller.h"
+
+namespace Duskreach::Abilities {
+namespace {
+
+// The player's own components, read directly.
+class ComponentsPlayer final : public IAbilityPlayer {
+public:
+    Engine::ObjectHandle player;
+
+    Engine::Object& AbilityPlayerObject() const override { return *player; }
+    Engine::Vec2 LastMoveDirection() const override {
+        const auto* controller = player->GetComponent<Player::PlayerController>();
+        return controller ? controller->lastDirection : Engine::Vec2{0.f, -1.f};
+    }
+    Engine::Vec3 FindClosestPosition(float range) const override {
+        if (auto* combat = player->GetComponent<Combat::CombatEntity>()) return combat->FindClosestPosition(range);
+        return player->position() + Engine::Vec3(LastMoveDirection() * range);
+    }
+    Engine::Vec3 RangedTargetPoint() const override {
+        if (const auto* ranged = player->GetComponent<Combat::IRangedEntity>()) return ranged->GetRangedTarget();
+        return player->position();
+    }
+};
+
+}  // namespace
+
+IAbilityPlayer* FindAbilityPlayer() {
+    Engine::World* world = Engine::World::TryCurrent();
+    Engine::Object* object = world ? world->FindWithTag(Foundation::Settings::playerTag) : nullptr;
+    if (!object) return nullptr;
+    if (auto* own = object->GetComponent<IAbilityPlayer>()) return own;
+    static ComponentsPlayer view;
+    view.player = object;
+    return &view;
+}
+
+}  // namespace Duskreach::Abilities

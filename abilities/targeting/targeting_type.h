@@ -1,0 +1,24 @@
+#pragma once
+// The kind of aim; the aim indicators choose their shape by it.
+#include "engine/save/json.h"
+
+#include <string_view>
+
+namespace Duskreach::Enums {
+
+enum class TargetingType : int {
+    Self = 0,
+    SelfAoe = 1,
+    UnitTarget = 2,
+    Direction = 3,
+    Cone = 4,
+    LocationAoe = 5,
+    LocationClamped = 6,
+    Blink = 7,
+    DirectionSpread = 8,
+    Retarget = 9,
+    ZoningAoe = 10,
+    ZoningDirection = 11,
+};
+
+}  // namespace Duskreach::Enums

@@ -1,0 +1,32 @@
+#include "meta/town_scene_manager.h"
+
+#include "engine/save/save_system.h"
+#include "foundation/game_static_events.h"
+#include "foundation/settings.h"
+#include "meta/request_type.h"
+
+#include <string>
+
+namespace Duskreach::Meta {
+
+using Foundation::GameStaticEvents;
+
+void TownSceneManager::OnEnable() { Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &TownSceneManager::HandleGameEvent)); }
+
+void TownSceneManager::OnStart() {
+    // A failure seen before the town was reached still keeps the town from saving.
+    if (Engine::SaveSystem::loadFailed()) ReportLoadFailed();
+}
+
+void TownSceneManager::HandleGameEvent(std::string_view name) {
+    if (name == Foundation::Settings::loadFailed) ReportLoadFailed();
+}
+
+void TownSceneManager::ReportLoadFailed() {
+    _loadFailed = true;
+    if (reported_) return;
+    reported_ = true;
+    GameStaticEvents::InvokeRequestMessageEvent(RequestType::PopupMessage, std::string(kLoadFailedMessage));
+}
+
+}  // namespace Duskreach::Meta

@@ -1,0 +1,186 @@
+#include "dungeon/biome_manager.h"
+
+#include "dungeon/room.h"
+#include "engine/assets/assets.h"
+#include "engine/core/world.h"
+#include "foundation/audio_clips.h"
+#include "foundation/game_static_events.h"
+#include "foundation/music_manager.h"
+#include "foundation/settings.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace Duskreach::Dungeon {
+namespace {
+
+using Foundation::GameStaticEvents;
+using Foundation::MusicManager;
+
+// Castle and Desert each with a calm and a fight tune, one boss tune for both; the addresses of
+// the tracks are "Tracks/" + the clip's name.
+class BiomeManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MusicManager::InitializeOnLoad();
+        BiomeManager::InitializeOnLoad();
+        for (const char* name : {"CastleCalm", "CastleFight", "Boss", "DesertCalm", "DesertFight"}) RegisterTrack(name);
+    }
+    void TearDown() override {
+        world.reset();
+        MusicManager::InitializeOnLoad();
+        BiomeManager::InitializeOnLoad();
+        Engine::Assets::Reset();
+    }
+
+    static void RegisterTrack(const std::string& name) {
+        Engine::Asset clip;
+        clip.type = Foundation::AudioClips::kAssetType;
+        clip.address = "Test/" + name;
+        clip.data = Engine::Json::parse(R"({"tones": [{"frequency": 330, "seconds": 2.0}]})");
+        Engine::Assets::Register(clip);
+        Engine::Asset track;
+        track.type = "MusicTrackSO";
+        track.address = "Tracks/" + name;
+        track.data = Engine::Json{{"musicClip", clip.address}, {"musicVolume", 0.8}, {"loop", true}};
+        Engine::Assets::Register(track);
+    }
+    static void RegisterMusicList(Engine::Json data) {
+        Engine::Asset list;
+        list.type = "BiomeMusic";
+        list.address = BiomeManager::kMusicAddress;
+        list.data = std::move(data);
+        Engine::Assets::Register(list);
+    }
+    static Engine::Json Entry(Biome biome, const char* ambient, const char* battle) {
+        return Engine::Json{{"biome", static_cast<int>(biome)},
+                            {"ambientMusicAddresses", {ambient}},
+                            {"battleMusicAddresses", {battle}},
+                            {"bossMusicAddresses", {"Tracks/Boss"}}};
+    }
+    static void RegisterCastleAndDesert(const char* castleBattle = "Tracks/CastleFight") {
+        RegisterMusicList({{"biomeMusicList",
+                            {Entry(Biome::Castle, "Tracks/CastleCalm", castleBattle),
+                             Entry(Biome::Desert, "Tracks/DesertCalm", "Tracks/DesertFight")}}});
+    }
+
+    // The run scene's two managers; nothing has started yet.
+    BiomeManager& Create() {
+        world = std::make_unique<Engine::World>();
+        music = &world->CreateObject("Music").AddComponent<MusicManager>();
+        return world->CreateObject("Biomes").AddComponent<BiomeManager>();
+    }
+    void Frames(int count) { world->StepFrames(count, 1.f / 60.f); }
+    std::string Heard() const {
+        const Engine::AudioSource* source = music->source();
+        return source && source->isPlaying() && source->clip() ? source->clip()->name() : "";
+    }
+
+    std::unique_ptr<Engine::World> world;
+    MusicManager* music = nullptr;
+};
+
+TEST_F(BiomeManagerTest, AFloorIsHeardCalmBetweenFightsToItsBattleTuneInThemAndToTheBossTuneInTheBossRoom) {
+    RegisterCastleAndDesert();
+    Create();
+    Frames(3);
+    EXPECT_EQ(music->currentAudioClip(), "Test/CastleCalm") << "the first floor starts calm";
+    Frames(60);
+    EXPECT_EQ(Heard(), "Test/CastleCalm");
+
+    // The floor's rooms, replaced by the builder with the floor.
+    RoomNodeType normalType, bossType{.isBossRoom = true};
+    std::optional<Room> normal(std::in_place), boss(std::in_place);
+    normal->id = "Room1";
+    normal->roomNodeType = &normalType;
+    boss->id = "Boss";
+    boss->roomNodeType = &bossType;
+    struct Step {
+        Room* room;
+        bool fight;
+        const char* clip;
+    };
+    for (const Step& step : {Step{&*normal, true, "Test/CastleFight"}, Step{&*normal, false, "Test/CastleCalm"},
+                             Step{&*boss, true, "Test/Boss"}, Step{&*boss, false, "Test/CastleCalm"}}) {
+        GameStaticEvents::InvokeRoomChangedEvent(step.room);
+        if (step.fight)
+            GameStaticEvents::InvokeEnterCombatEvent();
+        else
+            GameStaticEvents::InvokeRoomClearedEvent(step.room);
+        Frames(3);
+        EXPECT_EQ(music->currentAudioClip(), step.clip) << step.room->id << (step.fight ? " fight" : " cleared");
+    }
+    Frames(180);
+
+    // Up a floor of the same biome: the tune goes on.
+    GameStaticEvents::InvokeAdvanceFloorEvent(1, Biome::Castle);
+    normal.reset();
+    boss.reset();
+    GameStaticEvents::InvokeDungeonBuiltEvent();
+    Frames(3);
+    EXPECT_EQ(Heard(), "Test/CastleCalm");
+
+    // Into the desert: the castle's music stops and the desert's is chosen for the new floor.
+    GameStaticEvents::InvokeAdvanceFloorEvent(2, Biome::Desert);
+    BiomeManager* biomes = BiomeManager::Instance();
+    EXPECT_EQ(Heard(), "");
+    EXPECT_FALSE(biomes->currentAmbientMusic.has_value()) << "the old biome's tracks are let go";
+    GameStaticEvents::InvokeDungeonBuiltEvent();
+    Frames(3);
+    ASSERT_TRUE(biomes->tracksSelected());
+    ASSERT_TRUE(biomes->currentBattleMusic.has_value());
+    EXPECT_EQ(biomes->currentBattleMusic->musicClip, "Test/DesertFight");
+    GameStaticEvents::InvokeEnterCombatEvent();
+    Frames(3);
+    EXPECT_EQ(music->currentAudioClip(), "Test/DesertFight")
+        << "the boss room went with its floor: its tune is not played here";
+    Frames(180);
+    EXPECT_EQ(Heard(), "Test/DesertFight");
+
+    GameStaticEvents::InvokeGameEvent(Foundation::Settings::runEnded);
+    EXPECT_EQ(Heard(), "") << "the run ended: the music is unloaded";
+}
+
+TEST_F(BiomeManagerTest, AContinuedRunIsHeardInTheBiomeItWasSavedIn) {
+    RegisterCastleAndDesert();
+    BiomeManager& biomes = Create();
+    // The run record is restored at the scene start, after the manager was made.
+    biomes.currentBiome = Biome::Desert;
+    Frames(3);
+    EXPECT_EQ(music->currentAudioClip(), "Test/DesertCalm");
+}
+
+TEST_F(BiomeManagerTest, ATrackThatFailsToLoadIsLeftOutAndTriedAgainAtTheNextFloor) {
+    RegisterCastleAndDesert("Tracks/Later");
+    Testing::LogCapture log;
+    BiomeManager& biomes = Create();
+    Frames(3);
+    ASSERT_TRUE(biomes.tracksSelected());
+    EXPECT_FALSE(biomes.currentBattleMusic.has_value());
+    GameStaticEvents::InvokeEnterCombatEvent();
+    Frames(3);
+    EXPECT_EQ(music->currentAudioClip(), "Test/CastleCalm") << "no battle tune: the calm one goes on";
+
+    RegisterTrack("Later");
+    GameStaticEvents::InvokeDungeonBuiltEvent();
+    Frames(3);
+    ASSERT_TRUE(biomes.currentBattleMusic.has_value());
+    EXPECT_EQ(biomes.currentBattleMusic->musicClip, "Test/Later");
+}
+
+TEST_F(BiomeManagerTest, ABrokenMusicListIsLoggedAndTheFloorsAreSilent) {
+    RegisterMusicList({{"biomeMusicList", "not a list"}});
+    Testing::LogCapture log;
+    BiomeManager& biomes = Create();
+    Frames(3);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "biome music"));
+    EXPECT_TRUE(biomes.tracksSelected());
+    EXPECT_FALSE(biomes.currentAmbientMusic.has_value());
+    EXPECT_EQ(music->currentAudioClip(), "");
+}
+
+}  // namespace
+}  // namespace Duskreach::Dungeon
