@@ -16,7 +16,7 @@
 #include "abilities/targeting/targeting_strategy.h"
 #include "engine/text/localization.h"
 #include "foundation/i_description_getter.h"
-#include "player/skill_action.h"
+#include "foundation/skill_action.h"
 
 #include <functional>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "player/skill_action.h"
+#include "foundation/skill_action.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 #include "abilities/ability_player.h"
 
 #include "combat/combat_entity.h"
+#include "combat/player_entity.h"
 #include "combat/ranged_entity.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "foundation/settings.h"
-#include "player/player_controller.h"
 
 namespace Duskreach::Abilities {
 namespace {
@@ -17,8 +17,9 @@ public:
 
     Engine::Object& AbilityPlayerObject() const override { return *player; }
     Engine::Vec2 LastMoveDirection() const override {
-        const auto* controller = player->GetComponent<Player::PlayerController>();
-        return controller ? controller->lastDirection : Engine::Vec2{0.f, -1.f};
+        const auto* entity = player->GetComponent<Combat::PlayerEntity>();
+        const std::optional<Engine::Vec2> direction = entity ? entity->ControlDirection() : std::nullopt;
+        return direction ? *direction : Engine::Vec2{0.f, -1.f};
     }
     Engine::Vec3 FindClosestPosition(float range) const override {
         if (auto* combat = player->GetComponent<Combat::CombatEntity>()) return combat->FindClosestPosition(range);

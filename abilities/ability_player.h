@@ -23,8 +23,9 @@ public:
     virtual Engine::Vec3 RangedTargetPoint() const = 0;
 };
 
-// The player of the current world; none when no object is tagged "Player". Until the player's
-// root implements IAbilityPlayer, its controller and basic-attack component answer for it.
+// The player of the current world; none when no object is tagged "Player". A player whose root
+// does not implement IAbilityPlayer is answered for by its combat parts: the controls it shows
+// the combat model (Combat::PlayerEntity) and its basic-attack component.
 // Valid for the current frame only: look it up again rather than keep it.
 IAbilityPlayer* FindAbilityPlayer();
 

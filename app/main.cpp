@@ -6,7 +6,7 @@
 #include "engine/platform/app_window.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "foundation/game_scenes.h"
+#include "foundation/run/game_scenes.h"
 #include "foundation/settings.h"
 
 #include <algorithm>

@@ -1,14 +1,13 @@
 #include "combat/basic_attack_texts.h"
 
-#include "abilities/projectile_data.h"
+#include "combat/projectile_data.h"
 #include "combat/combat_entity.h"
 #include "combat/condition_parameters.h"
 #include "engine/text/format.h"
 #include "engine/core/log.h"
 #include "foundation/settings.h"
 #include "foundation/utils.h"
-#include "player/character.h"
-#include "player/character_details_so.h"
+#include "combat/player_entity.h"
 
 namespace Duskreach::Combat {
 namespace {
@@ -115,9 +114,10 @@ std::string ComboDataSO::GetDescription() const { return ComboDescription(*this)
 std::string CombatEntity::GetComboDataDetails(int index) const { return ComboDataDetails(GetComboData(), index); }
 
 std::string CombatEntity::GetComboUpgrades(int index) const {
-    const Player::Character* character = object().GetComponent<Player::Character>();
+    const PlayerEntity* character = object().GetComponent<PlayerEntity>();
     static const std::vector<const ComboDataSO*> none;
-    const auto& base = character && character->characterDetails ? character->characterDetails->attackCombos : none;
+    const auto* own = character ? character->BaseAttackCombos() : nullptr;
+    const auto& base = own ? *own : none;
     return ComboUpgrades(GetComboData(), base, index);
 }
 

@@ -8,7 +8,7 @@
 #include "engine/flow/routine_scheduler.h"
 #include "foundation/settings.h"
 #include "foundation/utils.h"
-#include "player/character.h"
+#include "combat/player_entity.h"
 
 namespace Duskreach::Combat {
 
@@ -39,7 +39,7 @@ void BoonZone::HandleContact(const Engine::Collider& other) {
     EntityStats* stats = nullptr;
     Health* health = nullptr;
     if (!DamageSource::CheckDamageable(other, collideGroundHitbox, stats, health)) return;
-    Player::Character* character = stats->object().GetComponent<Player::Character>();
+    PlayerEntity* character = stats->object().GetComponent<PlayerEntity>();
     if (!character) return;
     ContactDamageReceiver* receiver =
         character->contactDamageReceiver ? character->contactDamageReceiver.get() : stats->object().GetComponent<ContactDamageReceiver>();

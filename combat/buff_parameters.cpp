@@ -6,9 +6,9 @@
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
 #include "foundation/settings.h"
-#include "foundation/utils.h"
-#include "player/character.h"
-#include "player/character_events.h"
+#include "combat/utils.h"
+#include "combat/player_entity.h"
+#include "combat/character_events.h"
 
 #include <algorithm>
 #include <memory>
@@ -17,7 +17,6 @@ namespace Duskreach::Combat {
 
 namespace {
 
-using Player::Character;
 using Player::SkillAction;
 
 constexpr const char* kHighlight = "#FFB51F";
@@ -28,10 +27,10 @@ struct ShieldGrant {
     Engine::Connection damaged, fallen;  // the grant's own: it hears the shield only while it lasts
 };
 
-Engine::Routine RevertSkillChange(Engine::Handle<Character> character, float change, SkillAction skill, float wait, bool cost) {
+Engine::Routine RevertSkillChange(Engine::Handle<PlayerEntity> character, float change, SkillAction skill, float wait, bool cost) {
     co_await Engine::WaitSeconds(wait);
     // Reverted also after a death: the character is revived with everything it had.
-    Character* c = character.get();
+    PlayerEntity* c = character.get();
     if (!c || !c->characterEvents) co_return;
     if (cost)
         c->characterEvents->InvokeAbilityCostChangedEvent(-change, skill);
@@ -39,14 +38,14 @@ Engine::Routine RevertSkillChange(Engine::Handle<Character> character, float cha
         c->characterEvents->InvokeSkillCooldownChangedEvent(-change, skill);
 }
 
-Engine::Routine RevertShield(Engine::Handle<Character> character, Engine::Handle<CombatEvents> hub,
+Engine::Routine RevertShield(Engine::Handle<PlayerEntity> character, Engine::Handle<CombatEvents> hub,
                              std::shared_ptr<ShieldGrant> grant, float wait) {
     co_await Engine::WaitSeconds(wait);
     CombatEvents* events = hub.get();
     if (!events) co_return;
     grant->damaged.Reset();
     grant->fallen.Reset();
-    const Character* c = character.get();
+    const PlayerEntity* c = character.get();
     const Health* health = c ? c->health.get() : nullptr;
     if (!health) co_return;
     const int take = std::min(grant->remaining, health->GetCurrentShield());
@@ -65,12 +64,12 @@ int BuffParameters::ShieldPoints(int maxHealth) const {
     return Engine::RoundToInt(percentOfHealthShield * static_cast<float>(maxHealth) / 100.f) + shieldFlatValue;
 }
 
-void BuffParameters::ActivateEffects(Character* character) const {
+void BuffParameters::ActivateEffects(PlayerEntity* character) const {
     if (!character) return;
     CombatEvents* hub = character->combatEvents.get();
     Player::CharacterEvents* events = character->characterEvents.get();
     Engine::Object& owner = character->object();
-    const Engine::Handle<Character> handle(character);
+    const Engine::Handle<PlayerEntity> handle(character);
 
     if (hasBuffEffect && hub)
         for (const StatBoost& boost : statBoosts) hub->InvokeStatChangeAppliedEvent(boost.stat, boost.boostValue, buffDuration);
@@ -108,7 +107,7 @@ BuffParameters& BuffParameters::MergeBuffs(const BuffParameters* merger) {
     const BuffParameters& m = *merger;
     if (hasBuffEffect || m.hasBuffEffect) {
         hasBuffEffect = true;
-        statBoosts = Foundation::Utils::MergeStatBoosts(statBoosts, m.statBoosts);
+        statBoosts = Combat::Utils::MergeStatBoosts(statBoosts, m.statBoosts);
     }
     if (hasCooldownReduction || m.hasCooldownReduction) {
         hasCooldownReduction = true;

@@ -9,16 +9,14 @@
 // only what is left of its own points.
 #include "combat/stat_change.h"
 #include "engine/save/json.h"
-#include "player/skill_action.h"
+#include "foundation/skill_action.h"
 
 #include <string>
 #include <vector>
 
-namespace Duskreach::Player {
-class Character;
-}
-
 namespace Duskreach::Combat {
+
+class PlayerEntity;
 
 class BuffParameters {
 public:
@@ -48,7 +46,7 @@ public:
     float lifestealValue = 0.f;
     float lifestealDuration = 0.f;
 
-    void ActivateEffects(Player::Character* character) const;
+    void ActivateEffects(PlayerEntity* character) const;
     BuffParameters Clone() const { return *this; }
     // Folds the merger into this bundle; none leaves it as it is.
     BuffParameters& MergeBuffs(const BuffParameters* merger);

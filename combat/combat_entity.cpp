@@ -1,14 +1,14 @@
 #include "combat/combat_entity.h"
 
-#include "abilities/fireable.h"
-#include "abilities/impact_effect_so.h"
+#include "combat/fireable.h"
+#include "combat/impact_effect_so.h"
 #include "combat/combat_events.h"
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
 #include "combat/motion_events.h"
 #include "combat/reaction_effect.h"
-#include "enemies/enemy.h"
+#include "combat/enemy_entity.h"
 #include "engine/physics/collider.h"
 #include "engine/text/format.h"
 #include "engine/core/object.h"
@@ -20,9 +20,8 @@
 #include "foundation/game_static_events.h"
 #include "foundation/pool_manager.h"
 #include "foundation/utils.h"
-#include "player/character.h"
-#include "player/character_events.h"
-#include "player/player_controller.h"
+#include "combat/player_entity.h"
+#include "combat/character_events.h"
 
 #include <algorithm>
 
@@ -36,7 +35,7 @@ using Player::SkillAction;
 // ---- set-up ----------------------------------------------------------------------------------
 
 void CombatEntity::OnCreate() {
-    character_ = object().GetComponent<Player::Character>();
+    character_ = object().GetComponent<PlayerEntity>();
     entityStats_ = object().GetComponent<EntityStats>();
     combatEvents_ = object().GetComponent<CombatEvents>();
     motionEvents_ = object().GetComponent<MotionEvents>();
@@ -84,7 +83,7 @@ void CombatEntity::Subscribe() {
         Keep(hub->OnAddProjectileData.Subscribe(this, &CombatEntity::HandleAddProjectileData));
         Keep(hub->OnSetConditionParameters.Subscribe(this, &CombatEntity::HandleSetConditions));
     }
-    if (Player::Character* c = character_.get())
+    if (PlayerEntity* c = character_.get())
         if (Player::CharacterEvents* events = c->characterEvents.get()) {
             Keep(events->OnElementInfused.Subscribe(this, &CombatEntity::HandleElementInfused));
             Keep(events->OnCrowdControlApplied.Subscribe(this, &CombatEntity::HandleCrowdControl));
@@ -100,10 +99,9 @@ void CombatEntity::Subscribe() {
 
 bool CombatEntity::UnableToAct() const {
     if (InAction()) return true;
-    const Player::Character* c = character_.get();
+    const PlayerEntity* c = character_.get();
     if (!c) return false;
-    if (const Player::PlayerController* controller = c->playerController.get(); controller && !controller->inputEnabled())
-        return true;
+    if (c->InputDisabled()) return true;
     const Health* health = c->health.get();
     return health && health->IsDead();
 }
@@ -122,7 +120,7 @@ void CombatEntity::Tick() {
 }
 
 void CombatEntity::TriggerStep() {
-    const Player::Character* c = character_.get();
+    const PlayerEntity* c = character_.get();
     if (c && c->characterEvents) c->characterEvents->InvokeAttackInitiatedEvent();
     const int steps = static_cast<int>(comboData_.size());
     counter_ = steps > 0 ? counter_ % steps + 1 : counter_ + 1;
@@ -130,8 +128,8 @@ void CombatEntity::TriggerStep() {
     if (it == comboData_.end()) return;
     const ComboDataSO& step = it->second;
 
-    const Player::PlayerController* controller = c ? c->playerController.get() : nullptr;
-    skillDirection_ = controller ? Vec3(controller->lastDirection) : Vec3(currentFacing);
+    const std::optional<Vec2> aim = c ? c->ControlDirection() : std::nullopt;
+    skillDirection_ = aim ? Vec3(*aim) : Vec3(currentFacing);
     const float range = step.rangedCombo && step.projectileRange > autoRange_ ? step.projectileRange : autoRange_;
     if (Health* target = FindClosestTarget(range)) {
         skillDirection_ = target->object().position() - object().position();
@@ -162,8 +160,8 @@ Health* CombatEntity::Closest(float range, bool enemies) const {
         }
     };
     if (enemies) {
-        for (const Engine::Handle<Enemies::Enemy>& handle : enemiesInRange_)
-            if (Enemies::Enemy* e = handle.get())
+        for (const Engine::Handle<EnemyEntity>& handle : enemiesInRange_)
+            if (EnemyEntity* e = handle.get())
                 consider(e->health ? e->health.get() : e->object().GetComponent<Health>());
     } else {
         for (const Engine::Handle<Health>& h : targetsInRange_) consider(h.get());
@@ -180,7 +178,7 @@ Health* CombatEntity::FindClosestTarget(float range) {
         Engine::Object& o = targetColliders_[static_cast<std::size_t>(i)]->object();
         Health* health = o.GetComponent<Health>();
         if (!health || health->IsDead() || &o == &object()) continue;
-        if (Enemies::Enemy* enemy = o.GetComponent<Enemies::Enemy>()) {
+        if (EnemyEntity* enemy = o.GetComponent<EnemyEntity>()) {
             if (std::find(enemiesInRange_.begin(), enemiesInRange_.end(), enemy) == enemiesInRange_.end())
                 enemiesInRange_.push_back(enemy);
         } else if (std::find(targetsInRange_.begin(), targetsInRange_.end(), health) == targetsInRange_.end()) {
@@ -193,15 +191,15 @@ Health* CombatEntity::FindClosestTarget(float range) {
 
 Vec3 CombatEntity::FindClosestPosition(float range) {
     if (Health* target = FindClosestTarget(range)) return target->object().position();
-    const Player::Character* c = character_.get();
-    const Vec2 last = c && c->playerController ? c->playerController->lastDirection : currentFacing;
+    const PlayerEntity* c = character_.get();
+    const Vec2 last = c ? c->ControlDirection().value_or(currentFacing) : currentFacing;
     return object().position() + Vec3(last * range);
 }
 
 void CombatEntity::AttackMotion(float impulse, Vec2 direction) {
     const Vec2 n = direction.Normalized();
-    const Player::Character* c = character_.get();
-    const float speed = c && c->playerController ? c->playerController->moveSpeed : 0.f;
+    const PlayerEntity* c = character_.get();
+    const float speed = c ? c->ControlMoveSpeed() : 0.f;
     // A tiny velocity turns the character without moving it.
     if (MotionEvents* motion = motionEvents_.get()) motion->InvokeVelocityMotionEvent(n * 0.001f, speed);
     if (impulse != 0.f)
@@ -261,7 +259,7 @@ void CombatEntity::AnimEvent_SetIdle() {
 }
 
 void CombatEntity::AnimEvent_PlayComboAttackSfx() {
-    const Player::Character* c = character_.get();
+    const PlayerEntity* c = character_.get();
     if (c && c->health && c->health->IsDead()) return;
     if (auto it = comboData_.find(counter_); it != comboData_.end())
         ReactionEffect::PlayFlatSound(it->second.comboAttackSfx);
@@ -368,7 +366,7 @@ void CombatEntity::HandleEnemyDamaged(Engine::Handle<Enemies::Enemy>, const Dama
     const EntityStats* stats = entityStats_.get();
     CombatEvents* hub = combatEvents_.get();
     if (!stats || !hub) return;
-    const Player::Character* c = character_.get();
+    const PlayerEntity* c = character_.get();
     const Health* health = c ? c->health.get() : object().GetComponent<Health>();
     const float share = health ? health->GetHealthPercent() : 0.f;
     const auto amount = static_cast<float>(result.damageAmount);
@@ -394,7 +392,7 @@ void CombatEntity::HandleEnemyDamaged(Engine::Handle<Enemies::Enemy>, const Dama
 Engine::Routine CombatEntity::ResetInfusionAfter(Engine::Handle<CombatEntity> self) {
     co_await Engine::WaitSeconds(kInfusionResetDelay);
     if (!self) co_return;
-    if (const Player::Character* c = self->character_.get(); c && c->characterEvents)
+    if (const PlayerEntity* c = self->character_.get(); c && c->characterEvents)
         c->characterEvents->InvokeResetElementInfusionEvent();
     self->element_ = nullptr;
 }

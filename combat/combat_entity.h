@@ -7,10 +7,10 @@
 //
 // Projectiles are fired with data the character owns: each ranged step's damage, impact and
 // piercing go on the character's copy of the projectile asset, never on the asset.
-#include "abilities/projectile_data.h"
+#include "combat/projectile_data.h"
 #include "combat/action_state.h"
-#include "combat/condition_type.h"
-#include "combat/reaction_type.h"
+#include "foundation/condition_type.h"
+#include "foundation/reaction_type.h"
 #include "combat/combo_data_so.h"
 #include "combat/ranged_entity.h"
 #include "engine/core/component.h"
@@ -18,8 +18,8 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
-#include "player/passive_category.h"
-#include "player/skill_action.h"
+#include "foundation/passive_category.h"
+#include "foundation/skill_action.h"
 
 #include <array>
 #include <map>
@@ -34,13 +34,12 @@ class Object;
 namespace Duskreach::Enemies {
 class Enemy;
 }
-namespace Duskreach::Player {
-class Character;
-}
-
 namespace Duskreach::Combat {
 
+class PlayerEntity;
+
 class CombatEvents;
+class EnemyEntity;
 class ConditionParameters;
 class Element;
 class EntityStats;
@@ -79,7 +78,7 @@ public:
     Health* FindClosestTarget(float range);
     Engine::Vec3 FindClosestPosition(float range);
     // As the last target search found them; any may be gone since.
-    const std::vector<Engine::Handle<Enemies::Enemy>>& GetEnemiesInRange() const { return enemiesInRange_; }
+    const std::vector<Engine::Handle<EnemyEntity>>& GetEnemiesInRange() const { return enemiesInRange_; }
     Engine::Vec3 GetSkillDirection() const { return skillDirection_; }
     const std::map<int, ComboDataSO>& GetComboData() const { return comboData_; }
     std::vector<ComboDataSO> GetCombos() const;
@@ -141,7 +140,7 @@ private:
                             Player::PassiveCategory passive, Player::SkillAction action);
     void HandleGameEvent(std::string_view name);
 
-    Engine::Handle<Player::Character> character_;
+    Engine::Handle<PlayerEntity> character_;
     Engine::Handle<EntityStats> entityStats_;
     Engine::Handle<CombatEvents> combatEvents_;
     Engine::Handle<MotionEvents> motionEvents_;
@@ -167,7 +166,7 @@ private:
     bool attackButtonDown_ = false;
     std::array<Engine::Collider*, kTargetBuffer> targetColliders_{};
     std::vector<Engine::Handle<Health>> targetsInRange_;
-    std::vector<Engine::Handle<Enemies::Enemy>> enemiesInRange_;
+    std::vector<Engine::Handle<EnemyEntity>> enemiesInRange_;
     Engine::Handle<Engine::Object> target_;
 };
 

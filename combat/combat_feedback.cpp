@@ -3,7 +3,7 @@
 #include "combat/feedback_text.h"
 #include "combat/health.h"
 #include "combat/reaction.h"
-#include "enemies/enemy_details_so.h"
+#include "combat/enemy_details_so.h"
 #include "engine/core/random.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer_component.h"
@@ -16,7 +16,7 @@
 #include "foundation/pool_manager.h"
 #include "foundation/settings.h"
 #include "foundation/utils.h"
-#include "player/character_events.h"
+#include "combat/character_events.h"
 
 #include <algorithm>
 #include <cmath>

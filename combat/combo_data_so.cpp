@@ -1,32 +1,33 @@
 #include "combat/combo_data_so.h"
 
-#include "abilities/impact_effect_so.h"
-#include "abilities/projectile_data.h"
+#include "combat/impact_effect_so.h"
+#include "combat/projectile_data.h"
 #include "combat/condition_parameters.h"
 #include "foundation/game_static_events.h"
 
 namespace Duskreach::Combat {
 
 namespace {
-void Add(DamageParameters& to, const DamageParameters& from, float sign) {
-    to.baseDamage += sign * from.baseDamage;
-    to.multiplier += sign * from.multiplier;
-    to.instanceDamageBonus += sign * from.instanceDamageBonus;
-    to.instancePhysicalDamageBonus += sign * from.instancePhysicalDamageBonus;
-    to.instanceElementalDamageBonus += sign * from.instanceElementalDamageBonus;
-    to.instanceCritChanceBonus += sign * from.instanceCritChanceBonus;
-    to.instanceCritDamageBonus += sign * from.instanceCritDamageBonus;
-}
+// A step's upgrade leaves the variance and the reagent, reaction and HP-share bonuses alone.
+constexpr DamageNumber kUpgradedNumbers[] = {
+    &DamageParameters::baseDamage,
+    &DamageParameters::multiplier,
+    &DamageParameters::instanceDamageBonus,
+    &DamageParameters::instancePhysicalDamageBonus,
+    &DamageParameters::instanceElementalDamageBonus,
+    &DamageParameters::instanceCritChanceBonus,
+    &DamageParameters::instanceCritDamageBonus,
+};
 }  // namespace
 
 ComboDataSO& ComboDataSO::Upgrade(const ComboDataSO& upgrade) {
-    Add(damageParameters, upgrade.damageParameters, 1.f);
+    Accumulate(damageParameters, upgrade.damageParameters, 1.f, kUpgradedNumbers);
     projectileRange += upgrade.projectileRange;
     return *this;
 }
 
 ComboDataSO& ComboDataSO::Downgrade(const ComboDataSO& downgrade) {
-    Add(damageParameters, downgrade.damageParameters, -1.f);
+    Accumulate(damageParameters, downgrade.damageParameters, -1.f, kUpgradedNumbers);
     projectileRange -= downgrade.projectileRange;
     return *this;
 }

@@ -6,7 +6,7 @@
 #include "combat/damage_parameters.h"
 #include "engine/save/json.h"
 #include "foundation/sound_effect_so.h"
-#include "player/skill_action.h"
+#include "foundation/skill_action.h"
 
 #include <memory>
 #include <optional>

@@ -2,12 +2,12 @@
 
 #include "combat/combat_events.h"
 #include "combat/condition_handler.h"
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
 #include "combat/mana.h"
 #include "engine/text/format.h"
-#include "enemies/enemy.h"
+#include "combat/enemy_entity.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
@@ -121,8 +121,8 @@ Engine::Routine ConditionDamageHandler::StackableConditionEntityRoutine(Engine::
         h = self.get();
         if (!h || !me.alive()) co_return;
         if (h->isEnemy_)
-            if (Enemies::Enemy* e = h->enemy.get())
-                GameStaticEvents::InvokeEnemyDamagedEvent(e, result, ReactionType::None, Player::PassiveCategory::None,
+            if (EnemyEntity* e = h->enemy.get())
+                GameStaticEvents::InvokeEnemyDamagedEvent(e->AsEnemy(), result, ReactionType::None, Player::PassiveCategory::None,
                                                           Player::SkillAction::None);
         if (CombatEvents* hub = h->combatEventsComponent.get())
             hub->InvokeStackableConditionAppliedEvent(type, stacks, 1.f - remaining / rule.duration);
@@ -280,7 +280,7 @@ void ConditionDamageHandler::HandleGameEvent(std::string_view name) {
 
 void ConditionDamageHandler::OnCreate() {
     Engine::Object& o = object();
-    if (!enemy) enemy = o.GetComponent<Enemies::Enemy>();
+    if (!enemy) enemy = o.GetComponent<EnemyEntity>();
     if (!healthComponent) healthComponent = o.GetComponent<Health>();
     if (!entityStatsComponent) entityStatsComponent = o.GetComponent<EntityStats>();
     if (!combatEventsComponent) combatEventsComponent = o.GetComponent<CombatEvents>();

@@ -6,8 +6,8 @@
 //
 // A re-application restarts the timer with the new stack count; stacks never fall off one by
 // one. While the player is dead ("CharacterDeath" until "Revive") nothing ticks anywhere.
-#include "combat/condition_type.h"
-#include "combat/damage_type.h"
+#include "foundation/condition_type.h"
+#include "foundation/damage_type.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -16,13 +16,10 @@
 #include <array>
 #include <string_view>
 
-namespace Duskreach::Enemies {
-class Enemy;
-}
-
 namespace Duskreach::Combat {
 
 class CombatEvents;
+class EnemyEntity;
 class EntityStats;
 class Health;
 class IConditionHandler;
@@ -44,7 +41,7 @@ public:
 
     // Wired in the entity's template; looked up on the entity's object on creation when not set.
     // Only enemies have an enemy, only the player has mana.
-    Engine::Handle<Enemies::Enemy> enemy;
+    Engine::Handle<EnemyEntity> enemy;
     Engine::Handle<Health> healthComponent;
     Engine::Handle<EntityStats> entityStatsComponent;
     Engine::Handle<CombatEvents> combatEventsComponent;

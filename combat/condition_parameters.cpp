@@ -7,7 +7,7 @@
 #include "engine/text/format.h"
 #include "foundation/game_resources.h"
 #include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "combat/utils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +70,7 @@ ConditionParameters ConditionParameters::Merge(const ConditionParameters* condit
     m.decayChance = decayChance + o.decayChance;
     m.decayStacks = decayStacks + o.decayStacks;
     m.canDebuff = canDebuff || o.canDebuff;
-    m.debuffStats = Foundation::Utils::MergeStatBoosts(o.debuffStats, debuffStats);
+    m.debuffStats = Combat::Utils::MergeStatBoosts(o.debuffStats, debuffStats);
     m.debuffDuration = std::max(debuffDuration, o.debuffDuration);
     m.debuffChance = debuffChance + o.debuffChance;
     return m;

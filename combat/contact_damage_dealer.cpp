@@ -1,6 +1,6 @@
 #include "combat/contact_damage_dealer.h"
 
-#include "abilities/impact_effect_so.h"
+#include "combat/impact_effect_so.h"
 #include "combat/action_chain_manager.h"
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"
@@ -14,14 +14,14 @@
 #include "combat/ranged_entity.h"
 #include "combat/reaction.h"
 #include "engine/text/format.h"
-#include "enemies/enemy.h"
+#include "combat/enemy_entity.h"
 #include "engine/physics/collider.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/flow/routine_scheduler.h"
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "combat/utils.h"
 
 namespace Duskreach::Combat {
 
@@ -70,7 +70,7 @@ void ContactDamageDealer::OnEnable() {
     if (!isEntity) return;
     damageDealer_ = object().GetComponentInParent<EntityStats>();
     contactDamageParameters_ = entityDamageParameters;
-    elementOnContact_ = elementType == ElementType::None ? nullptr : Foundation::Utils::GetElement(elementType);
+    elementOnContact_ = elementType == ElementType::None ? nullptr : Combat::Utils::GetElement(elementType);
     chanceToApply_ = chanceToApplyElement / 100.f;
 }
 
@@ -127,10 +127,10 @@ void ContactDamageDealer::HandleContact(const Engine::Collider& other) {
     if (!playerDealt) return;
     if (Engine::Random::value() <= chanceToActionStack_)
         if (ActionChainManager* chains = ActionChainManager::Instance()) chains->ActionChained(1);
-    if (Enemies::Enemy* enemy = health->object().GetComponent<Enemies::Enemy>()) {
+    if (EnemyEntity* enemy = health->object().GetComponent<EnemyEntity>()) {
         if (reaction) reactionType_ = reaction->reactionType;
         if (CombatEvents* hub = receiver->ContactEvents()) hub->InvokeReactionFeedbackEvent(reactionType_);
-        GameStaticEvents::InvokeEnemyDamagedEvent(enemy, hit, reactionType_, passiveCategory_, skillAction_);
+        GameStaticEvents::InvokeEnemyDamagedEvent(enemy->AsEnemy(), hit, reactionType_, passiveCategory_, skillAction_);
     }
     GameStaticEvents::InvokePointsScoredEvent(hit.damageAmount / 10);
 }

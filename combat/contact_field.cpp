@@ -1,7 +1,7 @@
 #include "combat/contact_field.h"
 
 #include "combat/contact_damage_dealer.h"
-#include "foundation/utils.h"
+#include "combat/utils.h"
 
 namespace Duskreach::Combat {
 
@@ -9,7 +9,7 @@ void SetUpReactionField(ContactDamageDealer& dealer, EntityStats* caster, const 
                         ReactionType initType, ReactionType triggered, ElementType element, float chance, bool dealsDamage) {
     dealer.InitializeContactDamageDealer(caster, damage, Player::SkillAction::None, Player::PassiveCategory::None, initType, 1.f);
     dealer.SetReaction(triggered);
-    dealer.SetElement(Foundation::Utils::GetElement(element), chance, dealsDamage);
+    dealer.SetElement(Combat::Utils::GetElement(element), chance, dealsDamage);
 }
 
 }  // namespace Duskreach::Combat

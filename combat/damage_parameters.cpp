@@ -5,23 +5,9 @@
 #include "foundation/utils.h"
 
 namespace Duskreach::Combat {
-namespace {
-
-void Accumulate(DamageParameters& self, const DamageParameters& other, float sign) {
-    self.baseDamage += sign * other.baseDamage;
-    self.multiplier += sign * other.multiplier;
-    self.damageVariance += sign * other.damageVariance;
-    self.instanceDamageBonus += sign * other.instanceDamageBonus;
-    self.instancePhysicalDamageBonus += sign * other.instancePhysicalDamageBonus;
-    self.instanceElementalDamageBonus += sign * other.instanceElementalDamageBonus;
-    self.instanceCritChanceBonus += sign * other.instanceCritChanceBonus;
-    self.instanceCritDamageBonus += sign * other.instanceCritDamageBonus;
-    self.instanceReagentDamageBonus += sign * other.instanceReagentDamageBonus;
-    self.instanceReactionDamageBonus += sign * other.instanceReactionDamageBonus;
-    self.instanceHpPercentDamage += sign * other.instanceHpPercentDamage;
+void Accumulate(DamageParameters& self, const DamageParameters& other, float sign, std::span<const DamageNumber> numbers) {
+    for (DamageNumber number : numbers) self.*number += sign * other.*number;
 }
-
-}  // namespace
 
 DamageParameters& DamageParameters::Inject(const DamageParameters& other) {
     Accumulate(*this, other, 1.f);

@@ -2,9 +2,10 @@
 // One damage definition, kept inside designer data (skills, projectiles, reactions, passives,
 // enemy attacks). The designer's record is never changed: a hit that adjusts it works on a
 // Clone. A new record has every field 0 or false.
-#include "combat/damage_type.h"
+#include "foundation/damage_type.h"
 #include "engine/save/json.h"
 
+#include <span>
 #include <string>
 
 namespace Duskreach::Combat {
@@ -40,6 +41,29 @@ struct DamageParameters {
     // (the reagent and reaction bonuses are not shown).
     std::string GetDescription() const;
 };
+
+// A number of the record that upgrades add and later take back.
+using DamageNumber = float DamageParameters::*;
+
+// The eleven numbers Inject and Downgrade add: base, multiplier, variance and the eight per-hit
+// bonuses.
+inline constexpr DamageNumber kDamageNumbers[] = {
+    &DamageParameters::baseDamage,
+    &DamageParameters::multiplier,
+    &DamageParameters::damageVariance,
+    &DamageParameters::instanceDamageBonus,
+    &DamageParameters::instancePhysicalDamageBonus,
+    &DamageParameters::instanceElementalDamageBonus,
+    &DamageParameters::instanceCritChanceBonus,
+    &DamageParameters::instanceCritDamageBonus,
+    &DamageParameters::instanceReagentDamageBonus,
+    &DamageParameters::instanceReactionDamageBonus,
+    &DamageParameters::instanceHpPercentDamage,
+};
+
+// Adds sign times each of the given numbers of other to self; type and flags never change.
+void Accumulate(DamageParameters& self, const DamageParameters& other, float sign,
+                std::span<const DamageNumber> numbers = kDamageNumbers);
 
 // Designer data lists the fields by name; missing ones stay 0.
 DUSKREACH_RECORD(DamageParameters, damageType, baseDamage, multiplier, damageVariance, ranged, contactDamage,

@@ -1,6 +1,6 @@
 #include "combat/damage_source.h"
 
-#include "abilities/impact_effect_so.h"
+#include "combat/impact_effect_so.h"
 #include "combat/action_chain_manager.h"
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"
@@ -11,7 +11,7 @@
 #include "combat/ranged_entity.h"
 #include "combat/reaction.h"
 #include "engine/text/format.h"
-#include "enemies/enemy.h"
+#include "combat/enemy_entity.h"
 #include "engine/physics/collider.h"
 #include "engine/core/object.h"
 #include "foundation/game_static_events.h"
@@ -173,9 +173,9 @@ void DamageSource::DealDamage(const Engine::Collider& other) {
 
     if (!playerDealt) return;
     ChainAction();
-    if (Enemies::Enemy* enemy = health->object().GetComponent<Enemies::Enemy>()) {
+    if (EnemyEntity* enemy = health->object().GetComponent<EnemyEntity>()) {
         if (reaction) reactionType_ = reaction->reactionType;
-        GameStaticEvents::InvokeEnemyDamagedEvent(enemy, result, reactionType_, passiveCategory_, skillAction_);
+        GameStaticEvents::InvokeEnemyDamagedEvent(enemy->AsEnemy(), result, reactionType_, passiveCategory_, skillAction_);
     }
     GameStaticEvents::InvokePointsScoredEvent(HitPoints(result.damageAmount));
     if (CombatEvents* hub = health->object().GetComponent<CombatEvents>()) hub->InvokeReactionFeedbackEvent(reactionType_);
@@ -199,13 +199,13 @@ void DamageSource::DealDamage(const Engine::Collider& other, EntityStats* damage
 
     if (!IsPlayer(damageDealer)) return;
     ChainAction();
-    if (Enemies::Enemy* enemy = health->object().GetComponent<Enemies::Enemy>())
-        GameStaticEvents::InvokeEnemyDamagedEvent(enemy, result, reaction ? reaction->reactionType : ReactionType::None, cat,
+    if (EnemyEntity* enemy = health->object().GetComponent<EnemyEntity>())
+        GameStaticEvents::InvokeEnemyDamagedEvent(enemy->AsEnemy(), result, reaction ? reaction->reactionType : ReactionType::None, cat,
                                                   action);
     GameStaticEvents::InvokePointsScoredEvent(HitPoints(result.damageAmount));
 }
 
-void DamageSource::DealDamage(const DamageParameters& damageParameters, EntityStats* caster, Enemies::Enemy* enemy,
+void DamageSource::DealDamage(const DamageParameters& damageParameters, EntityStats* caster, EnemyEntity* enemy,
                               const Element* element, PassiveCategory cat, SkillAction action) {
     if (!caster || !enemy) return;
     Health* health = enemy->health ? enemy->health.get() : enemy->object().GetComponent<Health>();
@@ -224,7 +224,7 @@ void DamageSource::DealDamage(const DamageParameters& damageParameters, EntitySt
 
     if (!IsPlayer(caster)) return;
     ChainAction();
-    GameStaticEvents::InvokeEnemyDamagedEvent(enemy, result, reaction ? reaction->reactionType : ReactionType::None, cat,
+    GameStaticEvents::InvokeEnemyDamagedEvent(enemy->AsEnemy(), result, reaction ? reaction->reactionType : ReactionType::None, cat,
                                               action);
     GameStaticEvents::InvokePointsScoredEvent(HitPoints(result.damageAmount));
 }

@@ -9,19 +9,16 @@
 // stays armed. The hitbox keeps its own copy of the damage record, so that no hit changes
 // designer data, and every hit works on a further copy.
 #include "combat/damage_parameters.h"
-#include "combat/reaction_type.h"
+#include "foundation/reaction_type.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "player/passive_category.h"
-#include "player/skill_action.h"
+#include "foundation/passive_category.h"
+#include "foundation/skill_action.h"
 
 #include <memory>
 
 namespace Duskreach::Abilities {
 class ImpactEffectSO;
-}
-namespace Duskreach::Enemies {
-class Enemy;
 }
 namespace Duskreach::Engine {
 class Collider;
@@ -30,6 +27,7 @@ class Collider;
 namespace Duskreach::Combat {
 
 class CombatEvents;
+class EnemyEntity;
 class ConditionParameters;
 class Element;
 class EntityStats;
@@ -78,7 +76,7 @@ public:
                            const DamageParameters& damageParameters, const Element* element, bool groundHitboxCollision,
                            PassiveCategory cat = PassiveCategory::None, SkillAction action = SkillAction::None);
     // Damage to a known enemy, reported with the given categories (None when not given).
-    static void DealDamage(const DamageParameters& damageParameters, EntityStats* caster, Enemies::Enemy* enemy,
+    static void DealDamage(const DamageParameters& damageParameters, EntityStats* caster, EnemyEntity* enemy,
                            const Element* element, PassiveCategory cat = PassiveCategory::None,
                            SkillAction action = SkillAction::None);
 

@@ -1,6 +1,6 @@
 #include "combat/damage_zone.h"
 
-#include "abilities/damage_skill_data.h"
+#include "combat/damage_skill_data.h"
 #include "combat/contact_damage_dealer.h"
 #include "combat/reaction_effect.h"
 #include "engine/physics/collider.h"
@@ -11,10 +11,10 @@
 #include "engine/core/time.h"
 #include "engine/flow/tweens.h"
 #include "engine/core/world.h"
-#include "foundation/game_manager.h"
+#include "foundation/run_controller.h"
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "combat/utils.h"
 
 #include <cctype>
 
@@ -67,7 +67,7 @@ void DamageZone::InitializeDamageZoneEffects(EntityStats* creator, const DamageP
 }
 
 void DamageZone::InitializeDamageSkill(EntityStats* applier, const Abilities::DamageSkillData& skillData, Vec3 /*facing*/) {
-    InitializeDamageZoneEffects(applier, Foundation::Utils::UpgradedSkillDamage(skillData), skillData.GetElement(), 1.f, skillData.conditionParameters.get(),
+    InitializeDamageZoneEffects(applier, Utils::UpgradedSkillDamage(skillData), skillData.GetElement(), 1.f, skillData.conditionParameters.get(),
                                 skillData.contactCooldown, true, skillData.skillAction, skillData.passiveCategory,
                                 ReactionType::None);
 }
@@ -92,11 +92,10 @@ void DamageZone::InitializeDamageZone(Engine::Object* target, bool followsTarget
 Engine::Routine DamageZone::Roam(Engine::Handle<DamageZone> self, float radius) {
     for (;;) {
         if (!self) co_return;
-        const Foundation::GameManager* run = Foundation::GameManager::Instance();
-        const Dungeon::Room* room = run ? run->GetCurrentRoom() : nullptr;
-        if (!room || self->speed_ <= 0.f) co_return;
+        const Foundation::RunController* run = Foundation::RunController::Current();
+        if (!run || !run->GetCurrentRoom() || self->speed_ <= 0.f) co_return;
         Engine::Object& zone = self->object();
-        const Vec3 next = Foundation::Utils::GetSuitableRoomWorldPosition(*room, zone.position(), radius);
+        const Vec3 next = run->SuitablePositionInCurrentRoom(zone.position(), radius);
         const float seconds = (next - zone.position()).Magnitude() / self->speed_;
         Engine::Tween move = Engine::Tweens::Move(zone, next, seconds, {.ease = Engine::Ease::Linear});
         co_await move;

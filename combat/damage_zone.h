@@ -3,15 +3,15 @@
 // it its damage, element, conditions and cooldown, and let it sit, follow a target, roam the
 // room, grow, slide, pull bodies toward its centre, live for a while and shrink away.
 #include "combat/damage_parameters.h"
-#include "combat/reaction_type.h"
+#include "foundation/reaction_type.h"
 #include "engine/core/component.h"
 #include "engine/flow/ease.h"
 #include "engine/core/handle.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
-#include "player/passive_category.h"
-#include "player/skill_action.h"
+#include "foundation/passive_category.h"
+#include "foundation/skill_action.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Drop: may make the struck entity drop pickups from a drop table. Never on the player.
 #include "combat/element_effect.h"
-#include "items/drop.h"
+#include "combat/drop.h"
 
 namespace Duskreach::Combat {
 

@@ -3,11 +3,11 @@
 #include "combat/action_chain_manager.h"
 #include "combat/combat_events.h"
 #include "combat/condition_damage_handler.h"
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
 #include "engine/text/format.h"
-#include "enemies/enemy.h"
+#include "combat/enemy_entity.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
@@ -59,8 +59,8 @@ Engine::Routine BurningState(Burn burn) {
             }
         }
         if (Health* t = burn.target.get())
-            if (Enemies::Enemy* enemy = t->object().GetComponent<Enemies::Enemy>())
-                GameStaticEvents::InvokeEnemyDamagedEvent(enemy, result, ReactionType::None, Player::PassiveCategory::None,
+            if (EnemyEntity* enemy = t->object().GetComponent<EnemyEntity>())
+                GameStaticEvents::InvokeEnemyDamagedEvent(enemy->AsEnemy(), result, ReactionType::None, Player::PassiveCategory::None,
                                                           Player::SkillAction::None);
         ++ticks;
         co_await Engine::WaitSeconds(Element::kBurnTickInterval);

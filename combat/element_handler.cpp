@@ -1,6 +1,6 @@
 #include "combat/element_handler.h"
 
-#include "abilities/impact_effect_so.h"
+#include "combat/impact_effect_so.h"
 #include "combat/action_chain_manager.h"
 #include "combat/combat_events.h"
 #include "combat/damage_calculator.h"
@@ -9,18 +9,17 @@
 #include "combat/health.h"
 #include "combat/ranged_entity.h"
 #include "combat/reaction.h"
-#include "dungeon/biome_manager.h"
-#include "enemies/enemy.h"
+#include "combat/biome_affinity_source.h"
+#include "combat/enemy_entity.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "foundation/game_static_events.h"
 #include "foundation/pool_object_component.h"
 #include "foundation/settings.h"
-#include "foundation/utils.h"
-#include "player/character.h"
-#include "player/character_events.h"
-#include "player/player_controller.h"
+#include "combat/utils.h"
+#include "combat/player_entity.h"
+#include "combat/character_events.h"
 
 namespace Duskreach::Combat {
 
@@ -34,7 +33,7 @@ std::size_t Slot(ElementType type) {
 }  // namespace
 
 void ElementHandler::OnCreate() {
-    character_ = object().GetComponent<Player::Character>();
+    character_ = object().GetComponent<PlayerEntity>();
     if (!entityStats) entityStats = object().GetComponent<EntityStats>();
     if (!combatEvents) combatEvents = object().GetComponent<CombatEvents>();
     for (const ElementApplicationEffect& e : elementApplicationEffects) elementVfx_[Slot(e.elementType)] = e.applicationEffect;
@@ -43,7 +42,7 @@ void ElementHandler::OnCreate() {
 }
 
 void ElementHandler::OnStart() {
-    if (!reactionResult) reactionResult = &Foundation::Utils::GetReactionsCombinations();
+    if (!reactionResult) reactionResult = &Combat::Utils::GetReactionsCombinations();
 }
 
 void ElementHandler::OnEnable() { Subscribe(); }
@@ -53,7 +52,7 @@ void ElementHandler::Subscribe() {
         Keep(hub->OnDestroy.Subscribe(this, &ElementHandler::HandleDestroy));
         Keep(hub->OnElementImmunity.Subscribe(this, &ElementHandler::HandleElementImmunity));
     }
-    if (Player::Character* c = character_.get()) {
+    if (PlayerEntity* c = character_.get()) {
         if (Player::CharacterEvents* events = c->characterEvents.get()) {
             Keep(events->OnElementInfused.Subscribe(this, &ElementHandler::HandleElementInfused));
             Keep(events->OnResetElementInfusion.Subscribe(this, &ElementHandler::HandleResetElementInfusion));
@@ -77,9 +76,8 @@ bool ElementHandler::IsImmuneTo(ElementType type) const { return elementImmuniti
 
 bool ElementHandler::CanApplyElement(const Element* element) const {
     if (internalCooldown_ > 0.f || perfectImmunity_) return false;
-    if (const Player::Character* c = character_.get())
-        if (const Player::PlayerController* controller = c->playerController.get(); controller && controller->DamageImmunity())
-            return false;
+    if (const PlayerEntity* c = character_.get())
+        if (c->DamageImmune()) return false;
     return !(element && IsImmuneTo(element->elementType));
 }
 
@@ -155,7 +153,7 @@ void ElementHandler::TriggerReaction(EntityStats* applier, const Reaction* trigg
 }
 
 float ElementHandler::BiomeAffinity(ReactionType reaction) {
-    const Dungeon::BiomeManager* biomes = Dungeon::BiomeManager::Instance();
+    const BiomeAffinitySource* biomes = BiomeAffinitySource::Current();
     if (!biomes) return 0.f;
     auto biome = biomes->biomeAffinitiesDictionary.find(biomes->currentBiome);
     if (biome == biomes->biomeAffinitiesDictionary.end()) return 0.f;
@@ -174,8 +172,8 @@ void ElementHandler::HandleReactionDamage(EntityStats* applier, const Reaction* 
     health->TakeDamage(result);
     if (object().CompareTag(Foundation::Settings::playerTag)) return;
     if (ActionChainManager* chains = ActionChainManager::Instance()) chains->ActionChained(1);
-    if (Enemies::Enemy* enemy = object().GetComponent<Enemies::Enemy>())
-        GameStaticEvents::InvokeEnemyDamagedEvent(enemy, result, reaction->reactionType, Player::PassiveCategory::None,
+    if (EnemyEntity* enemy = object().GetComponent<EnemyEntity>())
+        GameStaticEvents::InvokeEnemyDamagedEvent(enemy->AsEnemy(), result, reaction->reactionType, Player::PassiveCategory::None,
                                                   Player::SkillAction::None);
     GameStaticEvents::InvokePointsScoredEvent(result.damageAmount / 10);
 }

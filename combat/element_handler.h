@@ -4,7 +4,7 @@
 // a reactant is on makes the two react at once through the reaction of that ordered pair, after
 // which the entity refuses every element for one second.
 #include "combat/element_type.h"
-#include "combat/reaction_type.h"
+#include "foundation/reaction_type.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
@@ -14,9 +14,6 @@
 namespace Duskreach::Abilities {
 class ImpactEffectSO;
 }
-namespace Duskreach::Player {
-class Character;
-}
 namespace Duskreach::Engine {
 class Object;
 }
@@ -25,6 +22,8 @@ class PoolObjectComponent;
 }
 
 namespace Duskreach::Combat {
+
+class PlayerEntity;
 
 class CombatEvents;
 class Element;
@@ -93,7 +92,7 @@ private:
     void HandleElementInfused(const Element* element, float duration);
     void HandleResetElementInfusion();
 
-    Engine::Handle<Player::Character> character_;
+    Engine::Handle<PlayerEntity> character_;
     std::array<const Abilities::ImpactEffectSO*, 5> elementVfx_{};
     const Element* reactant_ = nullptr;
     const Element* reagent_ = nullptr;

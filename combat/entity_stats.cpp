@@ -12,7 +12,7 @@
 #include "engine/core/world.h"
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
-#include "player/character_events.h"
+#include "combat/character_events.h"
 
 #include <cmath>
 #include <exception>

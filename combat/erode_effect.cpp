@@ -6,15 +6,6 @@
 
 namespace Duskreach::Combat {
 
-void ErodeEffect::Read(const Engine::Json& json) {
-    using Engine::JsonDetail::ReadMember;
-    ReadMember(json, "damagePercentage", damagePercentage);
-    ReadMember(json, "duration", duration);
-    ReadMember(json, "tickInterval", tickInterval);
-    ReadMember(json, "infectionRange", infectionRange);
-    ReadMember(json, "erodeKey", erodeKey);
-}
-
 void ErodeEffect::ActivateReactionEffect(EntityStats* caster, ElementHandler* target, ReactionType reactionType) const {
     if (!target) return;
     Engine::Object* erosion = TakeFromPool(erodeKey, target->object().position());

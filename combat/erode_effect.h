@@ -16,7 +16,9 @@ public:
     std::string erodeKey;
 
     void ActivateReactionEffect(EntityStats* caster, ElementHandler* target, ReactionType reactionType) const override;
-    void Read(const Engine::Json& json);
 };
+
+// Its designer data, by member name; the kind and the base members are read by FromJson.
+DUSKREACH_RECORD_READER(ErodeEffect, damagePercentage, duration, tickInterval, infectionRange, erodeKey)
 
 }  // namespace Duskreach::Combat

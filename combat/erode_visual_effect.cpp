@@ -2,14 +2,14 @@
 
 #include "combat/action_chain_manager.h"
 #include "combat/combat_events.h"
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
 #include "combat/ranged_entity.h"
 #include "combat/reaction_effect.h"
 #include "engine/text/format.h"
-#include "enemies/enemy.h"
+#include "combat/enemy_entity.h"
 #include "engine/physics/collider.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
@@ -36,7 +36,7 @@ void ErodeVisualEffect::InitializeReactionEffect(EntityStats* caster, ElementHan
     Engine::Object& entity = target->object();
     target_ = entity.GetComponent<Health>();
     combatEvents_ = entity.GetComponent<CombatEvents>();
-    enemy_ = entity.GetComponent<Enemies::Enemy>();
+    enemy_ = entity.GetComponent<EnemyEntity>();
     targetEntityStats_ = entity.GetComponent<EntityStats>();
     targetHandler_ = target;
     caster_ = caster;
@@ -105,7 +105,7 @@ bool ErodeVisualEffect::ErodeTick() {
     EntityStats* caster = caster_.get();
     if (caster && caster->object().CompareTag(Settings::playerTag)) {
         if (ActionChainManager* chains = ActionChainManager::Instance()) chains->ActionChained(1);
-        Foundation::GameStaticEvents::InvokeEnemyDamagedEvent(enemy_.get(), result, reactionType_,
+        Foundation::GameStaticEvents::InvokeEnemyDamagedEvent(AsEnemy(enemy_.get()), result, reactionType_,
                                                               Player::PassiveCategory::None, Player::SkillAction::None);
         ReactionEffect::ReportPoints(result.damageAmount);
     }

@@ -2,7 +2,7 @@
 // The erosion on one entity: it sits at the entity's aim point, takes a share of its maximum
 // hit points every tick for its duration, and when a tick kills, starts a fresh erosion on
 // every living, non-player entity within range. It hides when done or when the entity dies.
-#include "combat/reaction_type.h"
+#include "foundation/reaction_type.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/physics/layer_mask.h"
@@ -11,13 +11,11 @@
 namespace Duskreach::Foundation {
 struct SoundEffectSO;
 }
-namespace Duskreach::Enemies {
-class Enemy;
-}
 
 namespace Duskreach::Combat {
 
 class CombatEvents;
+class EnemyEntity;
 class ElementHandler;
 class EntityStats;
 class Health;
@@ -52,7 +50,7 @@ private:
     Engine::Handle<Health> target_;
     Engine::Handle<EntityStats> targetEntityStats_;
     Engine::Handle<CombatEvents> combatEvents_;
-    Engine::Handle<Enemies::Enemy> enemy_;
+    Engine::Handle<EnemyEntity> enemy_;
     Engine::Handle<ElementHandler> targetHandler_;
     const ReactionEffect* reactionEffect_ = nullptr;
     ReactionType reactionType_ = ReactionType::None;

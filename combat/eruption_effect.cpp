@@ -4,9 +4,8 @@
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
-#include "combat/reaction_effect_data.h"
-#include "enemies/enemy.h"
-#include "enemies/enemy_ai.h"
+#include "combat/enemy_brain.h"
+#include "combat/enemy_entity.h"
 #include "engine/physics/collider.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
@@ -37,13 +36,13 @@ Engine::Routine Erupt(const EruptionEffect* effect, Engine::Handle<EntityStats> 
         if (!health || health->IsDead()) continue;
         Engine::Object& entity = health->object();
         if (&entity == &casterStats->object() || &entity == target.get()) continue;
-        Enemies::EnemyAI* ai = entity.GetComponent<Enemies::EnemyAI>();
+        EnemyBrain* ai = entity.GetComponent<EnemyBrain>();
         EntityStats* stats = entity.GetComponent<EntityStats>();
         if (!ai || !stats) continue;
         const DamageResult result = DamageCalculator::CalculateDamage(effect->reactionEffectDamage, casterStats, stats);
         health->TakeDamage(result);
         if (playerCast) {
-            Foundation::GameStaticEvents::InvokeEnemyDamagedEvent(entity.GetComponent<Enemies::Enemy>(), result,
+            Foundation::GameStaticEvents::InvokeEnemyDamagedEvent(AsEnemy(entity.GetComponent<EnemyEntity>()), result,
                                                                   ReactionType::Eruption, Player::PassiveCategory::None,
                                                                   Player::SkillAction::None);
             ReactionEffect::ReportPoints(result.damageAmount);
@@ -54,17 +53,6 @@ Engine::Routine Erupt(const EruptionEffect* effect, Engine::Handle<EntityStats> 
 }
 
 }  // namespace
-
-void EruptionEffect::Read(const Engine::Json& json) {
-    using Engine::JsonDetail::ReadMember;
-    ReadMember(json, "radius", radius);
-    ReadMember(json, "repelForce", repelForce);
-    ReadMember(json, "delay", delay);
-    ReadMember(json, "forceDamp", forceDamp);
-    ReadMember(json, "repelDuration", repelDuration);
-    ReadMember(json, "eruptionKey", eruptionKey);
-    ReactionData::ReadLayerMask(json, "layerMask", layerMask);
-}
 
 float EruptionEffect::ForceAt(float distance) const {
     const float t = radius > 0.f ? std::clamp(distance / radius, 0.f, 1.f) : 1.f;

@@ -4,7 +4,7 @@
 #include "engine/text/format.h"
 #include "engine/core/object.h"
 #include "foundation/game_static_events.h"
-#include "player/character_events.h"
+#include "combat/character_events.h"
 
 namespace Duskreach::Combat {
 

@@ -1,6 +1,6 @@
 #include "combat/focal_point_attractor.h"
 
-#include "enemies/enemy.h"
+#include "combat/enemy_entity.h"
 #include "engine/physics/collider.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
@@ -33,7 +33,7 @@ Engine::Routine FocalPointAttractor::Pull(Engine::Handle<FocalPointAttractor> se
         const int n = physics.OverlapCircle(center, radius, self->colliders_, self->layerMask);
         for (int i = 0; i < n; ++i) {
             Engine::Collider* c = self->colliders_[static_cast<std::size_t>(i)];
-            Enemies::Enemy* enemy = c->object().GetComponentInParent<Enemies::Enemy>();
+            EnemyEntity* enemy = c->object().GetComponentInParent<EnemyEntity>();
             if (!enemy) continue;
             if (Engine::Rigidbody* body = enemy->object().GetComponent<Engine::Rigidbody>())
                 body->AddForce((center - c->center()) * force);

@@ -6,13 +6,6 @@
 
 namespace Duskreach::Combat {
 
-void FreezeEffect::Read(const Engine::Json& json) {
-    Engine::JsonDetail::ReadMember(json, "freezeDuration", freezeDuration);
-    Engine::JsonDetail::ReadMember(json, "freezeKey", freezeKey);
-    Engine::JsonDetail::ReadMember(json, "freezeCondition", freezeCondition);
-    Engine::JsonDetail::ReadMember(json, "unfreezeSoundEffect", unfreezeSoundEffect);
-}
-
 void FreezeEffect::ActivateReactionEffect(EntityStats* caster, ElementHandler* target, ReactionType /*type*/) const {
     if (!target) return;
     const Engine::Vec3 at = AimPoint(*target);

@@ -17,7 +17,9 @@ public:
     std::optional<Foundation::SoundEffectSO> unfreezeSoundEffect;
 
     void ActivateReactionEffect(EntityStats* caster, ElementHandler* target, ReactionType reactionType) const override;
-    void Read(const Engine::Json& json);
 };
+
+// Its designer data, by member name; the kind and the base members are read by FromJson.
+DUSKREACH_RECORD_READER(FreezeEffect, freezeDuration, freezeKey, freezeCondition, unfreezeSoundEffect)
 
 }  // namespace Duskreach::Combat

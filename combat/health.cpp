@@ -2,7 +2,7 @@
 
 #include "combat/combat_events.h"
 #include "combat/condition_damage_handler.h"
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "engine/text/format.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
@@ -11,9 +11,8 @@
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
 #include "foundation/utils.h"
-#include "player/character.h"
-#include "player/character_events.h"
-#include "player/player_controller.h"
+#include "combat/player_entity.h"
+#include "combat/character_events.h"
 
 #include <algorithm>
 
@@ -48,7 +47,7 @@ void Health::UnshieldedDamage(int damage) {
     if (gAngelActive_ && currentHealth_ > gAngelActivation_ && gAngelActivation_ >= currentHealth_ - damage) {
         gAngelActive_ = false;
         currentHealth_ = gAngelActivation_;
-        if (const Player::Character* c = character.get())
+        if (const PlayerEntity* c = character.get())
             if (Player::CharacterEvents* ce = c->characterEvents.get()) ce->InvokeGuardianAngelActivatedEvent();
         return;
     }
@@ -83,10 +82,9 @@ void Health::TakeDamage(const DamageResult& damageResult) {
         if (hub) hub->InvokeSpawnFeedbackTextEvent(Foundation::Utils::LocalizeString(kInvincibleKey, Foundation::Settings::statsTableDb));
         return;
     }
-    const Player::Character* player = isCharacter_ ? character.get() : nullptr;
+    const PlayerEntity* player = isCharacter_ ? character.get() : nullptr;
     if (player) {
-        const Player::PlayerController* controller = player->playerController.get();
-        if (controller && controller->DamageImmunity()) {
+        if (player->DamageImmune()) {
             if (hub) hub->InvokeDamageDodgedEvent(damageResult, true);
             return;
         }
@@ -221,7 +219,7 @@ void Health::HandleParryMasteryGained(float parryChance) {
 
 void Health::OnCreate() {
     Engine::Object& o = object();
-    if (!character) character = o.GetComponent<Player::Character>();
+    if (!character) character = o.GetComponent<PlayerEntity>();
     if (!combatEvents) combatEvents = o.GetComponent<CombatEvents>();
     if (!conditionDamageHandler) conditionDamageHandler = o.GetComponent<ConditionDamageHandler>();
     isDead_ = false;
@@ -238,7 +236,7 @@ void Health::OnEnable() {
         Keep(hub->OnConditionApplied.Subscribe(this, &Health::HandleConditionApplied));
         Keep(hub->OnConditionRemoved.Subscribe(this, &Health::HandleConditionRemoved));
     }
-    if (const Player::Character* c = character.get()) {
+    if (const PlayerEntity* c = character.get()) {
         Keep(GameStaticEvents::OnPlayerConditionApplied.Subscribe(this, &Health::HandlePlayerConditionApplied));
         if (Player::CharacterEvents* ce = c->characterEvents.get())
             Keep(ce->OnParryMasteryGained.Subscribe(this, &Health::HandleParryMasteryGained));

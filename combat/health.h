@@ -3,19 +3,17 @@
 // A hit spends shield first, then hit points; every change is announced on the entity's hub.
 // Death is decided by the listeners of OnTakeDamage; the dead flag here only stops heals and
 // regeneration.
-#include "combat/condition_type.h"
+#include "foundation/condition_type.h"
 #include "combat/heal_type.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
-#include "player/passive_category.h"
-
-namespace Duskreach::Player {
-class Character;
-}
+#include "foundation/passive_category.h"
 
 namespace Duskreach::Combat {
+
+class PlayerEntity;
 
 class CombatEvents;
 class ConditionDamageHandler;
@@ -26,7 +24,7 @@ class Health : public Engine::Component {
 public:
     // Looked up on the entity's object on creation when not set; only the player has a
     // character.
-    Engine::Handle<Player::Character> character;
+    Engine::Handle<PlayerEntity> character;
     Engine::Handle<CombatEvents> combatEvents;
     Engine::Handle<ConditionDamageHandler> conditionDamageHandler;
 

@@ -6,8 +6,7 @@
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
-#include "combat/reaction_effect_data.h"
-#include "enemies/enemy.h"
+#include "combat/enemy_entity.h"
 #include "engine/physics/collider.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
@@ -15,13 +14,6 @@
 #include "foundation/game_static_events.h"
 
 namespace Duskreach::Combat {
-
-void LandslideEffect::Read(const Engine::Json& json) {
-    Engine::JsonDetail::ReadMember(json, "conditionParameters", conditionParameters);
-    Engine::JsonDetail::ReadMember(json, "damageRange", damageRange);
-    ReactionData::ReadLayerMask(json, "layerMask", layerMask);
-    Engine::JsonDetail::ReadMember(json, "landslideKey", landslideKey);
-}
 
 void LandslideEffect::ActivateReactionEffect(EntityStats* applier, ElementHandler* target, ReactionType reactionType) const {
     if (!target) return;
@@ -41,8 +33,8 @@ void LandslideEffect::ActivateReactionEffect(EntityStats* applier, ElementHandle
         if (stats == applier || stats == targetStats || &stats->object() == &target->object()) continue;
         const DamageResult result = DamageCalculator::CalculateDamage(reactionEffectDamage, applier, stats);
         health->TakeDamage(result);
-        if (Enemies::Enemy* enemy = health->object().GetComponent<Enemies::Enemy>()) {
-            Foundation::GameStaticEvents::InvokeEnemyDamagedEvent(enemy, result, reactionType, Player::PassiveCategory::None,
+        if (EnemyEntity* enemy = health->object().GetComponent<EnemyEntity>()) {
+            Foundation::GameStaticEvents::InvokeEnemyDamagedEvent(enemy->AsEnemy(), result, reactionType, Player::PassiveCategory::None,
                                                                   Player::SkillAction::None);
             ReportPoints(result.damageAmount);
         }

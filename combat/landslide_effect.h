@@ -3,6 +3,7 @@
 // entity around its aim point, whoever cast it.
 #include "combat/condition_parameters.h"
 #include "combat/reaction_effect.h"
+#include "combat/reaction_effect_data.h"
 #include "engine/physics/layer_mask.h"
 
 #include <string>
@@ -17,7 +18,9 @@ public:
     std::string landslideKey;
 
     void ActivateReactionEffect(EntityStats* caster, ElementHandler* target, ReactionType reactionType) const override;
-    void Read(const Engine::Json& json);
 };
+
+// Its designer data, by member name; the kind and the base members are read by FromJson.
+DUSKREACH_RECORD_READER(LandslideEffect, conditionParameters, damageRange, layerMask, landslideKey)
 
 }  // namespace Duskreach::Combat

@@ -5,7 +5,7 @@
 #include "engine/flow/routine_scheduler.h"
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
-#include "player/character_events.h"
+#include "combat/character_events.h"
 
 #include <algorithm>
 

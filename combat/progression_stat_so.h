@@ -1,6 +1,6 @@
 #pragma once
 // One stat's designer values, one per level.
-#include "combat/stats.h"
+#include "foundation/stats.h"
 #include "engine/save/json.h"
 
 #include <vector>

@@ -5,8 +5,6 @@
 
 namespace Duskreach::Combat {
 
-void QuenchEffect::Read(const Engine::Json& json) { Engine::JsonDetail::ReadMember(json, "quenchKey", quenchKey); }
-
 void QuenchEffect::ActivateReactionEffect(EntityStats* /*caster*/, ElementHandler* target, ReactionType /*type*/) const {
     if (!target) return;
     const Engine::Vec3 at = AimPoint(*target);

@@ -9,18 +9,6 @@
 
 namespace Duskreach::Combat {
 
-void QuicksandEffect::Read(const Engine::Json& json) {
-    using Engine::JsonDetail::ReadMember;
-    ReadMember(json, "quicksandDuration", quicksandDuration);
-    ReadMember(json, "contactCooldown", contactCooldown);
-    ReadMember(json, "element", element);
-    ReadMember(json, "baseChanceToApplyElement", baseChanceToApplyElement);
-    ReadMember(json, "conditionsOnContact", conditionsOnContact);
-    ReadMember(json, "quicksandKey", quicksandKey);
-    ReadMember(json, "quicksandRadius", quicksandRadius);
-    ReadMember(json, "expandDuration", expandDuration);
-}
-
 void QuicksandEffect::ActivateReactionEffect(EntityStats* caster, ElementHandler* target, ReactionType reactionType) const {
     if (!target || !caster) return;
     const EntityStats* targetStats = target->entityStats.get();

@@ -21,7 +21,10 @@ public:
     float expandDuration = 0.f;
 
     void ActivateReactionEffect(EntityStats* caster, ElementHandler* target, ReactionType reactionType) const override;
-    void Read(const Engine::Json& json);
 };
+
+// Its designer data, by member name; the kind and the base members are read by FromJson.
+DUSKREACH_RECORD_READER(QuicksandEffect, quicksandDuration, contactCooldown, element, baseChanceToApplyElement, conditionsOnContact,
+                        quicksandKey, quicksandRadius, expandDuration)
 
 }  // namespace Duskreach::Combat

@@ -6,11 +6,6 @@
 
 namespace Duskreach::Combat {
 
-void ReactionDebuffEffect::Read(const Engine::Json& json) {
-    Engine::JsonDetail::ReadMember(json, "conditions", conditions);
-    Engine::JsonDetail::ReadMember(json, "reactionVfxKey", reactionVfxKey);
-}
-
 void ReactionDebuffEffect::ActivateReactionEffect(EntityStats* caster, ElementHandler* target, ReactionType /*type*/) const {
     if (!target) return;
     const Engine::Vec3 at = target->object().position();

@@ -13,7 +13,9 @@ public:
     std::string reactionVfxKey;
 
     void ActivateReactionEffect(EntityStats* caster, ElementHandler* target, ReactionType reactionType) const override;
-    void Read(const Engine::Json& json);
 };
+
+// Its designer data, by member name; the kind and the base members are read by FromJson.
+DUSKREACH_RECORD_READER(ReactionDebuffEffect, conditions, reactionVfxKey)
 
 }  // namespace Duskreach::Combat

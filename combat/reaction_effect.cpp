@@ -1,19 +1,16 @@
 #include "combat/reaction_effect.h"
 
-#include "combat/blaze_effect.h"
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
 #include "combat/erode_effect.h"
 #include "combat/eruption_effect.h"
 #include "combat/freeze_effect.h"
-#include "combat/gale_effect.h"
-#include "combat/ignite_effect.h"
+#include "combat/growing_field_effect.h"
 #include "combat/landslide_effect.h"
 #include "combat/quench_effect.h"
 #include "combat/quicksand_effect.h"
 #include "combat/ranged_entity.h"
 #include "combat/reaction_debuff_effect.h"
-#include "combat/sandstorm_effect.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "foundation/game_static_events.h"
@@ -32,19 +29,33 @@ namespace {
 template <class T>
 std::shared_ptr<const ReactionEffect> Make(const Engine::Json& json) {
     auto effect = std::make_shared<T>();
-    Engine::JsonDetail::ReadMember(json, "reactionEffectDamage", effect->reactionEffectDamage);
-    Engine::JsonDetail::ReadMember(json, "reactionSoundEffect", effect->reactionSoundEffect);
+    from_json(json, static_cast<ReactionEffect&>(*effect));
+    // The kind's own record; taking it by its exact type keeps the base's from standing in.
+    void (*readKind)(const Engine::Json&, T&) = &from_json;
+    readKind(json, *effect);
+    return effect;
+}
+
+template <GrowingFieldKind kind>
+std::shared_ptr<const ReactionEffect> MakeField(const Engine::Json& json) {
+    auto effect = std::make_shared<GrowingFieldEffect>(kind);
+    from_json(json, static_cast<ReactionEffect&>(*effect));
     effect->Read(json);
     return effect;
 }
 
 using Maker = std::shared_ptr<const ReactionEffect> (*)(const Engine::Json&);
 constexpr std::pair<std::string_view, Maker> kKinds[] = {
-    {"QuenchEffect", &Make<QuenchEffect>},       {"FreezeEffect", &Make<FreezeEffect>},
-    {"ReactionDebuffEffect", &Make<ReactionDebuffEffect>}, {"LandslideEffect", &Make<LandslideEffect>},
-    {"EruptionEffect", &Make<EruptionEffect>},   {"IgniteEffect", &Make<IgniteEffect>},
-    {"BlazeEffect", &Make<BlazeEffect>},         {"GaleEffect", &Make<GaleEffect>},
-    {"SandstormEffect", &Make<SandstormEffect>}, {"QuicksandEffect", &Make<QuicksandEffect>},
+    {"QuenchEffect", &Make<QuenchEffect>},
+    {"FreezeEffect", &Make<FreezeEffect>},
+    {"ReactionDebuffEffect", &Make<ReactionDebuffEffect>},
+    {"LandslideEffect", &Make<LandslideEffect>},
+    {"EruptionEffect", &Make<EruptionEffect>},
+    {"IgniteEffect", &MakeField<GrowingFieldKind::Ignite>},
+    {"BlazeEffect", &MakeField<GrowingFieldKind::Blaze>},
+    {"GaleEffect", &MakeField<GrowingFieldKind::Gale>},
+    {"SandstormEffect", &MakeField<GrowingFieldKind::Sandstorm>},
+    {"QuicksandEffect", &Make<QuicksandEffect>},
     {"ErodeEffect", &Make<ErodeEffect>},
 };
 

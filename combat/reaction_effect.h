@@ -3,7 +3,7 @@
 // the entity that reacted. Kinds are designer assets without run-time state; every activation
 // works on objects taken from the pools, which the effect or its follower hides when done.
 #include "combat/damage_parameters.h"
-#include "combat/reaction_type.h"
+#include "foundation/reaction_type.h"
 #include "engine/save/json.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
@@ -60,5 +60,8 @@ public:
     // Points a reaction reports for a hit: the amount divided by 10, integer division.
     static void ReportPoints(int damageAmount);
 };
+
+// The members every kind has; FromJson reads them before the kind's own.
+DUSKREACH_RECORD_READER(ReactionEffect, reactionEffectDamage, reactionSoundEffect)
 
 }  // namespace Duskreach::Combat

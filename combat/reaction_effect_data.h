@@ -1,22 +1,26 @@
 #pragma once
-// Readers shared by the designer data of reaction effects: eases, layer masks and sizes.
-#include "engine/flow/ease.h"
-#include "engine/save/json.h"
-#include "engine/physics/layer_mask.h"
+// Designer-data forms of the engine types that the reaction kinds' records read: eases, layer
+// masks and sizes. Whatever reads one of these types from JSON includes this header, so that
+// every reader takes the same form.
 #include "engine/core/math.h"
+#include "engine/flow/ease.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/save/json.h"
+
+namespace Duskreach::Engine {
+
+// "OutQuad" or its number; an unknown name keeps the value.
+void from_json(const Json& json, Ease& ease);
+// A bit mask number or a list of layer names; a name no layer has is left out.
+void from_json(const Json& json, LayerMask& mask);
+// {"x", "y", "z"}, where a missing axis keeps its value, or one number for all three axes.
+void from_json(const Json& json, Vec3& value);
+
+}  // namespace Duskreach::Engine
 
 namespace Duskreach::Combat::ReactionData {
 
-// "OutQuad" or its number; a missing member keeps the value.
-void ReadEase(const Engine::Json& json, const char* name, Engine::Ease& ease);
-// A bit mask number or a list of layer names.
+// A prefab's layer mask member; a missing or null member keeps the mask.
 void ReadLayerMask(const Engine::Json& json, const char* name, Engine::LayerMask& mask);
-// {"x", "y", "z"} or one number for all three axes.
-void ReadVec3(const Engine::Json& json, const char* name, Engine::Vec3& value);
-// Reads a member with the record's own reader; a missing member keeps the value.
-template <class T>
-void Read(const Engine::Json& json, const char* name, T& field) {
-    Engine::JsonDetail::ReadMember(json, name, field);
-}
 
 }  // namespace Duskreach::Combat::ReactionData

@@ -16,6 +16,7 @@ using Foundation::GameStaticEvents;
 
 void BiomeManager::OnCreate() {
     Foundation::Singleton<BiomeManager>::OnCreate();
+    SetFinder([]() -> const Combat::BiomeAffinitySource* { return Instance(); });
     if (biomeMusicList.empty() && Engine::Assets::Exists(kMusicAddress)) {
         if (auto list = Engine::Assets::Load(kMusicAddress).As<BiomeMusicList>())
             biomeMusicList = list->biomeMusicList;

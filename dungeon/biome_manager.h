@@ -2,7 +2,8 @@
 // The run scene's keeper of the current biome, of the biome-to-reaction affinities and of the
 // floor's music: an ambient tune between fights, a battle tune in them and a boss tune in the
 // boss room, each drawn from the current biome's lists.
-#include "dungeon/biome.h"
+#include "combat/biome_affinity_source.h"
+#include "foundation/biome.h"
 #include "engine/assets/assets.h"
 #include "engine/core/handle.h"
 #include "engine/flow/routine.h"
@@ -15,10 +16,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace Duskreach::Combat {
-enum class ReactionType;
-}
 
 namespace Duskreach::Dungeon {
 
@@ -39,17 +36,15 @@ struct BiomeMusicList {
 };
 DUSKREACH_RECORD(BiomeMusicList, biomeMusicList)
 
-class BiomeManager : public Foundation::Singleton<BiomeManager> {
+// The current biome and the affinity table are Combat::BiomeAffinitySource's, which the combat
+// model reads.
+class BiomeManager : public Foundation::Singleton<BiomeManager>, public Combat::BiomeAffinitySource {
 public:
     static constexpr const char* kMusicAddress = "Dungeon/BiomeMusic";
     static constexpr float kMusicFadeOut = 0.5f;
     static constexpr float kMusicFadeIn = 2.f;
 
-    Biome currentBiome = Biome::Castle;
     float currentBiomeShiftChance = 0.f;
-    // Designer data: biome -> reaction -> affinity in percent points, every reaction in every
-    // biome.
-    std::map<Biome, std::map<Combat::ReactionType, float>> biomeAffinitiesDictionary;
     // Designer data; read from "Dungeon/BiomeMusic" when empty at creation.
     std::vector<BiomeMusic> biomeMusicList;
 

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/core/world.h"
-#include "foundation/game_manager.h"
+#include "foundation/run_controller.h"
 
 namespace Duskreach::Dungeon {
 
@@ -60,7 +60,7 @@ bool DungeonBuilder::Build(const DungeonLevelSO& level) {
         placed_.emplace_back(node);
 
         dungeonBuilderRoomDictionary[t.id] = room.get();
-        if (Foundation::GameManager* run = Foundation::GameManager::Instance()) run->SetCurrentRoom(room.get());
+        if (Foundation::RunController* run = Foundation::RunController::Current()) run->SetCurrentRoom(room.get());
         rooms_.push_back(std::move(room));
         nodeTypes_.push_back(std::move(nodeType));
     }

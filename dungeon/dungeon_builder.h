@@ -1,7 +1,7 @@
 #pragma once
 // Builds the current floor from its designer definition: one run-time Room per room template,
 // each placed as a scene object under the builder. A floor needs exactly one entrance.
-#include "dungeon/biome.h"
+#include "foundation/biome.h"
 #include "dungeon/room.h"
 #include "engine/save/json.h"
 #include "engine/flow/routine.h"

@@ -2,14 +2,14 @@
 
 #include "dungeon/room.h"
 #include "enemies/enemy.h"
-#include "foundation/game_manager.h"
+#include "foundation/run_controller.h"
 #include "foundation/game_static_events.h"
 
 #include <algorithm>
 
 namespace Duskreach::Dungeon {
 
-using Foundation::GameManager;
+using Foundation::RunController;
 using Foundation::GameState;
 using Foundation::GameStaticEvents;
 
@@ -23,7 +23,7 @@ std::vector<Enemies::Enemy*> EnemySpawner::GetAliveEnemies() const {
 void EnemySpawner::BeginRoomCombat(Room& room) {
     room_ = room;
     alive_.clear();
-    if (GameManager* run = GameManager::Instance()) {
+    if (RunController* run = RunController::Current()) {
         if (run->gameState == GameState::PlayingLevel) {
             run->previousGameState = run->gameState;
             run->gameState = GameState::EngagingEnemies;
@@ -48,7 +48,7 @@ void EnemySpawner::RoomCleared(Room& room) {
     room.isClearedOfEnemies = true;
     if (room_ == &room) room_.Reset();
     alive_.clear();
-    if (GameManager* run = GameManager::Instance()) {
+    if (RunController* run = RunController::Current()) {
         if (run->gameState == GameState::EngagingEnemies) {
             run->previousGameState = run->gameState;
             run->gameState = GameState::PlayingLevel;

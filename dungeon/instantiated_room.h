@@ -1,6 +1,6 @@
 #pragma once
 // A placed room's scene object.
-#include "dungeon/grid.h"
+#include "foundation/grid.h"
 #include "engine/core/component.h"
 
 #include <vector>

@@ -4,6 +4,7 @@
 // ones then test as none.
 #include "dungeon/room_node_type.h"
 #include "engine/core/handle.h"
+#include "foundation/grid.h"
 
 #include <string>
 #include <vector>
@@ -11,12 +12,6 @@
 namespace Duskreach::Dungeon {
 
 class InstantiatedRoom;
-
-struct CellXY {
-    int x = 0;
-    int y = 0;
-    constexpr bool operator==(const CellXY&) const = default;
-};
 
 class Room {
 public:

@@ -1,13 +1,13 @@
 #include "dungeon/tower_architect.h"
 
 #include "engine/core/object.h"
-#include "foundation/game_manager.h"
+#include "foundation/run_controller.h"
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
 
 namespace Duskreach::Dungeon {
 
-using Foundation::GameManager;
+using Foundation::RunController;
 using Foundation::GameStaticEvents;
 using Foundation::Settings;
 
@@ -27,7 +27,7 @@ void TowerArchitect::HandleGameEvent(std::string_view name) {
 void TowerArchitect::FinishRetrace() {
     if (!retracing_) return;
     retracing_ = false;
-    if (GameManager* run = GameManager::Instance()) {
+    if (RunController* run = RunController::Current()) {
         run->gameState = Foundation::GameState::PlayingLevel;
         run->EnableCharacterControls();
     }
@@ -35,12 +35,12 @@ void TowerArchitect::FinishRetrace() {
 
 void TowerArchitect::AdvanceFloor() {
     if (!interactable) return;
-    if (GameManager* run = GameManager::Instance()) run->StartAdvanceFloor(false);
+    if (RunController* run = RunController::Current()) run->StartAdvanceFloor(false);
 }
 
 void TowerArchitect::AdvanceToBiomeChangedFloor() {
     if (!interactable) return;
-    if (GameManager* run = GameManager::Instance()) run->StartAdvanceFloor(true);
+    if (RunController* run = RunController::Current()) run->StartAdvanceFloor(true);
 }
 
 }  // namespace Duskreach::Dungeon

@@ -1,8 +1,8 @@
 #pragma once
 // The condition icon table: one icon per (condition, stat); plain conditions are filed under
 // the stat STATE_CONDITION, stat buffs and debuffs under their stat.
-#include "combat/condition_type.h"
-#include "combat/stats.h"
+#include "foundation/condition_type.h"
+#include "foundation/stats.h"
 #include "engine/save/json.h"
 #include "engine/render/sprite.h"
 

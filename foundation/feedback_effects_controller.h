@@ -5,8 +5,8 @@
 // the player's own hits; and the bloom strength from the settings. Anyone asks for an effect by
 // raising GameStaticEvents::OnFeedbackEffectActivated. It sits on the camera rig, next to the
 // post-processing volume.
-#include "combat/damage_result.h"
-#include "combat/reaction_type.h"
+#include "foundation/damage_result.h"
+#include "foundation/reaction_type.h"
 #include "engine/canvas/canvas.h"
 #include "engine/core/component.h"
 #include "engine/flow/ease.h"
@@ -17,8 +17,8 @@
 #include "engine/flow/tween.h"
 #include "foundation/feedback_effect_type.h"
 #include "foundation/settings_type.h"
-#include "player/passive_category.h"
-#include "player/skill_action.h"
+#include "foundation/passive_category.h"
+#include "foundation/skill_action.h"
 
 #include <map>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "foundation/music_track_so.h"
 #include "foundation/sound_effect_so.h"
 #include "foundation/stat_to_text_map.h"
-#include "items/item_rarity_so.h"
+#include "foundation/item_rarity_so.h"
 
 #include <memory>
 #include <string>

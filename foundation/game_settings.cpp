@@ -1,13 +1,15 @@
 #include "foundation/game_settings.h"
 
 #include "engine/platform/application.h"
+#include "engine/save/save_system.h"
 #include "engine/text/localization.h"
 #include "engine/core/log.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/game_manager.h"
+#include "foundation/run_controller.h"
 #include "foundation/game_static_events.h"
 #include "foundation/locale_preloader.h"
 #include "foundation/settings.h"
+#include "foundation/settings_toggles.h"
 #include "foundation/utils.h"
 #include "engine/text/format.h"
 
@@ -15,18 +17,6 @@
 
 namespace Duskreach::Foundation {
 namespace {
-
-// Toggles in the order a fresh record lists them.
-constexpr SettingsType kToggleOrder[] = {
-    SettingsType::CommonLoot,          SettingsType::UncommonLoot,       SettingsType::RareLoot,
-    SettingsType::EpicLoot,            SettingsType::MythicLoot,         SettingsType::LegendaryLoot,
-    SettingsType::SupremeLoot,         SettingsType::CardinalMovement,   SettingsType::ScreenShake,
-    SettingsType::ChromaticAberration, SettingsType::DamageFlash,        SettingsType::HapticFeedback,
-    SettingsType::DisplayLootName,     SettingsType::ShowLootVfx,        SettingsType::ShowEnemyHpBar,
-    SettingsType::ShowEnemyLv,         SettingsType::ShowPassives,       SettingsType::ShowConditions,
-    SettingsType::ShowDamageOnPlayer,  SettingsType::ShowHealingOnPlayer, SettingsType::ShowPlayerDamage,
-    SettingsType::PlayerDamageFilter,  SettingsType::AdsDataConsent,     SettingsType::PlayEnemyAttacksSfx,
-    SettingsType::PlayEnemyHealthSfx,  SettingsType::PlayEnemyStepsSfx,  SettingsType::UpgradePause};
 
 std::optional<SettingsType> LootToggle(Gear::Rarity rarity) {
     switch (rarity) {
@@ -193,7 +183,7 @@ void GameSettings::StoreDefaults() {
     values_[SettingsType::SoundVolume] = defaultSoundVolume;
     values_[SettingsType::Bloom] = defaultBloomIntensity;
     values_[SettingsType::PlayerDamageFilter] = 0;
-    for (SettingsType type : kToggleOrder) toggles_[type] = type != SettingsType::AdsDataConsent;
+    for (const SettingsToggle& toggle : kSettingsToggles) toggles_[toggle.type] = toggle.defaultOn;
 }
 
 void GameSettings::OnStart() {
@@ -239,7 +229,7 @@ void GameSettings::OpenSettingsMenu() {
 void GameSettings::ShowRevives() {
     // The line follows the language until the window closes.
     auto write = [this](const std::string& text) {
-        const GameManager* run = GameManager::Instance();
+        const RunController* run = RunController::Current();
         if (window_.revivesText) window_.revivesText->SetText(text + std::to_string(run ? run->GetRevivesLeft() : 0));
     };
     if (!revivesListener_) revivesListener_ = revivesKey.TextChanged().Subscribe(write);
@@ -264,7 +254,7 @@ Engine::Routine GameSettings::CloseRoutine() {
 }
 
 void GameSettings::QuitRun() {
-    GameManager* run = GameManager::Instance();
+    RunController* run = RunController::Current();
     if (!run) return;
     GameStaticEvents::InvokeGameEvent(Settings::closeSettingsMenu);
     run->gameState = GameState::QuitGame;
@@ -297,6 +287,8 @@ void GameSettings::OnLoad(const std::string& text) {
     std::string error;
     if (!Engine::FromJsonText(text, record, &error)) {
         Engine::Log::Error("Failed to deserialize game settings: {}", error);
+        // The player's record stays in the store: no save writes the defaults over it.
+        Engine::SaveSystem::Raise(Engine::SaveSystem::kLoadFailed);
         return;
     }
     // Over the defaults, so that settings an older record lacks keep their default.

@@ -13,7 +13,7 @@
 #include "foundation/serialized_settings.h"
 #include "foundation/settings_window.h"
 #include "foundation/settings_type.h"
-#include "gear/rarity.h"
+#include "foundation/rarity.h"
 
 #include <optional>
 #include <string>

@@ -12,7 +12,7 @@
 // inventory stack) travels as an Engine::Handle: a handler that keeps it, or reads it after a
 // frame, finds none instead of a dangling pointer. A handle is two words and a raise still
 // allocates nothing.
-#include "dungeon/biome.h"
+#include "foundation/biome.h"
 #include "engine/core/event.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -20,14 +20,14 @@
 #include "foundation/npc_type.h"
 #include "foundation/settings_type.h"
 #include "foundation/ui_action_type.h"
-#include "items/potion_type.h"
-#include "meta/achievement_type.h"
-#include "meta/active_scene.h"
-#include "meta/request_type.h"
-#include "player/passive_category.h"
-#include "player/skill_action.h"
-#include "ui/button_states.h"
-#include "ui/hud_category.h"
+#include "foundation/potion_type.h"
+#include "foundation/achievement_type.h"
+#include "foundation/active_scene.h"
+#include "foundation/request_type.h"
+#include "foundation/passive_category.h"
+#include "foundation/skill_action.h"
+#include "foundation/button_states.h"
+#include "foundation/hud_category.h"
 
 #include <cstdint>
 #include <functional>

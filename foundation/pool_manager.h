@@ -4,7 +4,7 @@
 // life; a take hands out the oldest free one, grows the pool below its limit, and at the limit
 // takes back the oldest one in use. Callers configure the object and switch it on; switching it
 // off frees it again. Disposable pools are emptied on the floors the interval selects.
-#include "dungeon/biome.h"
+#include "foundation/biome.h"
 #include "engine/assets/assets.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"

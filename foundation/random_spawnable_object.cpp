@@ -1,11 +1,11 @@
 #include "foundation/random_spawnable_object.h"
 
-#include "foundation/game_manager.h"
+#include "foundation/run_controller.h"
 
 namespace Duskreach::Foundation {
 
 const Dungeon::DungeonLevelSO* CurrentDungeonLevel() {
-    const GameManager* run = GameManager::Instance();
+    const RunController* run = RunController::Current();
     return run ? run->GetCurrentDungeonLevel() : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/text/localization.h"
 #include "engine/core/world.h"
 #include "foundation/serialized_settings.h"
+#include "foundation/settings_toggles.h"
 
 namespace Duskreach::Foundation {
 namespace {
@@ -50,20 +51,6 @@ Engine::ObjectHandle Confirmation(Engine::Object& panel, const char* name, const
 
 }  // namespace
 
-const std::vector<SettingsType>& WindowToggles() {
-    static const std::vector<SettingsType> toggles = {
-        SettingsType::CommonLoot,         SettingsType::UncommonLoot,        SettingsType::RareLoot,
-        SettingsType::EpicLoot,           SettingsType::MythicLoot,          SettingsType::LegendaryLoot,
-        SettingsType::SupremeLoot,        SettingsType::CardinalMovement,    SettingsType::ScreenShake,
-        SettingsType::ChromaticAberration, SettingsType::DisplayLootName,    SettingsType::DamageFlash,
-        SettingsType::HapticFeedback,     SettingsType::ShowLootVfx,         SettingsType::ShowEnemyHpBar,
-        SettingsType::ShowEnemyLv,        SettingsType::ShowPassives,        SettingsType::ShowConditions,
-        SettingsType::ShowDamageOnPlayer, SettingsType::ShowHealingOnPlayer, SettingsType::ShowPlayerDamage,
-        SettingsType::AdsDataConsent,     SettingsType::PlayEnemyAttacksSfx, SettingsType::PlayEnemyHealthSfx,
-        SettingsType::PlayEnemyStepsSfx,  SettingsType::UpgradePause};
-    return toggles;
-}
-
 SettingsWindowControls BuildSettingsWindow(Engine::Object& owner) {
     Engine::World& world = owner.world();
     SettingsWindowControls c;
@@ -100,10 +87,13 @@ SettingsWindowControls BuildSettingsWindow(Engine::Object& owner) {
 
     Engine::ScrollRect& list = Engine::CreateScrollView(panel, "Toggles", At({1.f, 1.f}, {-330.f, -400.f}, {560.f, 600.f}));
     Engine::Object& rows = list.content()->object();
-    for (SettingsType type : WindowToggles()) {
+    for (const SettingsToggle& toggle : kSettingsToggles) {
+        if (!toggle.windowToggle) continue;
+        const SettingsType type = toggle.type;
+        // Each toggle's text is keyed by its setting's name, as the sliders' are.
         const std::string name(Engine::EnumName(type));
-        c.toggles[type] = &Engine::CreateToggle(rows, name, At({0.f, 1.f}, {270.f, 0.f}, {520.f, 40.f}), name, false,
-                                                {.fontSize = 24.f});
+        c.toggles[type] = &Engine::CreateToggle(rows, name, At({0.f, 1.f}, {270.f, 0.f}, {520.f, 40.f}), Text(name.c_str()),
+                                                false, {.fontSize = 24.f});
     }
 
     Engine::Object& revives = world.CreateObject("RevivesInfo", &panel);

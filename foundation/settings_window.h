@@ -34,9 +34,6 @@ struct SettingsWindowControls {
     Engine::Handle<Engine::Button> quitYes, quitNo, closeAppYes, closeAppNo;
 };
 
-// The 26 on/off settings the window shows, in its order.
-const std::vector<SettingsType>& WindowToggles();
-
 SettingsWindowControls BuildSettingsWindow(Engine::Object& owner);
 
 }  // namespace Duskreach::Foundation

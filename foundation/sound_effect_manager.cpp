@@ -5,12 +5,12 @@
 #include "engine/flow/routine_scheduler.h"
 #include "foundation/audio_clips.h"
 #include "foundation/audio_levels.h"
+#include "foundation/current_character.h"
 #include "foundation/game_settings.h"
 #include "foundation/game_static_events.h"
 #include "foundation/pool_manager.h"
 #include "foundation/sound_effect.h"
 #include "foundation/utils.h"
-#include "player/character.h"
 
 #include <algorithm>
 
@@ -39,8 +39,8 @@ void SoundEffectManager::HandleSettingsValueChanged(SettingsType type, int value
 void SoundEffectManager::HandleGameEvent(std::string_view) { FindListener(); }
 
 void SoundEffectManager::FindListener() {
-    Player::Character* character = Utils::Character();
-    playerTransform_ = character ? Engine::ObjectHandle(&character->object()) : Engine::ObjectHandle();
+    Engine::Object* character = FindCurrentCharacter().object;
+    playerTransform_ = character ? Engine::ObjectHandle(character) : Engine::ObjectHandle();
 }
 
 Engine::Vec3 SoundEffectManager::listenerPosition() const {

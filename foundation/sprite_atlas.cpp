@@ -21,6 +21,12 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::FromAsset(const Engine::Asset& a
     auto list = asset.data.find("sprites");
     if (list != asset.data.end() && list->is_array())
         for (const Engine::Json& entry : *list) {
+            // Sprites are found by name: one without a text name cannot be, so it is left out.
+            auto name = entry.find("name");
+            if (!entry.is_object() || name == entry.end() || !name->is_string()) {
+                Engine::Log::Error("Sprite atlas {}: a sprite has no text \"name\" and was skipped.", asset.address);
+                continue;
+            }
             Engine::Sprite sprite = Engine::SpriteFromJson(Plain(entry));
             atlas->sprites[sprite.name] = sprite;
         }

@@ -5,7 +5,7 @@
 // The first load of the interface atlas "Atlas_UI" announces "UIAtlasLoaded", which the title
 // scene waits for. One instance for the whole process; its designer rows come from the asset
 // "SpriteAtlasRequestsManager" when there is one.
-#include "dungeon/biome.h"
+#include "foundation/biome.h"
 #include "engine/assets/assets.h"
 #include "engine/save/persistent_singleton.h"
 #include "foundation/game_static_events.h"

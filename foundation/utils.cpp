@@ -1,9 +1,8 @@
 #include "foundation/utils.h"
 
 #include "engine/core/world.h"
-#include "foundation/game_manager.h"
+#include "foundation/current_character.h"
 #include "foundation/settings.h"
-#include "meta/town_scene_manager.h"
 
 namespace Duskreach::Foundation {
 namespace {
@@ -19,17 +18,13 @@ bool Utils::InRunScene() { return ActiveSceneIs(Settings::runSceneName); }
 bool Utils::InTownScene() { return ActiveSceneIs(Settings::townSceneName); }
 bool Utils::InLoginScene() { return ActiveSceneIs(Settings::loginSceneName); }
 
-Player::Character* Utils::Character() {
-    if (InTownScene()) {
-        const Meta::TownSceneManager* town = Meta::TownSceneManager::Instance();
-        return town ? town->_currentCharacter.get() : nullptr;
-    }
-    if (InRunScene()) {
-        const GameManager* run = GameManager::Instance();
-        return run ? run->character.get() : nullptr;
-    }
-    return nullptr;
+CurrentCharacter FindCurrentCharacter() {
+    if (Utils::InTownScene()) return townCharacterFinder ? townCharacterFinder() : CurrentCharacter{};
+    if (Utils::InRunScene()) return runCharacterFinder ? runCharacterFinder() : CurrentCharacter{};
+    return {};
 }
+
+Player::Character* Utils::Character() { return FindCurrentCharacter().character; }
 
 bool Utils::Is(std::string_view a, std::string_view b) {
     if (a.data() == nullptr || b.data() == nullptr) return a.data() == b.data();

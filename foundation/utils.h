@@ -1,12 +1,12 @@
 #pragma once
 // Shared static functions every subsystem calls: scene tests, text comparison, geometry for the
 // top-down world, positions on a room's grid, uniform picks and shuffles, and small searches on
-// scene objects.
+// scene objects. What needs a subsystem above lives in that subsystem's own Utils, each one
+// extending the one below it: Combat::Utils, Abilities::Utils, Dungeon::Utils.
 //
 // Uniform picks and shuffles use the shared generator (engine SharedRandom, seeded once from the
 // operating system); every other draw here uses the engine's global source.
-#include "dungeon/grid.h"
-#include "dungeon/room.h"
+#include "foundation/grid.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
@@ -16,7 +16,7 @@
 #include "foundation/face_direction.h"
 #include "foundation/settings_type.h"
 #include "foundation/spin_settings.h"
-#include "gear/rarity.h"
+#include "foundation/rarity.h"
 
 #include <cstdint>
 #include <map>
@@ -43,7 +43,6 @@ class Element;
 class ReactionTable;
 class EntityStats;
 class DamageSource;
-struct DamageParameters;
 struct StatBoost;
 }  // namespace Duskreach::Combat
 namespace Duskreach::Abilities {
@@ -104,11 +103,6 @@ public:
     // Stats and colours.
     // True for the 22 stats held in percent points.
     static bool StatPercentage(Combat::Stats stat);
-    // One boost per stat found in either list, summed, in order of first appearance.
-    static std::vector<Combat::StatBoost> MergeStatBoosts(const std::vector<Combat::StatBoost>& merged,
-                                                          const std::vector<Combat::StatBoost>& merger);
-    // Physical when the entity's current ATK is above its current MAG, else Magical.
-    static Combat::DamageType AdaptiveDamage(const Combat::EntityStats& stats);
     // The first row of that rarity in the shared rarity table; opaque white without one.
     static Engine::Color GetRarityColor(Gear::Rarity rarity);
     // That colour as "RRGGBB", upper case, each channel clamped and rounded to 0..255.
@@ -118,27 +112,9 @@ public:
                                     const std::string& negHex);
     // The text colour of a reaction; opaque white for one without a colour.
     static Engine::Color GetReactionColor(Combat::ReactionType reactionType);
-    // The designer element of a type; none when the shared set has no element of it.
-    static const Combat::Element* GetElement(Combat::ElementType elementType);
-    // The reaction of every ordered pair of two different elements, from the shared set.
-    static const Combat::ReactionTable& GetReactionsCombinations();
-    // The impact effect for an element: per element type, the default one otherwise.
-    static const Abilities::ImpactEffectSO* SelectImpactEffect(const Combat::Element* element,
-                                                                const Abilities::ImpactEffectSO* defaultImpactEffect,
-                                                                const Abilities::ImpactEffectSO* aquaImpactEffect,
-                                                                const Abilities::ImpactEffectSO* ignisImpactEffect,
-                                                                const Abilities::ImpactEffectSO* terraImpactEffect,
-                                                                const Abilities::ImpactEffectSO* ventiImpactEffect);
     // The icon of each (condition, stat); plain conditions are filed under STATE_CONDITION.
     using ConditionIcons = std::map<std::pair<Combat::ConditionType, Combat::Stats>, std::optional<Engine::Sprite>>;
     static const ConditionIcons& GetEntityConditionsDictionary();
-    // Arms a hitbox for one use of a damaging skill: a fresh clone of the skill's damage, with
-    // the run character's upgrade of that slot injected, and the skill's element, conditions,
-    // impact effect, slot and category. The skill data is left as it is.
-    static void SetDamageSource(Combat::DamageSource& damageSource, Combat::EntityStats* caster,
-                                const Abilities::DamageSkillData& skillData);
-    // A clone of the skill's damage with the run character's upgrade of its slot injected.
-    static Combat::DamageParameters UpgradedSkillDamage(const Abilities::DamageSkillData& skillData);
 
     // Angles and distances. Angles are degrees counter-clockwise from +x, in [-180, 180].
     static float GetAngleFromVector(Engine::Vec3 vector);
@@ -170,14 +146,6 @@ public:
     static std::vector<Dungeon::Cell> GetGridCellPositionsInRange(const Dungeon::Grid& grid,
                                                                   const std::vector<Dungeon::Cell>& allPositions,
                                                                   Engine::Vec3 centerPosition, float range);
-    // A random preferred-path cell of the room within range, as a world position; else the centre.
-    static Engine::Vec3 GetSuitableRoomWorldPosition(const Dungeon::Room& room, Engine::Vec3 centerPosition, float range);
-    // The spawn cell of the run's current room nearest to the player (the first of equals), as a
-    // world position; none when the room has no placed grid or no spawn cells.
-    static std::optional<Engine::Vec3> GetSpawnPositionNearestToPlayer(Engine::Vec3 playerPosition);
-    // Where a skill's effect appears: the user's fire point (its position when it does not
-    // shoot), the target point, or the user's position. Without a user: the target point.
-    static Engine::Vec3 GetSpawnPoint(const Abilities::AbilityData& data, Abilities::SkillSpawnType spawnType);
 
     // Uniform picks on the shared generator. An empty sequence gives T's default value.
     template <std::ranges::input_range R>

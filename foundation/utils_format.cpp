@@ -36,8 +36,11 @@ std::string Utils::FormatNumber10k(int value, int decimals) { return Abbreviated
 std::string Utils::FormatTimeValue(float rawValue) {
     // Whole milliseconds first, as a time span holds them; a run longer than a day keeps
     // counting hours instead of starting again at 00.
-    const double ms = std::isfinite(rawValue) ? std::round(static_cast<double>(std::max(rawValue, 0.f)) * 1000.0) : 0.0;
-    const auto totalSeconds = static_cast<std::int64_t>(ms / 1000.0);
+    // A broken record can hold any float: past a million hours the text stops growing (and the
+    // conversion to whole seconds stays defined).
+    constexpr double kMostSeconds = 1000000.0 * 3600.0 - 1.0;
+    const double ms = std::isnan(rawValue) ? 0.0 : std::round(static_cast<double>(std::max(rawValue, 0.f)) * 1000.0);
+    const auto totalSeconds = static_cast<std::int64_t>(std::min(ms / 1000.0, kMostSeconds));
     return Engine::Format("{0:D2}:{1:D2}:{2:D2}", totalSeconds / 3600, (totalSeconds / 60) % 60, totalSeconds % 60);
 }
 

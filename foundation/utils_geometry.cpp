@@ -1,10 +1,4 @@
 // Geometry, grid positions and circle points of Utils.
-#include "abilities/ability_data.h"
-#include "abilities/skill_spawn_type.h"
-#include "combat/ranged_entity.h"
-#include "dungeon/instantiated_room.h"
-#include "dungeon/room.h"
-#include "foundation/game_manager.h"
 #include "foundation/utils.h"
 
 #include <cmath>
@@ -98,39 +92,6 @@ std::vector<Dungeon::Cell> Utils::GetGridCellPositionsInRange(const Dungeon::Gri
         if (dx * dx + dy * dy + dz * dz <= range * range) out.push_back(cell);
     }
     return out;
-}
-
-Engine::Vec3 Utils::GetSuitableRoomWorldPosition(const Dungeon::Room& room, Engine::Vec3 centerPosition, float range) {
-    const Dungeon::InstantiatedRoom* placed = room.instantiatedRoom.get();
-    if (!placed) return centerPosition;
-    const auto cells = GetGridCellPositionsInRange(placed->grid, placed->preferredPathList, centerPosition, range);
-    if (cells.empty()) return centerPosition;
-    return placed->grid.CellToWorld(GetRandomElement(cells));
-}
-
-std::optional<Engine::Vec3> Utils::GetSpawnPositionNearestToPlayer(Engine::Vec3 playerPosition) {
-    const GameManager* run = GameManager::Instance();
-    const Dungeon::Room* room = run ? run->currentRoom.get() : nullptr;
-    if (!room || !room->instantiatedRoom) return std::nullopt;
-    const Dungeon::Grid& grid = room->instantiatedRoom->grid;
-    std::optional<Engine::Vec3> best;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (const Dungeon::CellXY& cell : room->spawnPositionArray) {
-        const Engine::Vec3 world = grid.CellToWorld({cell.x, cell.y, 0});
-        const float d = std::sqrt(SquaredDistance(world, playerPosition));
-        if (d < bestDistance) {  // a later cell wins only when strictly nearer
-            bestDistance = d;
-            best = world;
-        }
-    }
-    return best;
-}
-
-Engine::Vec3 Utils::GetSpawnPoint(const Abilities::AbilityData& data, Abilities::SkillSpawnType spawnType) {
-    if (spawnType == Abilities::SkillSpawnType::OnTargetPoint || !data.user) return data.targetPoint;
-    if (spawnType == Abilities::SkillSpawnType::OnFirePoint)
-        if (const auto* ranged = data.user->GetComponent<Combat::IRangedEntity>()) return ranged->GetFirePoint();
-    return data.user->position();
 }
 
 }  // namespace Duskreach::Foundation

@@ -5,6 +5,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/flow/tweens.h"
 #include "engine/core/world.h"
+#include "foundation/pool_manager.h"
 #include "foundation/utils.h"
 
 #include <algorithm>
@@ -65,6 +66,11 @@ void Utils::SpinTween(Engine::Object& node, const SpinSettings& spin, Engine::Tw
             o->SetLocalScale({baseScale.x * std::cos(y), baseScale.y * std::cos(x), baseScale.z});
         },
         settings);
+}
+
+bool Utils::IsPooledObjectPreloaded(std::string_view poolAddress) {
+    const PoolManager* pools = PoolManager::Instance();
+    return pools && pools->IsPooledObjectPreloaded(poolAddress);
 }
 
 }  // namespace Duskreach::Foundation

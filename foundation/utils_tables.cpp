@@ -1,6 +1,7 @@
 // The shared tables of Utils, built once from the shared resource set on first use.
 #include "engine/text/format.h"
 #include "foundation/game_resources.h"
+#include "foundation/stats.h"
 #include "foundation/utils.h"
 
 #include <algorithm>
@@ -58,5 +59,7 @@ Engine::Color Utils::GetReactionColor(Combat::ReactionType reactionType) {
 }
 
 const Utils::ConditionIcons& Utils::GetEntityConditionsDictionary() { return Shared().conditionIcons; }
+
+bool Utils::StatPercentage(Combat::Stats stat) { return Combat::StatPercentage(stat); }
 
 }  // namespace Duskreach::Foundation

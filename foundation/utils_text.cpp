@@ -1,5 +1,5 @@
 // The localised texts of Utils.
-#include "combat/stats.h"
+#include "foundation/stats.h"
 #include "engine/text/localization.h"
 #include "engine/core/log.h"
 #include "foundation/game_resources.h"

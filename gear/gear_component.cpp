@@ -2,7 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
-#include "player/character_events.h"
+#include "combat/character_events.h"
 
 namespace Duskreach::Gear {
 

@@ -1,6 +1,6 @@
 #pragma once
 // One owned piece of gear.
-#include "gear/rarity.h"
+#include "foundation/rarity.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "engine/core/handle.h"
 #include "engine/flow/routine.h"
 #include "engine/save/persistent_singleton.h"
-#include "meta/request_type.h"
+#include "foundation/request_type.h"
 
 #include <string>
 

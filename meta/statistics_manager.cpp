@@ -1,12 +1,12 @@
 #include "meta/statistics_manager.h"
 
-#include "foundation/game_manager.h"
+#include "foundation/run_controller.h"
 
 namespace Duskreach::Meta {
 
 RunStatisticData StatisticsManager::SaveRunStatisticsData() const {
     RunStatisticData data = running_;
-    if (const Foundation::GameManager* run = Foundation::GameManager::Instance()) data.gameTime = run->GetGameTime();
+    if (const Foundation::RunController* run = Foundation::RunController::Current()) data.gameTime = run->GetGameTime();
     data.runRozuvovGained = runRozuvovGained;
     data.enemyPoints = enemyPoints;
     return data;
@@ -16,7 +16,7 @@ void StatisticsManager::LoadStatistics(const RunStatisticData& data) {
     running_ = data;
     enemyPoints = data.enemyPoints;
     runRozuvovGained = data.runRozuvovGained;
-    if (Foundation::GameManager* run = Foundation::GameManager::Instance()) run->SetGameTime(data.gameTime);
+    if (Foundation::RunController* run = Foundation::RunController::Current()) run->SetGameTime(data.gameTime);
 }
 
 }  // namespace Duskreach::Meta

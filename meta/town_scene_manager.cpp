@@ -1,15 +1,26 @@
 #include "meta/town_scene_manager.h"
 
 #include "engine/save/save_system.h"
+#include "foundation/current_character.h"
 #include "foundation/game_static_events.h"
+#include "foundation/request_type.h"
 #include "foundation/settings.h"
-#include "meta/request_type.h"
+#include "player/character.h"
 
 #include <string>
 
 namespace Duskreach::Meta {
 
 using Foundation::GameStaticEvents;
+
+void TownSceneManager::OnCreate() {
+    Foundation::Singleton<TownSceneManager>::OnCreate();
+    Foundation::townCharacterFinder = [] {
+        const TownSceneManager* town = Instance();
+        Player::Character* c = town ? town->_currentCharacter.get() : nullptr;
+        return Foundation::CurrentCharacter{c, c ? &c->object() : nullptr};
+    };
+}
 
 void TownSceneManager::OnEnable() { Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &TownSceneManager::HandleGameEvent)); }
 

@@ -22,6 +22,8 @@ public:
     bool _loadFailed = false;
 
 protected:
+    // Also names where Utils::Character finds the town's character.
+    void OnCreate() override;
     void OnEnable() override;
     void OnStart() override;
 

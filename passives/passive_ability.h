@@ -1,6 +1,6 @@
 #pragma once
 // The designer asset of one passive ability.
-#include "player/passive_category.h"
+#include "foundation/passive_category.h"
 
 #include <string>
 

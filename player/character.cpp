@@ -4,7 +4,7 @@
 #include "combat/combat_events.h"
 #include "combat/condition_damage_handler.h"
 #include "combat/contact_damage_receiver.h"
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
 #include "combat/experience.h"
@@ -27,7 +27,7 @@
 #include "foundation/sound_effect_manager.h"
 #include "foundation/utils.h"
 #include "player/character_details_so.h"
-#include "player/character_events.h"
+#include "combat/character_events.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
 

@@ -7,11 +7,12 @@
 // Character is the player.
 #include "abilities/ability_player.h"
 #include "combat/condition_handler.h"
+#include "combat/player_entity.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine.h"
-#include "meta/character_class.h"
+#include "foundation/character_class.h"
 #include "player/character_run_data.h"
 
 #include <map>
@@ -50,7 +51,10 @@ class PlayerController;
 class CharacterSkillManager;
 class CharacterDetailsSO;
 
-class Character : public Engine::Component, public Combat::IConditionHandler, public Abilities::IAbilityPlayer {
+// The hubs and vitals the combat model reaches (combatEvents, characterEvents, motionEvents,
+// entityStats, health, mana, experience and the contact and condition handlers) are kept by
+// Combat::PlayerEntity.
+class Character : public Combat::PlayerEntity, public Combat::IConditionHandler, public Abilities::IAbilityPlayer {
 public:
     // Designer data of the player object: the shadow and the level-up effect children, the
     // health share at or below which the critical-health look plays, and the shares of maximum
@@ -68,21 +72,12 @@ public:
     Engine::Handle<Engine::SpriteRenderer> sprite;
     Engine::Handle<Engine::Rigidbody> rb;
     Engine::Handle<PlayerController> playerController;
-    Engine::Handle<Combat::Health> health;
     Engine::Handle<Engine::Animator> animator;
-    Engine::Handle<CharacterEvents> characterEvents;
     Engine::Handle<Combat::MotionHandler> motionHandler;
-    Engine::Handle<Combat::MotionEvents> motionEvents;
     Engine::Handle<Combat::CombatEntity> combatEntity;
-    Engine::Handle<Combat::CombatEvents> combatEvents;
-    Engine::Handle<Combat::EntityStats> entityStats;
     Engine::Handle<Combat::ElementHandler> elementHandler;
-    Engine::Handle<Combat::Experience> experience;
     Engine::Handle<Combat::Stamina> stamina;
-    Engine::Handle<Combat::Mana> mana;
     Engine::Handle<CharacterSkillManager> skillManager;
-    Engine::Handle<Combat::ConditionDamageHandler> conditionDamageHandler;
-    Engine::Handle<Combat::ContactDamageReceiver> contactDamageReceiver;
     Engine::Handle<Combat::IRangedEntity> rangedEntity;
     // The class asset the character was set up from; none before set-up. Its owner keeps it
     // loaded while the character lives.
@@ -127,6 +122,13 @@ public:
     Engine::Vec2 LastMoveDirection() const override;
     Engine::Vec3 FindClosestPosition(float range) const override;
     Engine::Vec3 RangedTargetPoint() const override;
+
+    bool InputDisabled() const override;
+    bool DamageImmune() const override;
+    std::optional<Engine::Vec2> ControlDirection() const override;
+    float ControlMoveSpeed() const override;
+    float DodgeCost() const override;
+    const std::vector<const Combat::ComboDataSO*>* BaseAttackCombos() const override;
 
 protected:
     void OnCreate() override;

@@ -2,7 +2,7 @@
 // The player's skill book.
 #include "engine/core/component.h"
 #include "player/character_skill_upgrade.h"
-#include "player/skill_action.h"
+#include "foundation/skill_action.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
 #include "player/player_controller.h"
 
 #include "abilities/ability.h"
-#include "abilities/damage_skill_data.h"
+#include "combat/damage_skill_data.h"
 #include "combat/combat_entity.h"
 #include "combat/combat_events.h"
 #include "combat/entity_stats.h"
@@ -21,7 +21,7 @@
 #include "foundation/utils.h"
 #include "player/character.h"
 #include "player/character_details_so.h"
-#include "player/character_events.h"
+#include "combat/character_events.h"
 
 namespace Duskreach::Player {
 

@@ -9,7 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
 #include "engine/input/input_actions.h"
-#include "player/skill_action.h"
+#include "foundation/skill_action.h"
 
 #include <memory>
 #include <string>

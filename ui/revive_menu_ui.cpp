@@ -1,15 +1,15 @@
 #include "ui/revive_menu_ui.h"
 
-#include "foundation/game_manager.h"
+#include "foundation/run_controller.h"
 
 namespace Duskreach::UI {
 
-using Foundation::GameManager;
+using Foundation::RunController;
 
 void ReviveMenuUI::OpenReviveMenu() {
     open_ = true;
     answered_ = false;
-    const GameManager* run = GameManager::Instance();
+    const RunController* run = RunController::Current();
     revivesShown_ = run ? run->GetRevivesLeft() : 0;
 }
 
@@ -17,14 +17,14 @@ void ReviveMenuUI::ReviveButton() {
     if (!open_ || answered_) return;
     answered_ = true;
     open_ = false;
-    if (GameManager* run = GameManager::Instance()) run->Revive();
+    if (RunController* run = RunController::Current()) run->Revive();
 }
 
 void ReviveMenuUI::QuitButton() {
     if (!open_ || answered_) return;
     answered_ = true;
     open_ = false;
-    if (GameManager* run = GameManager::Instance()) run->GameOver();
+    if (RunController* run = RunController::Current()) run->GameOver();
 }
 
 }  // namespace Duskreach::UI

@@ -4,10 +4,9 @@
 #include "combat/motion_events.h"
 #include "engine/core/object.h"
 #include "engine/text/format.h"
+#include "combat/character_events.h"
+#include "combat/player_entity.h"
 #include "foundation/utils.h"
-#include "player/character.h"
-#include "player/character_events.h"
-#include "player/player_controller.h"
 
 #include <algorithm>
 
@@ -25,14 +24,11 @@ void AddCharacterEvent::ReadFields(const Engine::Json& data) {
 
 void AddCharacterEvent::StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) {
     Engine::Object* user = data->GetUser();
-    const Player::Character* character = user ? user->GetComponent<Player::Character>() : nullptr;
+    const Combat::PlayerEntity* character = user ? user->GetComponent<Combat::PlayerEntity>() : nullptr;
     const Player::CharacterEvents* events = character ? character->characterEvents.get() : nullptr;
     switch (characterEvent) {
         case CharacterEventsEnum::DodgeActivated:
-            if (character && character->motionEvents) {
-                const Player::PlayerController* controller = character->playerController.get();
-                character->motionEvents->InvokeDodgeEvent(controller ? controller->GetDodgeCost() : 0.f);
-            }
+            if (character && character->motionEvents) character->motionEvents->InvokeDodgeEvent(character->DodgeCost());
             break;
         case CharacterEventsEnum::Invincibility:
             if (events) events->InvokeInvincibilityActivatedEvent(duration_);

@@ -6,7 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/save/json.h"
-#include "player/skill_action.h"
+#include "foundation/skill_action.h"
 
 #include <functional>
 #include <memory>

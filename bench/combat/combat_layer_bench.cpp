@@ -13,16 +13,15 @@
 #include "combat/element.h"
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
+#include "combat/enemy_entity.h"
 #include "combat/entity_stats_progression_so.h"
 #include "combat/health.h"
 #include "combat/reaction_prefabs.h"
-#include "dungeon/biome_manager.h"
-#include "enemies/enemy.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/core/world.h"
 #include "foundation/pool_manager.h"
-#include "foundation/utils.h"
+#include "combat/utils.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +35,12 @@ namespace {
 constexpr int kEnemies = 75;
 constexpr int kFrames = 60;
 constexpr float kFrame = 1.f / 60.f;
+
+// An enemy as the combat layer sees one; nothing here listens for the enemy in a hit report.
+class RoomEnemy final : public EnemyEntity {
+public:
+    Engine::Handle<Enemies::Enemy> AsEnemy() override { return nullptr; }
+};
 
 EntityStatsProgressionSO Table(std::initializer_list<std::pair<Stats, float>> rows) {
     EntityStatsProgressionSO table;
@@ -54,7 +59,7 @@ struct Room {
     EntityStatsProgressionSO playerTable = Table({{Stats::ATK, 120.f}, {Stats::MAG, 60.f}, {Stats::REACTION_MASTERY, 50.f}, {Stats::XP_LVLUP, 100.f}});
     EntityStatsProgressionSO enemyTable = Table({{Stats::ATK, 40.f}, {Stats::DEF, 30.f}, {Stats::RES, 30.f}, {Stats::HP, 5000.f}, {Stats::XP_LVLUP, 100.f}});
     EntityStats* player = nullptr;
-    std::vector<Enemies::Enemy*> enemies;
+    std::vector<EnemyEntity*> enemies;
     DamageSource* melee = nullptr;
     Engine::CircleCollider* meleeBlade = nullptr;
 
@@ -62,8 +67,8 @@ struct Room {
         Foundation::PoolManager::InitializeOnLoad();
         ReactionPrefabs::Register();
         world.CreateObject("Pools").AddComponent<Foundation::PoolManager>().poolArray = ReactionPrefabs::PoolRows(40);
+        // No biome keeper: no reaction is favoured here.
         world.CreateObject("Chains").AddComponent<ActionChainManager>();
-        world.CreateObject("Biomes").AddComponent<Dungeon::BiomeManager>();
 
         const EntityStatsProgressionSO* pt = &playerTable;
         Engine::Object& p = world.Instantiate(Engine::ObjectTemplate{"Player", [pt](Engine::Object& o) {
@@ -88,11 +93,11 @@ struct Room {
                 o.AddComponent<ConditionDamageHandler>();
                 o.AddComponent<ElementHandler>();
                 o.AddComponent<ContactDamageReceiver>();
-                o.AddComponent<Enemies::Enemy>();
+                o.AddComponent<RoomEnemy>();
                 o.AddComponent<Engine::Rigidbody>(Engine::RigidbodyDef{.bodyType = Engine::BodyType::Kinematic});
                 o.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.25f, .isTrigger = true});
             }});
-            auto* enemy = e.GetComponent<Enemies::Enemy>();
+            auto* enemy = e.GetComponent<EnemyEntity>();
             enemy->health = e.GetComponent<Health>();
             enemy->entityStats = e.GetComponent<EntityStats>();
             enemy->elementHandler = e.GetComponent<ElementHandler>();
@@ -121,7 +126,7 @@ struct Room {
             auto& dealer = zone.AddComponent<ContactDamageDealer>();
             dealer.InitializeContactDamageDealer(player, zoneDamage, Player::SkillAction::A, Player::PassiveCategory::None,
                                                  ReactionType::None, 1.f);
-            dealer.SetElement(Foundation::Utils::GetElement(ElementType::Venti), 0.2f, true);
+            dealer.SetElement(Combat::Utils::GetElement(ElementType::Venti), 0.2f, true);
             dealer.SetContactCooldown(0.5f);
             dealer.SetContactLayerMask(Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Enemy")));
         }
@@ -131,12 +136,11 @@ struct Room {
     ~Room() {
         Foundation::PoolManager::InitializeOnLoad();
         ActionChainManager::InitializeOnLoad();
-        Dungeon::BiomeManager::InitializeOnLoad();
     }
 
     // Full health, poison, bleed and two burns on everyone.
     void Afflict() {
-        for (Enemies::Enemy* e : enemies) {
+        for (EnemyEntity* e : enemies) {
             Health* h = e->health.get();
             h->SetHealth(1000000000);
             CombatEvents* hub = e->object().GetComponent<CombatEvents>();
@@ -155,8 +159,8 @@ void BM_CombatLayerSecond(benchmark::State& state) {
     hit.baseDamage = 20.f;
     hit.multiplier = 1.f;
     hit.damageVariance = 0.1f;
-    const Element* elements[] = {Foundation::Utils::GetElement(ElementType::Ignis), Foundation::Utils::GetElement(ElementType::Aqua),
-                                 Foundation::Utils::GetElement(ElementType::Terra), nullptr};
+    const Element* elements[] = {Combat::Utils::GetElement(ElementType::Ignis), Combat::Utils::GetElement(ElementType::Aqua),
+                                 Combat::Utils::GetElement(ElementType::Terra), nullptr};
     double worst = 0.0, total = 0.0;
     long frames = 0;
     int next = 0;
@@ -176,7 +180,7 @@ void BM_CombatLayerSecond(benchmark::State& state) {
             // 1,000 hits a second through the hitbox code.
             const int hits = (f + 1) * 1000 / kFrames - f * 1000 / kFrames;
             for (int h = 0; h < hits; ++h) {
-                Enemies::Enemy* target = room.enemies[static_cast<std::size_t>(next % kEnemies)];
+                EnemyEntity* target = room.enemies[static_cast<std::size_t>(next % kEnemies)];
                 DamageSource::DealDamage(hit, room.player, target, elements[(next / kEnemies) % 4]);
                 ++next;
             }

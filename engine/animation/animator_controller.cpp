@@ -5,6 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
 namespace Duskreach::Engine {
 
 int AnimatorController::FindState(std::string_view n) const {
@@ -58,7 +63,28 @@ bool ParseMode(const std::string& text, ConditionMode& mode) {
     return false;
 }
 
-std::shared_ptr<const AnimationClip> ClipFromJson(const nlohmann::json& j, const std::string& stateName) {
+bool FitsInt(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) return std::in_range<int>(v.get<std::uint64_t>());
+    if (v.is_number_integer()) return std::in_range<int>(v.get<std::int64_t>());
+    double d = std::trunc(v.get<double>());
+    return d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max();
+}
+
+// A whole-number field. A number an int cannot hold would be undefined to convert: it is logged
+// and the fallback kept. Anything else that is not a number fails as nlohmann fails it.
+int IntField(const nlohmann::json& j, const char* key, int fallback, const std::string& controller) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    if (it->is_number() && !FitsInt(*it)) {
+        Log::Error("Controller '{}': the number {} of '{}' is out of range; {} is used.", controller, it->dump(), key,
+                   fallback);
+        return fallback;
+    }
+    return it->get<int>();
+}
+
+std::shared_ptr<const AnimationClip> ClipFromJson(const nlohmann::json& j, const std::string& stateName,
+                                                  const std::string& controller) {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = j.value("name", stateName);
     clip->length = j.value("length", 1.f);
@@ -73,7 +99,7 @@ std::shared_ptr<const AnimationClip> ClipFromJson(const nlohmann::json& j, const
             ev.time = e.value("time", 0.f);
             ev.functionName = e.value("function", std::string());
             ev.floatParameter = e.value("float", 0.f);
-            ev.intParameter = e.value("int", 0);
+            ev.intParameter = IntField(e, "int", 0, controller);
             ev.stringParameter = e.value("string", std::string());
             if (ev.functionName.empty()) {
                 Log::Error("Animation clip '{}' has an event without a function name; it is skipped.", clip->name);
@@ -106,14 +132,15 @@ std::shared_ptr<AnimatorController> AnimatorControllerFromJson(const nlohmann::j
                 Log::Error("Controller '{}': parameter '{}' has the unknown type '{}'; it is skipped.", c->name, param.name, type);
                 continue;
             }
-            if (auto d = p.find("default"); d != p.end()) param.defaultValue = d->is_boolean() ? (d->get<bool>() ? 1 : 0) : d->get<int>();
+            if (auto d = p.find("default"); d != p.end())
+                param.defaultValue = d->is_boolean() ? (d->get<bool>() ? 1 : 0) : IntField(p, "default", 0, c->name);
             c->parameters.push_back(std::move(param));
         }
         for (const auto& s : j.value("states", nlohmann::json::array())) {
             AnimatorState st;
             st.name = s.value("name", std::string());
             st.speed = s.value("speed", 1.f);
-            if (auto cl = s.find("clip"); cl != s.end() && cl->is_object()) st.clip = ClipFromJson(*cl, st.name);
+            if (auto cl = s.find("clip"); cl != s.end() && cl->is_object()) st.clip = ClipFromJson(*cl, st.name, c->name);
             c->states.push_back(std::move(st));
         }
         for (const auto& t : j.value("transitions", nlohmann::json::array())) {
@@ -133,7 +160,7 @@ std::shared_ptr<AnimatorController> AnimatorControllerFromJson(const nlohmann::j
             for (const auto& k : t.value("conditions", nlohmann::json::array())) {
                 TransitionCondition cond;
                 cond.parameter = k.value("parameter", std::string());
-                cond.threshold = k.value("threshold", 0);
+                cond.threshold = IntField(k, "threshold", 0, c->name);
                 if (!ParseMode(k.value("mode", std::string("if")), cond.mode) || c->FindParameter(cond.parameter) < 0) {
                     Log::Error("Controller '{}': a condition on '{}' is not valid; its transition is skipped.", c->name,
                                cond.parameter);

@@ -5,7 +5,9 @@
 #include "engine/render/world_text.h"
 #include "engine/core/world.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Duskreach::Engine {
 
@@ -42,6 +44,15 @@ void Text::SetRichText(bool rich) {
     def_.richText = rich;
 }
 
+namespace {
+// A line wider than the box, or more lines than its height holds; one line a little taller than
+// a tight box is left as designed.
+bool Fits(const TextLayout& layout, Vec2 box) {
+    if (box.x > 0.f && layout.textSize.x > box.x + 0.5f) return false;
+    return box.y <= 0.f || layout.lineCount <= 1 || layout.textSize.y <= box.y + 0.5f;
+}
+}  // namespace
+
 void Text::EnsureLayout(GraphicsDevice& device, int pixels, Vec2 box) {
     if (pixels == layoutPixels_ && std::fabs(box.x - layoutBox_.x) < 0.5f && std::fabs(box.y - layoutBox_.y) < 0.5f) return;
     TextStyle style;
@@ -54,6 +65,31 @@ void Text::EnsureLayout(GraphicsDevice& device, int pixels, Vec2 box) {
     layout_ = LayoutText(device, def_.text, style, box);
     layoutPixels_ = pixels;
     layoutBox_ = box;
+    if (!def_.shrinkToFit || Fits(layout_, box)) return;
+    // The largest of the quantised sizes down to the smallest allowed one that fits; failing
+    // that, the smallest, which overflows least.
+    std::vector<int> sizes;
+    const int smallest = QuantizeTextPixels(static_cast<float>(pixels) * std::clamp(def_.minFontScale, 0.f, 1.f));
+    for (int p = pixels - 1; p >= smallest; --p)
+        if (QuantizeTextPixels(static_cast<float>(p)) == p) sizes.push_back(p);
+    if (sizes.empty()) return;
+    std::size_t lo = 0, hi = sizes.size() - 1;  // sizes run from large to small
+    style.pixelSize = sizes[hi];
+    TextLayout best = LayoutText(device, def_.text, style, box);
+    if (Fits(best, box)) {
+        while (lo < hi) {  // the first size that fits, with sizes[hi] known to fit
+            const std::size_t mid = (lo + hi) / 2;
+            style.pixelSize = sizes[mid];
+            TextLayout candidate = LayoutText(device, def_.text, style, box);
+            if (Fits(candidate, box)) {
+                hi = mid;
+                best = std::move(candidate);
+            } else {
+                lo = mid + 1;
+            }
+        }
+    }
+    layout_ = std::move(best);
 }
 
 Vec2 Text::PreferredSize() {

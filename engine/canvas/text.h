@@ -1,6 +1,8 @@
 #pragma once
 // An interface label: text in the standard or alternate face, a size in canvas units, a
-// colour, an alignment in its rectangle, word wrap and rich colour tags.
+// colour, an alignment in its rectangle, word wrap and rich colour tags. A text that does not
+// fit its rectangle (more wrapped lines than its height holds, a word wider than its width) is
+// drawn smaller until it does, down to minFontScale of its size.
 #include "engine/canvas/graphic.h"
 #include "engine/core/cloneable.h"
 #include "engine/render/text_layout.h"
@@ -19,6 +21,8 @@ struct TextDef {
     bool richText = true;
     float lineSpacing = 1.f;
     bool raycastTarget = false;
+    bool shrinkToFit = true;
+    float minFontScale = 0.5f;
 };
 
 class Text : public Cloneable<Text, Graphic> {

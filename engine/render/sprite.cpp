@@ -65,9 +65,14 @@ Sprite SpriteFromJson(const nlohmann::json& j) {
         Log::Error("A sprite description must be an object; a plain box is used.");
         return s;
     }
-    std::string name = j.value("name", s.name);
-    s.name = name;
+    std::string name = s.name;
     auto bad = [&](const char* field) { Log::Error("Sprite '{}': the field '{}' is not valid and was skipped.", name, field); };
+    if (auto it = j.find("name"); it != j.end()) {
+        if (it->is_string())
+            name = s.name = it->get<std::string>();
+        else
+            bad("name");
+    }
     if (auto it = j.find("shape"); it != j.end())
         if (!it->is_string() || !ParseShape(it->get<std::string>(), s.shape)) bad("shape");
     if (auto it = j.find("size"); it != j.end())

@@ -49,7 +49,7 @@ bool SyncFolder(const Files::Path& folder) {
     return ok;
 }
 
-Files::Path TempOf(const Files::Path& file) { return Files::Path(file.string() + ".tmp"); }
+Files::Path TempOf(const Files::Path& file) { return Files::TemporaryFile(file); }
 
 // Writes content to a fresh temporary next to file and syncs it.
 bool WriteTemporary(const Files::Path& temp, std::string_view content, std::string* error) {
@@ -94,11 +94,28 @@ bool KeepBackup(const Files::Path& file, const Files::Path& backup, std::string*
         ::unlink(temp.c_str());
         return Fail(error, Describe("cannot keep the backup", backup, err));
     }
+    // When another process has just made backup a name of the same file, rename does nothing
+    // and leaves the temporary name behind.
+    ::unlink(temp.c_str());
     Step("backup kept");
     return true;
 }
 
 }  // namespace
+
+Files::Path Files::TemporaryFile(const Path& file) {
+    return Path(file.string() + ".tmp." + std::to_string(::getpid()));
+}
+
+void Files::RemoveTemporaries(const Path& file) {
+    const std::string prefix = file.filename().string() + ".tmp.";
+    std::error_code ec;
+    const Path folder = file.parent_path().empty() ? Path(".") : file.parent_path();
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > prefix.size() && name.starts_with(prefix)) ::unlink(it->path().c_str());
+    }
+}
 
 bool Files::Exists(const Path& file) {
     struct stat st {};

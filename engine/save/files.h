@@ -37,6 +37,13 @@ public:
     // Refuses a folder that still holds anything.
     static bool DeleteEmptyFolder(const Path& folder, std::string* error = nullptr);
 
+    // The temporary an atomic write of file goes through: beside it, and named for this process,
+    // so that two processes writing one file never write into one temporary.
+    static Path TemporaryFile(const Path& file);
+    // Deletes the temporaries of file that writers which never finished (killed processes) left
+    // behind. Only for whoever knows that nobody else is writing file now.
+    static void RemoveTemporaries(const Path& file);
+
     // Called at each step of an atomic write ("temporary half written", "temporary written",
     // "temporary synced", "backup kept", "renamed"), so that a test can stop a writer there.
     static void SetStepHook(std::function<void(std::string_view step)> hook);

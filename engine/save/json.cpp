@@ -20,9 +20,34 @@ std::string PlainMessage(const char* what) {
     }
     return std::string(text);
 }
+// The deepest nesting of arrays and objects, counted only until it passes kMaxJsonDepth.
+bool NestedTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
 }  // namespace
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+    if (NestedTooDeep(text)) {
+        if (error) *error = "the text nests arrays and objects deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return std::nullopt;
+    }
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {
@@ -53,6 +78,8 @@ void Rethrow(std::string_view member, const std::exception& e) {
     }
     throw JsonError(std::string(member), PlainMessage(e.what()));
 }
+
+void ThrowOutOfRange(const Json& json) { throw JsonError("", "the number " + json.dump() + " is out of range for this field"); }
 
 void WarnUnknownKey(std::string_view key) { Log::Warning("JSON map key '{}' is not known and was skipped.", key); }
 

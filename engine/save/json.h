@@ -11,6 +11,9 @@
 // Maps keyed by enumeration names or by numbers are OrderedMap members.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,7 +24,26 @@
 
 namespace Duskreach::Engine {
 
-using Json = nlohmann::ordered_json;
+namespace JsonNumbers {
+// Integer and enumeration fields are read through this, so that a number that does not fit the
+// field (1e10 in an int) fails the read instead of being converted, which is undefined for a
+// float and a silent wrap for an integer. Everything else is nlohmann's own conversion.
+template <class T, class = void>
+struct Serializer : nlohmann::adl_serializer<T> {};
+
+template <class T>
+struct Serializer<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>>> {
+    template <class J, class V>
+    static void to_json(J& json, V&& value) {
+        nlohmann::adl_serializer<T>::to_json(json, std::forward<V>(value));
+    }
+    template <class J>
+    static void from_json(const J& json, T& value);
+};
+}  // namespace JsonNumbers
+
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t,
+                                  double, std::allocator, JsonNumbers::Serializer>;
 
 class JsonError : public std::runtime_error {
 public:
@@ -34,7 +56,12 @@ private:
     std::string reason_;
 };
 
-// Parses text; on failure returns none and puts the parser's message in error.
+// Deeper than any record: writing, copying and reading a value recurse once per level, so a
+// crafted file nested a hundred thousand deep would overflow the stack.
+inline constexpr int kMaxJsonDepth = 512;
+
+// Parses text; on failure (text nested deeper than kMaxJsonDepth too) returns none and puts the
+// parser's message in error.
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 // Compact text; invalid UTF-8 in strings is replaced rather than refused.
 std::string ToJsonText(const Json& json);
@@ -77,6 +104,24 @@ std::string EnumName(E value) {
 namespace JsonDetail {
 // A whole decimal number, nothing else.
 std::optional<long long> ParseInteger(std::string_view text);
+
+template <class T>
+using IntegerOf = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+
+// Whether a JSON number, truncated as a conversion would, fits the integer type I.
+template <class I>
+bool FitsInteger(const Json& json) {
+    if (json.is_number_unsigned()) return std::in_range<I>(json.template get_ref<const std::uint64_t&>());
+    if (json.is_number_integer()) return std::in_range<I>(json.template get_ref<const std::int64_t&>());
+    double d = std::trunc(json.template get_ref<const double&>());
+    // Both bounds are exact in a double: the lowest is 0 or a power of two, the other one past
+    // the highest is a power of two.
+    constexpr double lowest = static_cast<double>(std::numeric_limits<I>::min());
+    constexpr double pastHighest = 2.0 * static_cast<double>(std::numeric_limits<I>::max() / 2 + 1);
+    return d >= lowest && d < pastHighest;  // false for NaN and infinities too
+}
+
+[[noreturn]] void ThrowOutOfRange(const Json& json);
 }  // namespace JsonDetail
 
 // A name (or a number) back to the value.
@@ -87,8 +132,16 @@ std::optional<E> ParseEnumName(std::string_view text) {
             if (EnumNames<E>::names[i] == text) return static_cast<E>(i);
     }
     std::optional<long long> n = JsonDetail::ParseInteger(text);
-    if (!n) return std::nullopt;
+    if (!n || !std::in_range<JsonDetail::IntegerOf<E>>(*n)) return std::nullopt;
     return static_cast<E>(*n);
+}
+
+template <class T>
+template <class J>
+void JsonNumbers::Serializer<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>>>::
+    from_json(const J& json, T& value) {
+    if (json.is_number() && !JsonDetail::FitsInteger<JsonDetail::IntegerOf<T>>(json)) JsonDetail::ThrowOutOfRange(json);
+    nlohmann::adl_serializer<T>::from_json(json, value);
 }
 
 // A map that keeps its insertion order, written as a JSON object: enumeration keys by name,
@@ -165,7 +218,7 @@ std::optional<K> KeyFromText(const std::string& text) {
         return ParseEnumName<K>(text);
     } else if constexpr (std::is_integral_v<K>) {
         std::optional<long long> value = ParseInteger(text);
-        if (!value) return std::nullopt;
+        if (!value || !std::in_range<K>(*value)) return std::nullopt;
         return static_cast<K>(*value);
     } else {
         return K(text);
@@ -259,6 +312,10 @@ struct adl_serializer<std::optional<T>> {
         duskreach_json = ::Duskreach::Engine::Json::object();                                         \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DUSKREACH_JSON_WRITE_MEMBER, __VA_ARGS__))           \
     }                                                                                                 \
+    DUSKREACH_RECORD_READER(Type, __VA_ARGS__)
+
+// Defines only from_json, for data that is read and never written (designer assets).
+#define DUSKREACH_RECORD_READER(Type, ...)                                                            \
     [[maybe_unused]] inline void from_json(const ::Duskreach::Engine::Json& duskreach_json, Type& duskreach_record) { \
         ::Duskreach::Engine::JsonDetail::ExpectObject(duskreach_json);                                \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DUSKREACH_JSON_READ_MEMBER, __VA_ARGS__))            \

@@ -1,6 +1,8 @@
 #include "engine/save/save_system.h"
 
 #include "engine/core/log.h"
+#include "engine/save/file_lock.h"
+#include "engine/save/files.h"
 #include "engine/save/save_participant.h"
 #include "engine/save/user_folder.h"
 #include "engine/core/world.h"
@@ -14,6 +16,9 @@ namespace {
 struct State {
     std::filesystem::path file;  // empty: the default in the player's folder
     std::unique_ptr<SaveStore> store;
+    // Held while this process uses the store; another game on the same folder has it otherwise.
+    FileLock lock;
+    bool lockedElsewhere = false;
     bool loadFailed = false;
     bool saving = false;
     bool loading = false;
@@ -33,7 +38,25 @@ Event<const std::string&>& Channel() {
 SaveStore& CurrentStore() {
     State& s = S();
     std::filesystem::path file = SaveSystem::File();
-    if (!s.store || s.store->file() != file) s.store = std::make_unique<SaveStore>(file);
+    if (!s.store || s.store->file() != file) {
+        s.store = std::make_unique<SaveStore>(file);
+        std::string error;
+        s.lockedElsewhere = false;
+        s.lock.Unlock();
+        if (!file.empty()) switch (s.lock.TryLock(file.string() + ".lock", &error)) {
+            case FileLock::Result::Locked:
+                // The only game on the folder: temporaries still there are from one that was killed.
+                Files::RemoveTemporaries(file);
+                Files::RemoveTemporaries(s.store->backupFile());
+                break;
+            case FileLock::Result::HeldElsewhere:
+                s.lockedElsewhere = true;
+                Log::Error("The game is already running on the save folder {} ({}); this one goes on without saving.",
+                           file.parent_path().string(), error);
+                break;
+            case FileLock::Result::Failed: Log::Warning("The save store is not locked: {}", error); break;
+        }
+    }
     return *s.store;
 }
 
@@ -55,6 +78,10 @@ void DoSave() {
         return;
     }
     SaveStore& store = CurrentStore();
+    if (s.lockedElsewhere) {
+        Log::Warning("Save skipped: the game is already running on this save folder.");
+        return;
+    }
     if (!store.loaded()) {
         std::string error;
         if (store.Read(&error) == SaveStore::ReadResult::Broken) {
@@ -145,6 +172,11 @@ Event<const std::string&>& SaveSystem::OnStoreEvent() { return Channel(); }
 
 bool SaveSystem::loadFailed() { return S().loadFailed; }
 
+bool SaveSystem::lockedElsewhere() {
+    CurrentStore();
+    return S().lockedElsewhere;
+}
+
 std::filesystem::path SaveSystem::File() {
     const State& s = S();
     return s.file.empty() ? UserFolder::File(kFileName) : s.file;
@@ -161,6 +193,8 @@ const SaveStore& SaveSystem::Store() {
 void SaveSystem::Reset() {
     State& s = S();
     s.store.reset();
+    s.lock.Unlock();
+    s.lockedElsewhere = false;
     s.loadFailed = false;
     s.saving = false;
     s.loading = false;

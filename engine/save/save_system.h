@@ -12,6 +12,8 @@
 // "LoadFailed": raised by the store when its file cannot be read and by a participant that
 // cannot read its record. After it, nothing is saved any more in this process, so a record
 // that failed to load is never overwritten by defaults.
+// While a process uses the store it holds an advisory lock on "<store>.lock"; a second game on
+// the same save folder logs that the game is already running there and does not save.
 #include "engine/core/event.h"
 #include "engine/save/save_store.h"
 
@@ -37,6 +39,9 @@ public:
 
     // A record failed to load in this process: saving is off.
     static bool loadFailed();
+    // Another process (a second game) holds the store's lock file, "<store>.lock": this one
+    // reads the store but does not write it, so two games never break one store.
+    static bool lockedElsewhere();
 
     // The store file: kFileName in the player's folder unless set (an empty path restores that).
     static std::filesystem::path File();

@@ -510,6 +510,10 @@ std::string FormatWith(std::string_view pattern, const std::vector<FormatArg>& a
             while (!a.empty() && a.front() == ' ') a.remove_prefix(1);
             auto [p, ec] = std::from_chars(a.data(), a.data() + a.size(), alignment);
             if (ec != std::errc{}) alignment = 0;
+            if (alignment > kMaxFormatWidth || alignment < -kMaxFormatWidth) {
+                Log::Warning("Text pattern '{}' pads to {} characters; {} is the most.", pattern, alignment, kMaxFormatWidth);
+                alignment = alignment > 0 ? kMaxFormatWidth : -kMaxFormatWidth;
+            }
             body = body.substr(0, comma);
         }
         while (!body.empty() && body.back() == ' ') body.remove_suffix(1);

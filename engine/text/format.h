@@ -54,6 +54,9 @@ inline std::string FormatNumber(int value, std::string_view format) {
 std::string ToText(double value);
 std::string ToText(float value);
 
+// The widest padding a placeholder gets ("{0,5000}" pads to this, with a warning).
+inline constexpr int kMaxFormatWidth = 1000;
+
 // A composite pattern. A placeholder without its argument, or a broken pattern, is logged and
 // left in the text as written.
 std::string FormatWith(std::string_view pattern, const std::vector<FormatArg>& args);

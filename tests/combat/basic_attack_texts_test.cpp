@@ -1,6 +1,6 @@
 #include "combat/basic_attack_texts.h"
 
-#include "abilities/projectile_data.h"
+#include "combat/projectile_data.h"
 #include "engine/text/localization.h"
 #include "support/log_capture.h"
 

@@ -1,7 +1,7 @@
 #include "combat/buff_parameters.h"
 
 #include "combat/combat_events.h"
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "foundation/utils.h"
 #include "support/fighting_entity.h"
 

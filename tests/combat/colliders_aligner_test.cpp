@@ -1,6 +1,6 @@
 #include "combat/colliders_aligner.h"
 
-#include "enemies/enemy_action.h"
+#include "combat/enemy_action.h"
 #include "engine/core/world.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "combat/combat_entity.h"
 
-#include "abilities/fireable.h"
+#include "combat/fireable.h"
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"
 #include "combat/damage_source.h"
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "combat/element_handler.h"
 #include "combat/motion_events.h"
 #include "engine/assets/assets.h"

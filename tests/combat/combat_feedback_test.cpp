@@ -14,7 +14,7 @@
 #include "foundation/game_static_events.h"
 #include "foundation/pool_manager.h"
 #include "foundation/utils.h"
-#include "player/character_events.h"
+#include "combat/character_events.h"
 
 #include <gtest/gtest.h>
 

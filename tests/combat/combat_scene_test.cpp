@@ -6,7 +6,7 @@
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"
 #include "combat/contact_damage_receiver.h"
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "combat/damage_source.h"
 #include "combat/element.h"
 #include "combat/element_handler.h"
@@ -14,13 +14,11 @@
 #include "combat/motion_handler.h"
 #include "combat/reaction.h"
 #include "combat/reaction_prefabs.h"
-#include "dungeon/biome_manager.h"
-#include "enemies/enemy.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "foundation/game_static_events.h"
 #include "foundation/pool_manager.h"
-#include "foundation/utils.h"
+#include "combat/utils.h"
 #include "support/element_kit.h"
 
 #include <gtest/gtest.h>
@@ -196,11 +194,11 @@ TEST_F(CombatSceneTest, TheComboKillsTheRoomWithElementsAndReactionsInTheDocumen
     FightingEntity& wet = Enemy({1.2f, 0.3f}, 2000);
     FightingEntity& dry = Enemy({1.2f, -0.3f}, 2000);
     FightingEntity& far = Enemy({1.8f, 0.f}, 2000);
-    const Element* terra = Foundation::Utils::GetElement(ElementType::Terra);
-    const Element* aqua = Foundation::Utils::GetElement(ElementType::Aqua);
+    const Element* terra = Combat::Utils::GetElement(ElementType::Terra);
+    const Element* aqua = Combat::Utils::GetElement(ElementType::Aqua);
     ASSERT_TRUE(terra && aqua);
     wet.object->GetComponent<ElementHandler>()->ApplyElement(wet.stats, aqua);
-    const Reaction* expected = Foundation::Utils::GetReactionsCombinations().Get(ElementType::Aqua, ElementType::Terra);
+    const Reaction* expected = Combat::Utils::GetReactionsCombinations().Get(ElementType::Aqua, ElementType::Terra);
     ASSERT_NE(expected, nullptr);
     for (auto& [who, log] : logs) log.clear();
 

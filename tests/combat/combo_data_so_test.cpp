@@ -1,12 +1,13 @@
 #include "combat/combo_data_so.h"
 
-#include "abilities/projectile_data.h"
+#include "combat/projectile_data.h"
 #include "combat/condition_parameters.h"
 #include "engine/assets/assets.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Duskreach::Combat {
@@ -56,6 +57,39 @@ TEST(ComboDataSOTest, AnUpgradeAddsItsNumbersAndMergesItsConditions) {
     EXPECT_NE(copy.conditionParameters, stun) << "merged into a new bundle";
     EXPECT_FLOAT_EQ(copy.conditionParameters->stunChance, 60.f);
     EXPECT_FLOAT_EQ(stun->stunChance, 30.f);
+}
+
+TEST(ComboDataSOTest, AnUpgradeAddsTheSevenStepNumbersAndItsDowngradeTakesThemBack) {
+    using P = DamageParameters;
+    // Variance and the reagent, reaction and HP-share bonuses are not a step's to upgrade.
+    const std::pair<DamageNumber, bool> numbers[] = {
+        {&P::baseDamage, true},
+        {&P::multiplier, true},
+        {&P::damageVariance, false},
+        {&P::instanceDamageBonus, true},
+        {&P::instancePhysicalDamageBonus, true},
+        {&P::instanceElementalDamageBonus, true},
+        {&P::instanceCritChanceBonus, true},
+        {&P::instanceCritDamageBonus, true},
+        {&P::instanceReagentDamageBonus, false},
+        {&P::instanceReactionDamageBonus, false},
+        {&P::instanceHpPercentDamage, false},
+    };
+    ComboDataSO step;
+    ComboDataSO upgrade;
+    float value = 1.f;
+    for (const auto& [number, upgraded] : numbers) {
+        step.damageParameters.*number = 100.f;
+        upgrade.damageParameters.*number = value++;
+    }
+    step.Upgrade(upgrade);
+    value = 1.f;
+    for (const auto& [number, upgraded] : numbers) {
+        EXPECT_FLOAT_EQ(step.damageParameters.*number, upgraded ? 100.f + value : 100.f) << "number " << value;
+        ++value;
+    }
+    step.Downgrade(upgrade);
+    for (const auto& [number, upgraded] : numbers) EXPECT_FLOAT_EQ(step.damageParameters.*number, 100.f);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "combat/condition_damage_handler.h"
 
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "engine/core/random.h"
 #include "foundation/game_static_events.h"
 #include "support/fighting_entity.h"

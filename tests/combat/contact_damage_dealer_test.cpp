@@ -4,7 +4,7 @@
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"
 #include "combat/contact_damage_receiver.h"
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "engine/core/random.h"
 #include "engine/physics/rigidbody.h"
 #include "foundation/game_static_events.h"

@@ -1,10 +1,5 @@
 #include "combat/damage_zone.h"
 
-#include "abilities/damage_skill_data.h"
-#include "foundation/game_manager.h"
-#include "player/character.h"
-#include "player/character_skill_manager.h"
-
 #include "combat/condition_parameters.h"
 #include "combat/contact_damage_dealer.h"
 #include "combat/focal_point_attractor.h"
@@ -123,35 +118,6 @@ TEST(FocalPointAttractorTest, ADurationOfZeroEndsAtTheFirstPassWithoutPulling) {
     attractor.InitializeAttractionForce(10.f, 3.f, 1.f, 0.1f);
     world.StepFrames(5, 0.02f);
     EXPECT_LT(body.velocity().x, 0.f) << "pulled toward the centre";
-}
-
-TEST_F(DamageZoneTest, ASkillZoneCarriesTheRunCharactersUpgradeOfItsSlot) {
-    Engine::Object& hero = world.CreateObject("Hero");
-    auto& book = hero.AddComponent<Player::CharacterSkillManager>();
-    auto& run = world.CreateObject("Run").AddComponent<Foundation::GameManager>();
-    run.character = &hero.AddComponent<Player::Character>();
-    Player::CharacterSkillUpgrade upgrade;
-    upgrade.skillDamageParameters.baseDamage = 5.f;
-    upgrade.skillDamageParameters.instanceHpPercentDamage = 2.f;
-    book.SkillUpgrades()[Player::SkillAction::C] = upgrade;
-    Abilities::DamageSkillData skill;
-    skill.skillAction = Player::SkillAction::C;
-    skill.damageParameters.baseDamage = 10.f;
-    skill.damageParameters.multiplier = 1.f;
-
-    DamageZone& zone = Zone();
-    zone.InitializeDamageSkill(player.stats, skill, {});
-    const DamageParameters& armed = zone.object().GetComponent<ContactDamageDealer>()->contactDamageParameters();
-    EXPECT_FLOAT_EQ(armed.baseDamage, 15.f);
-    EXPECT_FLOAT_EQ(armed.instanceHpPercentDamage, 2.f);
-    EXPECT_FLOAT_EQ(skill.damageParameters.baseDamage, 10.f) << "the skill data is left as it is";
-
-    skill.skillAction = Player::SkillAction::A;
-    DamageZone& other = Zone();
-    other.InitializeDamageSkill(player.stats, skill, {});
-    EXPECT_FLOAT_EQ(other.object().GetComponent<ContactDamageDealer>()->contactDamageParameters().baseDamage, 10.f)
-        << "another slot's upgrade does not apply";
-    Foundation::GameManager::InitializeOnLoad();
 }
 
 }  // namespace

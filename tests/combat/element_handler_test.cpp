@@ -2,9 +2,8 @@
 
 #include "combat/action_chain_manager.h"
 #include "combat/combat_events.h"
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "engine/core/random.h"
-#include "dungeon/biome_manager.h"
 #include "foundation/game_static_events.h"
 #include "support/element_kit.h"
 

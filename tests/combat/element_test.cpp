@@ -1,7 +1,7 @@
 #include "combat/element.h"
 
 #include "combat/action_chain_manager.h"
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "foundation/game_static_events.h"
 #include "support/fighting_entity.h"
 #include "support/log_capture.h"

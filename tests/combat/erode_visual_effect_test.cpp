@@ -1,6 +1,6 @@
 #include "combat/erode_visual_effect.h"
 
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "combat/erode_effect.h"
 #include "combat/reaction_prefabs.h"
 #include "engine/assets/assets.h"

@@ -1,6 +1,6 @@
 #include "combat/eruption_effect.h"
 
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "foundation/game_static_events.h"
 #include "support/element_kit.h"
 

@@ -1,6 +1,6 @@
 #include "combat/health.h"
 
-#include "combat/damage_result.h"
+#include "foundation/damage_result.h"
 #include "foundation/game_static_events.h"
 #include "support/fighting_entity.h"
 

@@ -1,18 +1,15 @@
 #include "combat/reaction.h"
 
-#include "combat/blaze_effect.h"
 #include "combat/element.h"
 #include "combat/erode_effect.h"
 #include "combat/eruption_effect.h"
 #include "combat/freeze_effect.h"
-#include "combat/gale_effect.h"
+#include "combat/growing_field_effect.h"
 #include "combat/ignis_effect.h"
-#include "combat/ignite_effect.h"
 #include "combat/landslide_effect.h"
 #include "combat/quench_effect.h"
 #include "combat/quicksand_effect.h"
-#include "combat/sandstorm_effect.h"
-#include "foundation/utils.h"
+#include "combat/utils.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +22,13 @@ namespace {
 
 constexpr ElementType kElements[] = {ElementType::Ignis, ElementType::Aqua, ElementType::Terra, ElementType::Venti};
 
+bool IsField(const ReactionEffect* effect, GrowingFieldKind kind) {
+    const auto* field = dynamic_cast<const GrowingFieldEffect*>(effect);
+    return field && field->kind() == kind;
+}
+
 TEST(ReactionDataTest, TheTwelveOrderedPairsGiveTheTwelveReactionsEachWithItsOwnKind) {
-    const ReactionTable& table = Foundation::Utils::GetReactionsCombinations();
+    const ReactionTable& table = Combat::Utils::GetReactionsCombinations();
     EXPECT_EQ(table.size(), 12);
     std::set<ReactionType> seen;
     for (ElementType a : kElements)
@@ -46,13 +48,13 @@ TEST(ReactionDataTest, TheTwelveOrderedPairsGiveTheTwelveReactionsEachWithItsOwn
                     EXPECT_EQ(effect, nullptr);
                     break;
                 case ReactionType::Quench: EXPECT_TRUE(dynamic_cast<const QuenchEffect*>(effect)); break;
-                case ReactionType::Ignite: EXPECT_TRUE(dynamic_cast<const IgniteEffect*>(effect)); break;
+                case ReactionType::Ignite: EXPECT_TRUE(IsField(effect, GrowingFieldKind::Ignite)); break;
                 case ReactionType::Eruption: EXPECT_TRUE(dynamic_cast<const EruptionEffect*>(effect)); break;
                 case ReactionType::Freeze: EXPECT_TRUE(dynamic_cast<const FreezeEffect*>(effect)); break;
                 case ReactionType::Landslide: EXPECT_TRUE(dynamic_cast<const LandslideEffect*>(effect)); break;
-                case ReactionType::Blaze: EXPECT_TRUE(dynamic_cast<const BlazeEffect*>(effect)); break;
-                case ReactionType::Gale: EXPECT_TRUE(dynamic_cast<const GaleEffect*>(effect)); break;
-                case ReactionType::Sandstorm: EXPECT_TRUE(dynamic_cast<const SandstormEffect*>(effect)); break;
+                case ReactionType::Blaze: EXPECT_TRUE(IsField(effect, GrowingFieldKind::Blaze)); break;
+                case ReactionType::Gale: EXPECT_TRUE(IsField(effect, GrowingFieldKind::Gale)); break;
+                case ReactionType::Sandstorm: EXPECT_TRUE(IsField(effect, GrowingFieldKind::Sandstorm)); break;
                 case ReactionType::Quicksand: EXPECT_TRUE(dynamic_cast<const QuicksandEffect*>(effect)); break;
                 case ReactionType::Erode: EXPECT_TRUE(dynamic_cast<const ErodeEffect*>(effect)); break;
                 default: ADD_FAILURE() << "unexpected reaction " << static_cast<int>(r->reactionType);
@@ -67,13 +69,13 @@ TEST(ReactionDataTest, TheTwelveOrderedPairsGiveTheTwelveReactionsEachWithItsOwn
 
 TEST(ReactionDataTest, EveryElementHasADurationAndAnEffect) {
     for (ElementType t : kElements) {
-        const Element* e = Foundation::Utils::GetElement(t);
+        const Element* e = Combat::Utils::GetElement(t);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->elementType, t);
         EXPECT_GT(e->elementDuration, 0.f);
         EXPECT_NE(e->elementEffect, nullptr);
     }
-    const auto* ignis = dynamic_cast<const IgnisEffect*>(Foundation::Utils::GetElement(ElementType::Ignis)->elementEffect.get());
+    const auto* ignis = dynamic_cast<const IgnisEffect*>(Combat::Utils::GetElement(ElementType::Ignis)->elementEffect.get());
     ASSERT_NE(ignis, nullptr);
     EXPECT_GT(ignis->burnDuration, 0.f);
 }

@@ -1,7 +1,7 @@
 #include "foundation/entity_conditions_so.h"
 
-#include "combat/condition_type.h"
-#include "combat/stats.h"
+#include "foundation/condition_type.h"
+#include "foundation/stats.h"
 
 #include <gtest/gtest.h>
 

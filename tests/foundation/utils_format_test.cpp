@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace Duskreach::Foundation {
 namespace {
@@ -45,6 +46,15 @@ TEST(UtilsFormatTest, TimeValuesShowHoursMinutesSeconds) {
                    // A run past a day keeps its hours.
                    Case{86401.f, "24:00:01"}, Case{90061.f, "25:01:01"}})
         EXPECT_EQ(Utils::FormatTimeValue(c.seconds), c.text) << c.seconds;
+}
+
+// A huge time (a broken record) converted to whole seconds overflowed; it shows the longest time.
+TEST(UtilsFormatTest, AHugeTimeValueIsClamped) {
+    for (float seconds : {std::numeric_limits<float>::max(), 1e20f, 9.3e18f, 3.6e9f, std::numeric_limits<float>::infinity()})
+        EXPECT_EQ(Utils::FormatTimeValue(seconds), "999999:59:59") << seconds;
+    EXPECT_EQ(Utils::FormatTimeValue(3.5e9f), "972222:13:20") << "below the clamp, counted";
+    EXPECT_EQ(Utils::FormatTimeValue(std::numeric_limits<float>::quiet_NaN()), "00:00:00");
+    EXPECT_EQ(Utils::FormatTimeValue(-1e30f), "00:00:00");
 }
 
 TEST(UtilsFormatTest, StatValuesCarryAnExplicitSignButZeroHasNone) {

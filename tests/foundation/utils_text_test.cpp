@@ -1,6 +1,6 @@
 #include "foundation/utils.h"
 
-#include "combat/stats.h"
+#include "foundation/stats.h"
 #include "engine/assets/assets.h"
 #include "engine/core/data_folder.h"
 #include "engine/text/localization.h"

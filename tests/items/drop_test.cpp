@@ -1,4 +1,4 @@
-#include "items/drop.h"
+#include "combat/drop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "items/item_rarity_so.h"
+#include "foundation/item_rarity_so.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,14 @@
 #pragma once
 // Elements, reactions and bodies for tests of the element and damage paths: four plain
 // elements, a reaction for each ordered pair (named after the pair, with a chosen damage type),
-// and the parts that make a FightingEntity something a hitbox or a contact can strike.
+// and the parts that make a FightingEntity something a hitbox or a contact can strike. The
+// biome keeper whose affinities favour reactions comes with it.
 #include "combat/contact_damage_receiver.h"
 #include "combat/element.h"
 #include "combat/element_effect.h"
 #include "combat/element_handler.h"
 #include "combat/reaction.h"
+#include "dungeon/biome_manager.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_ai.h"
 #include "engine/core/math.h"

@@ -13,7 +13,7 @@
 #include "combat/mana.h"
 #include "engine/core/world.h"
 #include "player/character.h"
-#include "player/character_events.h"
+#include "combat/character_events.h"
 #include "player/player_controller.h"
 
 #include <initializer_list>

@@ -10,12 +10,12 @@
 #include "engine/text/localization.h"
 #include "engine/save/save_store.h"
 #include "engine/save/save_system.h"
-#include "foundation/game_manager.h"
-#include "foundation/game_scenes.h"
+#include "foundation/run/game_manager.h"
+#include "foundation/run/game_scenes.h"
 #include "foundation/game_static_events.h"
-#include "foundation/player_account_manager.h"
+#include "foundation/run/player_account_manager.h"
 #include "foundation/settings.h"
-#include "foundation/tower_save_manager.h"
+#include "foundation/run/tower_save_manager.h"
 #include "player/character.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "engine/save/files.h"
 #include "engine/text/localization.h"
 #include "engine/save/save_system.h"
-#include "foundation/game_scenes.h"
+#include "foundation/run/game_scenes.h"
 #include "foundation/game_static_events.h"
-#include "foundation/login_manager.h"
+#include "foundation/run/login_manager.h"
 #include "foundation/settings.h"
 
 #include <algorithm>

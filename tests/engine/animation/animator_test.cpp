@@ -147,5 +147,27 @@ TEST(AnimatorControllerTest, BrokenEntriesAreSkippedAndLogged) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "length of -1"));
 }
 
+// Whole numbers an int cannot hold are logged and the field keeps its default; the rest reads.
+TEST(AnimatorControllerTest, NumbersOutsideAnIntAreLoggedAndDefaulted) {
+    Testing::LogCapture log;
+    auto c = AnimatorControllerFromJson(nlohmann::json::parse(R"({
+        "name": "Huge",
+        "parameters": [{"name": "phase", "type": "int", "default": 1e10}, {"name": "step", "type": "int", "default": 3.0}],
+        "states": [{"name": "Idle", "clip": {"events": [{"function": "Hit", "int": -1e300},
+                                                         {"function": "Hit", "int": 18446744073709551615}]}},
+                   {"name": "Run"}],
+        "transitions": [{"from": "Idle", "to": "Run",
+                         "conditions": [{"parameter": "phase", "mode": "equals", "threshold": 2147483648}]}]})"));
+    ASSERT_EQ(c->parameters.size(), 2u);
+    EXPECT_EQ(c->parameters[0].defaultValue, 0);
+    EXPECT_EQ(c->parameters[1].defaultValue, 3);
+    ASSERT_EQ(c->states[0].clip->events.size(), 2u);
+    EXPECT_EQ(c->states[0].clip->events[0].intParameter, 0);
+    EXPECT_EQ(c->states[0].clip->events[1].intParameter, 0);
+    ASSERT_EQ(c->transitions.size(), 1u);
+    EXPECT_EQ(c->transitions[0].conditions.at(0).threshold, 0);
+    EXPECT_EQ(log.Count("out of range"), 4);
+}
+
 }  // namespace
 }  // namespace Duskreach::Engine

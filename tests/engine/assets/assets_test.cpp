@@ -3,6 +3,7 @@
 #include "engine/core/data_folder.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/save/files.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -194,7 +195,7 @@ TEST_F(AssetsTest, ABlankGuidIsFilledOnceAndKeptInTheFile) {
 TEST_F(AssetsTest, AGuidThatCannotBeWrittenLastsForTheSession) {
     data.Write("q.json", R"({"type": "QuestSO", "address": "Quests/Q", "guid": "", "data": {}})");
     // A folder where the temporary file would go blocks the write, whoever runs the test.
-    std::filesystem::create_directory(data / "q.json.tmp");
+    std::filesystem::create_directory(Files::TemporaryFile(data / "q.json"));
     Testing::LogCapture log;
     AssetHandle first = Assets::Load("Quests/Q");
     std::string guid = first.result()->guid;

@@ -87,5 +87,33 @@ TEST_F(CanvasTest, LabelsLayOutTheirTextInTheRectangle) {
     EXPECT_EQ(label.layout().pixelSize, 20) << "30 design units at scale 2/3";
 }
 
+// The box is 400 x 66 pixels at scale 2/3; the headless font is 0.6 of the size wide and 1.2
+// high per character.
+TEST_F(CanvasTest, LabelsThatDoNotFitShrinkUntilTheyDo) {
+    Canvas& c = CreateScreenCanvas(world);
+    auto label = [&](const char* name, std::string text, bool shrink = true) -> Text& {
+        return CreateLabel(c.object(), name, RectTransform::At({0.5f, 0.5f}, {}, {600.f, 100.f}),
+                           TextDef{.text = std::move(text), .fontSize = 30.f, .shrinkToFit = shrink});
+    };
+    Text& fits = label("Fits", "Join the community");
+    Text& wraps = label("Wraps", "Join the Duskreach community and tell us how your climb went on its highest floors!");
+    Text& word = label("Word", std::string(60, 'W'));
+    Text& tooLong = label("TooLong", std::string(200, 'W'));
+    Text& designed = label("Designed", std::string(60, 'W'), false);
+    world.Step(0.016f);
+
+    EXPECT_EQ(fits.layout().pixelSize, 20);
+    for (const Text* t : {&wraps, &word}) {
+        const TextLayout& l = t->layout();
+        EXPECT_LT(l.pixelSize, 20) << t->text();
+        EXPECT_LE(l.textSize.x, 400.5f) << t->text();
+        EXPECT_LE(l.textSize.y, 67.f) << t->text();
+    }
+    EXPECT_GE(wraps.layout().lineCount, 2) << "it wraps first, and shrinks only what wrapping cannot hold";
+    EXPECT_EQ(word.layout().pixelSize, 11) << "the largest size at which 60 characters fit 400 pixels";
+    EXPECT_EQ(tooLong.layout().pixelSize, 10) << "never below half the size";
+    EXPECT_EQ(designed.layout().pixelSize, 20);
+}
+
 }  // namespace
 }  // namespace Duskreach::Engine

@@ -22,13 +22,13 @@ TEST_F(FilesTest, AtomicWritesReplaceWholeFilesAndKeepABackupWhenAsked) {
     ASSERT_TRUE(Files::WriteAtomically(file, "two", folder / "a/b/record.json.bak"));
     EXPECT_EQ(*Files::ReadAllText(file), "two");
     EXPECT_EQ(*Files::ReadAllText(folder / "a/b/record.json.bak"), "one");
-    EXPECT_FALSE(Files::Exists(folder / "a/b/record.json.tmp"));
+    EXPECT_FALSE(Files::Exists(Files::TemporaryFile(file)));
 }
 
 TEST_F(FilesTest, AFailedWriteLeavesTheOldFileAsItWas) {
     auto file = folder / "record.json";
     ASSERT_TRUE(Files::WriteAtomically(file, "old"));
-    std::filesystem::create_directory(folder / "record.json.tmp");  // blocks the temporary file
+    std::filesystem::create_directory(Files::TemporaryFile(file));  // blocks the temporary file
     std::string error;
     EXPECT_FALSE(Files::WriteAtomically(file, "new", {}, &error));
     EXPECT_NE(error.find("record.json.tmp"), std::string::npos) << error;

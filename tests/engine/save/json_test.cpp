@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +41,18 @@ struct Record {
     bool operator==(const Record&) const = default;
 };
 DUSKREACH_RECORD(Record, floor, revivesLeft, rank, chance, currentId, bag, counts, byName, valid)
+
+// Designer data: read, never written, so its members need no to_json.
+struct Tuning {
+    float speed = 1.f;
+    Slot reward;
+};
+DUSKREACH_RECORD_READER(Tuning, speed, reward)
+struct Asset {
+    Tuning tuning;
+    int level = 0;
+};
+DUSKREACH_RECORD_READER(Asset, tuning, level)
 
 TEST(JsonTest, ARecordRoundTripKeepsFieldOrderAndEnumForms) {
     Record r;
@@ -78,6 +92,17 @@ TEST(JsonTest, ReadingIgnoresUnknownMembersAndDefaultsMissingOnes) {
     EXPECT_EQ(r.counts.Get(Rank::Rare), 6);
 }
 
+TEST(JsonTest, AReadOnlyRecordReadsLikeAFullOneAndNamesTheMemberThatFails) {
+    Asset asset;
+    ASSERT_TRUE(FromJsonText(R"({"tuning":{"reward":{"itemId":"Gem"}},"level":null})", asset));
+    EXPECT_FLOAT_EQ(asset.tuning.speed, 1.f);
+    EXPECT_EQ(asset.tuning.reward.itemId, "Gem");
+    EXPECT_EQ(asset.level, 0);
+    std::string error;
+    EXPECT_FALSE(FromJsonText(R"({"tuning":{"speed":"fast"}})", asset, &error));
+    EXPECT_EQ(error, "tuning.speed: type must be number, but is string");
+}
+
 TEST(JsonTest, MalformedInputFailsWithAMessage) {
     struct Bad {
         const char* text;
@@ -97,6 +122,90 @@ TEST(JsonTest, MalformedInputFailsWithAMessage) {
         EXPECT_FALSE(FromJsonText(b.text, r, &error)) << b.text;
         EXPECT_NE(error.find(b.fragment), std::string::npos) << b.text << " gave: " << error;
     }
+}
+
+// A hand-made file nested a hundred thousand levels deep is refused before anything recurses
+// into it; nesting as deep as the limit still reads.
+TEST(JsonTest, TextNestedDeeperThanTheLimitIsRefused) {
+    auto nested = [](int depth, const char* inside) {
+        return R"({"bag":)" + std::string(static_cast<std::size_t>(depth), '[') + inside +
+               std::string(static_cast<std::size_t>(depth), ']') + "}";
+    };
+    std::string error;
+    EXPECT_FALSE(ParseJson(nested(200000, ""), &error));
+    EXPECT_NE(error.find("deeper than 512 levels"), std::string::npos) << error;
+    EXPECT_TRUE(ParseJson(nested(kMaxJsonDepth - 1, R"("[{\"]")"), &error)) << error;  // brackets in a text do not count
+    error.clear();
+    EXPECT_FALSE(ParseJson(nested(kMaxJsonDepth, ""), &error)) << "one level past it";
+    EXPECT_NE(error.find("deeper than"), std::string::npos) << error;
+}
+
+struct Sizes {
+    unsigned count = 0;
+    std::uint8_t small = 0;
+    long long big = 0;
+    OrderedMap<int, int> byFloor;
+};
+DUSKREACH_RECORD(Sizes, count, small, big, byFloor)
+
+// A number that does not fit its field fails the read for that field, wherever the field sits,
+// and the field keeps what it had.
+TEST(JsonTest, NumbersOutsideAFieldsRangeFailTheRead) {
+    struct Bad {
+        const char* text;
+        const char* path;
+    };
+    for (Bad b : std::vector<Bad>{
+             {R"({"floor":1e10})", "floor: "},
+             {R"({"floor":-1e10})", "floor: "},
+             {R"({"floor":1e300})", "floor: "},
+             {R"({"floor":2147483648})", "floor: "},
+             {R"({"floor":-2147483649})", "floor: "},
+             {R"({"floor":18446744073709551615})", "floor: "},
+             {R"({"rank":1e10})", "rank: "},
+             {R"({"rank":4294967296})", "rank: "},
+             {R"({"bag":[{"itemId":"x","quantity":1e10}]})", "bag.quantity: "},
+             {R"({"counts":{"Rare":-1e19}})", "counts.Rare: "},
+             {R"({"byName":{"a":3e9}})", "byName: "},
+         }) {
+        Record r;
+        std::string error;
+        EXPECT_FALSE(FromJsonText(b.text, r, &error)) << b.text;
+        EXPECT_NE(error.find(b.path), std::string::npos) << b.text << " gave: " << error;
+        EXPECT_NE(error.find("out of range"), std::string::npos) << b.text << " gave: " << error;
+        EXPECT_EQ(r.floor, 0) << b.text;
+    }
+    for (const char* text : {R"({"count":-1})", R"({"count":1e10})", R"({"small":256})", R"({"small":-1})",
+                             R"({"big":1e19})", R"({"big":-1e300})", R"({"big":9223372036854775808})"}) {
+        Sizes s;
+        std::string error;
+        EXPECT_FALSE(FromJsonText(text, s, &error)) << text;
+        EXPECT_NE(error.find("out of range"), std::string::npos) << text << " gave: " << error;
+    }
+    // The edges still fit, and a whole number written as a float is read.
+    Record r;
+    ASSERT_TRUE(FromJsonText(R"({"floor":-2147483648,"revivesLeft":2147483647,"rank":2.0})", r));
+    EXPECT_EQ(r.floor, -2147483648);
+    EXPECT_EQ(r.revivesLeft, 2147483647);
+    EXPECT_EQ(r.rank, Rank::Epic);
+    Sizes s;
+    ASSERT_TRUE(FromJsonText(R"({"count":4294967295,"small":255,"big":-9223372036854775808})", s));
+    EXPECT_EQ(s.count, 4294967295u);
+    EXPECT_EQ(s.small, 255);
+    EXPECT_EQ(s.big, std::numeric_limits<long long>::min());
+}
+
+// A map key that is a number too big for the key type is an unknown key.
+TEST(JsonTest, AnIntegerKeyOutsideItsRangeIsSkipped) {
+    Testing::LogCapture log;
+    Sizes s;
+    ASSERT_TRUE(FromJsonText(R"({"byFloor":{"3":1,"99999999999":2}})", s));
+    EXPECT_EQ(s.byFloor.size(), 1u);
+    EXPECT_EQ(s.byFloor.Get(3), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "'99999999999'"));
+    Record r;
+    ASSERT_TRUE(FromJsonText(R"({"counts":{"4294967297":1}})", r));
+    EXPECT_TRUE(r.counts.empty());
 }
 
 TEST(JsonTest, NestedFailuresNameTheWholePath) {

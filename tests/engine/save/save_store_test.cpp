@@ -61,17 +61,19 @@ TEST_F(SaveStoreTest, EachWriteKeepsThePreviousStoreAsBackup) {
     ASSERT_EQ(backup.Read(), SaveStore::ReadResult::Read);
     EXPECT_EQ(backup.Get(SaveStore::kSceneIndependent, "TestPlayerID"), "v1");
     EXPECT_EQ(ReadValue(), "v2");
-    EXPECT_FALSE(Files::Exists(folder / "save.json.tmp"));
+    EXPECT_FALSE(Files::Exists(Files::TemporaryFile(folder / "save.json")));
 }
 
 TEST_F(SaveStoreTest, AnUnreadableStoreWithoutBackupIsReportedKeptAndNeverWritten) {
     for (const std::string& content : std::vector<std::string>{
              R"({"SceneIndependent":{"TestPlayerID":"{\"firstLoad\":fal)", "garbage \x01\x02", "", "[1,2,3]",
-             R"({"SceneIndependent":"not a section"})"}) {
+             R"({"SceneIndependent":"not a section"})",
+             // a record nested far too deep to write back
+             R"({"SceneIndependent":{"TestPlayerID":)" + std::string(100000, '[') + std::string(100000, ']') + "}}"}) {
         folder.Write("save.json", content);
         SaveStore store(file());
         std::string error;
-        EXPECT_EQ(store.Read(&error), SaveStore::ReadResult::Broken) << content;
+        EXPECT_EQ(store.Read(&error), SaveStore::ReadResult::Broken) << content.substr(0, 60);
         EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
         EXPECT_TRUE(store.blocked());
         store.Set(SaveStore::kSceneIndependent, "TestPlayerID", "defaults");
@@ -153,6 +155,42 @@ TEST_F(SaveStoreTest, AProcessKilledInTheMiddleOfASaveLeavesAReadableStore) {
         SaveValue(oldValue);
         EXPECT_EQ(ReadValue(), oldValue);
     }
+}
+
+// Two game processes saving into one folder at once: each write goes through its own temporary,
+// so the store on disk is always one whole store or the other, never a mix of both.
+TEST_F(SaveStoreTest, TwoProcessesWritingAtOnceNeverLeaveABrokenStore) {
+    const std::string a(40000, 'a'), b(40000, 'b');
+    SaveValue(a);
+    std::vector<pid_t> children;
+    for (const std::string* value : {&a, &b}) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SaveStore store(file());
+            store.Read();
+            for (int i = 0; i < 40; ++i) {
+                store.Set(SaveStore::kSceneIndependent, "TestPlayerID", *value + std::to_string(i));
+                if (!store.Write()) _exit(4);
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    for (const char* name : {"save.json", "save.json.bak"}) {
+        SaveStore store(folder / name);
+        ASSERT_EQ(store.Read(), SaveStore::ReadResult::Read) << name;
+        std::optional<std::string> value = store.Get(SaveStore::kSceneIndependent, "TestPlayerID");
+        ASSERT_TRUE(value) << name;
+        EXPECT_TRUE(value->starts_with(a) || value->starts_with(b)) << name;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path() << " was left";
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -158,6 +160,56 @@ TEST_F(SaveSystemTest, ARecordThatFailsToLoadStopsAllLaterSaves) {
     EXPECT_EQ(heard, (std::vector<std::string>{"LoadFailed", "Load"}));
     SaveSystem::Save();
     EXPECT_EQ(StoreText(), before);
+}
+
+// A second game started on the same save folder reads the store but says the game is already
+// running there and does not write; once the first one has gone, saving works again, and the
+// temporaries a killed game left are cleared by the one game that has the folder.
+TEST_F(SaveSystemTest, ASecondGameOnTheSameSaveFolderDoesNotSave) {
+    folder.Write("save.json", R"({"SceneIndependent":{"TestPlayerID":"first"}})");
+    const std::string before = StoreText();
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        SaveSystem::Reset();
+        SaveSystem::Load();  // the first game starts on the folder
+        char c = SaveSystem::lockedElsewhere() ? 'n' : 'y';
+        if (write(ready[1], &c, 1) != 1) _exit(5);
+        if (read(done[0], &c, 1) != 1) _exit(6);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y') << "the first game holds the lock";
+    folder.Write("save.json.tmp.4242", R"({"SceneInd)");  // as if the first game were writing
+    folder.Write("save.json.bak.tmp.4242", "");
+
+    Record account("TestPlayerID", true, "second");
+    Testing::LogCapture log;
+    SaveSystem::Load();
+    EXPECT_EQ(account.loaded, std::vector<std::string>{"first"}) << "the second game still reads its records";
+    EXPECT_TRUE(SaveSystem::lockedElsewhere());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "already running on the save folder"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "process " + std::to_string(first))) << "names the game that has it";
+    SaveSystem::Save();
+    EXPECT_EQ(account.saves, 0);
+    EXPECT_EQ(StoreText(), before);
+    EXPECT_TRUE(std::filesystem::exists(folder / "save.json.tmp.4242")) << "it may be the other game's";
+
+    ASSERT_EQ(write(done[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+    SaveSystem::Reset();  // as a new start of the game
+    SaveSystem::Save();
+    EXPECT_FALSE(SaveSystem::lockedElsewhere());
+    EXPECT_EQ(StoreText(), R"({"SceneIndependent":{"TestPlayerID":"second"}})");
+    EXPECT_FALSE(std::filesystem::exists(folder / "save.json.tmp.4242"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "save.json.bak.tmp.4242"));
 }
 
 TEST_F(SaveSystemTest, ASaveAskedForDuringALoadWaitsForTheLoadToFinish) {

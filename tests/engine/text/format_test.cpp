@@ -215,6 +215,19 @@ TEST(FormatTest, AMissingArgumentIsLoggedAndLeftInTheText) {
     EXPECT_EQ(Format("{x}", 5), "{x}");
 }
 
+// A padding width from a broken string table is capped, so a pattern never asks for gigabytes
+// of spaces, and the minimum int (whose negation overflows) pads as far as the cap on the right.
+TEST(FormatTest, AHugePaddingWidthIsCappedAndLogged) {
+    Testing::LogCapture log;
+    for (const char* pattern : {"{0,1000000000}", "{0,2147483647}", "{0,-2147483648}", "{0,-1000000000}"}) {
+        std::string text = Format(pattern, 7);
+        EXPECT_EQ(text.size(), std::size_t{kMaxFormatWidth}) << pattern;
+        EXPECT_EQ(text.find('7') == 0, pattern[3] == '-') << pattern;
+    }
+    EXPECT_EQ(log.Count("pads to"), 4);
+    EXPECT_EQ(Format("{0,1000}", 7).size(), std::size_t{1000});
+}
+
 TEST(FormatTest, RoundToIntTiesToEvenAndSaturates) {
     struct R {
         double in;

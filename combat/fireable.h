@@ -1,0 +1,30 @@
+#pragma once
+// A pooled projectile that can be fired: it takes its data, owner, target, direction and what
+// its hits carry when it leaves.
+#include "engine/core/math.h"
+#include "foundation/passive_category.h"
+#include "foundation/skill_action.h"
+
+namespace Duskreach::Engine {
+class Object;
+}
+namespace Duskreach::Combat {
+class ConditionParameters;
+class Element;
+}  // namespace Duskreach::Combat
+
+namespace Duskreach::Abilities {
+
+class ProjectileData;
+
+class IFireable {
+public:
+    virtual ~IFireable() = default;
+    // The data stays valid while the owner lives; a projectile keeps what it needs of it.
+    virtual void InitialiseProjectile(const ProjectileData* projectileData, Engine::Object* owner, Engine::Object* target,
+                                      Engine::Vec3 direction, const Combat::ConditionParameters* conditionParameters,
+                                      Player::SkillAction skillAction, Player::PassiveCategory passiveCategory,
+                                      const Combat::Element* element) = 0;
+};
+
+}  // namespace Duskreach::Abilities

@@ -1,0 +1,190 @@
+#include "foundation/run/game_scenes.h"
+
+#include "combat/action_chain_manager.h"
+#include "combat/reaction_prefabs.h"
+#include "dungeon/biome_manager.h"
+#include "dungeon/dungeon_builder.h"
+#include "dungeon/dungeon_level_so.h"
+#include "dungeon/enemy_spawner.h"
+#include "dungeon/tower_architect.h"
+#include "engine/assets/assets.h"
+#include "engine/canvas/widget_builders.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/follow_camera.h"
+#include "foundation/pool_manager.h"
+#include "foundation/pool_object_component.h"
+#include "foundation/prefabs.h"
+#include "foundation/run/game_manager.h"
+#include "foundation/run/login_scene.h"
+#include "foundation/tower_entrance.h"
+#include "foundation/screen_shake_manager.h"
+#include "foundation/settings.h"
+#include "foundation/run/tower_save_manager.h"
+#include "items/inventory_input_handler.h"
+#include "items/potion_store.h"
+#include "meta/message_popup_manager.h"
+#include "meta/statistics_manager.h"
+#include "meta/town_scene_manager.h"
+#include "player/camera_target.h"
+#include "ui/game_tips.h"
+#include "ui/revive_menu_ui.h"
+
+namespace Duskreach::Foundation {
+
+namespace {
+
+// Objects of one reaction kind that can be on screen at once.
+constexpr int kReactionPoolSize = 10;
+// The impact visuals of the basic attacks' hits.
+constexpr const char* kImpactVisuals[] = {"Impacts/Slash", "Impacts/Hit"};
+constexpr int kImpactPoolSize = 16;
+
+// The run scene's pools beside the sound and text ones: the reaction objects and the impacts.
+void AddCombatPools(PoolManager& pools) {
+    Combat::ReactionPrefabs::Register();
+    Prefabs::Register("ImpactVisual", [](Engine::Object& root, const Engine::Asset&) {
+        root.AddComponent<PoolObjectComponent>().autoDisableVfx = true;
+    });
+    for (PoolManager::Pool& row : Combat::ReactionPrefabs::PoolRows(kReactionPoolSize)) pools.poolArray.push_back(std::move(row));
+    for (const char* address : kImpactVisuals) {
+        PoolManager::Pool row;
+        row.poolAddress = address;
+        row.poolSize = kImpactPoolSize;
+        row.componentType = "PoolObjectComponent";
+        row.preloadPrefab = true;
+        pools.poolArray.push_back(std::move(row));
+    }
+}
+
+using Floors = std::vector<std::shared_ptr<const Dungeon::DungeonLevelSO>>;
+
+Floors FloorsFromData() {
+    Floors floors;
+    for (const std::string& address : Engine::Assets::AddressesOfType("DungeonLevelSO")) {
+        Engine::AssetHandle handle = Engine::Assets::Load(address);
+        if (auto floor = handle.As<Dungeon::DungeonLevelSO>())
+            floors.push_back(floor);
+        else
+            Engine::Log::Error("Tower floor {} could not be read.", address);
+    }
+    return floors;
+}
+
+// The run controller's full-screen layers, bottom to top: the floor loading screen, the fade
+// layer with its colour and picture, the message line, and the scene loading picture and bar.
+void BuildRunScreens(Engine::World& world, GameManager& run) {
+    using Engine::RectTransform;
+    Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, "RunScreens", 10);
+    Engine::Object& root = canvas.object();
+
+    Engine::Image& loadPicture = Engine::CreatePanel(root, "DungeonLoadScreen", RectTransform::Stretch(), Engine::Color::Black());
+    run.dungeonLoadScreen = &loadPicture.object().AddComponent<Engine::CanvasGroup>();
+    run.dungeonLoadScreenImage = &loadPicture;
+    loadPicture.object().SetActive(false);
+    // The tip line near the foot of the floor loading screen.
+    UI::GameTips& tips = world.CreateObject("GameTips", &root).AddComponent<UI::GameTips>();
+    Engine::Image& tipPanel = Engine::CreatePanel(loadPicture.object(), "Tip",
+                                                  RectTransform::At({0.5f, 0.f}, {0.f, 150.f}, {1500.f, 110.f}),
+                                                  Engine::Color{0.f, 0.f, 0.f, 0.45f});
+    tips.canvasGroup = &tipPanel.object().AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f});
+    tips.text = &Engine::CreateLabel(tipPanel.object(), "Text", RectTransform::Stretch(), Engine::TextDef{.fontSize = 34.f});
+    tipPanel.object().SetActive(false);
+    if (auto data = Engine::Assets::Load(UI::GameTips::kAssetAddress).As<UI::GameTipsData>())
+        tips.Apply(*data);
+    else
+        Engine::Log::Error("The gameplay tips ({}) could not be read; the floors load without them.", UI::GameTips::kAssetAddress);
+    run.gameTips = &tips;
+
+    Engine::Object& fade = Engine::CreatePanel(root, "Fade", RectTransform::Stretch(), Engine::Color::Clear()).object();
+    run.canvasGroup = &fade.AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f, .blocksRaycasts = false});
+    run.fadeScreen = &Engine::CreatePanel(fade, "FadeScreen", RectTransform::Stretch(), Engine::Color::Black());
+    run.fadeScreenImage = &Engine::CreatePanel(fade, "FadeScreenImage", RectTransform::Stretch(), Engine::Color::Clear());
+
+    run.messageText = &Engine::CreateLabel(root, "Message", RectTransform::Stretch(), Engine::TextDef{.fontSize = 48.f});
+
+    Engine::Image& loading = Engine::CreatePanel(root, "LoadingScreen", RectTransform::Stretch(), Engine::Color::Black());
+    run.loadingScreen = &loading;
+    run.loadingBar = &Engine::CreateSlider(loading.object(), "LoadingBar",
+                                           Engine::RectTransformDef{.anchorMin = {0.1f, 0.08f}, .anchorMax = {0.9f, 0.08f},
+                                                                    .sizeDelta = {0.f, 24.f}},
+                                           Engine::SliderDef{});
+    loading.object().SetActive(false);
+}
+
+// Scene managers sit under one root, so that they belong to their scene and go with it.
+Engine::ObjectTemplate TitleScene() {
+    return {"LoginScene", [](Engine::Object& root) {
+                Meta::MessagePopupManager::Instance();
+                BuildLoginScene(root);
+            }};
+}
+
+Engine::ObjectTemplate TownScene() {
+    return {"TownScene", [](Engine::Object& root) {
+                Meta::MessagePopupManager::Instance();
+                root.world().CreateObject("TownSceneManager", &root).AddComponent<Meta::TownSceneManager>();
+                BuildSceneAudio(root);
+                BuildTownEntrance(root);
+            }};
+}
+
+Engine::ObjectTemplate RunScene(Floors floors) {
+    return {"MainGameScene", [floors = std::move(floors)](Engine::Object& root) {
+                Engine::World& world = root.world();
+                Meta::MessagePopupManager::Instance();
+                BuildSceneAudio(root);
+                // The pools are read when the pool manager starts, at the scene's first frame; the
+                // one just built is not registered before the scene is complete.
+                PoolManager* pools = PoolManager::Instance();
+                if (!pools) pools = root.GetComponentInChildren<PoolManager>(true);
+                if (pools) AddCombatPools(*pools);
+                world.CreateObject("ActionChainManager", &root).AddComponent<Combat::ActionChainManager>();
+                world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>();
+                world.CreateObject("DungeonBuilder", &root).AddComponent<Dungeon::DungeonBuilder>();
+                world.CreateObject("EnemySpawner", &root).AddComponent<Dungeon::EnemySpawner>();
+                world.CreateObject("TowerArchitect", &root).AddComponent<Dungeon::TowerArchitect>();
+                world.CreateObject("StatisticsManager", &root).AddComponent<Meta::StatisticsManager>();
+                Engine::Object& shake = world.CreateObject("ScreenShakeManager", &root);
+                shake.AddComponent<Engine::ImpulseSource>();
+                shake.AddComponent<ScreenShakeManager>();
+
+                Engine::Object& saves = world.CreateObject("TowerSaveManager", &root);
+                auto& saveManager = saves.AddComponent<TowerSaveManager>();
+                auto& hp = world.CreateObject("HealthPotions", &saves).AddComponent<Items::PotionStore>();
+                hp.potionType = Items::PotionType::HealthPotion;
+                auto& mp = world.CreateObject("ManaPotions", &saves).AddComponent<Items::PotionStore>();
+                mp.potionType = Items::PotionType::ManaPotion;
+                saveManager.hpPotionStore = &hp;
+                saveManager.mpPotionStore = &mp;
+                saveManager.savedText = &world.CreateObject("SavedText", &saves, false);
+
+                Engine::Object& hud = world.CreateObject("MainHud", &root);
+                auto& revive = world.CreateObject("ReviveMenu", &hud).AddComponent<UI::ReviveMenuUI>();
+                auto& inventoryInput = world.CreateObject("InventoryInput", &hud).AddComponent<Items::InventoryInputHandler>();
+                Engine::Object& gearResults = world.CreateObject("GearResults", &root, false);
+
+                auto& run = world.CreateObject("GameManager", &root).AddComponent<GameManager>();
+                run.dungeonLevelList = floors;
+                run.mainHud = &hud;
+                run.gearResultsCanvas = &gearResults;
+                run.reviveMenu = &revive;
+                run.inputManager = &inventoryInput;
+                BuildRunScreens(world, run);
+                Cameras::BuildGameplayCamera(root);
+            }};
+}
+
+}  // namespace
+
+void GameScenes::Register(Engine::World& world, GameScenesDefinition definition) {
+    world.scenes().Register(std::string(Settings::loginSceneName),
+                            [](Engine::World& w) { w.Instantiate(TitleScene()); });
+    world.scenes().Register(std::string(Settings::townSceneName), [](Engine::World& w) { w.Instantiate(TownScene()); });
+    Floors floors = std::move(definition.floors);
+    world.scenes().Register(std::string(Settings::runSceneName), [floors](Engine::World& w) {
+        w.Instantiate(RunScene(floors.empty() ? FloorsFromData() : floors));
+    });
+}
+
+}  // namespace Duskreach::Foundation

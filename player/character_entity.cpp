@@ -1,0 +1,37 @@
+// What the combat model and the abilities ask of the player's character (combat/player_entity.h).
+#include "player/character.h"
+#include "player/character_details_so.h"
+#include "player/player_controller.h"
+
+namespace Duskreach::Player {
+
+bool Character::InputDisabled() const {
+    const PlayerController* controller = playerController.get();
+    return controller && !controller->inputEnabled();
+}
+
+bool Character::DamageImmune() const {
+    const PlayerController* controller = playerController.get();
+    return controller && controller->DamageImmunity();
+}
+
+std::optional<Engine::Vec2> Character::ControlDirection() const {
+    const PlayerController* controller = playerController.get();
+    return controller ? std::optional<Engine::Vec2>(controller->lastDirection) : std::nullopt;
+}
+
+float Character::ControlMoveSpeed() const {
+    const PlayerController* controller = playerController.get();
+    return controller ? controller->moveSpeed : 0.f;
+}
+
+float Character::DodgeCost() const {
+    const PlayerController* controller = playerController.get();
+    return controller ? controller->GetDodgeCost() : 0.f;
+}
+
+const std::vector<const Combat::ComboDataSO*>* Character::BaseAttackCombos() const {
+    return characterDetails ? &characterDetails->attackCombos : nullptr;
+}
+
+}  // namespace Duskreach::Player

@@ -1,0 +1,113 @@
+#include "player/prefab/character_template.h"
+
+#include "combat/combat_entity.h"
+#include "combat/combat_events.h"
+#include "combat/combat_feedback.h"
+#include "combat/condition_damage_handler.h"
+#include "combat/contact_damage_receiver.h"
+#include "combat/damage_collider_rotation.h"
+#include "combat/damage_source.h"
+#include "combat/element_handler.h"
+#include "combat/entity_stats.h"
+#include "combat/experience.h"
+#include "combat/health.h"
+#include "combat/mana.h"
+#include "combat/motion_events.h"
+#include "combat/motion_handler.h"
+#include "combat/stamina.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_colliders.h"
+#include "engine/render/sprite_renderer.h"
+#include "foundation/settings.h"
+#include "gear/gear_component.h"
+#include "player/character.h"
+#include "combat/character_events.h"
+#include "player/character_skill_manager.h"
+#include "player/player_controller.h"
+
+namespace Duskreach::Player {
+
+namespace {
+
+using Engine::LayerMask;
+
+// The swing's trigger on a node that turns with the character's motion. It stays armed with the
+// step the combo last handed it; the attack animation switches its collider on for the swing.
+void MeleeHitbox(Engine::Object& root, Combat::MotionEvents& motion) {
+    Engine::Object& pivot = root.world().CreateObject("MeleeRotation", &root);
+    pivot.AddComponent<Combat::DamageColliderRotation>().motionEvents = &motion;
+    Engine::Object& sword = root.world().CreateObject("MeleeHitbox", &pivot);
+    sword.SetTag(std::string(Foundation::Settings::damageColliderTag));
+    sword.SetLayer(LayerMask::NameToLayer("PlayerHitbox"));
+    sword.SetLocalPosition({-0.8f, 0.f});  // the rotation node points its -x along the motion
+    sword.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.9f, .isTrigger = true}).SetEnabled(false);
+    sword.AddComponent<Combat::DamageSource>().respondToCombatEvents = true;
+}
+
+// The figure's generated look until the class gives its own, a soft shadow under it, and the ring
+// shown at each level-up.
+Engine::SpriteRenderer& Figure(Engine::Object& root, Character& character) {
+    Engine::World& world = root.world();
+    Engine::Object& shadow = world.CreateObject("Shadow", &root);
+    shadow.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+        .sprite = {.name = "Shadow", .shape = Engine::Shape::Circle, .size = {0.8f, 0.3f}, .color = {0.f, 0.f, 0.f, 0.35f}},
+        .sortingOrder = 4});
+    shadow.SetLocalPosition({0.f, -0.15f});  // at the feet, below the figure's pivot
+    character.shadow = &shadow;
+    Engine::Object& levelUp = world.CreateObject("LevelUpEffect", &root, false);
+    levelUp.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+        .sprite = {.name = "LevelUp", .shape = Engine::Shape::Ring, .size = {1.4f, 1.4f}, .color = {1.f, 0.86f, 0.35f, 0.8f},
+                   .ringThickness = 0.15f},
+        .sortingOrder = 11});
+    character.levelUpEffect = &levelUp;
+    return root.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+        .sprite = {.name = "Player", .shape = Engine::Shape::Capsule, .size = {0.6f, 0.9f}, .pivot = {0.5f, 0.2f},
+                   .color = {0.85f, 0.85f, 0.9f, 1.f}, .outlineColor = {0.1f, 0.1f, 0.14f, 1.f}, .outlineWidth = 0.05f},
+        .sortingOrder = 10});
+}
+
+}  // namespace
+
+Engine::ObjectTemplate CharacterTemplate() {
+    return {"Player", [](Engine::Object& o) {
+                o.SetTag(std::string(Foundation::Settings::playerTag));
+                o.SetLayer(LayerMask::NameToLayer("Player"));
+                auto& hub = o.AddComponent<Combat::CombatEvents>();
+                auto& characterEvents = o.AddComponent<CharacterEvents>();
+                auto& motion = o.AddComponent<Combat::MotionEvents>();
+                // A body that walls stop, and the trigger hurtbox that hitboxes and contact
+                // fields find the stat sheet through.
+                o.AddComponent<Engine::Rigidbody>(
+                    Engine::RigidbodyDef{.linearDrag = 0.f, .gravityScale = 0.f, .freezeRotation = true});
+                o.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.25f});
+                o.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.35f, .isTrigger = true});
+                o.AddComponent<Combat::EntityStats>();
+                o.AddComponent<Combat::Health>();
+                o.AddComponent<Combat::Mana>();
+                o.AddComponent<Combat::Stamina>();
+                o.AddComponent<Combat::Experience>();
+                o.AddComponent<Combat::ContactDamageReceiver>();
+                o.AddComponent<Combat::ConditionDamageHandler>();
+                o.AddComponent<Combat::ElementHandler>();
+                o.AddComponent<Combat::MotionHandler>().collisionLayerMask = LayerMask::Only(LayerMask::NameToLayer("Obstacle"));
+                auto& feedback = o.AddComponent<Combat::CombatFeedback>();
+                feedback.combatEvents = &hub;
+                feedback.characterEvents = &characterEvents;
+                o.AddComponent<PlayerController>();
+                o.AddComponent<CharacterSkillManager>();
+                auto& character = o.AddComponent<Character>();
+                character.criticalHpPercent = 0.25f;
+                character.shake01Percent = 0.1f;
+                character.shake02Percent = 0.15f;
+                character.shake03Percent = 0.25f;
+                character.shake04Percent = 0.4f;
+                character.shake05Percent = 0.6f;
+                feedback.spriteRenderer = &Figure(o, character);
+                o.AddComponent<Gear::GearComponent>();
+                o.AddComponent<Combat::CombatEntity>().autoTargetsLayers = LayerMask::Only(LayerMask::NameToLayer("Enemy"));
+                MeleeHitbox(o, motion);
+            }};
+}
+
+}  // namespace Duskreach::Player

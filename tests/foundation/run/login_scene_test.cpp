@@ -1,0 +1,172 @@
+#include "foundation/run/login_scene.h"
+
+#include "engine/save/save_store.h"
+#include "foundation/run/game_manager.h"
+#include "foundation/game_settings.h"
+#include "foundation/run/login_manager.h"
+#include "foundation/run/player_account_data.h"
+#include "foundation/run/player_account_manager.h"
+#include "foundation/serialized_settings.h"
+#include "foundation/settings.h"
+#include "foundation/tower_entrance.h"
+#include "support/log_capture.h"
+#include "support/title_fixture.h"
+
+#include "engine/text/localization.h"
+
+#include <gtest/gtest.h>
+
+namespace Duskreach::Foundation {
+namespace {
+
+using Testing::TitleFixture;
+
+std::optional<PlayerAccountData> StoredAccount(const TitleFixture& game) {
+    Engine::SaveStore store(game.storeFile());
+    if (store.Read() != Engine::SaveStore::ReadResult::Read) return std::nullopt;
+    std::optional<std::string> text = store.Get(Engine::SaveStore::kSceneIndependent, "TestPlayerID");
+    PlayerAccountData record;
+    if (!text || !Engine::FromJsonText(*text, record)) return std::nullopt;
+    return record;
+}
+
+// A store as an earlier session left it: the warrior unlocked, the language English, and, when
+// asked for, a run on floor index 2 with one revive left that can be continued.
+void WriteEarlierSession(const TitleFixture& game, bool withRun) {
+    PlayerAccountData account;
+    account.unlockedCharacters = {"Warrior"};
+    account.currentCharacterId = "Warrior";
+    account.firstLoad = false;
+    if (withRun) {
+        account.validSaveData = true;
+        account.towerSaveData.floor = 2;
+        account.towerSaveData.revivesLeft = 1;
+        account.towerSaveData.validSave = true;
+    }
+    SerializedSettings settings;
+    settings.localeIdentifier = "en";
+    Engine::SaveStore store(game.storeFile());
+    store.Set(Engine::SaveStore::kSceneIndependent, "TestPlayerID", Engine::ToJsonText(account));
+    store.Set(Engine::SaveStore::kSceneIndependent, "GameSettings", Engine::ToJsonText(settings));
+    ASSERT_TRUE(store.Write());
+}
+
+void EnterTheTowerFromTheTown(TitleFixture& game) {
+    ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
+    game.Frames(10);
+    game.Tap("enter");
+    ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "MainGameScene"; }));
+    ASSERT_TRUE(game.StepUntil([&] { return game.Count(Settings::playingDungeonLevel) > 0; }));
+}
+
+// Quit run on the title, then Start and the tower: a new run on the first floor, not the old one.
+TEST(LoginSceneTest, ARunQuitOnTheTitleIsNotContinuedThroughTheTown) {
+    TitleFixture game;
+    WriteEarlierSession(game, true);
+    game.Start();
+    ASSERT_TRUE(game.StepUntil([&] { return game.title() && game.title()->buttonsShown(); }));
+    EXPECT_EQ(game.title()->startText->text(), "Continue");
+    game.title()->quitButton->onClick.Invoke();
+    game.Frames(30);
+    game.title()->QuitRun();
+    game.Frames(30);
+    EXPECT_EQ(game.title()->startText->text(), "Start");
+    game.Tap("enter");
+    EnterTheTowerFromTheTown(game);
+
+    GameManager* run = GameManager::Instance();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->GetCurrentFloor(), 1) << "a new run starts on the first floor";
+    EXPECT_EQ(run->GetRevivesLeft(), 2);
+    ASSERT_TRUE(StoredAccount(game).has_value());
+    EXPECT_FALSE(StoredAccount(game)->validSaveData) << "the town saved before the tower and dropped the old run";
+    EXPECT_FALSE(StoredAccount(game)->towerSaveData.validSave);
+}
+
+// A language picked on the title is the language of the town and the run, and of the next start.
+TEST(LoginSceneTest, ALanguagePickedOnTheTitleIsKept) {
+    TitleFixture game;
+    WriteEarlierSession(game, false);
+    game.Start();
+    ASSERT_TRUE(game.StepUntil([&] { return game.title() && game.title()->buttonsShown(); }));
+    ASSERT_EQ(Engine::Localization::SelectedLocale().code, "en");
+    const int french = Engine::Localization::IndexOf("fr");
+    ASSERT_GE(french, 0);
+    game.title()->ChangeLanguage(french);
+    game.Frames(5);
+    ASSERT_EQ(Engine::Localization::SelectedLocale().code, "fr");
+
+    Engine::SaveStore store(game.storeFile());
+    ASSERT_EQ(store.Read(), Engine::SaveStore::ReadResult::Read);
+    std::optional<std::string> text = store.Get(Engine::SaveStore::kSceneIndependent, "GameSettings");
+    SerializedSettings saved;
+    ASSERT_TRUE(text && Engine::FromJsonText(*text, saved));
+    EXPECT_EQ(saved.localeIdentifier.value_or(""), "fr") << "the choice is saved when it is made";
+
+    game.Tap("enter");
+    EnterTheTowerFromTheTown(game);
+    EXPECT_EQ(Engine::Localization::SelectedLocale().code, "fr") << "the run's load keeps the chosen language";
+}
+
+// The game as a player starts it, driven by a scripted keyboard: the title, the town, a run
+// entered and left again, the game closed, and the next start reading what was saved.
+TEST(LoginSceneTest, TitleToTownToARunAndBackThenTheNextStartReadsTheSave) {
+    TitleFixture game;
+    Testing::LogCapture log(Engine::LogLevel::Info);
+    game.Start();
+    ASSERT_EQ(game.activeScene(), "LoginScene");
+    ASSERT_TRUE(game.StepUntil([&] { return game.title() && game.title()->buttonsShown(); }));
+    EXPECT_FALSE(std::filesystem::exists(game.storeFile())) << "nothing is written before the start press";
+
+    game.Tap("enter");
+    ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
+    EXPECT_EQ(log.Count("First Load: saving."), 1);
+    ASSERT_TRUE(StoredAccount(game).has_value()) << "the first start saved the account";
+    EXPECT_TRUE(game.world().FindObjectOfType<TowerEntrance>());
+
+    game.Frames(10);
+    game.Tap("enter");
+    TowerEntrance* entrance = game.world().FindObjectOfType<TowerEntrance>();
+    EXPECT_TRUE(entrance && entrance->entering());
+    ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "MainGameScene"; }));
+    ASSERT_TRUE(game.StepUntil([&] { return game.Count(Settings::playingDungeonLevel) > 0; }));
+    GameManager* run = GameManager::Instance();
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->GetCharacter(), nullptr) << "the player's character is in the run";
+
+    // Escape opens the settings; quitting the run from there ends it and returns to the town.
+    game.Tap("escape");
+    EXPECT_EQ(game.Count(Settings::openSettingsMenu), 1);
+    GameSettings& settings = GameSettings::Instance();
+    EXPECT_TRUE(settings.SettingsOpened());
+    ASSERT_TRUE(settings.window().quitButton->object().activeInHierarchy());
+    settings.window().quitButton->onClick.Invoke();
+    ASSERT_TRUE(settings.window().quitConfirmation->activeSelf());
+    settings.window().quitYes->onClick.Invoke();
+    ASSERT_TRUE(game.StepUntil([&] { return run->gameState == GameState::EndGameStats; }));
+    run->StatisticsContinueButton();
+    game.Frames(5);
+    run->EndRun();
+    ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
+    ASSERT_TRUE(StoredAccount(game).has_value());
+    EXPECT_FALSE(StoredAccount(game)->validSaveData) << "a quit run is not offered again";
+
+    // The next start of the game reads the file: no first start, no save from the title.
+    game.Restart();
+    ASSERT_TRUE(StoredAccount(game).has_value());
+    EXPECT_FALSE(StoredAccount(game)->firstLoad) << "leaving the game in the town saved it";
+    Engine::SaveStore store(game.storeFile());
+    ASSERT_EQ(store.Read(), Engine::SaveStore::ReadResult::Read);
+    EXPECT_TRUE(store.Get(Engine::SaveStore::kSceneIndependent, "GameSettings").has_value());
+    log.Clear();
+    game.Start();
+    ASSERT_TRUE(game.StepUntil([&] { return game.title() && game.title()->buttonsShown(); }));
+    EXPECT_FALSE(PlayerAccountManager::Instance().FirstLoad);
+    EXPECT_EQ(game.title()->startText->text(), "Start");
+    game.Tap("enter");
+    ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
+    EXPECT_EQ(log.Count("First Load: saving."), 0);
+}
+
+}  // namespace
+}  // namespace Duskreach::Foundation

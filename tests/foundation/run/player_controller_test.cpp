@@ -1,0 +1,108 @@
+#include "player/player_controller.h"
+
+#include "foundation/condition_type.h"
+#include "combat/mana.h"
+#include "combat/stamina.h"
+#include "dungeon/room.h"
+#include "engine/core/world.h"
+#include "engine/input/input_service.h"
+#include "engine/input/scripted_input_device.h"
+#include "engine/render/follow_camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "foundation/run/game_manager.h"
+#include "foundation/character_class.h"
+#include "player/character.h"
+#include "player/character_details_so.h"
+#include "support/run_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Duskreach::Player {
+namespace {
+
+// The run scene as the game builds it, with the classes and their dodges from the designer data.
+class RunSceneControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.EnterTitle();
+        game.EnterRun(0);
+        character = game.run().GetCharacter();
+        ASSERT_NE(character, nullptr);
+        controller = character->playerController.get();
+        ASSERT_NE(controller, nullptr);
+    }
+
+    Testing::RunFixture game{3, true};
+    Engine::ScriptedInputDevice keyboard{game.world().GetService<Engine::InputService>(), Engine::DeviceKind::Keyboard};
+    Character* character = nullptr;
+    PlayerController* controller = nullptr;
+};
+
+TEST_F(RunSceneControllerTest, TheClassFigureStandsInTheEntranceInTheCamerasView) {
+    EXPECT_EQ(character->characterClass, Meta::CharacterClass::Warrior);
+    ASSERT_TRUE(character->sprite);
+    EXPECT_EQ(character->sprite->sprite().name, "Warrior") << "the class's generated look";
+    const Dungeon::Room& entrance = game.room("Entrance");
+    const Engine::Vec3 at = character->object().position();
+    EXPECT_GT(at.x, entrance.lowerBounds.x + 1.f);
+    EXPECT_LT(at.x, entrance.upperBounds.x);
+    EXPECT_GT(at.y, entrance.lowerBounds.y + 1.f);
+    EXPECT_LT(at.y, entrance.upperBounds.y);
+    std::vector<Engine::FollowCamera*> cameras = game.world().FindObjectsOfType<Engine::FollowCamera>();
+    ASSERT_EQ(cameras.size(), 1u);
+    EXPECT_EQ(cameras[0]->memberCount(), 1) << "the camera follows the player alone";
+    EXPECT_GT(character->mana->GetCurrentMp(), 0) << "the first gear change filled the mana";
+}
+
+TEST_F(RunSceneControllerTest, SpaceDodgesAlongTheLastWalkWithoutHarmOrConditions) {
+    keyboard.Press("d");
+    game.Frames(10);
+    keyboard.Release("d");
+    game.Frames(2);
+    ASSERT_GT(controller->lastDirection.x, 0.9f);
+    const Engine::Vec3 before = character->object().position();
+    const float stamina = character->stamina->CurrentStamina();
+
+    keyboard.Press("space");
+    game.Frames(2);
+    EXPECT_FALSE(controller->Dodging()) << "the dash aims until the key is let go";
+    keyboard.Release("space");
+    game.Frames(2);
+    EXPECT_TRUE(controller->Dodging());
+    EXPECT_FALSE(character->CanApplyCondition(Combat::ConditionType::Stun));
+    EXPECT_NEAR(character->stamina->CurrentStamina(), stamina - controller->GetDodgeCost(), 1.f) << "less what recharged since";
+    EXPECT_GT(controller->GetDodgeCost(), 0.f);
+
+    game.Seconds(0.5f);
+    EXPECT_FALSE(controller->Dodging());
+    EXPECT_TRUE(character->CanApplyCondition(Combat::ConditionType::Stun));
+    const Engine::Vec3 after = character->object().position();
+    // The player's copy of the dash aims at the closest target within the range plus one, or as
+    // far along the last walk; the curve ends just short of its end.
+    EXPECT_NEAR(after.x - before.x, 3.5f, 0.2f);
+    EXPECT_NEAR(after.y, before.y, 0.05f);
+    game.Frames(10);
+    EXPECT_NEAR(character->object().position().x, after.x, 1e-3f) << "standing still after the dodge";
+}
+
+TEST_F(RunSceneControllerTest, AControllerSwitchedOffAndOnAgainStillHearsItsKeys) {
+    // The revive switches the controller on again; its keys must come back with it.
+    controller->SetEnabled(false);
+    game.Frames(1);
+    controller->SetEnabled(true);
+    game.Frames(1);
+    const float x = character->object().position().x;
+    keyboard.Press("d");
+    game.Frames(10);
+    keyboard.Release("d");
+    game.Frames(1);
+    EXPECT_GT(character->object().position().x, x + 0.3f);
+    keyboard.Press("space");
+    game.Frames(1);
+    keyboard.Release("space");
+    game.Frames(2);
+    EXPECT_TRUE(controller->Dodging());
+}
+
+}  // namespace
+}  // namespace Duskreach::Player
