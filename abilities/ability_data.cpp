@@ -11,13 +11,12 @@ using Foundation::GameStaticEvents;
 
 AbilityData::AbilityData(Engine::Object* userObject, Engine::Vec3 point) : user(userObject), targetPoint(point) {
     if (userObject) userCombatEvents = userObject->GetComponent<Combat::CombatEvents>();
-    // The only subscriptions of a context; Unsubscribe ends both.
-    GameStaticEvents::OnAbilityCancelled.Subscribe(this, &AbilityData::HandleCancelled);
-    GameStaticEvents::OnAbilityReleased.Subscribe(this, &AbilityData::HandleReleased);
-    listening_ = true;
+    // The only subscriptions of a context; Unsubscribe ends both, and so does the context's end.
+    listening_ += GameStaticEvents::OnAbilityCancelled.Subscribe(this, &AbilityData::HandleCancelled);
+    listening_ += GameStaticEvents::OnAbilityReleased.Subscribe(this, &AbilityData::HandleReleased);
 }
 
-AbilityData::~AbilityData() { Unsubscribe(); }
+AbilityData::~AbilityData() = default;
 
 Combat::CombatEvents* AbilityData::UserCombatEvents() const {
     Combat::CombatEvents* hub = userCombatEvents.get();
@@ -25,12 +24,7 @@ Combat::CombatEvents* AbilityData::UserCombatEvents() const {
     return hub;
 }
 
-void AbilityData::Unsubscribe() {
-    if (!listening_) return;
-    listening_ = false;
-    GameStaticEvents::OnAbilityCancelled.Unsubscribe(this, &AbilityData::HandleCancelled);
-    GameStaticEvents::OnAbilityReleased.Unsubscribe(this, &AbilityData::HandleReleased);
-}
+void AbilityData::Unsubscribe() { listening_.Clear(); }
 
 void AbilityData::HandleCancelled(Player::SkillAction) {
     cancelled = true;

@@ -4,6 +4,7 @@
 // strategy and every effect of the activation and lives while any of them holds it. From its
 // creation until its activation completes it listens for the player's cancel and release of an
 // aimed skill: a cancel marks it, and a cancelled context starts no effect.
+#include "engine/core/connection.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -65,7 +66,7 @@ struct AbilityData {
 
     // The user's combat hub; none, with the warning "User combat events is null", without one.
     Combat::CombatEvents* UserCombatEvents() const;
-    bool listening() const { return listening_; }
+    bool listening() const { return !listening_.empty(); }
     // Stops listening for cancel and release.
     void Unsubscribe();
     virtual void Dispose() { Unsubscribe(); }
@@ -73,7 +74,7 @@ struct AbilityData {
 private:
     void HandleCancelled(Player::SkillAction skill);
     void HandleReleased(Player::SkillAction skill);
-    bool listening_ = false;
+    Engine::Connections listening_;
 };
 
 }  // namespace Duskreach::Abilities

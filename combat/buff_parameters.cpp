@@ -24,6 +24,7 @@ constexpr const char* kHighlight = "#FFB51F";
 // What is left of one shield grant: never more than the entity's whole shield has been since.
 struct ShieldGrant {
     int remaining = 0;
+    Engine::Connection damaged, fallen;  // the grant's own: it hears the shield only while it lasts
 };
 
 Engine::Routine RevertSkillChange(Engine::Handle<PlayerEntity> character, float change, SkillAction skill, float wait, bool cost) {
@@ -42,8 +43,8 @@ Engine::Routine RevertShield(Engine::Handle<PlayerEntity> character, Engine::Han
     co_await Engine::WaitSeconds(wait);
     CombatEvents* events = hub.get();
     if (!events) co_return;
-    events->OnShieldDamaged.Unsubscribe(grant.get(), 0);
-    events->OnShieldFallen.Unsubscribe(grant.get(), 1);
+    grant->damaged.Reset();
+    grant->fallen.Reset();
     const PlayerEntity* c = character.get();
     const Health* health = c ? c->health.get() : nullptr;
     if (!health) co_return;
@@ -88,8 +89,9 @@ void BuffParameters::ActivateEffects(PlayerEntity* character) const {
         auto grant = std::make_shared<ShieldGrant>();
         grant->remaining = std::max(points, 0);
         // Hits spend the shield: this grant keeps no more than what the shield still holds.
-        hub->OnShieldDamaged.Subscribe(grant.get(), 0, [grant](int current, int) { grant->remaining = std::min(grant->remaining, std::max(current, 0)); });
-        hub->OnShieldFallen.Subscribe(grant.get(), 1, [grant] { grant->remaining = 0; });
+        ShieldGrant* g = grant.get();
+        grant->damaged = hub->OnShieldDamaged.Subscribe([g](int current, int) { g->remaining = std::min(g->remaining, std::max(current, 0)); });
+        grant->fallen = hub->OnShieldFallen.Subscribe([g] { g->remaining = 0; });
         Engine::Routines::Start(owner, RevertShield(handle, hub, grant, shieldDuration));
     }
     if (hasMovementSpeedEffect && hub)

@@ -2,9 +2,10 @@
 // The player character's own hub: experience and level, gear, skill points and upgrade offers,
 // recast phases, cooldown and cost changes, crowd control on the player, facing, mana, stamina,
 // and the signals between the player's skill effects, class passives, blessings and glyphs.
-// Same rules as every hub: Subscribe appends (twice runs twice), Unsubscribe removes the last
-// equal registration, a raise with no listener does nothing, and a raise walks the list as it
-// was when it began, calling each handler synchronously in subscription order.
+// Same rules as every hub: Subscribe appends (twice runs twice) and returns the scoped
+// connection, a raise with no listener does nothing, and a raise walks the list as it was when
+// it began, calling each handler synchronously in subscription order and skipping those
+// disconnected since.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "combat/skill_upgrade.h"

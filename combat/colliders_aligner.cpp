@@ -11,23 +11,12 @@ void CollidersAligner::OnCreate() {
 void CollidersAligner::OnEnable() {
     CombatEvents* hub = combatEvents.get();
     if (!hub) return;
-    subscribed_ = true;
-    hub->OnEnemyTargetingEffect.Subscribe(this, &CollidersAligner::HandleTargetingEffect);
-    hub->OnAbilityTargetAquired.Subscribe(this, &CollidersAligner::HandleAbilityTarget);
-    hub->OnEnemyAction.Subscribe(this, &CollidersAligner::HandleEnemyAction);
-    hub->OnEnemyActionPerformed.Subscribe(this, &CollidersAligner::HandleEnemyActionPerformed);
+    Keep(hub->OnEnemyTargetingEffect.Subscribe(this, &CollidersAligner::HandleTargetingEffect));
+    Keep(hub->OnAbilityTargetAquired.Subscribe(this, &CollidersAligner::HandleAbilityTarget));
+    Keep(hub->OnEnemyAction.Subscribe(this, &CollidersAligner::HandleEnemyAction));
+    Keep(hub->OnEnemyActionPerformed.Subscribe(this, &CollidersAligner::HandleEnemyActionPerformed));
 }
 
-void CollidersAligner::OnDisable() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (CombatEvents* hub = combatEvents.get()) {
-        hub->OnEnemyTargetingEffect.Unsubscribe(this, &CollidersAligner::HandleTargetingEffect);
-        hub->OnAbilityTargetAquired.Unsubscribe(this, &CollidersAligner::HandleAbilityTarget);
-        hub->OnEnemyAction.Unsubscribe(this, &CollidersAligner::HandleEnemyAction);
-        hub->OnEnemyActionPerformed.Unsubscribe(this, &CollidersAligner::HandleEnemyActionPerformed);
-    }
-}
 
 void CollidersAligner::AimAt(Engine::Vec3 point) {
     const Engine::Vec3 self = object().position();

@@ -28,7 +28,6 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
-    void OnDisable() override;
     void LateTick() override;
 
 private:
@@ -38,7 +37,6 @@ private:
     void HandleEnemyActionPerformed();
 
     Engine::Vec3 rotation_{};
-    bool subscribed_ = false;
 };
 
 }  // namespace Duskreach::Combat

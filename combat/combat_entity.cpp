@@ -70,62 +70,30 @@ std::vector<ComboDataSO> CombatEntity::GetCombos() const {
 }
 
 void CombatEntity::OnEnable() { Subscribe(); }
-void CombatEntity::OnDisable() { Unsubscribe(); }
 
 void CombatEntity::Subscribe() {
-    if (subscribed_) return;
-    subscribed_ = true;
     if (MotionEvents* motion = motionEvents_.get()) {
-        subscribedMotion_ = motion;
-        motion->OnVelocityMotion.Subscribe(this, &CombatEntity::HandleMotionActionComplete);
-        motion->OnDodge.Subscribe(this, &CombatEntity::HandleDodge);
+        Keep(motion->OnVelocityMotion.Subscribe(this, &CombatEntity::HandleMotionActionComplete));
+        Keep(motion->OnDodge.Subscribe(this, &CombatEntity::HandleDodge));
     }
     if (CombatEvents* hub = combatEvents_.get()) {
-        subscribedHub_ = hub;
-        hub->OnPerformSkill.Subscribe(this, &CombatEntity::HandlePerformSkill);
-        hub->OnAddSoundEffect.Subscribe(this, &CombatEntity::HandleAddSoundEffect);
-        hub->OnAddElementEffect.Subscribe(this, &CombatEntity::HandleAddElementEffect);
-        hub->OnAddProjectileData.Subscribe(this, &CombatEntity::HandleAddProjectileData);
-        hub->OnSetConditionParameters.Subscribe(this, &CombatEntity::HandleSetConditions);
+        Keep(hub->OnPerformSkill.Subscribe(this, &CombatEntity::HandlePerformSkill));
+        Keep(hub->OnAddSoundEffect.Subscribe(this, &CombatEntity::HandleAddSoundEffect));
+        Keep(hub->OnAddElementEffect.Subscribe(this, &CombatEntity::HandleAddElementEffect));
+        Keep(hub->OnAddProjectileData.Subscribe(this, &CombatEntity::HandleAddProjectileData));
+        Keep(hub->OnSetConditionParameters.Subscribe(this, &CombatEntity::HandleSetConditions));
     }
     if (PlayerEntity* c = character_.get())
         if (Player::CharacterEvents* events = c->characterEvents.get()) {
-            subscribedCharacterEvents_ = Engine::Handle<Engine::Component>(events);
-            events->OnElementInfused.Subscribe(this, &CombatEntity::HandleElementInfused);
-            events->OnCrowdControlApplied.Subscribe(this, &CombatEntity::HandleCrowdControl);
-            events->OnBasicAttackUpgraded.Subscribe(this, &CombatEntity::HandleUpgraded);
-            events->OnBasicAttackDowngraded.Subscribe(this, &CombatEntity::HandleDowngraded);
+            Keep(events->OnElementInfused.Subscribe(this, &CombatEntity::HandleElementInfused));
+            Keep(events->OnCrowdControlApplied.Subscribe(this, &CombatEntity::HandleCrowdControl));
+            Keep(events->OnBasicAttackUpgraded.Subscribe(this, &CombatEntity::HandleUpgraded));
+            Keep(events->OnBasicAttackDowngraded.Subscribe(this, &CombatEntity::HandleDowngraded));
         }
-    GameStaticEvents::OnEnemyDamaged.Subscribe(this, &CombatEntity::HandleEnemyDamaged);
-    GameStaticEvents::OnGameEvent.Subscribe(this, &CombatEntity::HandleGameEvent);
+    Keep(GameStaticEvents::OnEnemyDamaged.Subscribe(this, &CombatEntity::HandleEnemyDamaged));
+    Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &CombatEntity::HandleGameEvent));
 }
 
-void CombatEntity::Unsubscribe() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (MotionEvents* motion = subscribedMotion_.get()) {
-        motion->OnVelocityMotion.Unsubscribe(this, &CombatEntity::HandleMotionActionComplete);
-        motion->OnDodge.Unsubscribe(this, &CombatEntity::HandleDodge);
-    }
-    if (CombatEvents* hub = subscribedHub_.get()) {
-        hub->OnPerformSkill.Unsubscribe(this, &CombatEntity::HandlePerformSkill);
-        hub->OnAddSoundEffect.Unsubscribe(this, &CombatEntity::HandleAddSoundEffect);
-        hub->OnAddElementEffect.Unsubscribe(this, &CombatEntity::HandleAddElementEffect);
-        hub->OnAddProjectileData.Unsubscribe(this, &CombatEntity::HandleAddProjectileData);
-        hub->OnSetConditionParameters.Unsubscribe(this, &CombatEntity::HandleSetConditions);
-    }
-    if (auto* events = dynamic_cast<Player::CharacterEvents*>(subscribedCharacterEvents_.get())) {
-        events->OnElementInfused.Unsubscribe(this, &CombatEntity::HandleElementInfused);
-        events->OnCrowdControlApplied.Unsubscribe(this, &CombatEntity::HandleCrowdControl);
-        events->OnBasicAttackUpgraded.Unsubscribe(this, &CombatEntity::HandleUpgraded);
-        events->OnBasicAttackDowngraded.Unsubscribe(this, &CombatEntity::HandleDowngraded);
-    }
-    GameStaticEvents::OnEnemyDamaged.Unsubscribe(this, &CombatEntity::HandleEnemyDamaged);
-    GameStaticEvents::OnGameEvent.Unsubscribe(this, &CombatEntity::HandleGameEvent);
-    subscribedMotion_.Reset();
-    subscribedHub_.Reset();
-    subscribedCharacterEvents_.Reset();
-}
 
 // ---- the chain -------------------------------------------------------------------------------
 

@@ -107,8 +107,6 @@ protected:
     void OnEnable() override;
     void OnStart() override;
     void Tick() override;
-    void OnDisable() override;
-    void OnDestroy() override { OnDisable(); }
 
 private:
     bool UnableToAct() const;
@@ -120,7 +118,6 @@ private:
     void SetInfusedElement(const Element* element);
     Health* Closest(float range, bool enemies) const;
     void Subscribe();
-    void Unsubscribe();
 
     static Engine::Routine ResetActionAfter(Engine::Handle<CombatEntity> self, float seconds);
     static Engine::Routine Infuse(Engine::Handle<CombatEntity> self, const Element* element, float duration);
@@ -171,10 +168,6 @@ private:
     std::vector<Engine::Handle<Health>> targetsInRange_;
     std::vector<Engine::Handle<EnemyEntity>> enemiesInRange_;
     Engine::Handle<Engine::Object> target_;
-    bool subscribed_ = false;
-    Engine::Handle<CombatEvents> subscribedHub_;
-    Engine::Handle<MotionEvents> subscribedMotion_;
-    Engine::Handle<Engine::Component> subscribedCharacterEvents_;
 };
 
 }  // namespace Duskreach::Combat

@@ -2,9 +2,9 @@
 // The combat hub of one entity: what happens to it in combat (hits, heals, shields, death,
 // elements, conditions, stat changes, attacks, enemy actions) is announced here, and a few
 // commands reach it the other way (raise a shield, apply a timed change, configure its
-// hitboxes). The hub only keeps handler lists: Subscribe appends, Unsubscribe removes the last
-// equal registration, and a raise calls the handlers in order over the list as it was when the
-// raise began. Raisers pass their arguments on unchanged; InvokeDestroyEvent puts the hub in
+// hitboxes). The hub only keeps handler lists: Subscribe appends and returns the scoped
+// connection, and a raise calls the handlers in order over the list as it was when the raise
+// began, skipping those disconnected since. Raisers pass their arguments on unchanged; InvokeDestroyEvent puts the hub in
 // front of them.
 #include "foundation/condition_type.h"
 #include "combat/element_type.h"

@@ -58,52 +58,27 @@ void CombatFeedback::OnCreate() {
 }
 
 void CombatFeedback::OnEnable() { Subscribe(); }
-void CombatFeedback::OnDisable() { Unsubscribe(); }
-void CombatFeedback::OnDestroy() { Unsubscribe(); }
 void CombatFeedback::OnStart() { feedbackConfig_ = Foundation::GameResources::Instance().feedbackTextConfig; }
 
 void CombatFeedback::Subscribe() {
-    if (subscribed_) return;
-    subscribed_ = true;
     if (CombatEvents* hub = combatEvents.get()) {
-        hub->OnTakeDamage.Subscribe(this, &CombatFeedback::CombatEvents_OnTakeDamage);
-        hub->OnHeal.Subscribe(this, &CombatFeedback::CombatEvents_OnHeal);
-        hub->OnLifeSteal.Subscribe(this, &CombatFeedback::CombatEvents_OnLifeSteal);
-        hub->OnDamageDodged.Subscribe(this, &CombatFeedback::CombatEvents_OnDamageImmune);
-        hub->OnSpawnFeedbackText.Subscribe(this, &CombatFeedback::CharacterEvents_OnSpawnFeedbackText);
-        hub->OnReactionTriggered.Subscribe(this, &CombatFeedback::OnReactionTriggeredEvent);
-        hub->OnReactionFeedback.Subscribe(this, &CombatFeedback::CombatEvents_OnReactionFeedback);
-        hub->OnConditionApplied.Subscribe(this, &CombatFeedback::CombatEvents_OnFreeze);
-        hub->OnConditionRemoved.Subscribe(this, &CombatFeedback::CombatEvents_OnUnfreeze);
-        hub->OnEnemySpawned.Subscribe(this, &CombatFeedback::CombatEvents_OnEnemySpawned);
-        hub->OnDestroy.Subscribe(this, &CombatFeedback::OnDestroyHandle);
+        Keep(hub->OnTakeDamage.Subscribe(this, &CombatFeedback::CombatEvents_OnTakeDamage));
+        Keep(hub->OnHeal.Subscribe(this, &CombatFeedback::CombatEvents_OnHeal));
+        Keep(hub->OnLifeSteal.Subscribe(this, &CombatFeedback::CombatEvents_OnLifeSteal));
+        Keep(hub->OnDamageDodged.Subscribe(this, &CombatFeedback::CombatEvents_OnDamageImmune));
+        Keep(hub->OnSpawnFeedbackText.Subscribe(this, &CombatFeedback::CharacterEvents_OnSpawnFeedbackText));
+        Keep(hub->OnReactionTriggered.Subscribe(this, &CombatFeedback::OnReactionTriggeredEvent));
+        Keep(hub->OnReactionFeedback.Subscribe(this, &CombatFeedback::CombatEvents_OnReactionFeedback));
+        Keep(hub->OnConditionApplied.Subscribe(this, &CombatFeedback::CombatEvents_OnFreeze));
+        Keep(hub->OnConditionRemoved.Subscribe(this, &CombatFeedback::CombatEvents_OnUnfreeze));
+        Keep(hub->OnEnemySpawned.Subscribe(this, &CombatFeedback::CombatEvents_OnEnemySpawned));
+        Keep(hub->OnDestroy.Subscribe(this, &CombatFeedback::OnDestroyHandle));
     }
     if (isPlayer_) {
         if (Player::CharacterEvents* own = characterEvents.get())
-            own->OnManaChanged.Subscribe(this, &CombatFeedback::CharacterEvents_OnManaChanged);
-        Foundation::GameStaticEvents::OnGameEvent.Subscribe(this, &CombatFeedback::OnGameEventHandler);
+            Keep(own->OnManaChanged.Subscribe(this, &CombatFeedback::CharacterEvents_OnManaChanged));
+        Keep(Foundation::GameStaticEvents::OnGameEvent.Subscribe(this, &CombatFeedback::OnGameEventHandler));
     }
-}
-
-void CombatFeedback::Unsubscribe() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (CombatEvents* hub = combatEvents.get()) {
-        hub->OnTakeDamage.Unsubscribe(this, &CombatFeedback::CombatEvents_OnTakeDamage);
-        hub->OnHeal.Unsubscribe(this, &CombatFeedback::CombatEvents_OnHeal);
-        hub->OnLifeSteal.Unsubscribe(this, &CombatFeedback::CombatEvents_OnLifeSteal);
-        hub->OnDamageDodged.Unsubscribe(this, &CombatFeedback::CombatEvents_OnDamageImmune);
-        hub->OnSpawnFeedbackText.Unsubscribe(this, &CombatFeedback::CharacterEvents_OnSpawnFeedbackText);
-        hub->OnReactionTriggered.Unsubscribe(this, &CombatFeedback::OnReactionTriggeredEvent);
-        hub->OnReactionFeedback.Unsubscribe(this, &CombatFeedback::CombatEvents_OnReactionFeedback);
-        hub->OnConditionApplied.Unsubscribe(this, &CombatFeedback::CombatEvents_OnFreeze);
-        hub->OnConditionRemoved.Unsubscribe(this, &CombatFeedback::CombatEvents_OnUnfreeze);
-        hub->OnEnemySpawned.Unsubscribe(this, &CombatFeedback::CombatEvents_OnEnemySpawned);
-        hub->OnDestroy.Unsubscribe(this, &CombatFeedback::OnDestroyHandle);
-    }
-    if (Player::CharacterEvents* own = characterEvents.get())
-        own->OnManaChanged.Unsubscribe(this, &CombatFeedback::CharacterEvents_OnManaChanged);
-    Foundation::GameStaticEvents::OnGameEvent.Unsubscribe(this, &CombatFeedback::OnGameEventHandler);
 }
 
 // Rules.

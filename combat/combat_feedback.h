@@ -85,8 +85,6 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnStart() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     enum class Spot { Jittered, Plain, Reaction };
@@ -98,7 +96,6 @@ private:
     void StopFlash();
     void RestoreDefaultMaterial();
     void Subscribe();
-    void Unsubscribe();
 
     Engine::RoutineHandle flashRoutine_;
     Foundation::FeedbackTextSettings feedbackConfig_;
@@ -106,7 +103,6 @@ private:
     ReactionType reaction_ = ReactionType::None;
     bool isPlayer_ = false;
     bool isFrozen_ = false;
-    bool subscribed_ = false;
     std::shared_ptr<Engine::Material> damageMaterial_;
     std::shared_ptr<Engine::Material> healMaterial_;
     int hitEffectBlend_ = 0;

@@ -299,31 +299,19 @@ void ConditionDamageHandler::OnCreate() {
 }
 
 void ConditionDamageHandler::OnEnable() {
-    if (subscribed_) return;
-    subscribed_ = true;
     if (CombatEvents* hub = combatEventsComponent.get()) {
-        hub->OnConditionApplied.Subscribe(this, &ConditionDamageHandler::HandleConditionApplied);
-        hub->OnConditionRemoved.Subscribe(this, &ConditionDamageHandler::HandleConditionRemoved);
-        hub->OnConditionsCleansed.Subscribe(this, &ConditionDamageHandler::HandleConditionsCleansed);
-        hub->OnEnhanceConditionDamage.Subscribe(this, &ConditionDamageHandler::HandleEnhanceConditionDamage);
-        hub->OnDestroy.Subscribe(this, &ConditionDamageHandler::HandleDestroy);
+        Keep(hub->OnConditionApplied.Subscribe(this, &ConditionDamageHandler::HandleConditionApplied));
+        Keep(hub->OnConditionRemoved.Subscribe(this, &ConditionDamageHandler::HandleConditionRemoved));
+        Keep(hub->OnConditionsCleansed.Subscribe(this, &ConditionDamageHandler::HandleConditionsCleansed));
+        Keep(hub->OnEnhanceConditionDamage.Subscribe(this, &ConditionDamageHandler::HandleEnhanceConditionDamage));
+        Keep(hub->OnDestroy.Subscribe(this, &ConditionDamageHandler::HandleDestroy));
     }
-    GameStaticEvents::OnGameEvent.Subscribe(this, &ConditionDamageHandler::HandleGameEvent);
+    Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &ConditionDamageHandler::HandleGameEvent));
 }
 
 void ConditionDamageHandler::OnDisable() {
     // Burns end with the object's deactivation without announcing it.
     activeBurns_ = 0;
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (CombatEvents* hub = combatEventsComponent.get()) {
-        hub->OnConditionApplied.Unsubscribe(this, &ConditionDamageHandler::HandleConditionApplied);
-        hub->OnConditionRemoved.Unsubscribe(this, &ConditionDamageHandler::HandleConditionRemoved);
-        hub->OnConditionsCleansed.Unsubscribe(this, &ConditionDamageHandler::HandleConditionsCleansed);
-        hub->OnEnhanceConditionDamage.Unsubscribe(this, &ConditionDamageHandler::HandleEnhanceConditionDamage);
-        hub->OnDestroy.Unsubscribe(this, &ConditionDamageHandler::HandleDestroy);
-    }
-    GameStaticEvents::OnGameEvent.Unsubscribe(this, &ConditionDamageHandler::HandleGameEvent);
 }
 
 }  // namespace Duskreach::Combat

@@ -105,7 +105,6 @@ private:
     // Burns running on the entity; several may overlap, each ending on its own.
     int activeBurns_ = 0;
     std::array<float, 4> conditionDmgBonuses_{};  // Poison, Bleed, Decay, Burn
-    bool subscribed_ = false;
 };
 
 }  // namespace Duskreach::Combat

@@ -7,17 +7,9 @@ namespace Duskreach::Combat {
 
 void DamageColliderRotation::OnEnable() {
     if (!motionEvents) motionEvents = object().GetComponentInParent<MotionEvents>();
-    if (MotionEvents* hub = motionEvents.get()) {
-        hub->OnVelocityMotion.Subscribe(this, &DamageColliderRotation::HandleVelocityMotion);
-        subscribed_ = true;
-    }
+    if (MotionEvents* hub = motionEvents.get()) Keep(hub->OnVelocityMotion.Subscribe(this, &DamageColliderRotation::HandleVelocityMotion));
 }
 
-void DamageColliderRotation::OnDisable() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (MotionEvents* hub = motionEvents.get()) hub->OnVelocityMotion.Unsubscribe(this, &DamageColliderRotation::HandleVelocityMotion);
-}
 
 void DamageColliderRotation::HandleVelocityMotion(Engine::Vec2 direction, float) { FollowDirection(direction); }
 

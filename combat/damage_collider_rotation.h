@@ -18,12 +18,10 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void HandleVelocityMotion(Engine::Vec2 direction, float speed);
     Engine::Vec3 euler_{};
-    bool subscribed_ = false;
 };
 
 }  // namespace Duskreach::Combat

@@ -86,37 +86,19 @@ void DamageSource::OnEnable() { Subscribe(); }
 
 void DamageSource::OnDisable() {
     ResetDamageEffects();
-    Unsubscribe();
 }
-
-void DamageSource::OnDestroy() { Unsubscribe(); }
 
 void DamageSource::Subscribe() {
     CombatEvents* hub = combatEvents_.get();
-    if (!hub || subscribedHub_) return;
-    subscribedHub_ = hub;
-    hub->OnSetDamageData.Subscribe(this, &DamageSource::HandleSetDamageData);
-    hub->OnSetDamageElement.Subscribe(this, &DamageSource::HandleSetElement);
-    hub->OnSetConditionParameters.Subscribe(this, &DamageSource::HandleSetConditions);
-    hub->OnSetDamageReactionType.Subscribe(this, &DamageSource::HandleSetReactionType);
-    hub->OnSetDamagePassiveCategory.Subscribe(this, &DamageSource::HandleSetPassiveCategory);
-    hub->OnSetDamageSkillAction.Subscribe(this, &DamageSource::HandleSetSkillAction);
-    hub->OnSetDamageImpactEffect.Subscribe(this, &DamageSource::HandleSetImpactEffect);
-    hub->OnResetDamageEffects.Subscribe(this, &DamageSource::HandleResetDamageEffects);
-}
-
-void DamageSource::Unsubscribe() {
-    CombatEvents* hub = subscribedHub_.get();
-    subscribedHub_.Reset();
     if (!hub) return;
-    hub->OnSetDamageData.Unsubscribe(this, &DamageSource::HandleSetDamageData);
-    hub->OnSetDamageElement.Unsubscribe(this, &DamageSource::HandleSetElement);
-    hub->OnSetConditionParameters.Unsubscribe(this, &DamageSource::HandleSetConditions);
-    hub->OnSetDamageReactionType.Unsubscribe(this, &DamageSource::HandleSetReactionType);
-    hub->OnSetDamagePassiveCategory.Unsubscribe(this, &DamageSource::HandleSetPassiveCategory);
-    hub->OnSetDamageSkillAction.Unsubscribe(this, &DamageSource::HandleSetSkillAction);
-    hub->OnSetDamageImpactEffect.Unsubscribe(this, &DamageSource::HandleSetImpactEffect);
-    hub->OnResetDamageEffects.Unsubscribe(this, &DamageSource::HandleResetDamageEffects);
+    Keep(hub->OnSetDamageData.Subscribe(this, &DamageSource::HandleSetDamageData));
+    Keep(hub->OnSetDamageElement.Subscribe(this, &DamageSource::HandleSetElement));
+    Keep(hub->OnSetConditionParameters.Subscribe(this, &DamageSource::HandleSetConditions));
+    Keep(hub->OnSetDamageReactionType.Subscribe(this, &DamageSource::HandleSetReactionType));
+    Keep(hub->OnSetDamagePassiveCategory.Subscribe(this, &DamageSource::HandleSetPassiveCategory));
+    Keep(hub->OnSetDamageSkillAction.Subscribe(this, &DamageSource::HandleSetSkillAction));
+    Keep(hub->OnSetDamageImpactEffect.Subscribe(this, &DamageSource::HandleSetImpactEffect));
+    Keep(hub->OnResetDamageEffects.Subscribe(this, &DamageSource::HandleResetDamageEffects));
 }
 
 // ---- hits ----------------------------------------------------------------------------------

@@ -91,13 +91,11 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     // The hitbox's own hit.
     void DealDamage(const Engine::Collider& other);
     void Subscribe();
-    void Unsubscribe();
 
     void HandleSetDamageData(EntityStats* dealer, const DamageParameters& parameters, bool isAoe) {
         SetDamageData(dealer, parameters, isAoe);
@@ -111,7 +109,6 @@ private:
     void HandleResetDamageEffects() { ResetDamageEffects(); }
 
     Engine::Handle<CombatEvents> combatEvents_;
-    Engine::Handle<CombatEvents> subscribedHub_;
     Engine::Handle<EntityStats> damageDealer_;
     DamageParameters damageParameters_;
     const Abilities::ImpactEffectSO* impactEffect_ = nullptr;

@@ -38,27 +38,14 @@ void DamageZone::OnCreate() { contactDamageDealer_ = object().GetComponent<Conta
 ContactDamageDealer* DamageZone::dealer() const { return contactDamageDealer_.get(); }
 
 void DamageZone::OnEnable() {
-    if (!subscribed_) {
-        subscribed_ = true;
-        GameStaticEvents::OnGameEvent.Subscribe(this, &DamageZone::HandleGameEvent);
-    }
-    if (isToggleable && !toggleableString.empty() && !subscribedToggle_) {
-        subscribedToggle_ = true;
-        GameStaticEvents::OnToggleableAbilityActivated.Subscribe(this, &DamageZone::HandleToggle);
-        GameStaticEvents::OnAbilityToggledOff.Subscribe(this, &DamageZone::HandleToggledOff);
+    Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &DamageZone::HandleGameEvent));
+    if (isToggleable && !toggleableString.empty()) {
+        Keep(GameStaticEvents::OnToggleableAbilityActivated.Subscribe(this, &DamageZone::HandleToggle));
+        Keep(GameStaticEvents::OnAbilityToggledOff.Subscribe(this, &DamageZone::HandleToggledOff));
     }
 }
 
 void DamageZone::OnDisable() {
-    if (subscribed_) {
-        subscribed_ = false;
-        GameStaticEvents::OnGameEvent.Unsubscribe(this, &DamageZone::HandleGameEvent);
-    }
-    if (subscribedToggle_) {
-        subscribedToggle_ = false;
-        GameStaticEvents::OnToggleableAbilityActivated.Unsubscribe(this, &DamageZone::HandleToggle);
-        GameStaticEvents::OnAbilityToggledOff.Unsubscribe(this, &DamageZone::HandleToggledOff);
-    }
     scalingDuration_ = 0.f;
     damageZoneCoroutine_.Kill();
     attractionForceCoroutine_.Kill();

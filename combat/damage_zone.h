@@ -81,8 +81,6 @@ private:
     float speed_ = 0.f;
     float scalingDuration_ = 0.f;
     bool isPlayerDead_ = false;
-    bool subscribed_ = false;
-    bool subscribedToggle_ = false;
     std::array<Engine::Collider*, kPullBuffer> colliders_{};
 };
 

@@ -47,38 +47,17 @@ void ElementHandler::OnStart() {
 
 void ElementHandler::OnEnable() { Subscribe(); }
 
-void ElementHandler::OnDisable() { Unsubscribe(); }
-
 void ElementHandler::Subscribe() {
-    if (subscribed_) return;
-    subscribed_ = true;
-    subscribedHub_ = combatEvents;
-    if (CombatEvents* hub = subscribedHub_.get()) {
-        hub->OnDestroy.Subscribe(this, &ElementHandler::HandleDestroy);
-        hub->OnElementImmunity.Subscribe(this, &ElementHandler::HandleElementImmunity);
+    if (CombatEvents* hub = combatEvents.get()) {
+        Keep(hub->OnDestroy.Subscribe(this, &ElementHandler::HandleDestroy));
+        Keep(hub->OnElementImmunity.Subscribe(this, &ElementHandler::HandleElementImmunity));
     }
     if (PlayerEntity* c = character_.get()) {
         if (Player::CharacterEvents* events = c->characterEvents.get()) {
-            subscribedCharacterEvents_ = Engine::Handle<Engine::Component>(events);
-            events->OnElementInfused.Subscribe(this, &ElementHandler::HandleElementInfused);
-            events->OnResetElementInfusion.Subscribe(this, &ElementHandler::HandleResetElementInfusion);
+            Keep(events->OnElementInfused.Subscribe(this, &ElementHandler::HandleElementInfused));
+            Keep(events->OnResetElementInfusion.Subscribe(this, &ElementHandler::HandleResetElementInfusion));
         }
     }
-}
-
-void ElementHandler::Unsubscribe() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (CombatEvents* hub = subscribedHub_.get()) {
-        hub->OnDestroy.Unsubscribe(this, &ElementHandler::HandleDestroy);
-        hub->OnElementImmunity.Unsubscribe(this, &ElementHandler::HandleElementImmunity);
-    }
-    if (auto* events = dynamic_cast<Player::CharacterEvents*>(subscribedCharacterEvents_.get())) {
-        events->OnElementInfused.Unsubscribe(this, &ElementHandler::HandleElementInfused);
-        events->OnResetElementInfusion.Unsubscribe(this, &ElementHandler::HandleResetElementInfusion);
-    }
-    subscribedHub_.Reset();
-    subscribedCharacterEvents_.Reset();
 }
 
 void ElementHandler::Tick() {

@@ -82,13 +82,10 @@ protected:
     void OnEnable() override;
     void OnStart() override;
     void Tick() override;
-    void OnDisable() override;
-    void OnDestroy() override { OnDisable(); }
 
 private:
     void PlayElementAppliedEffect(const Element* element);
     void Subscribe();
-    void Unsubscribe();
 
     void HandleDestroy(CombatEvents* sender, bool isPlayer, int points);
     void HandleElementImmunity(ElementType type, bool immune);
@@ -104,10 +101,6 @@ private:
     float internalCooldown_ = 0.f;
     bool perfectImmunity_ = false;
     std::array<bool, 5> elementImmunities_{};
-    bool subscribed_ = false;
-    // The hubs subscribed to, so that the same ones are released.
-    Engine::Handle<CombatEvents> subscribedHub_;
-    Engine::Handle<Engine::Component> subscribedCharacterEvents_;
 };
 
 }  // namespace Duskreach::Combat

@@ -16,23 +16,15 @@ void ElementsDisplayer::OnStart() {
 
 void ElementsDisplayer::OnEnable() {
     CombatEvents* hub = combatEvents_.get();
-    if (!hub || subscribed_) return;
-    subscribed_ = hub;
-    hub->OnReactantApplied.Subscribe(this, &ElementsDisplayer::HandleReactantApplied);
-    hub->OnReagentApplied.Subscribe(this, &ElementsDisplayer::HandleReagentApplied);
-    hub->OnReactionTriggered.Subscribe(this, &ElementsDisplayer::HandleReactionTriggered);
-    hub->OnElementRemoved.Subscribe(this, &ElementsDisplayer::HandleElementRemoved);
+    if (!hub) return;
+    Keep(hub->OnReactantApplied.Subscribe(this, &ElementsDisplayer::HandleReactantApplied));
+    Keep(hub->OnReagentApplied.Subscribe(this, &ElementsDisplayer::HandleReagentApplied));
+    Keep(hub->OnReactionTriggered.Subscribe(this, &ElementsDisplayer::HandleReactionTriggered));
+    Keep(hub->OnElementRemoved.Subscribe(this, &ElementsDisplayer::HandleElementRemoved));
 }
 
 void ElementsDisplayer::OnDisable() {
     isReactionDespawn_ = false;
-    CombatEvents* hub = subscribed_.get();
-    subscribed_.Reset();
-    if (!hub) return;
-    hub->OnReactantApplied.Unsubscribe(this, &ElementsDisplayer::HandleReactantApplied);
-    hub->OnReagentApplied.Unsubscribe(this, &ElementsDisplayer::HandleReagentApplied);
-    hub->OnReactionTriggered.Unsubscribe(this, &ElementsDisplayer::HandleReactionTriggered);
-    hub->OnElementRemoved.Unsubscribe(this, &ElementsDisplayer::HandleElementRemoved);
 }
 
 void ElementsDisplayer::Show(ElementHolder* holder, const Element* element) {

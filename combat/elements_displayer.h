@@ -33,7 +33,6 @@ private:
     static void Show(ElementHolder* holder, const Element* element);
 
     Engine::Handle<CombatEvents> combatEvents_;
-    Engine::Handle<CombatEvents> subscribed_;
     bool isReactionDespawn_ = false;
 };
 

@@ -316,58 +316,28 @@ void EntityStats::OnStart() {
 }
 
 void EntityStats::Subscribe() {
-    if (subscribed_) return;
-    subscribed_ = true;
     if (CombatEvents* hub = combatEvents.get()) {
-        hub->OnDestroy.Subscribe(this, &EntityStats::HandleDestroy);
-        hub->OnStatChangeApplied.Subscribe(this, &EntityStats::ApplyStatChange);
-        hub->OnPermanentStatChangeApplied.Subscribe(this, &EntityStats::AddPermanentStatBoost);
-        hub->OnPermanentStatAdded.Subscribe(this, &EntityStats::AddPermanentStat);
-        hub->OnStatsDispelled.Subscribe(this, &EntityStats::HandleStatsDispelled);
+        Keep(hub->OnDestroy.Subscribe(this, &EntityStats::HandleDestroy));
+        Keep(hub->OnStatChangeApplied.Subscribe(this, &EntityStats::ApplyStatChange));
+        Keep(hub->OnPermanentStatChangeApplied.Subscribe(this, &EntityStats::AddPermanentStatBoost));
+        Keep(hub->OnPermanentStatAdded.Subscribe(this, &EntityStats::AddPermanentStat));
+        Keep(hub->OnStatsDispelled.Subscribe(this, &EntityStats::HandleStatsDispelled));
     }
     Player::CharacterEvents* ce = characterEvents.get();
-    if (ce && experience) {
-        ce->OnExperienceGained.Subscribe(this, &EntityStats::HandleExperienceGained);
-        subscribedExperience_ = true;
-    }
+    if (ce && experience) Keep(ce->OnExperienceGained.Subscribe(this, &EntityStats::HandleExperienceGained));
     if (ce) {
-        ce->OnLevelUp.Subscribe(this, &EntityStats::UpdateStats);
-        ce->OnGearChanged.Subscribe(this, &EntityStats::UpdateStats);
-        ce->OnStatBoostAcquired.Subscribe(this, &EntityStats::SetStatBoostPassives);
-        ce->OnSkillCooldownChanged.Subscribe(this, &EntityStats::HandleSkillCooldownChanged);
-        ce->OnAbilityCostChanged.Subscribe(this, &EntityStats::HandleAbilityCostChanged);
-        GameStaticEvents::OnGameEvent.Subscribe(this, &EntityStats::HandleGameEvent);
-        subscribedCharacter_ = true;
+        Keep(ce->OnLevelUp.Subscribe(this, &EntityStats::UpdateStats));
+        Keep(ce->OnGearChanged.Subscribe(this, &EntityStats::UpdateStats));
+        Keep(ce->OnStatBoostAcquired.Subscribe(this, &EntityStats::SetStatBoostPassives));
+        Keep(ce->OnSkillCooldownChanged.Subscribe(this, &EntityStats::HandleSkillCooldownChanged));
+        Keep(ce->OnAbilityCostChanged.Subscribe(this, &EntityStats::HandleAbilityCostChanged));
+        Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &EntityStats::HandleGameEvent));
     }
-}
-
-void EntityStats::Unsubscribe() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (CombatEvents* hub = combatEvents.get()) {
-        hub->OnDestroy.Unsubscribe(this, &EntityStats::HandleDestroy);
-        hub->OnStatChangeApplied.Unsubscribe(this, &EntityStats::ApplyStatChange);
-        hub->OnPermanentStatChangeApplied.Unsubscribe(this, &EntityStats::AddPermanentStatBoost);
-        hub->OnPermanentStatAdded.Unsubscribe(this, &EntityStats::AddPermanentStat);
-        hub->OnStatsDispelled.Unsubscribe(this, &EntityStats::HandleStatsDispelled);
-    }
-    Player::CharacterEvents* ce = characterEvents.get();
-    if (ce && subscribedExperience_) ce->OnExperienceGained.Unsubscribe(this, &EntityStats::HandleExperienceGained);
-    if (ce && subscribedCharacter_) {
-        ce->OnLevelUp.Unsubscribe(this, &EntityStats::UpdateStats);
-        ce->OnGearChanged.Unsubscribe(this, &EntityStats::UpdateStats);
-        ce->OnStatBoostAcquired.Unsubscribe(this, &EntityStats::SetStatBoostPassives);
-        ce->OnSkillCooldownChanged.Unsubscribe(this, &EntityStats::HandleSkillCooldownChanged);
-        ce->OnAbilityCostChanged.Unsubscribe(this, &EntityStats::HandleAbilityCostChanged);
-    }
-    if (subscribedCharacter_) GameStaticEvents::OnGameEvent.Unsubscribe(this, &EntityStats::HandleGameEvent);
-    subscribedExperience_ = subscribedCharacter_ = false;
 }
 
 void EntityStats::OnEnable() { Subscribe(); }
 
 void EntityStats::OnDisable() {
-    Unsubscribe();
     statChanges_ = {};
     activeChanges_.clear();
 }

@@ -115,7 +115,6 @@ private:
     void AnnounceTotal(Stats stat);
     void Dispel(bool buffs);
     void Subscribe();
-    void Unsubscribe();
 
     // Handlers.
     void HandleDestroy(CombatEvents* hub, bool isPlayer, int points);
@@ -127,9 +126,6 @@ private:
 
     int currentLevel_ = 1;
     bool isDead_ = false;
-    bool subscribed_ = false;
-    bool subscribedExperience_ = false;
-    bool subscribedCharacter_ = false;
     Engine::Handle<Engine::Component> conditionHandlerComponent_;
     IConditionHandler* conditionHandler_ = nullptr;
 

@@ -57,14 +57,12 @@ void ErodeVisualEffect::InitializeReactionEffect(EntityStats* caster, ElementHan
 
 void ErodeVisualEffect::OnEnable() {
     CombatEvents* hub = combatEvents_.get();
-    if (!hub || subscribedHub_) return;
-    subscribedHub_ = hub;
-    hub->OnDestroy.Subscribe(this, &ErodeVisualEffect::HandleTargetDestroyed);
+    if (!hub || targetDestroyed_) return;
+    targetDestroyed_ = hub->OnDestroy.Subscribe(this, &ErodeVisualEffect::HandleTargetDestroyed);
 }
 
 void ErodeVisualEffect::OnDisable() {
-    if (CombatEvents* hub = subscribedHub_.get()) hub->OnDestroy.Unsubscribe(this, &ErodeVisualEffect::HandleTargetDestroyed);
-    subscribedHub_.Reset();
+    targetDestroyed_.Reset();
 }
 
 void ErodeVisualEffect::Tick() {

@@ -59,7 +59,7 @@ private:
     float tickInterval_ = 1.f;
     float infectionRange_ = 0.f;
     bool killingBlow_ = false;
-    Engine::Handle<CombatEvents> subscribedHub_;
+    Engine::Connection targetDestroyed_;  // the target dying ends the erosion
     Engine::RoutineHandle routine_;
 };
 

@@ -29,19 +29,9 @@ void Experience::OnCreate() {
 }
 
 void Experience::OnEnable() {
-    if (subscribed_) return;
-    subscribed_ = true;
-    GameStaticEvents::OnActionChained.Subscribe(this, &Experience::HandleActionChained);
-    GameStaticEvents::OnReactionChained.Subscribe(this, &Experience::HandleReactionChained);
-    if (Player::CharacterEvents* ce = characterEvents.get()) ce->OnStatsValueUpdated.Subscribe(this, &Experience::HandleStatsValueUpdated);
-}
-
-void Experience::OnDisable() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    GameStaticEvents::OnActionChained.Unsubscribe(this, &Experience::HandleActionChained);
-    GameStaticEvents::OnReactionChained.Unsubscribe(this, &Experience::HandleReactionChained);
-    if (Player::CharacterEvents* ce = characterEvents.get()) ce->OnStatsValueUpdated.Unsubscribe(this, &Experience::HandleStatsValueUpdated);
+    Keep(GameStaticEvents::OnActionChained.Subscribe(this, &Experience::HandleActionChained));
+    Keep(GameStaticEvents::OnReactionChained.Subscribe(this, &Experience::HandleReactionChained));
+    if (Player::CharacterEvents* ce = characterEvents.get()) Keep(ce->OnStatsValueUpdated.Subscribe(this, &Experience::HandleStatsValueUpdated));
 }
 
 }  // namespace Duskreach::Combat

@@ -26,8 +26,6 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override { OnDisable(); }
 
 private:
     void HandleActionChained(int stacks);
@@ -38,7 +36,6 @@ private:
     float expBoostModifier_ = 1.f;
     float actionStacksExpModifier_ = 0.f;
     float reactionStacksExpModifier_ = 0.f;
-    bool subscribed_ = false;
 };
 
 }  // namespace Duskreach::Combat

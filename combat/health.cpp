@@ -229,20 +229,17 @@ void Health::OnCreate() {
 }
 
 void Health::OnEnable() {
-    if (subscribed_) return;
-    subscribed_ = true;
     if (CombatEvents* hub = combatEvents.get()) {
-        hub->OnLifeSteal.Subscribe(this, &Health::HandleLifeSteal);
-        hub->OnShieldRaised.Subscribe(this, &Health::HandleShieldRaised);
-        hub->OnShieldFallen.Subscribe(this, &Health::HandleShieldFallen);
-        hub->OnConditionApplied.Subscribe(this, &Health::HandleConditionApplied);
-        hub->OnConditionRemoved.Subscribe(this, &Health::HandleConditionRemoved);
+        Keep(hub->OnLifeSteal.Subscribe(this, &Health::HandleLifeSteal));
+        Keep(hub->OnShieldRaised.Subscribe(this, &Health::HandleShieldRaised));
+        Keep(hub->OnShieldFallen.Subscribe(this, &Health::HandleShieldFallen));
+        Keep(hub->OnConditionApplied.Subscribe(this, &Health::HandleConditionApplied));
+        Keep(hub->OnConditionRemoved.Subscribe(this, &Health::HandleConditionRemoved));
     }
     if (const PlayerEntity* c = character.get()) {
-        GameStaticEvents::OnPlayerConditionApplied.Subscribe(this, &Health::HandlePlayerConditionApplied);
+        Keep(GameStaticEvents::OnPlayerConditionApplied.Subscribe(this, &Health::HandlePlayerConditionApplied));
         if (Player::CharacterEvents* ce = c->characterEvents.get())
-            ce->OnParryMasteryGained.Subscribe(this, &Health::HandleParryMasteryGained);
-        subscribedCharacter_ = true;
+            Keep(ce->OnParryMasteryGained.Subscribe(this, &Health::HandleParryMasteryGained));
     }
 }
 
@@ -254,23 +251,6 @@ void Health::OnStart() {
 }
 
 void Health::OnDisable() {
-    if (subscribed_) {
-        subscribed_ = false;
-        if (CombatEvents* hub = combatEvents.get()) {
-            hub->OnLifeSteal.Unsubscribe(this, &Health::HandleLifeSteal);
-            hub->OnShieldRaised.Unsubscribe(this, &Health::HandleShieldRaised);
-            hub->OnShieldFallen.Unsubscribe(this, &Health::HandleShieldFallen);
-            hub->OnConditionApplied.Unsubscribe(this, &Health::HandleConditionApplied);
-            hub->OnConditionRemoved.Unsubscribe(this, &Health::HandleConditionRemoved);
-        }
-        if (subscribedCharacter_) {
-            subscribedCharacter_ = false;
-            GameStaticEvents::OnPlayerConditionApplied.Unsubscribe(this, &Health::HandlePlayerConditionApplied);
-            if (const PlayerEntity* c = character.get())
-                if (Player::CharacterEvents* ce = c->characterEvents.get())
-                    ce->OnParryMasteryGained.Unsubscribe(this, &Health::HandleParryMasteryGained);
-        }
-    }
     StopRegeneration();
 }
 

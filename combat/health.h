@@ -104,8 +104,6 @@ private:
     bool canParry_ = false;
     bool reduceHealing_ = false;
     bool blockHealing_ = false;
-    bool subscribed_ = false;
-    bool subscribedCharacter_ = false;
 };
 
 }  // namespace Duskreach::Combat

@@ -53,22 +53,13 @@ constexpr const char* kManaCost = "Mana";
 }  // namespace
 
 void Mana::OnEnable() {
-    if (subscribed_) return;
-    subscribed_ = true;
-    Foundation::GameStaticEvents::OnGameEvent.Subscribe(this, &Mana::HandleGameEvent);
-    Foundation::GameStaticEvents::OnToggleableAbilityActivated.Subscribe(this, &Mana::HandleToggleActivated);
-    subscribedEvents_ = characterEvents;
-    if (Player::CharacterEvents* ce = subscribedEvents_.get()) ce->OnToggleableAbilityCost.Subscribe(this, &Mana::HandleToggleCost);
+    Keep(Foundation::GameStaticEvents::OnGameEvent.Subscribe(this, &Mana::HandleGameEvent));
+    Keep(Foundation::GameStaticEvents::OnToggleableAbilityActivated.Subscribe(this, &Mana::HandleToggleActivated));
+    if (Player::CharacterEvents* ce = characterEvents.get()) Keep(ce->OnToggleableAbilityCost.Subscribe(this, &Mana::HandleToggleCost));
 }
 
 void Mana::OnDisable() {
     StopRoutines();
-    if (!subscribed_) return;
-    subscribed_ = false;
-    Foundation::GameStaticEvents::OnGameEvent.Unsubscribe(this, &Mana::HandleGameEvent);
-    Foundation::GameStaticEvents::OnToggleableAbilityActivated.Unsubscribe(this, &Mana::HandleToggleActivated);
-    if (Player::CharacterEvents* ce = subscribedEvents_.get()) ce->OnToggleableAbilityCost.Unsubscribe(this, &Mana::HandleToggleCost);
-    subscribedEvents_.Reset();
 }
 
 void Mana::OnStart() {

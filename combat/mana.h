@@ -61,8 +61,6 @@ private:
     void HandleToggleActivated(const std::string& name, bool isOn, Player::SkillAction skill);
 
     bool isDead_ = false;
-    bool subscribed_ = false;
-    Engine::Handle<Player::CharacterEvents> subscribedEvents_;
     Engine::RoutineHandle regenerationCoroutine_;
     Engine::RoutineHandle upkeepCoroutine_;
 

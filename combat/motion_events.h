@@ -1,8 +1,8 @@
 #pragma once
 // The movement hub of one moving entity (the player and every enemy). Input, path finding,
 // abilities and conditions raise its events; the entity's own mover, animation, step counter,
-// stamina and icons listen. Same rules as every hub: Subscribe appends, Unsubscribe removes the
-// last equal registration, a raise walks the list as it was when it began.
+// stamina and icons listen. Same rules as every hub: Subscribe appends and returns the scoped
+// connection, a raise walks the list as it was when it began and skips what left since.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"

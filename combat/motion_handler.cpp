@@ -22,21 +22,12 @@ void MotionHandler::OnCreate() {
 
 void MotionHandler::OnEnable() {
     MotionEvents* hub = motionEvents.get();
-    if (!hub || subscribed_) return;
-    subscribed_ = hub;
-    hub->OnIdle.Subscribe(this, &MotionHandler::HandleIdle);
-    hub->OnPositionMotion.Subscribe(this, &MotionHandler::HandlePositionMotion);
-    hub->OnVelocityMotion.Subscribe(this, &MotionHandler::HandleVelocityMotion);
+    if (!hub) return;
+    Keep(hub->OnIdle.Subscribe(this, &MotionHandler::HandleIdle));
+    Keep(hub->OnPositionMotion.Subscribe(this, &MotionHandler::HandlePositionMotion));
+    Keep(hub->OnVelocityMotion.Subscribe(this, &MotionHandler::HandleVelocityMotion));
 }
 
-void MotionHandler::OnDisable() {
-    MotionEvents* hub = subscribed_.get();
-    subscribed_.Reset();
-    if (!hub) return;
-    hub->OnIdle.Unsubscribe(this, &MotionHandler::HandleIdle);
-    hub->OnPositionMotion.Unsubscribe(this, &MotionHandler::HandlePositionMotion);
-    hub->OnVelocityMotion.Unsubscribe(this, &MotionHandler::HandleVelocityMotion);
-}
 
 void MotionHandler::HandleIdle() {
     if (Engine::Rigidbody* body = rb.get()) body->SetVelocity({});

@@ -40,15 +40,12 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override { OnDisable(); }
 
 private:
     // The vector from the body to what a ray at angle hits, or the unit vector when it is free.
     Engine::Vec2 Probe(Engine::Vec2 origin, float angleDegrees);
 
     std::array<Engine::RaycastHit, 1> hitCheckArray_{};
-    Engine::Handle<MotionEvents> subscribed_;
 };
 
 }  // namespace Duskreach::Combat

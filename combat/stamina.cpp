@@ -33,31 +33,13 @@ void Stamina::OnCreate() {
 }
 
 void Stamina::OnEnable() {
-    if (subscribed_) return;
-    subscribed_ = true;
-    subscribedMotion_ = motionEvents;
-    subscribedEvents_ = characterEvents;
-    if (MotionEvents* m = subscribedMotion_.get()) m->OnDodge.Subscribe(this, &Stamina::ConsumeStamina);
-    if (Player::CharacterEvents* ce = subscribedEvents_.get()) {
-        ce->OnStaminaCapacityChanged.Subscribe(this, &Stamina::ChangeStaminaCapacity);
-        ce->OnStaminaRechargeRateChanged.Subscribe(this, &Stamina::ChangeStaminaRechargeRate);
-        ce->OnToggleableAbilityCost.Subscribe(this, &Stamina::HandleToggleCost);
+    if (MotionEvents* m = motionEvents.get()) Keep(m->OnDodge.Subscribe(this, &Stamina::ConsumeStamina));
+    if (Player::CharacterEvents* ce = characterEvents.get()) {
+        Keep(ce->OnStaminaCapacityChanged.Subscribe(this, &Stamina::ChangeStaminaCapacity));
+        Keep(ce->OnStaminaRechargeRateChanged.Subscribe(this, &Stamina::ChangeStaminaRechargeRate));
+        Keep(ce->OnToggleableAbilityCost.Subscribe(this, &Stamina::HandleToggleCost));
     }
-    Foundation::GameStaticEvents::OnToggleableAbilityActivated.Subscribe(this, &Stamina::HandleToggleActivated);
-}
-
-void Stamina::OnDisable() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (MotionEvents* m = subscribedMotion_.get()) m->OnDodge.Unsubscribe(this, &Stamina::ConsumeStamina);
-    if (Player::CharacterEvents* ce = subscribedEvents_.get()) {
-        ce->OnStaminaCapacityChanged.Unsubscribe(this, &Stamina::ChangeStaminaCapacity);
-        ce->OnStaminaRechargeRateChanged.Unsubscribe(this, &Stamina::ChangeStaminaRechargeRate);
-        ce->OnToggleableAbilityCost.Unsubscribe(this, &Stamina::HandleToggleCost);
-    }
-    Foundation::GameStaticEvents::OnToggleableAbilityActivated.Unsubscribe(this, &Stamina::HandleToggleActivated);
-    subscribedMotion_.Reset();
-    subscribedEvents_.Reset();
+    Keep(Foundation::GameStaticEvents::OnToggleableAbilityActivated.Subscribe(this, &Stamina::HandleToggleActivated));
 }
 
 void Stamina::Tick() {

@@ -38,8 +38,6 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void Tick() override;
-    void OnDisable() override;
-    void OnDestroy() override { OnDisable(); }
 
 private:
     static Engine::Routine Drain(Engine::Handle<Stamina> self, float costPerSecond, Player::SkillAction skill);
@@ -51,9 +49,6 @@ private:
     float staminaRechargeRate_ = 25.f;
     bool refresh_ = true;
     Engine::RoutineHandle drainCoroutine_;
-    bool subscribed_ = false;
-    Engine::Handle<MotionEvents> subscribedMotion_;
-    Engine::Handle<Player::CharacterEvents> subscribedEvents_;
 };
 
 }  // namespace Duskreach::Combat

@@ -29,29 +29,15 @@ void BiomeManager::OnCreate() {
 }
 
 void BiomeManager::OnEnable() {
-    if (subscribed_) return;
-    subscribed_ = true;
-    GameStaticEvents::OnDungeonBuilt.Subscribe(this, 0, [this] { Engine::Routines::Start(*this, SelectTracks()); });
-    GameStaticEvents::OnRoomCleared.Subscribe(this, 0, [this](auto) { Engine::Routines::Start(*this, PlayAmbientWhenSelected()); });
-    GameStaticEvents::OnEnterCombat.Subscribe(this, 0, [this] { Engine::Routines::Start(*this, PlayFightMusic()); });
-    GameStaticEvents::OnAdvanceFloor.Subscribe(this, &BiomeManager::HandleAdvanceFloor);
-    GameStaticEvents::OnRoomChanged.Subscribe(this, &BiomeManager::HandleRoomChanged);
-    GameStaticEvents::OnGameEvent.Subscribe(this, &BiomeManager::HandleGameEvent);
-}
-
-void BiomeManager::OnDisable() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    GameStaticEvents::OnDungeonBuilt.UnsubscribeAll(this);
-    GameStaticEvents::OnRoomCleared.UnsubscribeAll(this);
-    GameStaticEvents::OnEnterCombat.UnsubscribeAll(this);
-    GameStaticEvents::OnAdvanceFloor.Unsubscribe(this, &BiomeManager::HandleAdvanceFloor);
-    GameStaticEvents::OnRoomChanged.Unsubscribe(this, &BiomeManager::HandleRoomChanged);
-    GameStaticEvents::OnGameEvent.Unsubscribe(this, &BiomeManager::HandleGameEvent);
+    Keep(GameStaticEvents::OnDungeonBuilt.Subscribe([this] { Engine::Routines::Start(*this, SelectTracks()); }));
+    Keep(GameStaticEvents::OnRoomCleared.Subscribe([this](auto) { Engine::Routines::Start(*this, PlayAmbientWhenSelected()); }));
+    Keep(GameStaticEvents::OnEnterCombat.Subscribe([this] { Engine::Routines::Start(*this, PlayFightMusic()); }));
+    Keep(GameStaticEvents::OnAdvanceFloor.Subscribe(this, &BiomeManager::HandleAdvanceFloor));
+    Keep(GameStaticEvents::OnRoomChanged.Subscribe(this, &BiomeManager::HandleRoomChanged));
+    Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &BiomeManager::HandleGameEvent));
 }
 
 void BiomeManager::OnDestroy() {
-    OnDisable();
     ReleaseMusic();
     Foundation::Singleton<BiomeManager>::OnDestroy();
 }

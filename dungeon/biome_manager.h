@@ -58,7 +58,6 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnStart() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -78,7 +77,6 @@ private:
     std::map<Biome, Lists> music_;
     std::map<std::string, Engine::AssetHandle> loadedMusicAssets_;
     bool tracksSelected_ = false;
-    bool subscribed_ = false;
     // None once the builder has replaced the floor's rooms.
     Engine::Handle<Room> currentRoom_;
 };

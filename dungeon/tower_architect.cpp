@@ -11,9 +11,7 @@ using Foundation::RunController;
 using Foundation::GameStaticEvents;
 using Foundation::Settings;
 
-void TowerArchitect::OnEnable() { GameStaticEvents::OnGameEvent.Subscribe(this, &TowerArchitect::HandleGameEvent); }
-
-void TowerArchitect::OnDisable() { GameStaticEvents::OnGameEvent.Unsubscribe(this, &TowerArchitect::HandleGameEvent); }
+void TowerArchitect::OnEnable() { Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &TowerArchitect::HandleGameEvent)); }
 
 void TowerArchitect::HandleGameEvent(std::string_view name) {
     if (name == Settings::retraceRewards) {

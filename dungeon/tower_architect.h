@@ -24,7 +24,6 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void HandleGameEvent(std::string_view name);

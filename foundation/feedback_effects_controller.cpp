@@ -29,23 +29,9 @@ void FeedbackEffectsController::OnCreate() {
 }
 
 void FeedbackEffectsController::OnEnable() {
-    if (subscribed_) return;
-    subscribed_ = true;
-    GameStaticEvents::OnFeedbackEffectActivated.Subscribe(this, &FeedbackEffectsController::OnFeedbackEffectActivatedEvent);
-    GameStaticEvents::OnSettingsValueChanged.Subscribe(this, &FeedbackEffectsController::OnSettingsValueChangedEventHandler);
-    GameStaticEvents::OnEnemyDamaged.Subscribe(this, &FeedbackEffectsController::OnEnemyDamagedHandler);
-}
-
-// Unsubscribed when switched off too: switched on again it would otherwise play every effect twice.
-void FeedbackEffectsController::OnDisable() { Unsubscribe(); }
-void FeedbackEffectsController::OnDestroy() { Unsubscribe(); }
-
-void FeedbackEffectsController::Unsubscribe() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    GameStaticEvents::OnFeedbackEffectActivated.Unsubscribe(this, &FeedbackEffectsController::OnFeedbackEffectActivatedEvent);
-    GameStaticEvents::OnSettingsValueChanged.Unsubscribe(this, &FeedbackEffectsController::OnSettingsValueChangedEventHandler);
-    GameStaticEvents::OnEnemyDamaged.Unsubscribe(this, &FeedbackEffectsController::OnEnemyDamagedHandler);
+    Keep(GameStaticEvents::OnFeedbackEffectActivated.Subscribe(this, &FeedbackEffectsController::OnFeedbackEffectActivatedEvent));
+    Keep(GameStaticEvents::OnSettingsValueChanged.Subscribe(this, &FeedbackEffectsController::OnSettingsValueChangedEventHandler));
+    Keep(GameStaticEvents::OnEnemyDamaged.Subscribe(this, &FeedbackEffectsController::OnEnemyDamagedHandler));
 }
 
 void FeedbackEffectsController::OnStart() {

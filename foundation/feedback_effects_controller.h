@@ -59,8 +59,6 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnStart() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void ReturnToNormal(const FeedbackData& data);
@@ -71,7 +69,6 @@ private:
     void PlayChromaticAbbEffect(const FeedbackData& data);
     void PlayDamageFlashEffect(const FeedbackData& data);
     void ShakeCamera(const FeedbackData& data);
-    void Unsubscribe();
 
     std::map<FeedbackEffectType, FeedbackData> _feedbackDataDict;
     Engine::Handle<Engine::PostProcessVolume> _volume;
@@ -81,7 +78,6 @@ private:
     Engine::Sequence _damageFlashTween;
     FeedbackEffectType _currentEffectType = FeedbackEffectType::Normal;
     Engine::Color _normalColor{1.f, 1.f, 1.f, 0.f};
-    bool subscribed_ = false;
 };
 
 }  // namespace Duskreach::Foundation

@@ -42,9 +42,9 @@ bool GameSettings::GetLootFilter(Gear::Rarity rarity) const {
 }
 
 void GameSettings::OnInstanceCreate() {
-    GameStaticEvents::OnSettingsValueChanged.Subscribe(this, &GameSettings::HandleValueChanged);
-    GameStaticEvents::OnSettingsToggled.Subscribe(this, &GameSettings::HandleToggled);
-    GameStaticEvents::OnGameEvent.Subscribe(this, &GameSettings::HandleGameEvent);
+    Keep(GameStaticEvents::OnSettingsValueChanged.Subscribe(this, &GameSettings::HandleValueChanged));
+    Keep(GameStaticEvents::OnSettingsToggled.Subscribe(this, &GameSettings::HandleToggled));
+    Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &GameSettings::HandleGameEvent));
     systemLanguage = Engine::Localization::SystemLocaleCode();
     StoreDefaults();
     window_ = BuildSettingsWindow(object());
@@ -174,12 +174,6 @@ void GameSettings::SetUIValues() {
         if (Engine::Toggle* t = toggle.get()) t->SetIsOn(GetToggleSetting(type));
 }
 
-void GameSettings::OnInstanceDestroy() {
-    GameStaticEvents::OnSettingsValueChanged.Unsubscribe(this, &GameSettings::HandleValueChanged);
-    GameStaticEvents::OnSettingsToggled.Unsubscribe(this, &GameSettings::HandleToggled);
-    GameStaticEvents::OnGameEvent.Unsubscribe(this, &GameSettings::HandleGameEvent);
-}
-
 void GameSettings::StoreDefaults() {
     Engine::Application::SetTargetFrameRate(FrameRateFor(defaultFps));
     values_.clear();
@@ -238,10 +232,7 @@ void GameSettings::ShowRevives() {
         const RunController* run = RunController::Current();
         if (window_.revivesText) window_.revivesText->SetText(text + std::to_string(run ? run->GetRevivesLeft() : 0));
     };
-    if (!revivesListening_) {
-        revivesListening_ = true;
-        revivesKey.TextChanged().Subscribe(this, 9, write);
-    }
+    if (!revivesListener_) revivesListener_ = revivesKey.TextChanged().Subscribe(write);
     write(revivesKey.GetText());
 }
 
@@ -251,10 +242,7 @@ void GameSettings::CloseSettingsMenu() {
 }
 
 Engine::Routine GameSettings::CloseRoutine() {
-    if (revivesListening_) {
-        revivesListening_ = false;
-        revivesKey.TextChanged().Unsubscribe(this, 9);
-    }
+    revivesListener_.Reset();
     if (window_.quitConfirmation) window_.quitConfirmation->SetActive(false);
     if (window_.closeAppConfirmation) window_.closeAppConfirmation->SetActive(false);
     if (Engine::CanvasGroup* menu = window_.settingsMenu.get()) {

@@ -87,7 +87,6 @@ public:
 
 protected:
     void OnInstanceCreate() override;
-    void OnInstanceDestroy() override;
     void OnStart() override;
 
 private:
@@ -113,7 +112,7 @@ private:
     bool started_ = false;
     SettingsWindowControls window_;
     Engine::RoutineHandle closing_;
-    bool revivesListening_ = false;
+    Engine::Connection revivesListener_;  // the revives line follows the language while the window is open
 };
 
 }  // namespace Duskreach::Foundation

@@ -1,8 +1,9 @@
 #pragma once
 // The game-wide event hub: subsystems announce happenings to each other through it without
 // holding references to each other. Every event is a process-wide handler list (see
-// engine/event.h): Subscribe appends, Unsubscribe removes the last equal registration, and the
-// raiser calls the handlers in subscription order over the list as it was when the raise began.
+// engine/core/event.h): Subscribe appends and returns the scoped connection, and the raiser calls
+// the handlers in subscription order over the list as it was when the raise began, skipping
+// those disconnected since.
 // A raise with no handler does nothing and allocates nothing.
 //
 // Events about one entity do not come through here; they use that entity's own hubs.

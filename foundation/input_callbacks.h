@@ -20,43 +20,36 @@ public:
     void Add(Interface* instance) {
         if (!instance || std::find(instances_.begin(), instances_.end(), instance) != instances_.end()) return;
         instances_.push_back(instance);
+        Engine::Connections& connections = connections_.emplace_back();
         for (const Binding& b : bindings_) {
             auto call = [instance, op = b.operation](const Engine::InputActionContext& c) { (instance->*op)(c); };
-            b.action->started.Subscribe(instance, kStarted, call);
-            b.action->performed.Subscribe(instance, kPerformed, call);
-            b.action->cancelled.Subscribe(instance, kCancelled, call);
+            connections += b.action->started.Subscribe(call);
+            connections += b.action->performed.Subscribe(call);
+            connections += b.action->cancelled.Subscribe(call);
         }
     }
     void Remove(Interface* instance) {
         auto it = std::find(instances_.begin(), instances_.end(), instance);
         if (it == instances_.end()) return;
+        connections_.erase(connections_.begin() + (it - instances_.begin()));
         instances_.erase(it);
-        Unsubscribe(instance);
     }
     // Every registered instance goes, then this one is added.
     void Set(Interface* instance) {
-        for (Interface* registered : instances_) Unsubscribe(registered);
+        connections_.clear();
         instances_.clear();
         Add(instance);
     }
     const std::vector<Interface*>& instances() const { return instances_; }
 
 private:
-    static constexpr int kStarted = 1, kPerformed = 2, kCancelled = 3;
     struct Binding {
         Engine::InputAction* action;
         Operation operation;
     };
-    void Unsubscribe(Interface* instance) {
-        for (const Binding& b : bindings_) {
-            b.action->started.Unsubscribe(instance, kStarted);
-            b.action->performed.Unsubscribe(instance, kPerformed);
-            b.action->cancelled.Unsubscribe(instance, kCancelled);
-        }
-    }
-
     std::vector<Binding> bindings_;
     std::vector<Interface*> instances_;
+    std::vector<Engine::Connections> connections_;  // one set per instance, in the same order
 };
 
 }  // namespace Duskreach::Foundation

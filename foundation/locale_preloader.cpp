@@ -21,14 +21,12 @@ const std::array<std::string_view, 14>& LocalePreloader::TableNames() {
 }
 
 void LocalePreloader::OnInstanceCreate() {
-    Engine::Localization::LocaleChanged().Subscribe(this, &LocalePreloader::HandleLocaleChanged);
-    GameStaticEvents::OnGameEvent.Subscribe(this, &LocalePreloader::HandleGameEvent);
+    Keep(Engine::Localization::LocaleChanged().Subscribe(this, &LocalePreloader::HandleLocaleChanged));
+    Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &LocalePreloader::HandleGameEvent));
     localePreloaded_ = true;
 }
 
 void LocalePreloader::OnInstanceDestroy() {
-    Engine::Localization::LocaleChanged().Unsubscribe(this, &LocalePreloader::HandleLocaleChanged);
-    GameStaticEvents::OnGameEvent.Unsubscribe(this, &LocalePreloader::HandleGameEvent);
     ReleaseTables();
 }
 

@@ -6,9 +6,6 @@
 
 namespace Duskreach::Foundation {
 namespace {
-constexpr int kTextListener = 1;
-constexpr int kLocaleListener = 2;
-
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -65,24 +62,10 @@ void LocalizedText::OnCreate() {
 }
 
 void LocalizedText::OnEnable() {
-    if (!listening_) {
-        listening_ = true;
-        Engine::Localization::LocaleChanged().Subscribe(this, kLocaleListener,
-                                                        [this](const Engine::Locale& l) { HandleLocaleChanged(l); });
-        tableKey.TextChanged().Subscribe(this, kTextListener, [this](const std::string& value) { ChangeText(value); });
-    }
+    Keep(Engine::Localization::LocaleChanged().Subscribe(this, &LocalizedText::HandleLocaleChanged));
+    Keep(tableKey.TextChanged().Subscribe([this](const std::string& value) { ChangeText(value); }));
     ChangeText(tableKey.GetText());
     ApplyFont(Engine::Localization::SelectedLocale().code);
-}
-
-void LocalizedText::OnDisable() { Unsubscribe(); }
-void LocalizedText::OnDestroy() { Unsubscribe(); }
-
-void LocalizedText::Unsubscribe() {
-    if (!listening_) return;
-    listening_ = false;
-    Engine::Localization::LocaleChanged().Unsubscribe(this, kLocaleListener);
-    tableKey.TextChanged().Unsubscribe(this, kTextListener);
 }
 
 void LocalizedText::HandleLocaleChanged(const Engine::Locale& locale) {

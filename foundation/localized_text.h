@@ -35,16 +35,12 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void HandleLocaleChanged(const Engine::Locale& locale);
     void ApplyFont(std::string_view language);
-    void Unsubscribe();
 
     float baseSize_ = 0.f;
-    bool listening_ = false;
 };
 
 }  // namespace Duskreach::Foundation

@@ -23,16 +23,7 @@ void MusicManager::OnCreate() {
 }
 
 void MusicManager::OnEnable() {
-    GameStaticEvents::OnSettingsValueChanged.Subscribe(this, &MusicManager::HandleSettingsValueChanged);
-}
-
-void MusicManager::OnDisable() {
-    GameStaticEvents::OnSettingsValueChanged.Unsubscribe(this, &MusicManager::HandleSettingsValueChanged);
-}
-
-void MusicManager::OnDestroy() {
-    GameStaticEvents::OnSettingsValueChanged.Unsubscribe(this, &MusicManager::HandleSettingsValueChanged);
-    Singleton::OnDestroy();
+    Keep(GameStaticEvents::OnSettingsValueChanged.Subscribe(this, &MusicManager::HandleSettingsValueChanged));
 }
 
 void MusicManager::OnStart() {

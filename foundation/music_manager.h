@@ -33,8 +33,6 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnStart() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void HandleSettingsValueChanged(SettingsType type, int value);

@@ -26,20 +26,12 @@ void PoolManager::Queue::PopFront() {
 }
 
 void PoolManager::OnEnable() {
-    GameStaticEvents::OnPreloadPoolableObject.Subscribe(this, &PoolManager::PreloadPoolableObject);
-    GameStaticEvents::OnAdvanceFloor.Subscribe(this, &PoolManager::DisposePooledObjects);
-}
-
-void PoolManager::OnDisable() { Unsubscribe(); }
-
-void PoolManager::Unsubscribe() {
-    GameStaticEvents::OnPreloadPoolableObject.Unsubscribe(this, &PoolManager::PreloadPoolableObject);
-    GameStaticEvents::OnAdvanceFloor.Unsubscribe(this, &PoolManager::DisposePooledObjects);
+    Keep(GameStaticEvents::OnPreloadPoolableObject.Subscribe(this, &PoolManager::PreloadPoolableObject));
+    Keep(GameStaticEvents::OnAdvanceFloor.Subscribe(this, &PoolManager::DisposePooledObjects));
 }
 
 void PoolManager::OnDestroy() {
     Singleton<PoolManager>::OnDestroy();
-    Unsubscribe();
     for (auto& [key, handle] : prefabHandles_)
         if (handle.valid()) handle.Release();
     prefabHandles_.clear();

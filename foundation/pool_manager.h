@@ -53,7 +53,6 @@ public:
 protected:
     void OnEnable() override;
     void OnStart() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -94,7 +93,6 @@ private:
     Engine::Component* CreatePooledObject(const std::string& key, PoolState& pool);
     void ResetObject(const std::string& key, Engine::Component& component, Engine::Vec3 position, float rotationZ);
     void PreloadOnStart(const Pool& row);
-    void Unsubscribe();
 
     Engine::Object* objectPoolTransform = nullptr;
     std::map<std::string, PoolState, std::less<>> pools_;

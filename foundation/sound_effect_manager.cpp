@@ -22,20 +22,8 @@ void SoundEffectManager::OnCreate() {
 }
 
 void SoundEffectManager::OnEnable() {
-    GameStaticEvents::OnSettingsValueChanged.Subscribe(this, &SoundEffectManager::HandleSettingsValueChanged);
-    GameStaticEvents::OnGameEvent.Subscribe(this, &SoundEffectManager::HandleGameEvent);
-}
-
-void SoundEffectManager::OnDisable() { Unsubscribe(); }
-
-void SoundEffectManager::OnDestroy() {
-    Unsubscribe();
-    Singleton::OnDestroy();
-}
-
-void SoundEffectManager::Unsubscribe() {
-    GameStaticEvents::OnSettingsValueChanged.Unsubscribe(this, &SoundEffectManager::HandleSettingsValueChanged);
-    GameStaticEvents::OnGameEvent.Unsubscribe(this, &SoundEffectManager::HandleGameEvent);
+    Keep(GameStaticEvents::OnSettingsValueChanged.Subscribe(this, &SoundEffectManager::HandleSettingsValueChanged));
+    Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &SoundEffectManager::HandleGameEvent));
 }
 
 void SoundEffectManager::OnStart() {

@@ -42,8 +42,6 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnStart() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void HandleSettingsValueChanged(SettingsType type, int value);
@@ -52,7 +50,6 @@ private:
     void Play(const SoundEffectSO& sound, float squaredDistance);
     Engine::Routine ReturnAfter(Engine::Handle<SoundEffect> effect, unsigned play, float seconds);
     Engine::Routine Loop(std::optional<SoundEffectSO> sound, std::optional<Engine::Vec3> position);
-    void Unsubscribe();
 
     Engine::ObjectHandle playerTransform_;
 };

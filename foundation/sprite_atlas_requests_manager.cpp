@@ -8,20 +8,15 @@ namespace Duskreach::Foundation {
 
 void SpriteAtlasRequestsManager::OnInstanceCreate() {
     ReadConfig();
-    SpriteAtlases::OnAtlasRequested.Subscribe(this, &SpriteAtlasRequestsManager::OnAtlasRequestedHandler);
-    GameStaticEvents::OnLoadScreenRequest.Subscribe(this, &SpriteAtlasRequestsManager::OnLoadScreenRequestHandler);
-    GameStaticEvents::OnLoadScreenRelease.Subscribe(this, &SpriteAtlasRequestsManager::OnLoadScreenReleaseHandler);
-    GameStaticEvents::OnAdvanceFloor.Subscribe(this, &SpriteAtlasRequestsManager::OnAdvanceFloorHandler);
-    GameStaticEvents::OnGameEvent.Subscribe(this, &SpriteAtlasRequestsManager::OnGameEventHandler);
+    Keep(SpriteAtlases::OnAtlasRequested.Subscribe(this, &SpriteAtlasRequestsManager::OnAtlasRequestedHandler));
+    Keep(GameStaticEvents::OnLoadScreenRequest.Subscribe(this, &SpriteAtlasRequestsManager::OnLoadScreenRequestHandler));
+    Keep(GameStaticEvents::OnLoadScreenRelease.Subscribe(this, &SpriteAtlasRequestsManager::OnLoadScreenReleaseHandler));
+    Keep(GameStaticEvents::OnAdvanceFloor.Subscribe(this, &SpriteAtlasRequestsManager::OnAdvanceFloorHandler));
+    Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &SpriteAtlasRequestsManager::OnGameEventHandler));
     BuildDictionaries();
 }
 
 void SpriteAtlasRequestsManager::OnInstanceDestroy() {
-    SpriteAtlases::OnAtlasRequested.Unsubscribe(this, &SpriteAtlasRequestsManager::OnAtlasRequestedHandler);
-    GameStaticEvents::OnLoadScreenRequest.Unsubscribe(this, &SpriteAtlasRequestsManager::OnLoadScreenRequestHandler);
-    GameStaticEvents::OnLoadScreenRelease.Unsubscribe(this, &SpriteAtlasRequestsManager::OnLoadScreenReleaseHandler);
-    GameStaticEvents::OnAdvanceFloor.Unsubscribe(this, &SpriteAtlasRequestsManager::OnAdvanceFloorHandler);
-    GameStaticEvents::OnGameEvent.Unsubscribe(this, &SpriteAtlasRequestsManager::OnGameEventHandler);
     for (auto& [name, entry] : atlasHandles_) Release(*entry);
     atlasHandles_.clear();
     for (auto& [name, entry] : loadingScreenHandles_)

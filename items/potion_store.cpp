@@ -6,9 +6,7 @@ namespace Duskreach::Items {
 
 using Foundation::GameStaticEvents;
 
-void PotionStore::OnEnable() { GameStaticEvents::OnPotionPickup.Subscribe(this, &PotionStore::HandlePotionPickup); }
-
-void PotionStore::OnDisable() { GameStaticEvents::OnPotionPickup.Unsubscribe(this, &PotionStore::HandlePotionPickup); }
+void PotionStore::OnEnable() { Keep(GameStaticEvents::OnPotionPickup.Subscribe(this, &PotionStore::HandlePotionPickup)); }
 
 void PotionStore::HandlePotionPickup(PotionType potion, int quantity) {
     if (potion != potionType || quantity <= 0) return;

@@ -14,22 +14,12 @@ using Foundation::GameStaticEvents;
 void MessagePopupManager::OnInstanceCreate() {
     Build();
     if (Engine::CanvasGroup* group = messageCanvGr.get()) group->object().SetActive(false);
-    // Enabled before the instance was in charge: the subscription is made here instead.
-    if (!subscribed_ && object().activeInHierarchy()) OnEnable();
 }
 
-void MessagePopupManager::OnInstanceDestroy() { OnDisable(); }
-
+// OnCreate has made the instance in charge by now; a duplicate never listens.
 void MessagePopupManager::OnEnable() {
-    if (subscribed_ || isDuplicate() || TryInstance() != this) return;
-    subscribed_ = true;
-    GameStaticEvents::OnRequestMessage.Subscribe(this, &MessagePopupManager::OnRequestMessageHandler);
-}
-
-void MessagePopupManager::OnDisable() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    GameStaticEvents::OnRequestMessage.Unsubscribe(this, &MessagePopupManager::OnRequestMessageHandler);
+    if (isDuplicate() || TryInstance() != this) return;
+    Keep(GameStaticEvents::OnRequestMessage.Subscribe(this, &MessagePopupManager::OnRequestMessageHandler));
 }
 
 void MessagePopupManager::Build() {

@@ -30,16 +30,13 @@ public:
 
 protected:
     void OnInstanceCreate() override;
-    void OnInstanceDestroy() override;
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     Engine::Routine FadeOutCanvasGroup(Engine::Handle<Engine::CanvasGroup> group, float seconds);
     void Build();
 
     Engine::RoutineHandle fade_;
-    bool subscribed_ = false;
 };
 
 }  // namespace Duskreach::Meta

@@ -22,22 +22,7 @@ void TownSceneManager::OnCreate() {
     };
 }
 
-void TownSceneManager::OnEnable() {
-    if (subscribed_) return;
-    subscribed_ = true;
-    GameStaticEvents::OnGameEvent.Subscribe(this, &TownSceneManager::HandleGameEvent);
-}
-
-void TownSceneManager::OnDisable() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    GameStaticEvents::OnGameEvent.Unsubscribe(this, &TownSceneManager::HandleGameEvent);
-}
-
-void TownSceneManager::OnDestroy() {
-    OnDisable();
-    Foundation::Singleton<TownSceneManager>::OnDestroy();
-}
+void TownSceneManager::OnEnable() { Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &TownSceneManager::HandleGameEvent)); }
 
 void TownSceneManager::OnStart() {
     // A failure seen before the town was reached still keeps the town from saving.

@@ -26,15 +26,12 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnStart() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void HandleGameEvent(std::string_view name);
     // Stops the town's saves and tells the player, once per visit.
     void ReportLoadFailed();
 
-    bool subscribed_ = false;
     bool reported_ = false;
 };
 

@@ -19,17 +19,7 @@ void CameraTarget::OnCreate() {
     if (!targetGroup) targetGroup = object().GetComponent<Engine::FollowCamera>();
 }
 
-void CameraTarget::OnEnable() {
-    if (subscribed_) return;
-    subscribed_ = true;
-    GameStaticEvents::OnGameEvent.Subscribe(this, &CameraTarget::HandleGameEvent);
-}
-
-void CameraTarget::OnDisable() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    GameStaticEvents::OnGameEvent.Unsubscribe(this, &CameraTarget::HandleGameEvent);
-}
+void CameraTarget::OnEnable() { Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &CameraTarget::HandleGameEvent)); }
 
 void CameraTarget::OnStart() { FocusOnPlayer(); }
 

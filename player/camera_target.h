@@ -35,12 +35,9 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnStart() override;
-    void OnDisable() override;
-    void OnDestroy() override { OnDisable(); }
 
 private:
     void HandleGameEvent(std::string_view name);
-    bool subscribed_ = false;
 };
 
 // The scene's main camera: a camera that follows its target group, with the target component.

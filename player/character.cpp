@@ -103,44 +103,19 @@ void Character::OnEnable() {
     if (levelUpEffect) levelUpEffect->SetActive(false);
 }
 
-void Character::OnDisable() { Unsubscribe(); }
-
 void Character::Subscribe() {
-    if (subscribed_) return;
-    subscribed_ = true;
     if (Combat::CombatEvents* hub = combatEvents.get()) {
-        subscribedHub_ = hub;
-        hub->OnTakeDamage.Subscribe(this, &Character::HandleTakeDamage);
-        hub->OnHpChanged.Subscribe(this, &Character::HandleHpChanged);
-        hub->OnConditionImmunity.Subscribe(this, &Character::HandleConditionImmunity);
+        Keep(hub->OnTakeDamage.Subscribe(this, &Character::HandleTakeDamage));
+        Keep(hub->OnHpChanged.Subscribe(this, &Character::HandleHpChanged));
+        Keep(hub->OnConditionImmunity.Subscribe(this, &Character::HandleConditionImmunity));
     }
     if (CharacterEvents* events = characterEvents.get()) {
-        subscribedEvents_ = events;
-        events->OnStatsValueUpdated.Subscribe(this, &Character::HandleStatsValueUpdated);
-        events->OnLevelUp.Subscribe(this, &Character::HandleLevelUp);
-        events->OnGearChanged.Subscribe(this, &Character::HandleGearChanged);
-        events->OnStatBoostAcquired.Subscribe(this, &Character::HandleStatBoostAcquired);
+        Keep(events->OnStatsValueUpdated.Subscribe(this, &Character::HandleStatsValueUpdated));
+        Keep(events->OnLevelUp.Subscribe(this, &Character::HandleLevelUp));
+        Keep(events->OnGearChanged.Subscribe(this, &Character::HandleGearChanged));
+        Keep(events->OnStatBoostAcquired.Subscribe(this, &Character::HandleStatBoostAcquired));
     }
-    GameStaticEvents::OnGameEvent.Subscribe(this, &Character::HandleGameEvent);
-}
-
-void Character::Unsubscribe() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (auto* hub = dynamic_cast<Combat::CombatEvents*>(subscribedHub_.get())) {
-        hub->OnTakeDamage.Unsubscribe(this, &Character::HandleTakeDamage);
-        hub->OnHpChanged.Unsubscribe(this, &Character::HandleHpChanged);
-        hub->OnConditionImmunity.Unsubscribe(this, &Character::HandleConditionImmunity);
-    }
-    if (auto* events = dynamic_cast<CharacterEvents*>(subscribedEvents_.get())) {
-        events->OnStatsValueUpdated.Unsubscribe(this, &Character::HandleStatsValueUpdated);
-        events->OnLevelUp.Unsubscribe(this, &Character::HandleLevelUp);
-        events->OnGearChanged.Unsubscribe(this, &Character::HandleGearChanged);
-        events->OnStatBoostAcquired.Unsubscribe(this, &Character::HandleStatBoostAcquired);
-    }
-    GameStaticEvents::OnGameEvent.Unsubscribe(this, &Character::HandleGameEvent);
-    subscribedHub_.Reset();
-    subscribedEvents_.Reset();
+    Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &Character::HandleGameEvent));
 }
 
 // ---- set-up ----------------------------------------------------------------------------------

@@ -133,12 +133,9 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override { OnDisable(); }
 
 private:
     void Subscribe();
-    void Unsubscribe();
     static Engine::Routine LevelUpEffectRoutine(Engine::Handle<Character> self, float seconds);
     static Engine::Routine LoadCharacterState(Engine::Handle<Character> self, CharacterRunData data);
 
@@ -156,9 +153,6 @@ private:
     // that the next save writes it back unchanged.
     CharacterRunData carried_;
     bool deathAnnounced_ = false;
-    bool subscribed_ = false;
-    Engine::Handle<Engine::Component> subscribedHub_;
-    Engine::Handle<Engine::Component> subscribedEvents_;
 };
 
 }  // namespace Duskreach::Player

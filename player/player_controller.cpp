@@ -28,10 +28,6 @@ namespace Duskreach::Player {
 using Foundation::GameStaticEvents;
 using Foundation::Utils;
 
-namespace {
-constexpr int kDashTag = 1;
-}
-
 PlayerController::PlayerController() = default;
 PlayerController::~PlayerController() = default;
 
@@ -57,17 +53,15 @@ void PlayerController::OnEnable() {
 }
 
 void PlayerController::OnDisable() {
-    DeregisterInput();
+    // Before the controls go off: their cancel of a held dash is not a dash release.
+    dashInput_.Clear();
     if (playerControls_) {
         playerControls_->Movement().Disable();
         playerControls_->Aim().Disable();
         playerControls_->Combat().Disable();
         playerControls_->Commands().Disable();
     }
-    Unsubscribe();
 }
-
-void PlayerController::OnDestroy() { OnDisable(); }
 
 // ---- set-up ----------------------------------------------------------------------------------
 
@@ -97,20 +91,10 @@ void PlayerController::InitializeDodgeAbility(const Abilities::Ability* ability)
 // ---- input -----------------------------------------------------------------------------------
 
 void PlayerController::RegisterInput() {
-    if (inputRegistered_ || !playerControls_) return;
-    inputRegistered_ = true;
-    Engine::InputAction& dash = playerControls_->Combat().Dash;
-    dash.performed.Subscribe(this, kDashTag, [this](const Engine::InputActionContext& c) { OnDash(c); });
-    dash.cancelled.Subscribe(this, kDashTag, [this](const Engine::InputActionContext& c) { OnDash(c); });
-}
-
-void PlayerController::DeregisterInput() {
-    if (!inputRegistered_) return;
-    inputRegistered_ = false;
     if (!playerControls_) return;
     Engine::InputAction& dash = playerControls_->Combat().Dash;
-    dash.performed.Unsubscribe(this, kDashTag);
-    dash.cancelled.Unsubscribe(this, kDashTag);
+    dashInput_ += dash.performed.Subscribe(this, &PlayerController::OnDash);
+    dashInput_ += dash.cancelled.Subscribe(this, &PlayerController::OnDash);
 }
 
 void PlayerController::OnDash(const Engine::InputActionContext& context) {
@@ -267,46 +251,19 @@ void PlayerController::OnShowHUDHandler(UI::HudCategory) { SetEnableCharacter(fa
 void PlayerController::OnHideHUDHandler(UI::HudCategory) { SetEnableCharacter(true); }
 
 void PlayerController::Subscribe() {
-    if (subscribed_) return;
-    subscribed_ = true;
     if (const Character* c = character_.get()) {
         if (Combat::MotionEvents* motion = c->motionEvents.get()) {
-            subscribedMotion_ = motion;
-            motion->OnDodge.Subscribe(this, &PlayerController::OnDodgeHandler);
-            motion->OnVelocityMotion.Subscribe(this, &PlayerController::OnVelocityMotionHandler);
+            Keep(motion->OnDodge.Subscribe(this, &PlayerController::OnDodgeHandler));
+            Keep(motion->OnVelocityMotion.Subscribe(this, &PlayerController::OnVelocityMotionHandler));
         }
-        if (Combat::CombatEvents* hub = c->combatEvents.get()) {
-            subscribedCombat_ = hub;
-            hub->OnEvade.Subscribe(this, &PlayerController::OnEvadeHandler);
-        }
+        if (Combat::CombatEvents* hub = c->combatEvents.get()) Keep(hub->OnEvade.Subscribe(this, &PlayerController::OnEvadeHandler));
         if (CharacterEvents* events = c->characterEvents.get()) {
-            subscribedCharacter_ = events;
-            events->OnStatsValueUpdated.Subscribe(this, &PlayerController::StatsValueUpdated);
-            events->OnDodgeSkillUpgraded.Subscribe(this, &PlayerController::OnDodgeSkillUpgradedEvent);
+            Keep(events->OnStatsValueUpdated.Subscribe(this, &PlayerController::StatsValueUpdated));
+            Keep(events->OnDodgeSkillUpgraded.Subscribe(this, &PlayerController::OnDodgeSkillUpgradedEvent));
         }
     }
-    GameStaticEvents::OnShowHUD.Subscribe(this, &PlayerController::OnShowHUDHandler);
-    GameStaticEvents::OnHideHUD.Subscribe(this, &PlayerController::OnHideHUDHandler);
-}
-
-void PlayerController::Unsubscribe() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (auto* motion = dynamic_cast<Combat::MotionEvents*>(subscribedMotion_.get())) {
-        motion->OnDodge.Unsubscribe(this, &PlayerController::OnDodgeHandler);
-        motion->OnVelocityMotion.Unsubscribe(this, &PlayerController::OnVelocityMotionHandler);
-    }
-    if (auto* hub = dynamic_cast<Combat::CombatEvents*>(subscribedCombat_.get()))
-        hub->OnEvade.Unsubscribe(this, &PlayerController::OnEvadeHandler);
-    if (auto* events = dynamic_cast<CharacterEvents*>(subscribedCharacter_.get())) {
-        events->OnStatsValueUpdated.Unsubscribe(this, &PlayerController::StatsValueUpdated);
-        events->OnDodgeSkillUpgraded.Unsubscribe(this, &PlayerController::OnDodgeSkillUpgradedEvent);
-    }
-    GameStaticEvents::OnShowHUD.Unsubscribe(this, &PlayerController::OnShowHUDHandler);
-    GameStaticEvents::OnHideHUD.Unsubscribe(this, &PlayerController::OnHideHUDHandler);
-    subscribedMotion_.Reset();
-    subscribedCombat_.Reset();
-    subscribedCharacter_.Reset();
+    Keep(GameStaticEvents::OnShowHUD.Subscribe(this, &PlayerController::OnShowHUDHandler));
+    Keep(GameStaticEvents::OnHideHUD.Subscribe(this, &PlayerController::OnHideHUDHandler));
 }
 
 }  // namespace Duskreach::Player

@@ -96,14 +96,11 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
     void Tick() override;
 
 private:
     void RegisterInput();
-    void DeregisterInput();
     void Subscribe();
-    void Unsubscribe();
     float BaseSpeed() const;
     static Engine::Routine DodgeWindow(Engine::Handle<PlayerController> self, float duration);
     static Engine::Routine EvadeWindow(Engine::Handle<PlayerController> self, float duration);
@@ -127,11 +124,7 @@ private:
     bool isPlayerInputDisabled_ = false;
     bool isImmobilized_ = false;
     bool cancelButtonPressed_ = false;
-    bool inputRegistered_ = false;
-    bool subscribed_ = false;
-    Engine::Handle<Engine::Component> subscribedMotion_;
-    Engine::Handle<Engine::Component> subscribedCombat_;
-    Engine::Handle<Engine::Component> subscribedCharacter_;
+    Engine::Connections dashInput_;  // ended first on disable, before the controls go off
 };
 
 }  // namespace Duskreach::Player

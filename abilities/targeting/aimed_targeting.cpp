@@ -20,10 +20,7 @@ AimedTargeting::AimedTargeting(const AimedTargeting& other)
       isDragging(other.isDragging),
       direction(other.direction) {}
 
-AimedTargeting::~AimedTargeting() {
-    aiming_.Kill();
-    StopListening();
-}
+AimedTargeting::~AimedTargeting() { aiming_.Kill(); }
 
 void AimedTargeting::StartTargeting(const std::shared_ptr<AbilityData>& data, Player::SkillAction skill,
                                     TargetingFinished finished) {
@@ -77,18 +74,12 @@ Engine::Routine AimedTargeting::Aim(std::weak_ptr<AimedTargeting> self, std::sha
 }
 
 void AimedTargeting::Listen() {
-    if (listening_) return;
-    listening_ = true;
-    GameStaticEvents::OnAbilityReleased.Subscribe(this, &AimedTargeting::HandleReleased);
-    if (!AimsByHolding()) GameStaticEvents::OnAbilityDrag.Subscribe(this, &AimedTargeting::HandleDrag);
+    if (!listening_.empty()) return;
+    listening_ += GameStaticEvents::OnAbilityReleased.Subscribe(this, &AimedTargeting::HandleReleased);
+    if (!AimsByHolding()) listening_ += GameStaticEvents::OnAbilityDrag.Subscribe(this, &AimedTargeting::HandleDrag);
 }
 
-void AimedTargeting::StopListening() {
-    if (!listening_) return;
-    listening_ = false;
-    GameStaticEvents::OnAbilityReleased.Unsubscribe(this, &AimedTargeting::HandleReleased);
-    GameStaticEvents::OnAbilityDrag.Unsubscribe(this, &AimedTargeting::HandleDrag);
-}
+void AimedTargeting::StopListening() { listening_.Clear(); }
 
 void AimedTargeting::HandleReleased(Player::SkillAction) { buttonState = UI::ButtonStates::Up; }
 

@@ -10,6 +10,7 @@
 // (the aiming routine holds them weakly); one destroyed mid-aim stops listening and never
 // calls back.
 #include "abilities/targeting/targeting_strategy.h"
+#include "engine/core/connection.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
 #include "foundation/game_static_events.h"
@@ -36,7 +37,7 @@ public:
     ~AimedTargeting() override;
     void StartTargeting(const std::shared_ptr<AbilityData>& data, Player::SkillAction skill,
                         TargetingFinished finished) final;
-    bool aiming() const { return listening_; }
+    bool aiming() const { return !listening_.empty(); }
 
 protected:
     AimedTargeting() = default;
@@ -60,7 +61,7 @@ private:
     void HandleDrag(Engine::Vec2 drag);
 
     Engine::RoutineHandle aiming_;
-    bool listening_ = false;
+    Engine::Connections listening_;  // ends with the aim, or with the strategy
 };
 
 // The tilted view's closest-target aim of the cone, area and blink strategies: towards the

@@ -42,9 +42,10 @@ void BM_ResolveAndApplyHits(benchmark::State& state) {
     Health& health = targetObject.AddComponent<Health>();
     world.RunPendingStarts();
     Listener listeners[4];
+    Engine::Connections listening;
     for (Listener& l : listeners) {
-        hub.OnTakeDamage.Subscribe(&l, &Listener::OnTakeDamage);
-        hub.OnHpChanged.Subscribe(&l, &Listener::OnHpChanged);
+        listening += hub.OnTakeDamage.Subscribe(&l, &Listener::OnTakeDamage);
+        listening += hub.OnHpChanged.Subscribe(&l, &Listener::OnHpChanged);
     }
     DamageParameters designer;
     designer.baseDamage = 20.f;

@@ -22,7 +22,8 @@ struct Listener {
 void BM_RaiseEnemyDamaged(benchmark::State& state) {
     const int listeners = static_cast<int>(state.range(0));
     std::vector<Listener> all(static_cast<std::size_t>(listeners));
-    for (Listener& l : all) GameStaticEvents::OnEnemyDamaged.Subscribe(&l, &Listener::OnEnemyDamaged);
+    Engine::Connections listening;
+    for (Listener& l : all) listening += GameStaticEvents::OnEnemyDamaged.Subscribe(&l, &Listener::OnEnemyDamaged);
     // Any object will do as the result: the hub only passes the reference through.
     alignas(16) static unsigned char result[256] = {};
     const auto& damage = *reinterpret_cast<const Combat::DamageResult*>(result);

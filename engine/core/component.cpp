@@ -11,6 +11,13 @@ void Component::SetEnabled(bool enabled) {
     if (object_) object_->world().RefreshHooks(*this);
 }
 
+void Component::Keep(Connection connection) {
+    if (hooksEnabled())
+        enabledConnections_.Add(std::move(connection));
+    else
+        connections_.Add(std::move(connection));
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && object_ && !object_->destroying() && object_->activeInHierarchy();
 }

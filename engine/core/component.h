@@ -3,6 +3,10 @@
 // OnCreate (at once), OnEnable, OnStart (before the first tick), Tick / LateTick / FixedTick,
 // OnDisable, OnDestroy. An override of a tick hook never calls the base one: the base tells the
 // world that the component does without that hook, and the world stops visiting it for it.
+// A component keeps its event connections with Keep and never ends them by hand: one kept while
+// it is enabled (OnEnable, OnStart, the ticks) ends right after OnDisable, one kept before that
+// (OnCreate) ends right after OnDestroy.
+#include "engine/core/connection.h"
 #include "engine/core/handle.h"
 
 #include <cstdint>
@@ -56,6 +60,8 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    void Keep(Connection connection);
+
 private:
     friend class Object;
     friend class World;
@@ -82,6 +88,8 @@ private:
     std::uint8_t hookState_ = kHooksOff | kNotStarted;
     std::uint8_t listedHooks_ = 0;  // tick hook lists of the world it is in
     bool hookJoining_ = false;      // waiting to join the world's tick hook lists
+    Connections enabledConnections_;  // end on disable
+    Connections connections_;         // end on destroy
     bool enabled_ = true;
     bool created_ = false;  // OnCreate ran
     bool startQueued_ = false;

@@ -137,6 +137,7 @@ void World::RefreshHooks(Component& c) {
     } else if (!want && c.hooksEnabled()) {
         c.SetHookState(Component::kHooksOff, true);
         c.OnDisable();
+        c.enabledConnections_.Clear();
         NotifyStopped(c.lifetimeId(), false);
     }
 }
@@ -213,7 +214,10 @@ void World::DestroyNow(std::vector<Object*>& doomed) {
     }
     for (Object* o : doomed)
         for (std::size_t i = 0; i < o->components_.size(); ++i)
-            if (o->components_[i]->created_) o->components_[i]->OnDestroy();
+            if (o->components_[i]->created_) {
+                o->components_[i]->OnDestroy();
+                o->components_[i]->connections_.Clear();
+            }
     for (Object* o : doomed) {
         if (o->parent_ && !o->parent_->destroying_) {
             auto& siblings = o->parent_->children_;
@@ -246,9 +250,13 @@ void World::FlushDestroyed() {
             if (wasEnabled) {
                 c->SetHookState(Component::kHooksOff, true);
                 c->OnDisable();
+                c->enabledConnections_.Clear();
             }
             NotifyStopped(c->lifetimeId(), true);
-            if (c->created_) c->OnDestroy();
+            if (c->created_) {
+                c->OnDestroy();
+                c->connections_.Clear();
+            }
             auto it = std::find_if(o.components_.begin(), o.components_.end(),
                                    [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             LeaveHooks(*c);

@@ -311,19 +311,12 @@ LocalizedString& LocalizedString::operator=(const LocalizedString& other) {
     return *this;
 }
 
-LocalizedString::~LocalizedString() {
-    if (listening_) Changed().Unsubscribe(this, 0);
-    alive_.reset();
-}
+LocalizedString::~LocalizedString() = default;
 
 void LocalizedString::Listen() {
-    if (listening_) return;
-    listening_ = true;
-    std::weak_ptr<bool> alive = alive_;
-    // A handler may destroy other labels while the change is announced: check before use.
-    Changed().Subscribe(this, 0, [this, alive](const Locale&) {
-        if (alive.lock()) Announce();
-    });
+    if (localeListener_) return;
+    // A label destroyed while the change is announced is disconnected, so it is not called.
+    localeListener_ = Changed().Subscribe([this](const Locale&) { Announce(); });
 }
 
 void LocalizedString::SetReference(std::string table, std::string key) {

@@ -120,8 +120,7 @@ private:
     std::string key_;
     std::vector<FormatArg> arguments_;
     Event<const std::string&> textChanged_;
-    bool listening_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Connection localeListener_;
 };
 
 }  // namespace Duskreach::Engine

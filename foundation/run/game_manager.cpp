@@ -111,21 +111,12 @@ Engine::Routine GameManager::PlaceCharacter() {
 }
 
 void GameManager::OnEnable() {
-    GameStaticEvents::OnRoomChanged.Subscribe(this, &GameManager::HandleRoomChanged);
-    GameStaticEvents::OnRoomCleared.Subscribe(this, &GameManager::HandleRoomCleared);
-    GameStaticEvents::OnEnterCombat.Subscribe(this, &GameManager::HandleEnterCombat);
-    GameStaticEvents::OnBiomeShifted.Subscribe(this, &GameManager::HandleBiomeShifted);
-    GameStaticEvents::OnGameEvent.Subscribe(this, &GameManager::HandleGameEvent);
+    Keep(GameStaticEvents::OnRoomChanged.Subscribe(this, &GameManager::HandleRoomChanged));
+    Keep(GameStaticEvents::OnRoomCleared.Subscribe(this, &GameManager::HandleRoomCleared));
+    Keep(GameStaticEvents::OnEnterCombat.Subscribe(this, &GameManager::HandleEnterCombat));
+    Keep(GameStaticEvents::OnBiomeShifted.Subscribe(this, &GameManager::HandleBiomeShifted));
+    Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &GameManager::HandleGameEvent));
     SubscribeCharacter();
-}
-
-void GameManager::OnDisable() {
-    GameStaticEvents::OnRoomChanged.Unsubscribe(this, &GameManager::HandleRoomChanged);
-    GameStaticEvents::OnRoomCleared.Unsubscribe(this, &GameManager::HandleRoomCleared);
-    GameStaticEvents::OnEnterCombat.Unsubscribe(this, &GameManager::HandleEnterCombat);
-    GameStaticEvents::OnBiomeShifted.Unsubscribe(this, &GameManager::HandleBiomeShifted);
-    GameStaticEvents::OnGameEvent.Unsubscribe(this, &GameManager::HandleGameEvent);
-    UnsubscribeCharacter();
 }
 
 void GameManager::OnDestroy() {

@@ -177,7 +177,6 @@ protected:
     void OnEnable() override;
     void OnStart() override;
     void Tick() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -205,7 +204,6 @@ private:
     void HandleBiomeShifted(Dungeon::Biome biome);
     void HandleCharacterDestroyed(Combat::CombatEvents* hub, bool isPlayer, int points);
     void SubscribeCharacter();
-    void UnsubscribeCharacter();
     // "03", then the store's "Save" unless a record failed to load.
     void SaveRun();
     void SaveStore();
@@ -236,8 +234,6 @@ private:
     bool loadFailedReported_ = false;
     // The current floor's boss room has been opened.
     bool bossStageOpened_ = false;
-    bool characterSubscribed_ = false;
-    Engine::Handle<Combat::CombatEvents> subscribedHub_;
     Engine::ObjectHandle reviveEffect_;
 };
 

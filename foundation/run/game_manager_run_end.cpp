@@ -87,17 +87,8 @@ void GameManager::SaveRun() {
 
 void GameManager::SubscribeCharacter() {
     Player::Character* c = character.get();
-    if (characterSubscribed_ || !c || !c->combatEvents) return;
-    characterSubscribed_ = true;
-    subscribedHub_ = c->combatEvents;
-    subscribedHub_->OnDestroy.Subscribe(this, &GameManager::HandleCharacterDestroyed);
-}
-
-void GameManager::UnsubscribeCharacter() {
-    if (!characterSubscribed_) return;
-    characterSubscribed_ = false;
-    if (Combat::CombatEvents* hub = subscribedHub_.get()) hub->OnDestroy.Unsubscribe(this, &GameManager::HandleCharacterDestroyed);
-    subscribedHub_.Reset();
+    if (!c || !c->combatEvents) return;
+    Keep(c->combatEvents->OnDestroy.Subscribe(this, &GameManager::HandleCharacterDestroyed));
 }
 
 void GameManager::HandleCharacterDestroyed(Combat::CombatEvents*, bool, int) {

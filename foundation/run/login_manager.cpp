@@ -38,13 +38,11 @@ std::size_t PrefixOfCharacters(const std::string& text, std::size_t n) {
 void LoginManager::OnCreate() {
     _hsvShift = Engine::Shader::PropertyToID("_HsvShift");
     _hsvBright = Engine::Shader::PropertyToID("_HsvBright");
-    GameStaticEvents::OnGameEvent.Subscribe(this, &LoginManager::HandleGameEvent);
-    Engine::Localization::LocaleChanged().Subscribe(this, &LoginManager::HandleLocaleChanged);
+    Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &LoginManager::HandleGameEvent));
+    Keep(Engine::Localization::LocaleChanged().Subscribe(this, &LoginManager::HandleLocaleChanged));
 }
 
 void LoginManager::OnDestroy() {
-    GameStaticEvents::OnGameEvent.Unsubscribe(this, &LoginManager::HandleGameEvent);
-    Engine::Localization::LocaleChanged().Unsubscribe(this, &LoginManager::HandleLocaleChanged);
     communityTween_.Kill();
     typingRoutine_.Kill();
     StopLogoAnimation();

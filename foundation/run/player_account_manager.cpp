@@ -45,20 +45,17 @@ void PlayerAccountManager::OnInstanceCreate() {
     }
     if (characterIds.empty()) characterIds = Engine::Assets::AddressesOfType(kClassAssetType);
 
-    GameStaticEvents::OnCharacterSelected.Subscribe(this, &PlayerAccountManager::HandleCharacterSelected);
-    GameStaticEvents::OnGameEvent.Subscribe(this, &PlayerAccountManager::HandleGameEvent);
+    Keep(GameStaticEvents::OnCharacterSelected.Subscribe(this, &PlayerAccountManager::HandleCharacterSelected));
+    Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &PlayerAccountManager::HandleGameEvent));
     sceneListener_ = object().world().scenes().AddLoadedListener(
         [self = Engine::Handle<PlayerAccountManager>(this)](const std::string& scene) {
             if (self) self->HandleSceneLoaded(scene);
         });
-    Engine::SaveSystem::OnStoreEvent().Subscribe(this, &PlayerAccountManager::HandleStoreEvent);
+    Keep(Engine::SaveSystem::OnStoreEvent().Subscribe(this, &PlayerAccountManager::HandleStoreEvent));
 }
 
 void PlayerAccountManager::OnInstanceDestroy() {
-    GameStaticEvents::OnCharacterSelected.Unsubscribe(this, &PlayerAccountManager::HandleCharacterSelected);
-    GameStaticEvents::OnGameEvent.Unsubscribe(this, &PlayerAccountManager::HandleGameEvent);
     object().world().scenes().RemoveLoadedListener(sceneListener_);
-    Engine::SaveSystem::OnStoreEvent().Unsubscribe(this, &PlayerAccountManager::HandleStoreEvent);
     for (auto& [id, handle] : _asyncOperationHandles)
         if (handle.valid() && handle.succeeded()) handle.Release();
     _asyncOperationHandles.clear();

@@ -76,15 +76,13 @@ void TowerSaveManager::OnCreate() {
 }
 
 void TowerSaveManager::OnEnable() {
-    if (subscribed_) return;
-    subscribed_ = true;
-    GameStaticEvents::OnGameEvent.Subscribe(this, &TowerSaveManager::HandleGameEvent);
+    // Heard from the first enable until destroyed, also while switched off.
+    if (!gameEvent_) gameEvent_ = GameStaticEvents::OnGameEvent.Subscribe(this, &TowerSaveManager::HandleGameEvent);
 }
 
 void TowerSaveManager::OnDestroy() {
     Singleton<TowerSaveManager>::OnDestroy();
-    if (subscribed_) GameStaticEvents::OnGameEvent.Unsubscribe(this, &TowerSaveManager::HandleGameEvent);
-    subscribed_ = false;
+    gameEvent_.Reset();
 }
 
 void TowerSaveManager::HandleGameEvent(std::string_view name) {

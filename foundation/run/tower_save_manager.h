@@ -49,7 +49,7 @@ private:
     TowerSaveData _towerSaveData;
     // The run is over (lost, quit, won or ended): the record stays invalid from here on.
     bool closed_ = false;
-    bool subscribed_ = false;
+    Engine::Connection gameEvent_;
     float savedTextAlpha_ = 0.f;
     Engine::Sequence savedTextSequence_;
 };

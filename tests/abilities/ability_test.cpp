@@ -65,17 +65,13 @@ private:
 class AbilityTest : public ::testing::Test {
 protected:
     AbilityTest() {
-        GameStaticEvents::OnAbilityExecuted.Subscribe(this, 1, [this](SkillAction s) {
+        listening += GameStaticEvents::OnAbilityExecuted.Subscribe([this](SkillAction s) {
             executed.push_back(s);
             log.push_back("executed");
         });
-        GameStaticEvents::OnToggleableAbilityActivated.Subscribe(this, 1, [this](const std::string&, bool on, SkillAction) {
+        listening += GameStaticEvents::OnToggleableAbilityActivated.Subscribe([this](const std::string&, bool on, SkillAction) {
             toggles.push_back(on);
         });
-    }
-    ~AbilityTest() override {
-        GameStaticEvents::OnAbilityExecuted.Unsubscribe(this, 1);
-        GameStaticEvents::OnToggleableAbilityActivated.Unsubscribe(this, 1);
     }
 
     struct User {
@@ -91,11 +87,11 @@ protected:
         return users.back();
     }
     void Count(User& u) {
-        u.hub->OnEnemyActionPerformed.Subscribe(this, 2, [&u, this] {
+        listening += u.hub->OnEnemyActionPerformed.Subscribe([&u, this] {
             ++u.actionsPerformed;
             log.push_back(u.object->name() + " performed");
         });
-        u.hub->OnAbilityActivated.Subscribe(this, 3, [&u](const Ability*, Targeting::TargetingStrategy*, SkillAction) { ++u.activated; });
+        listening += u.hub->OnAbilityActivated.Subscribe([&u](const Ability*, Targeting::TargetingStrategy*, SkillAction) { ++u.activated; });
     }
     static Ability MakeAbility(std::vector<std::shared_ptr<AbilityEffect>> effects) {
         Ability a;
@@ -109,6 +105,7 @@ protected:
     std::vector<SkillAction> executed;
     std::vector<bool> toggles;
     std::vector<std::string> log;
+    Engine::Connections listening;
 };
 
 TEST_F(AbilityTest, TwoEnemiesSharingOneAbilityEachCompleteOnceAfterTheirOwnEffects) {

@@ -15,18 +15,18 @@ using Foundation::GameStaticEvents;
 class ActionChainManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameStaticEvents::OnActionChained.Subscribe(this, 0, [this](int n) { actions.push_back(n); });
-        GameStaticEvents::OnReactionChained.Subscribe(this, 0, [this](int n) { reactions.push_back(n); });
+        listening += GameStaticEvents::OnActionChained.Subscribe([this](int n) { actions.push_back(n); });
+        listening += GameStaticEvents::OnReactionChained.Subscribe([this](int n) { reactions.push_back(n); });
     }
     void TearDown() override {
-        GameStaticEvents::OnActionChained.UnsubscribeAll(this);
-        GameStaticEvents::OnReactionChained.UnsubscribeAll(this);
+        listening.Clear();
     }
 
     Engine::World world;
     ActionChainManager& chains =
         world.CreateObject("Chains").AddComponent<ActionChainManager>(ActionChainSettings{.actionChainTimer = 1.f, .reactionChainTimer = 10.f});
     std::vector<int> actions, reactions;
+    Engine::Connections listening;
 };
 
 TEST_F(ActionChainManagerTest, StacksStopAt99) {

@@ -27,8 +27,8 @@ protected:
             feet.SetTag("GroundHitbox");
             feet.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.2f, .isTrigger = true});
         }
-        player.events->OnStatChangeApplied.Subscribe(this, 1, [this](Stats, float, float) { ++playerBuffs; });
-        enemy.events->OnStatChangeApplied.Subscribe(this, 1, [this](Stats, float, float) { ++enemyBuffs; });
+        listening += player.events->OnStatChangeApplied.Subscribe([this](Stats, float, float) { ++playerBuffs; });
+        listening += enemy.events->OnStatChangeApplied.Subscribe([this](Stats, float, float) { ++enemyBuffs; });
         Place(player, 10.f);
         Place(enemy, 0.f);
     }
@@ -43,6 +43,7 @@ protected:
     BuffParameters buff;
     int playerBuffs = 0;
     int enemyBuffs = 0;
+    Engine::Connections listening;
 };
 
 TEST_F(BoonZoneTest, AnInactiveZoneGivesNothing) {

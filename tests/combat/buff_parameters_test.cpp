@@ -63,9 +63,9 @@ TEST(BuffParametersTest, RefundTextsNameTheSlotOrAllSkills) {
 class BuffActivationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        p.events->OnStatChangeApplied.Subscribe(this, 1, [this](Stats s, float v, float d) { changes.push_back({s, v, d}); });
-        p.characterEvents->OnSkillCooldownChanged.Subscribe(this, 2, [this](float v, Player::SkillAction) { cooldowns.push_back(v); });
-        p.characterEvents->OnAbilityCostChanged.Subscribe(this, 3, [this](float v, Player::SkillAction) { costs.push_back(v); });
+        listening += p.events->OnStatChangeApplied.Subscribe([this](Stats s, float v, float d) { changes.push_back({s, v, d}); });
+        listening += p.characterEvents->OnSkillCooldownChanged.Subscribe([this](float v, Player::SkillAction) { cooldowns.push_back(v); });
+        listening += p.characterEvents->OnAbilityCostChanged.Subscribe([this](float v, Player::SkillAction) { costs.push_back(v); });
     }
     void Seconds(float s) { world.StepFrames(static_cast<int>(s * 50.f + 0.5f), 0.02f); }
     struct Change {
@@ -80,6 +80,7 @@ protected:
     std::vector<Change> changes;
     std::vector<float> cooldowns;
     std::vector<float> costs;
+    Engine::Connections listening;
 };
 
 TEST_F(BuffActivationTest, AClonedSpellVampBuffStillRaisesSpellVamp) {

@@ -19,11 +19,12 @@ TEST_F(CharacterEventsTest, TheRaisersWithOtherNamesRaiseTheirEventsAndNoListene
     hub.InvokeLevelUpEvent();
     hub.InvokeDodgeSkillUpgradedEvent("Dodge", nullptr, {});
     std::vector<std::string> heard;
-    hub.OnExperienceGained.Subscribe(this, 0, [&](int xp) { heard.push_back("xp " + std::to_string(xp)); });
-    hub.OnToggleableAbilityCost.Subscribe(this, 0, [&](const std::string& type, float cost, SkillAction) {
+    Engine::Connections listening;
+    listening += hub.OnExperienceGained.Subscribe([&](int xp) { heard.push_back("xp " + std::to_string(xp)); });
+    listening += hub.OnToggleableAbilityCost.Subscribe([&](const std::string& type, float cost, SkillAction) {
         heard.push_back(type + " " + std::to_string(static_cast<int>(cost)));
     });
-    hub.OnEtherealSwordRefunded.Subscribe(this, 0, [&] { heard.push_back("sword"); });
+    listening += hub.OnEtherealSwordRefunded.Subscribe([&] { heard.push_back("sword"); });
     hub.InvokeExperienceGainEvent(40);
     hub.InvokeToggleableAbilityActivatedEvent("Mana", 3.f, SkillAction::B);
     hub.InvokeEtherealSwordRefundEvent();
@@ -32,12 +33,13 @@ TEST_F(CharacterEventsTest, TheRaisersWithOtherNamesRaiseTheirEventsAndNoListene
 
 TEST_F(CharacterEventsTest, EachListenerOfAChosenUpgradeGetsItsOwnCopyOfTheCard) {
     std::vector<float> seen;
-    hub.OnSkillUpgradeSelected.Subscribe(this, 1, [&](SkillAction, SkillUpgrade card, std::uint8_t index) {
+    Engine::Connections listening;
+    listening += hub.OnSkillUpgradeSelected.Subscribe([&](SkillAction, SkillUpgrade card, std::uint8_t index) {
         seen.push_back(card.upgradeValue);
         card.upgradeValue = -1.f;
         EXPECT_EQ(index, 2);
     });
-    hub.OnSkillUpgradeSelected.Subscribe(this, 2, [&](SkillAction, SkillUpgrade card, std::uint8_t) { seen.push_back(card.upgradeValue); });
+    listening += hub.OnSkillUpgradeSelected.Subscribe([&](SkillAction, SkillUpgrade card, std::uint8_t) { seen.push_back(card.upgradeValue); });
     SkillUpgrade offered;
     offered.upgradeValue = 7.5f;
     hub.InvokeSkillUpgradeSelectedEvent(SkillAction::C, offered, 2);

@@ -57,7 +57,7 @@ protected:
         o.SetLayer(Engine::LayerMask::NameToLayer("Player"));
         combat = &o.AddComponent<CombatEntity>();
         combat->autoTargetsLayers = Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Enemy"));
-        player.events->OnAutoAttack.Subscribe(this, 1, [this](int counter, Engine::Vec3 direction, float, bool) {
+        listening += player.events->OnAutoAttack.Subscribe([this](int counter, Engine::Vec3 direction, float, bool) {
             counters.push_back(counter);
             directions.push_back(direction);
         });
@@ -114,6 +114,7 @@ protected:
     CombatEntity* combat = nullptr;
     std::vector<int> counters;
     std::vector<Engine::Vec3> directions;
+    Engine::Connections listening;
 };
 
 TEST_F(CombatEntityTest, HoldingTheInputRunsTheStepsInTurnEachAfterThePreviousCompleted) {
@@ -206,7 +207,8 @@ TEST_F(CombatEntityTest, AShotFarOffTheFacingFliesAlongTheFacingWithTheCharacter
 TEST_F(CombatEntityTest, LifeStealFromBasicHitsSpellVampFromSkillsAndNothingFromD) {
     Initialize();
     std::vector<int> stolen;
-    player.events->OnLifeSteal.Subscribe(this, 2, [&](int amount, float, Player::PassiveCategory) { stolen.push_back(amount); });
+    Engine::Connections listening;
+    listening += player.events->OnLifeSteal.Subscribe([&](int amount, float, Player::PassiveCategory) { stolen.push_back(amount); });
     FightingEntity& enemy = Body({9.f, 9.f}, true);
     auto* e = enemy.object->GetComponent<Enemies::Enemy>();
     DamageResult hit(player.stats, enemy.stats, 34, DamageType::Physical, false, false, false);
@@ -233,7 +235,8 @@ TEST_F(CombatEntityTest, TheStatSheetForgetsItsShootingSideWhenTheCombatEntityGo
 TEST_F(CombatEntityTest, AnInfusionWithoutDurationEndsHalfASecondAfterABasicHit) {
     Initialize();
     int resets = 0;
-    player.characterEvents->OnResetElementInfusion.Subscribe(this, 3, [&] { ++resets; });
+    Engine::Connections listening;
+    listening += player.characterEvents->OnResetElementInfusion.Subscribe([&] { ++resets; });
     player.characterEvents->InvokeElementInfusedEvent(kit.Get(ElementType::Ignis), 0.f);
     Frames(100);
     EXPECT_EQ(combat->InfusedElement(), kit.Get(ElementType::Ignis));
@@ -278,7 +281,8 @@ TEST_F(CombatEntityTest, NoImpulseStillTurnsTheCharacterWithoutMovingIt) {
     steps[1].attackMotionImpulse = 3.f;
     Initialize();
     int turns = 0;
-    player.object->GetComponent<MotionEvents>()->OnVelocityMotion.Subscribe(this, 4, [&](Engine::Vec2, float) { ++turns; });
+    Engine::Connections listening;
+    listening += player.object->GetComponent<MotionEvents>()->OnVelocityMotion.Subscribe([&](Engine::Vec2, float) { ++turns; });
     auto* body = player.object->GetComponent<Engine::Rigidbody>();
     combat->StartAttack();
     Frames(1);

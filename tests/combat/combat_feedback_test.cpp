@@ -194,14 +194,15 @@ TEST_F(CombatFeedbackTest, AReactionsColourWaitsForTheNextReagentNumberAndAnyNum
 
 TEST_F(CombatFeedbackTest, AReactionShakesTheScreenByItsKindAndShowsItsName) {
     std::vector<Foundation::FeedbackEffectType> effects;
-    GameStaticEvents::OnFeedbackEffectActivated.Subscribe(this, 1, [&effects](Foundation::FeedbackEffectType e) { effects.push_back(e); });
+    Engine::Connections listening;
+    listening += GameStaticEvents::OnFeedbackEffectActivated.Subscribe([&effects](Foundation::FeedbackEffectType e) { effects.push_back(e); });
     Reaction eruption;
     eruption.reactionType = ReactionType::Eruption;
     enemy.hub->InvokeReactionTriggeredEvent(&eruption);
     Reaction none;
     enemy.hub->InvokeReactionTriggeredEvent(&none);
     enemy.hub->InvokeReactionTriggeredEvent(nullptr);
-    GameStaticEvents::OnFeedbackEffectActivated.Unsubscribe(this, 1);
+    listening.Clear();
     EXPECT_EQ(effects, (std::vector<Foundation::FeedbackEffectType>{Foundation::FeedbackEffectType::Shake05}));
     ASSERT_EQ(Shown().size(), 1u) << "a None reaction shows no name";
     EXPECT_EQ(Shown()[0]->text->text(), "Eruption");

@@ -42,8 +42,7 @@ public:
     int points = 10;
 
 protected:
-    void OnEnable() override { object().GetComponent<CombatEvents>()->OnTakeDamage.Subscribe(this, &DeathRule::Check); }
-    void OnDisable() override { object().GetComponent<CombatEvents>()->OnTakeDamage.Unsubscribe(this, &DeathRule::Check); }
+    void OnEnable() override { Keep(object().GetComponent<CombatEvents>()->OnTakeDamage.Subscribe(this, &DeathRule::Check)); }
 
 private:
     void Check(float, int hp, const DamageResult&) {
@@ -64,19 +63,17 @@ protected:
         world.CreateObject("Chains").AddComponent<ActionChainManager>();
         world.CreateObject("Biomes").AddComponent<Dungeon::BiomeManager>();
         BuildPlayer();
-        GameStaticEvents::OnEnemyDamaged.Subscribe(
-            this, 1, [this](Engine::Handle<Enemies::Enemy>, const DamageResult&,
-                            ReactionType r, Player::PassiveCategory, Player::SkillAction) {
+        listening += GameStaticEvents::OnEnemyDamaged.Subscribe(
+            [this](Engine::Handle<Enemies::Enemy>, const DamageResult&,
+                   ReactionType r, Player::PassiveCategory, Player::SkillAction) {
                 if (r != ReactionType::None) reported.push_back(r);
             });
-        GameStaticEvents::OnPointsScored.Subscribe(this, 1, [this](int p) { points += p; });
-        GameStaticEvents::OnDestroyWithReactant.Subscribe(this, 1, [this](const Element*, ElementHandler*) { ++diedWithElement; });
+        listening += GameStaticEvents::OnPointsScored.Subscribe([this](int p) { points += p; });
+        listening += GameStaticEvents::OnDestroyWithReactant.Subscribe([this](const Element*, ElementHandler*) { ++diedWithElement; });
         world.Step(0.02f);
     }
     void TearDown() override {
-        GameStaticEvents::OnEnemyDamaged.UnsubscribeAll(this);
-        GameStaticEvents::OnPointsScored.UnsubscribeAll(this);
-        GameStaticEvents::OnDestroyWithReactant.UnsubscribeAll(this);
+        listening.Clear();
         Foundation::PoolManager::InitializeOnLoad();
         ActionChainManager::InitializeOnLoad();
         Dungeon::BiomeManager::InitializeOnLoad();
@@ -147,18 +144,18 @@ protected:
     void Record(FightingEntity& e) {
         std::vector<std::string>& log = logs[e.object];
         CombatEvents& hub = *e.events;
-        hub.OnReactantApplied.Subscribe(this, 9, [&log](const Element*) { log.push_back("ReactantApplied"); });
-        hub.OnReagentApplied.Subscribe(this, 9, [&log](const Element*) { log.push_back("ReagentApplied"); });
-        hub.OnReactionTriggered.Subscribe(this, 9, [&log](const Reaction*) { log.push_back("ReactionTriggered"); });
-        hub.OnReactionFeedback.Subscribe(this, 9, [&log](ReactionType t) { log.push_back("ReactionFeedback " + std::to_string(static_cast<int>(t))); });
-        hub.OnElementRemoved.Subscribe(this, 9, [&log] { log.push_back("ElementRemoved"); });
-        hub.OnTakeDamage.Subscribe(this, 9, [&log](float, int, const DamageResult&) { log.push_back("TakeDamage"); });
-        hub.OnHpChanged.Subscribe(this, 9, [&log](float, int) { log.push_back("HpChanged"); });
-        hub.OnDestroy.Subscribe(this, 9, [&log](CombatEvents*, bool, int) { log.push_back("Destroy"); });
-        hub.OnConditionApplied.Subscribe(this, 9, [&log](ConditionType t, float, float, Engine::Vec3, EntityStats*) {
+        listening += hub.OnReactantApplied.Subscribe([&log](const Element*) { log.push_back("ReactantApplied"); });
+        listening += hub.OnReagentApplied.Subscribe([&log](const Element*) { log.push_back("ReagentApplied"); });
+        listening += hub.OnReactionTriggered.Subscribe([&log](const Reaction*) { log.push_back("ReactionTriggered"); });
+        listening += hub.OnReactionFeedback.Subscribe([&log](ReactionType t) { log.push_back("ReactionFeedback " + std::to_string(static_cast<int>(t))); });
+        listening += hub.OnElementRemoved.Subscribe([&log] { log.push_back("ElementRemoved"); });
+        listening += hub.OnTakeDamage.Subscribe([&log](float, int, const DamageResult&) { log.push_back("TakeDamage"); });
+        listening += hub.OnHpChanged.Subscribe([&log](float, int) { log.push_back("HpChanged"); });
+        listening += hub.OnDestroy.Subscribe([&log](CombatEvents*, bool, int) { log.push_back("Destroy"); });
+        listening += hub.OnConditionApplied.Subscribe([&log](ConditionType t, float, float, Engine::Vec3, EntityStats*) {
             log.push_back("ConditionApplied " + std::to_string(static_cast<int>(t)));
         });
-        hub.OnShieldDamaged.Subscribe(this, 9, [&log](int, int) { log.push_back("ShieldDamaged"); });
+        listening += hub.OnShieldDamaged.Subscribe([&log](int, int) { log.push_back("ShieldDamaged"); });
     }
 
     // The animation's part of one step: the blade is out for a few frames, then the action ends.
@@ -190,6 +187,7 @@ protected:
     std::vector<ReactionType> reported;
     int points = 0;
     int diedWithElement = 0;
+    Engine::Connections listening;
 };
 
 TEST_F(CombatSceneTest, TheComboKillsTheRoomWithElementsAndReactionsInTheDocumentedOrder) {
@@ -239,7 +237,8 @@ TEST_F(CombatSceneTest, TheComboKillsTheRoomWithElementsAndReactionsInTheDocumen
     combat->AnimEvent_ActionComplete();
 
     std::vector<int> counters;
-    player.events->OnAutoAttack.Subscribe(this, 8, [&](int c, Engine::Vec3, float, bool) { counters.push_back(c); });
+    Engine::Connections listening;
+    listening += player.events->OnAutoAttack.Subscribe([&](int c, Engine::Vec3, float, bool) { counters.push_back(c); });
     for (int i = 0; i < 60 && !AllDead(); ++i) Swing();
     EXPECT_TRUE(AllDead());
     ASSERT_GE(counters.size(), 4u);

@@ -35,9 +35,9 @@ struct TickLog {
 class ConditionDamageHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        target.events->OnTakeDamage.Subscribe(&log, &TickLog::Hit);
-        target.events->OnStackableConditionUpdated.Subscribe(&log, &TickLog::Progress);
-        target.events->OnConditionRemoved.Subscribe(&log, &TickLog::Removed);
+        listening += target.events->OnTakeDamage.Subscribe(&log, &TickLog::Hit);
+        listening += target.events->OnStackableConditionUpdated.Subscribe(&log, &TickLog::Progress);
+        listening += target.events->OnConditionRemoved.Subscribe(&log, &TickLog::Removed);
     }
     void Apply(FightingEntity& who, ConditionType type, float value, EntityStats* applier) {
         who.events->InvokeConditionAppliedEvent(type, 0.f, value, {}, applier);
@@ -50,6 +50,7 @@ protected:
     FightingEntity caster = MakeFightingEntity(world, {.table = &casterTable, .name = "Caster"});
     FightingEntity target = MakeFightingEntity(world, {.table = &targetTable, .hitPoints = 100000, .name = "Target"});
     TickLog log;
+    Engine::Connections listening;
 };
 
 TEST_F(ConditionDamageHandlerTest, LoneConditionsTickAtOnceThenUntilTheirTimerEnds) {
@@ -155,8 +156,9 @@ TEST_F(ConditionDamageHandlerTest, SapDrainsAtZeroToNineSecondsAndEndsAtTen) {
     player.mana->SetMpPoints(100);  // 2.5 % of 100: rnd(2.5) = 2 per step
     std::vector<float> progress;
     std::vector<ConditionType> removed;
-    player.events->OnStackableConditionUpdated.Subscribe(&progress, 0, [&](ConditionType, int, float p) { progress.push_back(p); });
-    player.events->OnConditionRemoved.Subscribe(&removed, 0, [&](ConditionType t) { removed.push_back(t); });
+    Engine::Connections listening;
+    listening += player.events->OnStackableConditionUpdated.Subscribe([&](ConditionType, int, float p) { progress.push_back(p); });
+    listening += player.events->OnConditionRemoved.Subscribe([&](ConditionType t) { removed.push_back(t); });
     Apply(player, ConditionType::Sap, 0.f, nullptr);
     EXPECT_EQ(removed, std::vector<ConditionType>{ConditionType::Sap}) << "a new sap first removes the old one";
     EXPECT_EQ(player.mana->GetCurrentMp(), 98);
@@ -222,10 +224,11 @@ TEST_F(ConditionDamageHandlerTest, RemoveConditionStacksReportsWhatWasTaken) {
 TEST_F(ConditionDamageHandlerTest, PlayerStacksAreAnnouncedGameWide) {
     FightingEntity player = MakeFightingEntity(world, {.table = &targetTable, .player = true});
     std::vector<int> stacks;
-    Foundation::GameStaticEvents::OnPlayerConditionApplied.Subscribe(&stacks, 0, [&](ConditionType, int n) { stacks.push_back(n); });
+    Engine::Connections listening;
+    listening += Foundation::GameStaticEvents::OnPlayerConditionApplied.Subscribe([&](ConditionType, int n) { stacks.push_back(n); });
     Apply(player, ConditionType::Poison, 3.f, caster.stats);
     player.dot->RemoveConditions(ConditionType::Poison);
-    Foundation::GameStaticEvents::OnPlayerConditionApplied.UnsubscribeAll(&stacks);
+    listening.Clear();
     EXPECT_EQ(stacks, (std::vector<int>{3, 0}));
 }
 

@@ -35,8 +35,8 @@ class ConditionParametersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         receiver = &world.CreateObject("Receiver").AddComponent<CombatEvents>();
-        receiver->OnConditionApplied.Subscribe(&log, &RollLog::Condition);
-        receiver->OnStatChangeApplied.Subscribe(&log, &RollLog::Stat);
+        listening += receiver->OnConditionApplied.Subscribe(&log, &RollLog::Condition);
+        listening += receiver->OnStatChangeApplied.Subscribe(&log, &RollLog::Stat);
         applier.object->SetPosition({3.f, 4.f, 0.f});
     }
     static ConditionParameters Everything() {
@@ -56,6 +56,7 @@ protected:
     FightingEntity applier = MakeFightingEntity(world, {.table = &table});
     CombatEvents* receiver = nullptr;
     RollLog log;
+    Engine::Connections listening;
 };
 
 TEST_F(ConditionParametersTest, RollsInTheFixedOrderWithOneDrawEach) {

@@ -26,17 +26,16 @@ using Testing::MakeFightingEntity;
 class ContactDamageDealerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameStaticEvents::OnEnemyDamaged.Subscribe(
-            this, 1, [this](Engine::Handle<Enemies::Enemy>, const DamageResult& r,
-                            ReactionType t, Player::PassiveCategory, Player::SkillAction) {
+        listening += GameStaticEvents::OnEnemyDamaged.Subscribe(
+            [this](Engine::Handle<Enemies::Enemy>, const DamageResult& r,
+                   ReactionType t, Player::PassiveCategory, Player::SkillAction) {
                 enemyHits.push_back(r.damageAmount);
                 reported.push_back(t);
             });
-        GameStaticEvents::OnPointsScored.Subscribe(this, 1, [this](int p) { points.push_back(p); });
+        listening += GameStaticEvents::OnPointsScored.Subscribe([this](int p) { points.push_back(p); });
     }
     void TearDown() override {
-        GameStaticEvents::OnEnemyDamaged.UnsubscribeAll(this);
-        GameStaticEvents::OnPointsScored.UnsubscribeAll(this);
+        listening.Clear();
         ActionChainManager::InitializeOnLoad();
     }
     FightingEntity& Enemy(Engine::Vec2 at, float hpStat = 1000.f) {
@@ -45,7 +44,7 @@ protected:
         FightingEntity& e = enemies.back();
         Testing::AddBody(e, kit, {.position = at});
         e.object->AddComponent<Engine::Rigidbody>(Engine::RigidbodyDef{.bodyType = Engine::BodyType::Kinematic});
-        e.events->OnTakeDamage.Subscribe(this, 2, [this, &e](float, int, const DamageResult&) { ++hitsOn[e.object]; });
+        listening += e.events->OnTakeDamage.Subscribe([this, &e](float, int, const DamageResult&) { ++hitsOn[e.object]; });
         return e;
     }
     ContactDamageDealer& Zone(Engine::Vec2 at, float cooldown, float sharePercent = 1.f) {
@@ -72,6 +71,7 @@ protected:
     std::vector<int> enemyHits;
     std::vector<ReactionType> reported;
     std::vector<int> points;
+    Engine::Connections listening;
 };
 
 TEST_F(ContactDamageDealerTest, AZoneWithHalfSecondCooldownHitsAStandingEnemyTwiceASecondEachZoneOnItsOwn) {
@@ -118,7 +118,8 @@ TEST_F(ContactDamageDealerTest, AChanceOfOneAlwaysAppliesTheElementAndAThirdAbou
 TEST_F(ContactDamageDealerTest, ConditionsWithoutDamageRaiseNoDamageEvents) {
     FightingEntity& enemy = Enemy({0.f, 0.f});
     std::vector<ConditionType> applied;
-    enemy.events->OnConditionApplied.Subscribe(this, 3, [&](ConditionType t, float, float, Engine::Vec3, EntityStats*) {
+    Engine::Connections listening;
+    listening += enemy.events->OnConditionApplied.Subscribe([&](ConditionType t, float, float, Engine::Vec3, EntityStats*) {
         applied.push_back(t);
     });
     ConditionParameters root;

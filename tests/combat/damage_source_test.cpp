@@ -37,16 +37,15 @@ protected:
         chains = &world.CreateObject("Chains").AddComponent<ActionChainManager>();
         biomes = &world.CreateObject("Biomes").AddComponent<Dungeon::BiomeManager>();
         Testing::AddBody(player, kit, {.position = {-5.f, 0.f}, .enemy = false, .layer = "Player"});
-        GameStaticEvents::OnEnemyDamaged.Subscribe(
-            this, 1, [this](Engine::Handle<Enemies::Enemy> e, const DamageResult& r, ReactionType t,
-                            Player::PassiveCategory c, Player::SkillAction a) {
+        listening += GameStaticEvents::OnEnemyDamaged.Subscribe(
+            [this](Engine::Handle<Enemies::Enemy> e, const DamageResult& r, ReactionType t,
+                   Player::PassiveCategory c, Player::SkillAction a) {
                 enemyHits.push_back({e.get(), r.damageAmount, r.damageType, t, c, a});
             });
-        GameStaticEvents::OnPointsScored.Subscribe(this, 1, [this](int p) { points.push_back(p); });
+        listening += GameStaticEvents::OnPointsScored.Subscribe([this](int p) { points.push_back(p); });
     }
     void TearDown() override {
-        GameStaticEvents::OnEnemyDamaged.UnsubscribeAll(this);
-        GameStaticEvents::OnPointsScored.UnsubscribeAll(this);
+        listening.Clear();
         ActionChainManager::InitializeOnLoad();
         Dungeon::BiomeManager::InitializeOnLoad();
     }
@@ -85,6 +84,7 @@ protected:
     std::list<FightingEntity> enemies;
     std::vector<EnemyHit> enemyHits;
     std::vector<int> points;
+    Engine::Connections listening;
 };
 
 TEST_F(DamageSourceTest, ASingleTargetHitboxTouchingTwoEnemiesDamagesOnlyTheFirstUntilRearmed) {
@@ -110,9 +110,9 @@ TEST_F(DamageSourceTest, AHitKeptPastItsFrameFindsItsDestroyedEnemyAndTargetGone
     FightingEntity& enemy = Enemy({0.f, 0.f});
     Engine::Handle<Enemies::Enemy> keptEnemy;
     DamageResult keptHit;
-    GameStaticEvents::OnEnemyDamaged.Subscribe(
-        this, 2, [&](Engine::Handle<Enemies::Enemy> e, const DamageResult& r, ReactionType, Player::PassiveCategory,
-                     Player::SkillAction) {
+    Engine::Connection keeping = GameStaticEvents::OnEnemyDamaged.Subscribe(
+        [&](Engine::Handle<Enemies::Enemy> e, const DamageResult& r, ReactionType, Player::PassiveCategory,
+            Player::SkillAction) {
             keptEnemy = e;
             keptHit = r;
         });
@@ -133,7 +133,8 @@ TEST_F(DamageSourceTest, AnAreaHitboxHitsEveryEnemyAndScoresTheRoundedTenth) {
     Enemy({0.f, 0.f}, 1250.f);
     Enemy({0.3f, 0.f}, 1350.f);
     std::vector<ReactionType> feedback;
-    for (FightingEntity& e : enemies) e.events->OnReactionFeedback.Subscribe(this, 2, [&](ReactionType t) { feedback.push_back(t); });
+    Engine::Connections listening;
+    for (FightingEntity& e : enemies) listening += e.events->OnReactionFeedback.Subscribe([&](ReactionType t) { feedback.push_back(t); });
     DamageSource& hitbox = Hitbox({0.1f, 0.f}, player);
     hitbox.SetDamageData(player.stats, Share(10.f), true);
     hitbox.SetSkillAction(Player::SkillAction::NormalAttack);
@@ -226,7 +227,8 @@ TEST_F(DamageSourceTest, ConditionsAreRolledEvenWhenTheHitIsRefused) {
     FightingEntity& enemy = Enemy({0.f, 0.f});
     enemy.health->UnDamageable();
     std::vector<ConditionType> applied;
-    enemy.events->OnConditionApplied.Subscribe(this, 3, [&](ConditionType t, float, float, Engine::Vec3, EntityStats*) {
+    Engine::Connections listening;
+    listening += enemy.events->OnConditionApplied.Subscribe([&](ConditionType t, float, float, Engine::Vec3, EntityStats*) {
         applied.push_back(t);
     });
     auto slow = std::make_shared<ConditionParameters>();

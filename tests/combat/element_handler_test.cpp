@@ -26,24 +26,23 @@ protected:
         handler = &Testing::AddBody(target, kit);
         Testing::AddBody(caster, kit, {.position = {5.f, 0.f}, .enemy = false, .layer = "Player"});
         CombatEvents* hub = target.events;
-        hub->OnReactantApplied.Subscribe(this, 1, [this](const Element*) { log.push_back("reactant"); });
-        hub->OnReagentApplied.Subscribe(this, 1, [this](const Element*) { log.push_back("reagent"); });
-        hub->OnReactionTriggered.Subscribe(this, 1, [this](const Reaction* r) { log.push_back("reaction " + r->reactionName); });
-        hub->OnReactionFeedback.Subscribe(this, 1, [this](ReactionType) { log.push_back("feedback"); });
-        hub->OnElementRemoved.Subscribe(this, 1, [this] { log.push_back("removed"); });
-        hub->OnTakeDamage.Subscribe(this, 1, [this](float, int, const DamageResult& r) { log.push_back("hit " + std::to_string(r.damageAmount)); });
-        GameStaticEvents::OnElementRemoved.Subscribe(this, 1, [this](const Element*, const Element*, ElementHandler*) {
+        listening += hub->OnReactantApplied.Subscribe([this](const Element*) { log.push_back("reactant"); });
+        listening += hub->OnReagentApplied.Subscribe([this](const Element*) { log.push_back("reagent"); });
+        listening += hub->OnReactionTriggered.Subscribe([this](const Reaction* r) { log.push_back("reaction " + r->reactionName); });
+        listening += hub->OnReactionFeedback.Subscribe([this](ReactionType) { log.push_back("feedback"); });
+        listening += hub->OnElementRemoved.Subscribe([this] { log.push_back("removed"); });
+        listening += hub->OnTakeDamage.Subscribe([this](float, int, const DamageResult& r) { log.push_back("hit " + std::to_string(r.damageAmount)); });
+        listening += GameStaticEvents::OnElementRemoved.Subscribe([this](const Element*, const Element*, ElementHandler*) {
             log.push_back("global removed");
         });
-        GameStaticEvents::OnDestroyWithReactant.Subscribe(this, 1, [this](const Element*, ElementHandler*) {
+        listening += GameStaticEvents::OnDestroyWithReactant.Subscribe([this](const Element*, ElementHandler*) {
             log.push_back("destroyed with reactant");
         });
         world.Step(0.02f);
         log.clear();
     }
     void TearDown() override {
-        GameStaticEvents::OnElementRemoved.UnsubscribeAll(this);
-        GameStaticEvents::OnDestroyWithReactant.UnsubscribeAll(this);
+        listening.Clear();
     }
     void Apply(ElementType type) { handler->ApplyElement(caster.stats, kit.Get(type)); }
     void Seconds(float s) { world.StepFrames(static_cast<int>(s * 50.f + 0.5f), 0.02f); }
@@ -56,6 +55,7 @@ protected:
     FightingEntity caster = MakeFightingEntity(world, {.table = &table, .playerTag = true, .name = "Caster"});
     ElementHandler* handler = nullptr;
     std::vector<std::string> log;
+    Engine::Connections listening;
 };
 
 TEST_F(ElementHandlerTest, TheSameElementRenewsTheReactantAndRunsItsEffectAgain) {
@@ -146,7 +146,8 @@ TEST_F(ElementHandlerTest, ReactionDamageUsesACopyWithTheBiomeAffinityAndCountsF
     melt.reactionDamage.multiplier = 1.f;
     ActionChainManager& chains = world.CreateObject("Chains").AddComponent<ActionChainManager>();
     std::vector<int> points;
-    GameStaticEvents::OnPointsScored.Subscribe(this, 2, [&](int p) { points.push_back(p); });
+    Engine::Connections listening;
+    listening += GameStaticEvents::OnPointsScored.Subscribe([&](int p) { points.push_back(p); });
 
     auto hitWith = [&](float affinity) {
         Dungeon::BiomeManager* biomes = Dungeon::BiomeManager::Instance();
@@ -172,7 +173,7 @@ TEST_F(ElementHandlerTest, ReactionDamageUsesACopyWithTheBiomeAffinityAndCountsF
     EXPECT_EQ(chains.GetActionChainStacks(), 1) << "each reaction hit chains one action";
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(points[1], favoured / 10);
-    GameStaticEvents::OnPointsScored.UnsubscribeAll(this);
+    listening.Clear();
     Dungeon::BiomeManager::InitializeOnLoad();
     ActionChainManager::InitializeOnLoad();
 }

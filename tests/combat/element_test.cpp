@@ -19,8 +19,8 @@ using Testing::MakeFightingEntity;
 class BurnTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        target.events->OnTakeDamage.Subscribe(&hits, 0, [this](float, int, const DamageResult& r) { hits.push_back(r.damageAmount); });
-        target.events->OnConditionRemoved.Subscribe(&hits, 0, [this](ConditionType t) { removed += t == ConditionType::Burn; });
+        listening += target.events->OnTakeDamage.Subscribe([this](float, int, const DamageResult& r) { hits.push_back(r.damageAmount); });
+        listening += target.events->OnConditionRemoved.Subscribe([this](ConditionType t) { removed += t == ConditionType::Burn; });
     }
     void Seconds(float s) { world.StepFrames(static_cast<int>(s * 20.f + 0.5f), 0.05f); }
 
@@ -30,6 +30,7 @@ protected:
     FightingEntity target = MakeFightingEntity(world, {.table = &table, .hitPoints = 100000, .name = "Target"});
     std::vector<int> hits;
     int removed = 0;
+    Engine::Connections listening;
 };
 
 TEST_F(BurnTest, TicksEveryQuarterSecondAndGrowsWithEachTick) {
@@ -59,9 +60,10 @@ TEST_F(BurnTest, TwoBurnsKeepTheEntityBurningUntilTheLongerEnds) {
 
 TEST_F(BurnTest, BurnScoresPointsByIntegerTenths) {
     std::vector<int> points;
-    Foundation::GameStaticEvents::OnPointsScored.Subscribe(&points, 0, [&](int p) { points.push_back(p); });
+    Engine::Connections listening;
+    listening += Foundation::GameStaticEvents::OnPointsScored.Subscribe([&](int p) { points.push_back(p); });
     Element::ApplyBurn(applier.stats, target.health, 0.25f);
-    Foundation::GameStaticEvents::OnPointsScored.UnsubscribeAll(&points);
+    listening.Clear();
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0], hits[0] / 10);
 }

@@ -42,8 +42,8 @@ class EntityStatsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         e = MakeFightingEntity(world, {.table = &table});
-        e.events->OnStatChangeDisplayed.Subscribe(&log, &EventLog::Displayed);
-        e.events->OnStatChangeRemoved.Subscribe(&log, &EventLog::Removed);
+        listening += e.events->OnStatChangeDisplayed.Subscribe(&log, &EventLog::Displayed);
+        listening += e.events->OnStatChangeRemoved.Subscribe(&log, &EventLog::Removed);
     }
     GearDouble& AddGear() { return e.object->AddComponent<GearDouble>(); }
 
@@ -54,6 +54,7 @@ protected:
                                                      {Stats::ATK_SPEED, {50}}});
     FightingEntity e;
     EventLog log;
+    Engine::Connections listening;
 };
 
 TEST_F(EntityStatsTest, FormulaFoldsGearChangesAndBoostsForPercentAndFlatStats) {
@@ -195,7 +196,8 @@ TEST_F(PlayerStatsTest, LevelIsTheFirstWhoseThresholdTheExperienceHasNotReached)
 TEST_F(PlayerStatsTest, ExperienceGainRaisesLevelUpOnceForSeveralLevels) {
     FightingEntity p = MakeFightingEntity(world, {.table = &table, .player = true});
     int levelUps = 0;
-    p.characterEvents->OnLevelUp.Subscribe(&levelUps, 1, [&] { ++levelUps; });
+    Engine::Connections listening;
+    listening += p.characterEvents->OnLevelUp.Subscribe([&] { ++levelUps; });
     p.experience->GainExperience(300);
     EXPECT_EQ(p.stats->GetLevel(), 3);
     EXPECT_EQ(levelUps, 1);

@@ -37,7 +37,7 @@ protected:
         enemies.push_back(MakeFightingEntity(world, {.table = &table, .hitPoints = hp, .name = "Enemy"}));
         FightingEntity& e = enemies.back();
         Testing::AddBody(e, kit, {.position = at});
-        e.events->OnTakeDamage.Subscribe(this, 1, [this, &e](float, int, const DamageResult& r) {
+        listening += e.events->OnTakeDamage.Subscribe([this, &e](float, int, const DamageResult& r) {
             ticks.push_back({e.object, r.damageAmount, world.clock().time});
         });
         return e;
@@ -56,6 +56,7 @@ protected:
     FightingEntity player = MakeFightingEntity(world, {.table = &table, .playerTag = true, .name = "Player"});
     std::list<FightingEntity> enemies;
     std::vector<Tick> ticks;
+    Engine::Connections listening;
 };
 
 TEST(ErosionDamageTest, AShareOfMaximumHitPointsAndAQuarterOfItOnABoss) {
@@ -85,7 +86,8 @@ TEST_F(ErosionTest, OnlyAKillingTickSpreadsToTheLivingAround) {
     FightingEntity& survivor = Enemy({20.f, 0.f});
     FightingEntity& survivorsNeighbour = Enemy({21.f, 0.f});
     // The enemy's own death rule: 0 hit points ends it.
-    target.events->OnTakeDamage.Subscribe(this, 2, [&](float, int hp, const DamageResult&) {
+    Engine::Connections listening;
+    listening += target.events->OnTakeDamage.Subscribe([&](float, int hp, const DamageResult&) {
         if (hp <= 0) {
             target.health->KillEntity();
             target.events->InvokeDestroyEvent(false, 1);

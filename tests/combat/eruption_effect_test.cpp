@@ -25,13 +25,13 @@ protected:
         eruption.reactionEffectDamage.baseDamage = 10.f;
         eruption.reactionEffectDamage.multiplier = 1.f;
         eruption.layerMask = Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Enemy"));
-        Foundation::GameStaticEvents::OnEnemyDamaged.Subscribe(
-            this, 1, [this](Engine::Handle<Enemies::Enemy>, const DamageResult&,
-                            ReactionType t, Player::PassiveCategory, Player::SkillAction) {
+        listening += Foundation::GameStaticEvents::OnEnemyDamaged.Subscribe(
+            [this](Engine::Handle<Enemies::Enemy>, const DamageResult&,
+                   ReactionType t, Player::PassiveCategory, Player::SkillAction) {
                 reported.push_back(t);
             });
     }
-    void TearDown() override { Foundation::GameStaticEvents::OnEnemyDamaged.UnsubscribeAll(this); }
+    void TearDown() override { listening.Clear(); }
     FightingEntity& Enemy(Engine::Vec2 at) {
         enemies.push_back(MakeFightingEntity(world, {.table = &table, .hitPoints = 1000, .name = "Enemy"}));
         Testing::AddBody(enemies.back(), kit, {.position = at});
@@ -46,6 +46,7 @@ protected:
     EntityStatsProgressionSO table = Testing::MakeLevelTable({{Stats::ATK, {50}}, {Stats::DEF, {10}}});
     std::list<FightingEntity> enemies;
     std::vector<ReactionType> reported;
+    Engine::Connections listening;
 };
 
 TEST_F(EruptionEffectTest, ForceIsFullAtTheCentreAndDampedAtTheRadius) {

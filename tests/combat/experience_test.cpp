@@ -13,7 +13,8 @@ TEST(ExperienceTest, GainIsScaledByChainsAndBonusButAnnouncedUnscaled) {
     EntityStatsProgressionSO table = Testing::MakeLevelTable({{Stats::XP_LVLUP, {1000000}}, {Stats::EXP_BONUS, {20}}});
     Testing::FightingEntity p = Testing::MakeFightingEntity(world, {.table = &table, .player = true});
     int announced = 0;
-    p.characterEvents->OnExperienceGained.Subscribe(&announced, 0, [&](int n) { announced = n; });
+    Engine::Connections listening;
+    listening += p.characterEvents->OnExperienceGained.Subscribe([&](int n) { announced = n; });
     Foundation::GameStaticEvents::InvokeActionChainedEvent(10);
     Foundation::GameStaticEvents::InvokeReactionChainedEvent(4);
     p.experience->GainExperience(100);

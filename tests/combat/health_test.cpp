@@ -31,13 +31,13 @@ class HealthTest : public ::testing::Test {
 protected:
     void SetUp() override { Watch(e); }
     void Watch(FightingEntity& x) {
-        x.events->OnShieldDamaged.Subscribe(&log, &HitLog::ShieldDamaged);
-        x.events->OnShieldFallen.Subscribe(&log, &HitLog::ShieldFallen);
-        x.events->OnTakeDamage.Subscribe(&log, &HitLog::TakeDamage);
-        x.events->OnHpChanged.Subscribe(&log, &HitLog::HpChanged);
-        x.events->OnHeal.Subscribe(&log, &HitLog::Heal);
-        x.events->OnDamageDodged.Subscribe(&log, &HitLog::Dodged);
-        x.events->OnSpawnFeedbackText.Subscribe(&log, &HitLog::Feedback);
+        listening += x.events->OnShieldDamaged.Subscribe(&log, &HitLog::ShieldDamaged);
+        listening += x.events->OnShieldFallen.Subscribe(&log, &HitLog::ShieldFallen);
+        listening += x.events->OnTakeDamage.Subscribe(&log, &HitLog::TakeDamage);
+        listening += x.events->OnHpChanged.Subscribe(&log, &HitLog::HpChanged);
+        listening += x.events->OnHeal.Subscribe(&log, &HitLog::Heal);
+        listening += x.events->OnDamageDodged.Subscribe(&log, &HitLog::Dodged);
+        listening += x.events->OnSpawnFeedbackText.Subscribe(&log, &HitLog::Feedback);
     }
     static DamageResult Hit(int amount, DamageType type = DamageType::Physical) {
         return DamageResult(nullptr, nullptr, amount, type, false, false, false);
@@ -47,6 +47,7 @@ protected:
     EntityStatsProgressionSO table = Testing::MakeLevelTable({});
     FightingEntity e = MakeFightingEntity(world, {.table = &table, .hitPoints = 100});
     HitLog log;
+    Engine::Connections listening;
 };
 
 TEST_F(HealthTest, ShieldFirstThenHitPoints) {
@@ -159,14 +160,15 @@ TEST_F(HealthTest, ParryComesBeforeEveryOtherCheck) {
 TEST_F(HealthTest, PlayerHitFromACasterIsReportedGameWide) {
     FightingEntity p = MakeFightingEntity(world, {.table = &table, .player = true});
     int reports = 0;
-    Foundation::GameStaticEvents::OnCharacterDamaged.Subscribe(&reports, 0, [&](const DamageResult&, float hp, bool shielded) {
+    Engine::Connections listening;
+    listening += Foundation::GameStaticEvents::OnCharacterDamaged.Subscribe([&](const DamageResult&, float hp, bool shielded) {
         ++reports;
         EXPECT_FLOAT_EQ(hp, 0.9f);
         EXPECT_FALSE(shielded);
     });
     p.health->TakeDamage(Hit(10));
     p.health->TakeDamage(DamageResult(e.stats, p.stats, 0, DamageType::Physical, false, false, false));
-    Foundation::GameStaticEvents::OnCharacterDamaged.UnsubscribeAll(&reports);
+    listening.Clear();
     EXPECT_EQ(reports, 1) << "only a hit with a caster";
 }
 

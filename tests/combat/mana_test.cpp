@@ -19,7 +19,8 @@ TEST(ManaTest, SpendingIsRefusedAtZeroAndGainsAreBoosted) {
     EntityStatsProgressionSO table = Testing::MakeLevelTable({});
     Testing::FightingEntity p = Testing::MakeFightingEntity(world, {.table = &table, .player = true});
     std::vector<std::tuple<int, int, float, bool>> changes;
-    p.characterEvents->OnManaChanged.Subscribe(&changes, 0, [&](int mp, int change, float f, bool show) { changes.emplace_back(mp, change, f, show); });
+    Engine::Connections listening;
+    listening += p.characterEvents->OnManaChanged.Subscribe([&](int mp, int change, float f, bool show) { changes.emplace_back(mp, change, f, show); });
     p.mana->SetMpPoints(100);
     p.mana->SetCurrentMp(50);
     EXPECT_TRUE(p.mana->ConsumeMana(50));
@@ -52,17 +53,18 @@ protected:
     void SetUp() override {
         p.mana->SetMpPoints(100);
         p.mana->SetMpRegen(3.f);
-        Foundation::GameStaticEvents::OnAbilityToggledOff.Subscribe(this, 1, [this](Player::SkillAction s) {
+        listening += Foundation::GameStaticEvents::OnAbilityToggledOff.Subscribe([this](Player::SkillAction s) {
             forcedOff.push_back({s, world.clock().frameCount});
         });
     }
-    void TearDown() override { Foundation::GameStaticEvents::OnAbilityToggledOff.UnsubscribeAll(this); }
+    void TearDown() override { listening.Clear(); }
     void Seconds(float s) { world.StepFrames(static_cast<int>(s * 50.f + 0.5f), 0.02f); }
 
     Engine::World world;
     EntityStatsProgressionSO table = Testing::MakeLevelTable({{Stats::XP_LVLUP, {100}}});
     Testing::FightingEntity p = Testing::MakeFightingEntity(world, {.table = &table, .player = true});
     std::vector<std::pair<Player::SkillAction, std::int64_t>> forcedOff;
+    Engine::Connections listening;
 };
 
 TEST_F(ManaRoutinesTest, RegenerationStepsOnceASecondAndReportsTheWholeAmount) {

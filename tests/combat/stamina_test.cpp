@@ -15,15 +15,16 @@ protected:
         p.object->AddComponent<MotionEvents>();
         stamina = &p.object->AddComponent<Stamina>();
         stamina->SetUpStamina(30.f, 25.f);
-        Foundation::GameStaticEvents::OnAbilityToggledOff.Subscribe(this, 1, [this](Player::SkillAction) { offAt = world.clock().time; });
+        listening += Foundation::GameStaticEvents::OnAbilityToggledOff.Subscribe([this](Player::SkillAction) { offAt = world.clock().time; });
     }
-    void TearDown() override { Foundation::GameStaticEvents::OnAbilityToggledOff.UnsubscribeAll(this); }
+    void TearDown() override { listening.Clear(); }
 
     Engine::World world;
     EntityStatsProgressionSO table = Testing::MakeLevelTable({{Stats::XP_LVLUP, {100}}});
     Testing::FightingEntity p = Testing::MakeFightingEntity(world, {.table = &table, .player = true});
     Stamina* stamina = nullptr;
     double offAt = -1.0;
+    Engine::Connections listening;
 };
 
 TEST_F(StaminaTest, ADodgePaysItsCostAndRechargeRefillsToTheMaximum) {

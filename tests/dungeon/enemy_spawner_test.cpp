@@ -23,13 +23,13 @@ protected:
         level.levelName = "Test";
         level.rooms.push_back({"A", {.isEntrance = true}, {0, 0}, {4, 4}, {}});
         level.rooms.push_back({"B", {}, {5, 0}, {9, 4}, {{6, 1}}});
-        GameStaticEvents::OnRoomCleared.Subscribe(this, 1, [this](Engine::Handle<Room> room) {
+        listening += GameStaticEvents::OnRoomCleared.Subscribe([this](Engine::Handle<Room> room) {
             cleared.push_back(room.get());
         });
         Build();
     }
     void TearDown() override {
-        GameStaticEvents::OnRoomCleared.UnsubscribeAll(this);
+        listening.Clear();
         DungeonBuilder::InitializeOnLoad();
         EnemySpawner::InitializeOnLoad();
     }
@@ -45,6 +45,7 @@ protected:
     EnemySpawner& spawner = world.CreateObject("Spawner").AddComponent<EnemySpawner>();
     DungeonLevelSO level;
     std::vector<Room*> cleared;
+    Engine::Connections listening;
 };
 
 TEST_F(EnemySpawnerTest, TheLastEnemyOfTheRoomClearsItAndReportsThatRoom) {

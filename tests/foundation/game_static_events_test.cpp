@@ -49,31 +49,32 @@ protected:
         GameStaticEvents::OnControllerCommandAdd.Clear();
     }
     std::vector<std::string> log;
+    Engine::Connections listening;
 };
 
 TEST_F(GameStaticEventsTest, DuplicateRunsTwiceAndOneUnsubscribeLeavesOne) {
     Listener a{&log, "a"};
-    GameStaticEvents::OnPointsScored.Subscribe(&a, &Listener::OnPoints);
-    GameStaticEvents::OnPointsScored.Subscribe(&a, &Listener::OnPoints);
+    listening += GameStaticEvents::OnPointsScored.Subscribe(&a, &Listener::OnPoints);
+    Engine::Connection second = GameStaticEvents::OnPointsScored.Subscribe(&a, &Listener::OnPoints);
     GameStaticEvents::InvokePointsScoredEvent(5);
     EXPECT_EQ(a.points, 10);
 
-    GameStaticEvents::OnPointsScored.Unsubscribe(&a, &Listener::OnPoints);
+    second.Reset();
     GameStaticEvents::InvokePointsScoredEvent(5);
     EXPECT_EQ(a.points, 15) << "one registration is left and still runs";
 
-    Listener stranger{&log, "x"};
-    GameStaticEvents::OnPointsScored.Unsubscribe(&stranger, &Listener::OnPoints);
+    Engine::Connection stranger;
+    stranger.Reset();
     GameStaticEvents::InvokePointsScoredEvent(1);
     EXPECT_EQ(a.points, 16) << "removing a handler never subscribed changes nothing";
 }
 
-TEST_F(GameStaticEventsTest, UnsubscribeRemovesTheLastEqualRegistration) {
+TEST_F(GameStaticEventsTest, AConnectionRemovesItsOwnRegistration) {
     Listener a{&log, "a"}, b{&log, "b"};
-    GameStaticEvents::OnPointsScored.Subscribe(&a, &Listener::OnPoints);
-    GameStaticEvents::OnPointsScored.Subscribe(&b, &Listener::OnPoints);
-    GameStaticEvents::OnPointsScored.Subscribe(&a, &Listener::OnPoints);
-    GameStaticEvents::OnPointsScored.Unsubscribe(&a, &Listener::OnPoints);
+    listening += GameStaticEvents::OnPointsScored.Subscribe(&a, &Listener::OnPoints);
+    listening += GameStaticEvents::OnPointsScored.Subscribe(&b, &Listener::OnPoints);
+    Engine::Connection lastA = GameStaticEvents::OnPointsScored.Subscribe(&a, &Listener::OnPoints);
+    lastA.Reset();
     GameStaticEvents::InvokePointsScoredEvent(1);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
 }
@@ -83,24 +84,25 @@ struct Meddler {
     Listener* victim = nullptr;
     Listener* newcomer = nullptr;
     std::vector<std::string>* log = nullptr;
+    Engine::Connection own, victimConnection, newcomerConnection;
     void OnPoints(int) {
         log->push_back("meddler");
-        GameStaticEvents::OnPointsScored.Unsubscribe(victim, &Listener::OnPoints);
-        GameStaticEvents::OnPointsScored.Subscribe(newcomer, &Listener::OnPoints);
-        GameStaticEvents::OnPointsScored.Unsubscribe(this, &Meddler::OnPoints);
+        victimConnection.Reset();
+        newcomerConnection = GameStaticEvents::OnPointsScored.Subscribe(newcomer, &Listener::OnPoints);
+        own.Reset();
     }
 };
 
 TEST_F(GameStaticEventsTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
     Listener victim{&log, "victim"}, newcomer{&log, "newcomer"}, last{&log, "last"};
-    Meddler meddler{&victim, &newcomer, &log};
-    GameStaticEvents::OnPointsScored.Subscribe(&meddler, &Meddler::OnPoints);
-    GameStaticEvents::OnPointsScored.Subscribe(&victim, &Listener::OnPoints);
-    GameStaticEvents::OnPointsScored.Subscribe(&last, &Listener::OnPoints);
+    Meddler meddler{&victim, &newcomer, &log, {}, {}, {}};
+    meddler.own = GameStaticEvents::OnPointsScored.Subscribe(&meddler, &Meddler::OnPoints);
+    meddler.victimConnection = GameStaticEvents::OnPointsScored.Subscribe(&victim, &Listener::OnPoints);
+    listening += GameStaticEvents::OnPointsScored.Subscribe(&last, &Listener::OnPoints);
 
     GameStaticEvents::InvokePointsScoredEvent(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"meddler", "victim", "last"}))
-        << "the removed handler still runs in this raise, the added one does not";
+    EXPECT_EQ(log, (std::vector<std::string>{"meddler", "last"}))
+        << "the removed handler is not called later in this raise, the added one waits";
 
     log.clear();
     GameStaticEvents::InvokePointsScoredEvent(1);
@@ -109,7 +111,7 @@ TEST_F(GameStaticEventsTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
 
 TEST_F(GameStaticEventsTest, StringChannelMatchesWholeNamesCaseSensitively) {
     Listener a;
-    GameStaticEvents::OnGameEvent.Subscribe(&a, &Listener::OnGameEvent);
+    listening += GameStaticEvents::OnGameEvent.Subscribe(&a, &Listener::OnGameEvent);
     for (const char* near : {"Revive ", "revive", "REVIVE", " Revive", "Reviv", ""})
         GameStaticEvents::InvokeGameEvent(near);
     EXPECT_EQ(a.revives, 0);
@@ -128,7 +130,7 @@ TEST_F(GameStaticEventsTest, LoadScreenRequestWithoutListenerNeverCallsBack) {
     EXPECT_EQ(calls, 0);
 
     std::string asked;
-    GameStaticEvents::OnLoadScreenRequest.Subscribe(this, 1, [&](const std::string& name, const LoadScreenCallback& cb) {
+    listening += GameStaticEvents::OnLoadScreenRequest.Subscribe([&](const std::string& name, const LoadScreenCallback& cb) {
         asked = name;
         cb(nullptr);
     });
@@ -141,19 +143,19 @@ TEST_F(GameStaticEventsTest, LoadScreenRequestWithoutListenerNeverCallsBack) {
 TEST_F(GameStaticEventsTest, IrregularRaisersReachTheirEvents) {
     int hits = 0;
     auto count = [&](auto&&...) { ++hits; };
-    GameStaticEvents::OnBossRoomEnter.Subscribe(this, 1, count);
-    GameStaticEvents::OnDungeonMapToggled.Subscribe(this, 1, count);
-    GameStaticEvents::OnAbilityReleased.Subscribe(this, 1, count);
-    GameStaticEvents::OnToggleableAbilityActivated.Subscribe(this, 1, count);
-    GameStaticEvents::OnShowHUD.Subscribe(this, 1, count);
-    GameStaticEvents::OnHideHUD.Subscribe(this, 1, count);
-    GameStaticEvents::OnTryDestinationTeleport.Subscribe(this, 1, count);
-    GameStaticEvents::OnLoadScreenRequest.Subscribe(this, 1, count);
-    GameStaticEvents::OnLoadScreenRelease.Subscribe(this, 1, count);
-    GameStaticEvents::OnRetraceRewardInfoEvent.Subscribe(this, 1, count);
-    GameStaticEvents::OnPassiveSlotRemoveEvent.Subscribe(this, 1, count);
-    GameStaticEvents::OnDamageUpgradeEvent.Subscribe(this, 1, count);
-    GameStaticEvents::OnGlyphPathRefundEvent.Subscribe(this, 1, count);
+    listening += GameStaticEvents::OnBossRoomEnter.Subscribe(count);
+    listening += GameStaticEvents::OnDungeonMapToggled.Subscribe(count);
+    listening += GameStaticEvents::OnAbilityReleased.Subscribe(count);
+    listening += GameStaticEvents::OnToggleableAbilityActivated.Subscribe(count);
+    listening += GameStaticEvents::OnShowHUD.Subscribe(count);
+    listening += GameStaticEvents::OnHideHUD.Subscribe(count);
+    listening += GameStaticEvents::OnTryDestinationTeleport.Subscribe(count);
+    listening += GameStaticEvents::OnLoadScreenRequest.Subscribe(count);
+    listening += GameStaticEvents::OnLoadScreenRelease.Subscribe(count);
+    listening += GameStaticEvents::OnRetraceRewardInfoEvent.Subscribe(count);
+    listening += GameStaticEvents::OnPassiveSlotRemoveEvent.Subscribe(count);
+    listening += GameStaticEvents::OnDamageUpgradeEvent.Subscribe(count);
+    listening += GameStaticEvents::OnGlyphPathRefundEvent.Subscribe(count);
 
     GameStaticEvents::InvokeBossRoomEnter(2);
     GameStaticEvents::InvokeMapToggledEvent();
@@ -175,7 +177,7 @@ TEST_F(GameStaticEventsTest, IrregularRaisersReachTheirEvents) {
 TEST_F(GameStaticEventsTest, EventsNobodyRaisesStillWork) {
     GameStaticEvents::InvokeHoverInteractableEvent(nullptr);  // no handler: nothing happens
     int added = 0;
-    GameStaticEvents::OnControllerCommandAdd.Subscribe(this, 1, [&](UI::IControllerCommand*) { ++added; });
+    listening += GameStaticEvents::OnControllerCommandAdd.Subscribe([&](UI::IControllerCommand*) { ++added; });
     GameStaticEvents::InvokeControllerCommandAddEvent(nullptr);
     EXPECT_EQ(added, 1);
     AccountStaticEvents::InvokeCharacterUnlockedEvent("warrior");

@@ -34,10 +34,10 @@ protected:
                                {SpriteAtlasType::Characters, {"Atlas_Chars"}}, {SpriteAtlasType::Items, {"Atlas_Items"}}};
         manager->loadingScreens = {{"Village", "LoadingScreens/Village"}};
         manager->BuildDictionaries();
-        GameStaticEvents::OnGameEvent.Subscribe(this, 1, [this](std::string_view n) { events.emplace_back(n); });
+        listening += GameStaticEvents::OnGameEvent.Subscribe([this](std::string_view n) { events.emplace_back(n); });
     }
     void TearDown() override {
-        GameStaticEvents::OnGameEvent.Unsubscribe(this, 1);
+        listening.Clear();
         Engine::Assets::Reset();
     }
     void Frame() { world.Step(0.02f); }
@@ -50,6 +50,7 @@ protected:
     Engine::World world;
     SpriteAtlasRequestsManager* manager = nullptr;
     std::vector<std::string> events;
+    Engine::Connections listening;
 };
 
 TEST_F(SpriteAtlasRequestsManagerTest, TwoRequestsBeforeTheLoadEndsShareOneLoadAndTheUiAtlasIsAnnouncedOnce) {

@@ -94,13 +94,12 @@ void RunFixture::StartWorld() {
     Foundation::GameScenesDefinition definition;
     for (const auto& f : floors) definition.floors.push_back(f);
     Foundation::GameScenes::Register(*world_, definition);
-    GameStaticEvents::OnGameEvent.Subscribe(this, 0, [this](std::string_view name) { events_.emplace_back(name); });
-    Engine::SaveSystem::OnStoreEvent().Subscribe(this, 0, [this](const std::string& name) { events_.push_back("store:" + name); });
+    listening_ += GameStaticEvents::OnGameEvent.Subscribe([this](std::string_view name) { events_.emplace_back(name); });
+    listening_ += Engine::SaveSystem::OnStoreEvent().Subscribe([this](const std::string& name) { events_.push_back("store:" + name); });
 }
 
 void RunFixture::StopWorld() {
-    GameStaticEvents::OnGameEvent.UnsubscribeAll(this);
-    Engine::SaveSystem::OnStoreEvent().UnsubscribeAll(this);
+    listening_.Clear();
     world_.reset();
     Engine::SaveSystem::Reset();
     Engine::SaveSystem::SetFile({});

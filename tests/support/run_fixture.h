@@ -4,6 +4,7 @@
 // normal rooms and a boss room. With designerData the classes and everything else come from the
 // game's own data folder instead (the floors stay these). Every string event and store event is
 // recorded in order; store events as "store:" + name.
+#include "engine/core/connection.h"
 #include "engine/core/world.h"
 #include "support/temp_folder.h"
 
@@ -85,6 +86,7 @@ private:
     bool designerData_ = false;
     std::unique_ptr<Engine::World> world_;
     std::vector<std::string> events_;
+    Engine::Connections listening_;
 };
 
 }  // namespace Duskreach::Testing

@@ -30,13 +30,12 @@ void TitleFixture::StartWorld() {
     Foundation::GameScenes::Register(*world_);
     keyboard_ = std::make_unique<Engine::ScriptedInputDevice>(world_->GetService<Engine::InputService>(),
                                                               Engine::DeviceKind::Keyboard, "Scripted keyboard");
-    GameStaticEvents::OnGameEvent.Subscribe(this, 0, [this](std::string_view name) { events_.emplace_back(name); });
-    Engine::SaveSystem::OnStoreEvent().Subscribe(this, 0, [this](const std::string& name) { events_.push_back("store:" + name); });
+    listening_ += GameStaticEvents::OnGameEvent.Subscribe([this](std::string_view name) { events_.emplace_back(name); });
+    listening_ += Engine::SaveSystem::OnStoreEvent().Subscribe([this](const std::string& name) { events_.push_back("store:" + name); });
 }
 
 void TitleFixture::StopWorld() {
-    GameStaticEvents::OnGameEvent.UnsubscribeAll(this);
-    Engine::SaveSystem::OnStoreEvent().UnsubscribeAll(this);
+    listening_.Clear();
     keyboard_.reset();
     world_.reset();
     Engine::SaveSystem::Reset();

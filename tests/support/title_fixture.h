@@ -3,6 +3,7 @@
 // save store in a temporary folder, and the title scene loaded. Every string event and store
 // event is recorded in order; store events as "store:" + name.
 #include "engine/input/scripted_input_device.h"
+#include "engine/core/connection.h"
 #include "engine/core/world.h"
 #include "support/temp_folder.h"
 
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<Engine::World> world_;
     std::unique_ptr<Engine::ScriptedInputDevice> keyboard_;
     std::vector<std::string> events_;
+    Engine::Connections listening_;
 };
 
 }  // namespace Duskreach::Testing

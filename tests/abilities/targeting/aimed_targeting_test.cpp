@@ -27,11 +27,10 @@ protected:
         o.SetTag("Player");
         o.SetPosition({2.f, 1.f, 0.f});
         player = &o.AddComponent<Testing::AbilityPlayerDouble>();
-        GameStaticEvents::OnStartAbilityTargeting.Subscribe(this, 1, [this](SkillAction) {
+        listening += GameStaticEvents::OnStartAbilityTargeting.Subscribe([this](SkillAction) {
             startedAt.push_back(world.clock().time);
         });
     }
-    ~AimedTargetingTest() override { GameStaticEvents::OnStartAbilityTargeting.Unsubscribe(this, 1); }
 
     // Starts an aim; returns the context, and counts the strategy's callbacks.
     std::shared_ptr<AbilityData> Aim(const std::shared_ptr<AimedTargeting>& strategy) {
@@ -46,6 +45,7 @@ protected:
     Testing::AbilityPlayerDouble* player = nullptr;
     std::vector<double> startedAt;
     int finished = 0;
+    Engine::Connections listening;
 };
 
 TEST_F(AimedTargetingTest, ADragStartsTheAimFromASquaredLengthOf004OnceAnAim) {

@@ -23,7 +23,7 @@ TEST(PlayerTargetingTest, AnEnemyAimsAtThePlayerWithinItsActivationAndTurnsToIt)
     Engine::Object& enemy = world.CreateObject("enemy");
     auto& hub = enemy.AddComponent<Combat::CombatEvents>();
     std::vector<Engine::Vec3> turnedTo;
-    hub.OnAbilityTargetAquired.Subscribe(&turnedTo, 1, [&turnedTo](Engine::Vec3 at, bool adjust) {
+    Engine::Connection turning = hub.OnAbilityTargetAquired.Subscribe([&turnedTo](Engine::Vec3 at, bool adjust) {
         EXPECT_TRUE(adjust);
         turnedTo.push_back(at);
     });
@@ -42,7 +42,6 @@ TEST(PlayerTargetingTest, AnEnemyAimsAtThePlayerWithinItsActivationAndTurnsToIt)
         ASSERT_FALSE(turnedTo.empty());
         EXPECT_EQ(turnedTo.back(), want);
     }
-    hub.OnAbilityTargetAquired.Unsubscribe(&turnedTo, 1);
 }
 
 }  // namespace

@@ -13,19 +13,21 @@ struct Listener {
     std::string name;
     Event<int>* event = nullptr;
     Listener* other = nullptr;
+    Connection* otherConnection = nullptr;
+    Connections* kept = nullptr;
     void OnValue(int v) { log->push_back(name + std::to_string(v)); }
-    void RemoveOther(int) { event->Unsubscribe(other, &Listener::OnValue); }
-    void AddOther(int) { event->Subscribe(other, &Listener::OnValue); }
+    void RemoveOther(int) { otherConnection->Reset(); }
+    void AddOther(int) { *kept += event->Subscribe(other, &Listener::OnValue); }
 };
 
 TEST(EventTest, SubscribedTwiceRunsTwiceAndOneUnsubscribeLeavesOne) {
     std::vector<std::string> log;
     Event<int> e;
     Listener a{&log, "a"};
-    e.Subscribe(&a, &Listener::OnValue);
-    e.Subscribe(&a, &Listener::OnValue);
+    Connection first = e.Subscribe(&a, &Listener::OnValue);
+    Connection second = e.Subscribe(&a, &Listener::OnValue);
     e.Invoke(1);
-    e.Unsubscribe(&a, &Listener::OnValue);
+    second.Reset();
     e.Invoke(2);
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "a1", "a2"}));
 }
@@ -33,34 +35,85 @@ TEST(EventTest, SubscribedTwiceRunsTwiceAndOneUnsubscribeLeavesOne) {
 TEST(EventTest, RaiseWalksTheListAsItWasWhenItBegan) {
     std::vector<std::string> log;
     Event<int> e;
+    Connections kept;
+    Connection removedConnection;
     Listener removed{&log, "removed"};
     Listener added{&log, "added"};
-    Listener remover{&log, "remover", &e, &removed};
-    Listener adder{&log, "adder", &e, &added};
-    e.Subscribe(&remover, &Listener::RemoveOther);
-    e.Subscribe(&adder, &Listener::AddOther);
-    e.Subscribe(&removed, &Listener::OnValue);
+    Listener remover{&log, "remover", &e, &removed, &removedConnection};
+    Listener adder{&log, "adder", &e, &added, nullptr, &kept};
+    Connection removerConnection = e.Subscribe(&remover, &Listener::RemoveOther);
+    Connection adderConnection = e.Subscribe(&adder, &Listener::AddOther);
+    removedConnection = e.Subscribe(&removed, &Listener::OnValue);
     e.Invoke(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"removed1"}));
+    // A handler disconnected during the raise is not called later in it; one added waits.
+    EXPECT_EQ(log, (std::vector<std::string>{}));
     log.clear();
-    e.Unsubscribe(&adder, &Listener::AddOther);
+    adderConnection.Reset();
     e.Invoke(2);
     EXPECT_EQ(log, (std::vector<std::string>{"added2"}));
 }
 
-TEST(EventTest, EqualityIsOwnerAndMethod) {
+TEST(EventTest, EachConnectionRemovesOnlyItsOwnHandler) {
     std::vector<std::string> log;
     Event<int> e;
     Listener a{&log, "a"}, b{&log, "b"};
-    e.Subscribe(&a, &Listener::OnValue);
-    e.Subscribe(&b, &Listener::OnValue);
-    e.Unsubscribe(&a, &Listener::OnValue);
-    e.Unsubscribe(&a, &Listener::OnValue);  // nothing left of a: no effect
+    Connection ca = e.Subscribe(&a, &Listener::OnValue);
+    Connection cb = e.Subscribe(&b, &Listener::OnValue);
+    ca.Reset();
+    ca.Reset();  // nothing left of a: no effect
     e.Invoke(3);
     EXPECT_EQ(log, (std::vector<std::string>{"b3"}));
-    e.UnsubscribeAll(&b);
+    cb.Reset();
     EXPECT_TRUE(e.empty());
     e.Invoke(4);  // nobody listens: nothing happens
+}
+
+TEST(EventTest, ConnectionsEndWithTheirScopeAndMoveWithoutEnding) {
+    std::vector<std::string> log;
+    Event<int> e;
+    Listener a{&log, "a"};
+    Connection outer;
+    {
+        Connection inner = e.Subscribe(&a, &Listener::OnValue);
+        Connection scoped = e.Subscribe([&log](int v) { log.push_back("lambda" + std::to_string(v)); });
+        e.Invoke(1);
+        outer = std::move(inner);
+    }
+    EXPECT_TRUE(outer.connected());
+    e.Invoke(2);
+    outer = Connection{};  // reassigned: the old one ends
+    EXPECT_TRUE(e.empty());
+    e.Invoke(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "lambda1", "a2"}));
+}
+
+TEST(EventTest, AnEventThatDiesFirstLeavesItsConnectionsDisconnected) {
+    std::vector<std::string> log;
+    Listener a{&log, "a"};
+    Connection kept;
+    Connections bag;
+    {
+        Event<int> e;
+        kept = e.Subscribe(&a, &Listener::OnValue);
+        bag += e.Subscribe(&a, &Listener::OnValue);
+        e.Invoke(1);
+    }
+    EXPECT_FALSE(kept.connected());
+    kept.Reset();  // the event is gone: nothing to reach
+    bag.Clear();
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a1"}));
+}
+
+TEST(EventTest, ClearDisconnectsEveryHandlerAndRaisingItselfGoesOn) {
+    std::vector<std::string> log;
+    Event<int> e;
+    Listener a{&log, "a"};
+    Connection first = e.Subscribe([&e](int) { e.Clear(); });
+    Connection second = e.Subscribe(&a, &Listener::OnValue);
+    e.Invoke(1);  // cleared by its first handler: the second is not called
+    EXPECT_FALSE(second.connected());
+    EXPECT_TRUE(e.empty());
+    EXPECT_TRUE(log.empty());
 }
 
 }  // namespace

@@ -48,9 +48,9 @@ class InputActionsTest : public ::testing::Test {
 protected:
     void Frame() { world.Step(0.016f); }
     void Record(InputAction& action) {
-        action.started.Subscribe(this, 1, [this](const InputActionContext& c) { Add("started", c); });
-        action.performed.Subscribe(this, 2, [this](const InputActionContext& c) { Add("performed", c); });
-        action.cancelled.Subscribe(this, 3, [this](const InputActionContext& c) { Add("cancelled", c); });
+        listening += action.started.Subscribe([this](const InputActionContext& c) { Add("started", c); });
+        listening += action.performed.Subscribe([this](const InputActionContext& c) { Add("performed", c); });
+        listening += action.cancelled.Subscribe([this](const InputActionContext& c) { Add("cancelled", c); });
     }
     void Add(const char* phase, const InputActionContext& c) { log.push_back({phase, c.ReadValue<Vec2>(), c.control}); }
     std::vector<std::string> Phases() const {
@@ -63,6 +63,7 @@ protected:
     InputService& input = world.GetService<InputService>();
     std::unique_ptr<InputActionSet> set = InputActionSet::FromJson(kControls, input);
     std::vector<Recorded> log;
+    Engine::Connections listening;
 };
 
 TEST_F(InputActionsTest, WAndDHeldGiveADiagonalOfLengthOneThroughTheComposite) {
@@ -192,7 +193,8 @@ TEST_F(InputActionsTest, AHandlerMayDropTheWholeSet) {
     ScriptedInputDevice keyboard(input, DeviceKind::Keyboard);
     InputAction& attack = set->GetMap("Combat").GetAction("Attack");
     int calls = 0;
-    attack.started.Subscribe(this, 9, [&](const InputActionContext&) {
+    Engine::Connections listening;
+    listening += attack.started.Subscribe([&](const InputActionContext&) {
         ++calls;
         set.reset();
     });

@@ -64,7 +64,8 @@ TEST_F(InputServiceTest, ScriptedChangesLandOnTheirFrames) {
 
 TEST_F(InputServiceTest, GamepadsComingAndGoingAreAnnouncedAndLetGoOfTheirButtons) {
     std::vector<std::string> changes;
-    input.deviceChanged.Subscribe(this, 1, [&](const InputDevice& d, InputDeviceChange c) {
+    Engine::Connections listening;
+    listening += input.deviceChanged.Subscribe([&](const InputDevice& d, InputDeviceChange c) {
         changes.push_back(std::string(c == InputDeviceChange::Added ? "added " : "removed ") + LayoutName(d.kind) + " " + d.name);
     });
     auto set = InputActionSet::FromJson(R"({"name": "UI", "maps": [{"name": "Commands", "actions": [{"name": "A", "type": "Button"}],
@@ -73,7 +74,7 @@ TEST_F(InputServiceTest, GamepadsComingAndGoingAreAnnouncedAndLetGoOfTheirButton
     set->Enable();
     InputAction& a = set->GetMap("Commands").GetAction("A");
     std::vector<std::string> phases;
-    a.cancelled.Subscribe(this, 2, [&](const InputActionContext& c) { phases.push_back(ToString(c.phase)); });
+    listening += a.cancelled.Subscribe([&](const InputActionContext& c) { phases.push_back(ToString(c.phase)); });
 
     EXPECT_EQ(input.currentGamepad(), nullptr);
     {

@@ -50,11 +50,11 @@ protected:
         UserFolder::Set(folder.path());
         SaveSystem::SetFile({});
         SaveSystem::Reset();
-        SaveSystem::OnStoreEvent().Subscribe(this, 0, [this](const std::string& name) { heard.push_back(name); });
+        listening += SaveSystem::OnStoreEvent().Subscribe([this](const std::string& name) { heard.push_back(name); });
         for (const char* scene : {"LoginScene", "TownScene", "MainGameScene"}) world.scenes().Register(scene, nullptr);
     }
     ~SaveSystemTest() override {
-        SaveSystem::OnStoreEvent().UnsubscribeAll(this);
+        listening.Clear();
         SaveSystem::Reset();
         UserFolder::Set({});
     }
@@ -63,6 +63,7 @@ protected:
     Testing::TempFolder folder;
     World world;
     std::vector<std::string> heard;
+    Engine::Connections listening;
 };
 
 TEST_F(SaveSystemTest, TheStoreLivesInThePlayersFolder) {

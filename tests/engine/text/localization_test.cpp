@@ -44,8 +44,8 @@ TEST_F(LocalizationTest, TheNineLocalesComeInOrderWithCodesAndNames) {
 
 TEST_F(LocalizationTest, SelectingAnnouncesOnlyRealChanges) {
     std::vector<std::string> seen;
-    int owner = 0;
-    Localization::LocaleChanged().Subscribe(&owner, 0, [&](const Locale& l) { seen.push_back(l.code); });
+    Engine::Connections listening;
+    listening += Localization::LocaleChanged().Subscribe([&](const Locale& l) { seen.push_back(l.code); });
     EXPECT_TRUE(Localization::SelectLocale("fr"));
     EXPECT_TRUE(Localization::SelectLocale("fr"));
     EXPECT_TRUE(Localization::SelectLocale(7));
@@ -53,7 +53,7 @@ TEST_F(LocalizationTest, SelectingAnnouncesOnlyRealChanges) {
     EXPECT_FALSE(Localization::SelectLocale("ja"));
     EXPECT_FALSE(Localization::SelectLocale(9));
     EXPECT_FALSE(Localization::SelectLocale(-1));
-    Localization::LocaleChanged().UnsubscribeAll(&owner);
+    listening.Clear();
     EXPECT_EQ(seen, (std::vector<std::string>{"fr", "zh-Hans"}));
     EXPECT_EQ(Localization::SelectedLocale().code, "zh-Hans");
     EXPECT_TRUE(log.Contains(LogLevel::Error, "'ja'"));
@@ -125,8 +125,8 @@ TEST_F(LocalizationTest, ALocalizedStringAnnouncesItsNewText) {
     LocalizedString label("UI_Strings", "Crafted");
     label.SetArguments({2});
     std::vector<std::string> texts;
-    int owner = 0;
-    label.TextChanged().Subscribe(&owner, 0, [&](const std::string& t) { texts.push_back(t); });
+    Engine::Connections listening;
+    listening += label.TextChanged().Subscribe([&](const std::string& t) { texts.push_back(t); });
     EXPECT_EQ(label.GetText(), "Crafted x2");
     Localization::SelectLocale("fr");
     label.SetArguments({5});
@@ -138,11 +138,11 @@ TEST_F(LocalizationTest, ALocalizedStringAnnouncesItsNewText) {
 TEST_F(LocalizationTest, AStringDestroyedWhileTheChangeIsAnnouncedIsNotCalled) {
     std::unique_ptr<LocalizedString> doomed;
     int heard = 0;
-    int owner = 0;
     LocalizedString killer("UI_Strings", "Craft");  // listens first, so it runs first
-    killer.TextChanged().Subscribe(&owner, 0, [&](const std::string&) { doomed.reset(); });
+    Engine::Connections listening;
+    listening += killer.TextChanged().Subscribe([&](const std::string&) { doomed.reset(); });
     doomed = std::make_unique<LocalizedString>("UI_Strings", "Craft");
-    doomed->TextChanged().Subscribe(&owner, 0, [&](const std::string&) { ++heard; });
+    listening += doomed->TextChanged().Subscribe([&](const std::string&) { ++heard; });
     Localization::SelectLocale("fr");
     EXPECT_EQ(heard, 0);
     EXPECT_EQ(doomed, nullptr);

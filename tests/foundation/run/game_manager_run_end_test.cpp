@@ -156,8 +156,9 @@ TEST_F(GameManagerRunEndTest, AWonRunEndsOnceThroughItsScreensAndReturnsToTown) 
     Meta::StatisticsManager::Instance()->enemyPoints = 120;
     Meta::StatisticsManager::Instance()->runRozuvovGained = 7;
     std::vector<int> gear, rozuvov;
-    GameStaticEvents::OnProcessGearExperience.Subscribe(this, 0, [&](int p) { gear.push_back(p); });
-    GameStaticEvents::OnRozuvovGained.Subscribe(this, 0, [&](int a) { rozuvov.push_back(a); });
+    Engine::Connections listening;
+    listening += GameStaticEvents::OnProcessGearExperience.Subscribe([&](int p) { gear.push_back(p); });
+    listening += GameStaticEvents::OnRozuvovGained.Subscribe([&](int a) { rozuvov.push_back(a); });
     WinRun();
     game.Frames(1);
     // A pause under the victory (the skill-upgrade window pausing) must not start it again.
@@ -181,8 +182,7 @@ TEST_F(GameManagerRunEndTest, AWonRunEndsOnceThroughItsScreensAndReturnsToTown) 
     EXPECT_EQ(game.Count(Settings::sceneChanging), 1);
     EXPECT_FALSE(StoredAccount().validSaveData) << "a won run is never offered again";
     EXPECT_EQ(Engine::Time::timeScale(), 1.f);
-    GameStaticEvents::OnProcessGearExperience.UnsubscribeAll(this);
-    GameStaticEvents::OnRozuvovGained.UnsubscribeAll(this);
+    listening.Clear();
 }
 
 TEST_F(GameManagerRunEndTest, QuitFromThePauseMenuLeavesTheClockRunning) {
@@ -219,7 +219,8 @@ TEST_F(GameManagerRunEndTest, BackgroundSavesOnlyOncePerFloor) {
 TEST_F(GameManagerRunEndTest, ClosingTheAppDuringTheLossGrantsTheRunAtOnce) {
     Meta::StatisticsManager::Instance()->enemyPoints = 40;
     std::vector<float> gearXp;
-    GameStaticEvents::OnGearExpGained.Subscribe(this, 0, [&](float p) { gearXp.push_back(p); });
+    Engine::Connections listening;
+    listening += GameStaticEvents::OnGearExpGained.Subscribe([&](float p) { gearXp.push_back(p); });
     auto gem = std::make_shared<Items::InventoryUnit>();
     gem->ItemID = "Gem";
     gem->canBeCarriedInBag = true;
@@ -231,7 +232,7 @@ TEST_F(GameManagerRunEndTest, ClosingTheAppDuringTheLossGrantsTheRunAtOnce) {
     EXPECT_EQ(game.Count("store:Save"), 1);
     EXPECT_EQ(Items::InventoriesManager::Instance().BagInventory().At(0), nullptr) << "the bag was emptied";
     EXPECT_NE(Items::InventoriesManager::Instance().Find(Settings::mainInventory)->At(0), nullptr);
-    GameStaticEvents::OnGearExpGained.UnsubscribeAll(this);
+    listening.Clear();
 }
 
 TEST_F(GameManagerRunEndTest, EmptyingTheBagKeepsCarriedGearAndOwnsBlueprints) {

@@ -229,7 +229,8 @@ TEST_F(GameManagerTest, EscapeOpensTheSettingsInPlayAndTabTheMapOnlyOutsideFight
     Engine::InputService& input = game.world().GetService<Engine::InputService>();
     Engine::ScriptedInputDevice keyboard(input, Engine::DeviceKind::Keyboard);
     std::vector<UIActionType> actions;
-    GameStaticEvents::OnUIAction.Subscribe(this, 0, [&](UIActionType a) { actions.push_back(a); });
+    Engine::Connections listening;
+    listening += GameStaticEvents::OnUIAction.Subscribe([&](UIActionType a) { actions.push_back(a); });
     auto tap = [&](std::string_view key) {
         keyboard.Press(key);
         game.Frames(1);
@@ -250,7 +251,7 @@ TEST_F(GameManagerTest, EscapeOpensTheSettingsInPlayAndTabTheMapOnlyOutsideFight
     tap("escape");
     EXPECT_EQ(game.Count(Settings::closeSettingsMenu), 1);
     EXPECT_EQ(game.run().gameState, GameState::EngagingEnemies);
-    GameStaticEvents::OnUIAction.UnsubscribeAll(this);
+    listening.Clear();
 }
 
 TEST_F(GameManagerTest, AMessageEndsEarlyOnlyOnReturnWithAFingerOnTheScreen) {

@@ -138,7 +138,8 @@ TEST(GameSettingsStoreTest, ARecordOfTheWrongShapeIsKeptInTheStore) {
 TEST_F(GameSettingsTest, ALoadedLanguageIsSelectedOrAnnouncedWhenItIsAlreadyTheSelectedOne) {
     GameSettings& settings = GameSettings::Instance();
     std::vector<std::string> events;
-    GameStaticEvents::OnGameEvent.Subscribe(this, 7, [&events](std::string_view n) { events.emplace_back(n); });
+    Engine::Connections listening;
+    listening += GameStaticEvents::OnGameEvent.Subscribe([&events](std::string_view n) { events.emplace_back(n); });
 
     settings.OnLoad(R"({"localeIdentifier":"en"})");
     EXPECT_EQ(events, (std::vector<std::string>{"LanguageLoaded"}));
@@ -155,7 +156,7 @@ TEST_F(GameSettingsTest, ALoadedLanguageIsSelectedOrAnnouncedWhenItIsAlreadyTheS
     GameStaticEvents::InvokeGameEvent("SceneChange");
     settings.OnLoad(R"({"localeIdentifier":"fr"})");
     EXPECT_EQ(Engine::Localization::SelectedLocale().code, "fr");
-    GameStaticEvents::OnGameEvent.Unsubscribe(this, 7);
+    listening.Clear();
 }
 
 TEST_F(GameSettingsTest, TheExtraLastLanguageEntrySelectsTheFirstLanguageAndNothingPastItIsUsed) {
@@ -191,9 +192,10 @@ TEST_F(GameSettingsTest, AFirstStartGoesToAnotherLanguageThenToTheSystemOneOnceT
         settings.systemLanguage = c.system;
         Testing::LogCapture log(Engine::LogLevel::Info);
         std::vector<std::string> selected;
-        Engine::Localization::LocaleChanged().Subscribe(this, 8, [&selected](const Engine::Locale& l) { selected.push_back(l.code); });
+        Engine::Connections listening;
+        listening += Engine::Localization::LocaleChanged().Subscribe([&selected](const Engine::Locale& l) { selected.push_back(l.code); });
         for (int i = 0; i < 6; ++i) local.Step(0.02f);
-        Engine::Localization::LocaleChanged().Unsubscribe(this, 8);
+        listening.Clear();
         EXPECT_EQ(selected, (std::vector<std::string>{c.first, c.last})) << c.system;
         EXPECT_TRUE(log.Contains(std::string("First time loading: Locale set to different language than system: ") + c.firstName));
         EXPECT_TRUE(log.Contains(std::string("First time loading: Locale reset to system language: ") + c.lastName));
@@ -296,11 +298,12 @@ TEST_F(GameSettingsTest, OutsideARunTheWindowHasNoQuitButtonsAndQuitRunDoesNothi
     EXPECT_FLOAT_EQ(w.settingsMenu->alpha, 1.f);
 
     std::vector<std::string> events;
-    GameStaticEvents::OnGameEvent.Subscribe(this, 7, [&events](std::string_view n) { events.emplace_back(n); });
+    Engine::Connections listening;
+    listening += GameStaticEvents::OnGameEvent.Subscribe([&events](std::string_view n) { events.emplace_back(n); });
     settings.QuitRun();
     EXPECT_TRUE(events.empty());
     GameStaticEvents::InvokeGameEvent("CloseSettings");
-    GameStaticEvents::OnGameEvent.Unsubscribe(this, 7);
+    listening.Clear();
     Frames(20);
     EXPECT_FALSE(settings.SettingsOpened());
     EXPECT_FALSE(w.settingsMenu->object().activeSelf());

@@ -75,14 +75,15 @@ TEST_F(PlayerAccountManagerTest, AnUnknownIdIsLoggedAndKeepsTheCurrentClass) {
 
 TEST_F(PlayerAccountManagerTest, UnlockingTwiceLogsAndAnnouncesOnce) {
     std::vector<std::string> unlocked;
-    GameStaticEvents::OnCharacterUnlocked.Subscribe(this, 0, [&](const std::string& id) { unlocked.push_back(id); });
+    Engine::Connections listening;
+    listening += GameStaticEvents::OnCharacterUnlocked.Subscribe([&](const std::string& id) { unlocked.push_back(id); });
     Testing::LogCapture log;
     account().UnlockCharacter("Mage");
     account().UnlockCharacter("Mage");
     EXPECT_EQ(unlocked, std::vector<std::string>{"Mage"});
     EXPECT_TRUE(log.Contains("Unlocking character: Mage with ID: Mage"));
     EXPECT_EQ(log.Count("Character already unlocked."), 1);
-    GameStaticEvents::OnCharacterUnlocked.UnsubscribeAll(this);
+    listening.Clear();
 }
 
 TEST_F(PlayerAccountManagerTest, TheTownClearsTheFirstLoadAndDropsAnUnfinishedRun) {

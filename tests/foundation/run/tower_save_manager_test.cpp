@@ -113,7 +113,8 @@ TEST_F(TowerSaveManagerTest, RestoringPutsTheRunBackAndThePotionsThroughTheirPic
     record.bagContent = scratch.Serialize();
     record.validSave = true;
     std::vector<std::string> loaded;
-    Items::InventoriesManager::OnInventoryLoaded.Subscribe(this, 0,
+    Engine::Connections listening;
+    listening += Items::InventoriesManager::OnInventoryLoaded.Subscribe(
                                                           [&](const std::string& n, const std::string&) { loaded.push_back(n); });
 
     Testing::LogCapture log;
@@ -131,7 +132,7 @@ TEST_F(TowerSaveManagerTest, RestoringPutsTheRunBackAndThePotionsThroughTheirPic
     EXPECT_EQ(loaded, std::vector<std::string>{"Bag"});
     ASSERT_NE(Items::InventoriesManager::Instance().BagInventory().At(0), nullptr);
     EXPECT_EQ(Items::InventoriesManager::Instance().BagInventory().At(0)->Quantity, 5);
-    Items::InventoriesManager::OnInventoryLoaded.UnsubscribeAll(this);
+    listening.Clear();
 
     game.KillCharacter();
     EXPECT_EQ(game.run().gameState, GameState::GameLost) << "no revive left";

@@ -88,12 +88,11 @@ protected:
         character = world.Instantiate(CharacterTemplate()).GetComponent<Character>();
         character->InitializeCharacter(details);
         world.StepFrames(1, kFrame);
-        GameStaticEvents::OnGameEvent.Subscribe(this, 0, [this](std::string_view n) { events.emplace_back(n); });
-        GameStaticEvents::OnFeedbackEffectActivated.Subscribe(this, 0, [this](FX f) { feedback.push_back(f); });
+        listening += GameStaticEvents::OnGameEvent.Subscribe([this](std::string_view n) { events.emplace_back(n); });
+        listening += GameStaticEvents::OnFeedbackEffectActivated.Subscribe([this](FX f) { feedback.push_back(f); });
     }
     ~CharacterTest() override {
-        GameStaticEvents::OnGameEvent.UnsubscribeAll(this);
-        GameStaticEvents::OnFeedbackEffectActivated.UnsubscribeAll(this);
+        listening.Clear();
         Foundation::PoolManager::InitializeOnLoad();
         Foundation::SoundEffectManager::InitializeOnLoad();
         Engine::Assets::Reset();
@@ -117,6 +116,7 @@ protected:
     Character* character = nullptr;
     std::vector<std::string> events;
     std::vector<FX> feedback;
+    Engine::Connections listening;
 };
 
 TEST_F(CharacterTest, AHitSoundsAndShakesByItsTypeAndItsShareOfMaximumHitPoints) {
@@ -149,7 +149,7 @@ TEST_F(CharacterTest, AHitSoundsAndShakesByItsTypeAndItsShareOfMaximumHitPoints)
 
 TEST_F(CharacterTest, DeathIsAnnouncedOnceUntilTheReviveHoweverManyHitsLand) {
     int deaths = 0;
-    character->combatEvents->OnDestroy.Subscribe(this, 0, [&](Combat::CombatEvents* hub, bool isPlayer, int points) {
+    Engine::Connection deathHeard = character->combatEvents->OnDestroy.Subscribe([&](Combat::CombatEvents* hub, bool isPlayer, int points) {
         ++deaths;
         EXPECT_EQ(hub, character->combatEvents.get());
         EXPECT_TRUE(isPlayer);
@@ -173,7 +173,6 @@ TEST_F(CharacterTest, DeathIsAnnouncedOnceUntilTheReviveHoweverManyHitsLand) {
     EXPECT_TRUE(character->shadow->activeSelf());
     character->health->TakeDamage(Hit(80, DamageType::Physical));
     EXPECT_EQ(deaths, 2) << "after the revive a death counts again";
-    character->combatEvents->OnDestroy.UnsubscribeAll(this);
 }
 
 TEST_F(CharacterTest, CriticalHealthTurnsOnAtItsShareAndOffOnceAbove) {
