@@ -27,7 +27,12 @@ public:
 
     GameState gameState = GameState::GameStarted;
     GameState previousGameState = GameState::GameStarted;
+    // Designer switch: boss rooms start open.
+    bool debugMode = false;
 
+    // The floor number, from 1 (the 0-based floor index + 1), and the tower's floor count.
+    virtual int GetCurrentFloor() const = 0;
+    virtual int GetFloors() const = 0;
     virtual int GetRevivesLeft() const = 0;
     virtual float GetGameTime() const = 0;
     virtual void SetGameTime(float seconds) = 0;

@@ -55,8 +55,7 @@ class PlayerAccountManager;
 
 class GameManager : public Singleton<GameManager>, public RunController {
 public:
-    // Designer data.
-    bool debugMode = false;
+    // Designer data (and debugMode, of the run controller interface).
     // One floor definition per floor of the tower, in climbing order.
     std::vector<std::shared_ptr<const Dungeon::DungeonLevelSO>> dungeonLevelList;
     int currentDungeonFloor = 0;
@@ -111,8 +110,8 @@ public:
     Engine::Color _blackA04{0.f, 0.f, 0.f, 0.4f};
 
     // Queries.
-    int GetCurrentFloor() const { return currentDungeonFloor + 1; }
-    int GetFloors() const { return static_cast<int>(dungeonLevelList.size()); }
+    int GetCurrentFloor() const override { return currentDungeonFloor + 1; }
+    int GetFloors() const override { return static_cast<int>(dungeonLevelList.size()); }
     const Dungeon::DungeonLevelSO* GetCurrentDungeonLevel() const;
     Dungeon::Room* GetCurrentRoom() const { return currentRoom.get(); }
     Player::Character* GetCharacter() const { return character.get(); }

@@ -84,7 +84,7 @@ TEST(GameManagerRetraceTest, StartOnALaterFloorRetracesItsRewardsOnce) {
 TEST_F(GameManagerTest, FirstClearedNormalRoomOpensTheBossStageOnce) {
     game.EnterRun(0);
     Dungeon::InstantiatedRoom* boss = game.room("Boss").instantiatedRoom.get();
-    EXPECT_FALSE(boss->object().activeSelf());
+    EXPECT_FALSE(boss->doorsUnlocked()) << "the boss room waits for its stage";
 
     game.ClearRoom("Corridor");
     EXPECT_EQ(game.run().gameState, GameState::PlayingLevel) << "corridors do not count";
@@ -241,7 +241,7 @@ TEST_F(GameManagerTest, EscapeOpensTheSettingsInPlayAndTabTheMapOnlyOutsideFight
     tap("tab");
     EXPECT_EQ(actions, std::vector<UIActionType>{UIActionType::Open}) << "the map opens in PlayingLevel";
     actions.clear();
-    Dungeon::EnemySpawner::Instance()->BeginRoomCombat(game.room("Room1"));
+    GameStaticEvents::InvokeRoomChangedEvent(&game.room("Room1"));  // the fight begins
     tap("tab");
     EXPECT_TRUE(actions.empty()) << "no map while fighting";
     game.ClearEvents();
