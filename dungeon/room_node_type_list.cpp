@@ -36,9 +36,13 @@ void from_json(const Engine::Json& json, RoomNodeTypeListSO& list) { list = Room
 std::shared_ptr<const RoomNodeTypeListSO> RoomNodeTypeListSO::Shared() {
     std::string address = Foundation::GameResources::Instance().roomNodeTypeList;
     if (address.empty()) address = kAddress;
-    // Read once per loaded asset, so every graph and template of the data points into one list.
-    if (Engine::Assets::Exists(address))
-        if (auto list = Engine::Assets::Load(address).As<RoomNodeTypeListSO>()) return list;
+    // Read once per loaded asset, so every graph and template of the data points into one list:
+    // the asset is held, so later loads share it.
+    static Engine::AssetRef held;
+    if (Engine::Assets::Exists(address)) {
+        held = Engine::Assets::Load(address).shared();
+        if (auto list = held ? held->As<RoomNodeTypeListSO>() : nullptr) return list;
+    }
     Engine::Log::Error("Room node kinds could not be loaded from {}.", address);
     static const auto empty = std::make_shared<const RoomNodeTypeListSO>();
     return empty;
