@@ -68,7 +68,10 @@ Door& CreateDoor(Engine::Object& parent, const Doorway& doorway) {
     Engine::Object& node = world.CreateObject("Door", &parent);
     node.SetLayer(Engine::LayerMask::NameToLayer("Obstacle"));
     node.SetLocalPosition(at);
-    auto& blocking = node.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDef{.size = size, .offset = offset});
+    // On a child of its own: the player's hurtbox touching the shut door is no touch of its trigger.
+    Engine::Object& block = world.CreateObject("DoorBlock", &node);
+    block.SetLayer(Engine::LayerMask::NameToLayer("Obstacle"));
+    auto& blocking = block.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDef{.size = size, .offset = offset});
     // The trigger reaches a little past the opening, so the door opens before it is touched.
     auto& trigger = node.AddComponent<Engine::BoxCollider>(
         Engine::BoxColliderDef{.size = {size.x + 0.6f, size.y + 0.6f}, .offset = offset, .isTrigger = true});

@@ -1,5 +1,7 @@
 #include "dungeon/instantiated_room.h"
 
+#include <algorithm>
+
 #include "dungeon/door.h"
 #include "dungeon/room.h"
 #include "dungeon/room_materials.h"
@@ -155,13 +157,15 @@ void InstantiatedRoom::BuildWalls() {
     solid.SetLayer(Engine::LayerMask::NameToLayer("Obstacle"));
     solid.AddComponent<Engine::TileWallsCollider>(Engine::TileWallsColliderDef{.grid = std::move(walls)});
 
-    // The entry trigger covers the room's cells; blinks also land only inside one.
+    // The entry trigger lies inside the wall ring and a half cell more, so that a fight starts
+    // with the player inside, past the door that locks behind; blinks also land only inside one.
     const Room* record = room.get();
+    constexpr float kInset = 1.5f;
     const float w = static_cast<float>(penalties.width()), h = static_cast<float>(penalties.height());
     const Engine::Vec2 centre{static_cast<float>(penalties.lower().x) + w / 2.f, static_cast<float>(penalties.lower().y) + h / 2.f};
     object().SetLayer(Engine::LayerMask::NameToLayer("Room"));
     boxCollider2D = &object().AddComponent<Engine::BoxCollider>(
-        Engine::BoxColliderDef{.size = {w, h}, .offset = centre, .isTrigger = true});
+        Engine::BoxColliderDef{.size = {std::max(w - 2.f * kInset, 0.5f), std::max(h - 2.f * kInset, 0.5f)}, .offset = centre, .isTrigger = true});
     (void)record;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/physics/shape_colliders.h"
+#include "engine/render/sprite_renderer.h"
 #include "foundation/game_static_events.h"
 #include "foundation/pool_manager.h"
 #include "foundation/prefabs.h"
@@ -87,7 +88,7 @@ protected:
     Room& room(const char* id) { return *builder->dungeonBuilderRoomDictionary.Get(id); }
     bool DoorsLocked(const char* id) {
         for (Door* door : room(id).instantiatedRoom->Doors())
-            if (!door->doorCollider->enabled()) return false;
+            if (!door->doorCollider->enabled() || door->look->color().a < 1.f) return false;
         return true;
     }
     void KillAll() {

@@ -97,6 +97,15 @@ TEST_F(RoomLightningControlTest, ThePlayerWalkingInRaisesTheRoomChangeOnceTheFlo
     Seconds(0.1f);
     EXPECT_TRUE(changed.empty()) << "not before the floor is built";
     GameStaticEvents::InvokeDungeonBuiltEvent();
+    // In a doorway the player is not yet in the room: its doors must not lock behind nobody.
+    const Room& r2 = room("Room2");
+    for (const Doorway& d : r2.doorwayList) {
+        if (!d.isConnected) continue;
+        const CellXY cell = r2.TemplateToFloor(d.position);
+        player.SetPosition({cell.x + 0.5f, cell.y + 0.5f, 0.f});
+        Seconds(0.1f);
+    }
+    EXPECT_TRUE(changed.empty()) << "standing in a doorway";
     player.SetPosition(centre(room("Room2")));
     Seconds(0.1f);
     ASSERT_EQ(changed.size(), 1u);
@@ -105,6 +114,15 @@ TEST_F(RoomLightningControlTest, ThePlayerWalkingInRaisesTheRoomChangeOnceTheFlo
     player.SetPosition(centre(room("Boss")));
     Seconds(0.1f);
     EXPECT_EQ(changed.size(), 1u) << "the boss room's trigger is off until its stage";
+
+    // A shut door stays shut while the player presses against it.
+    InstantiatedRoom& placed = *room("Room2").instantiatedRoom;
+    placed.LockDoors();
+    Door* door = placed.Doors().front();
+    player.SetPosition(door->object().position());
+    Seconds(0.2f);
+    EXPECT_FALSE(door->isOpen);
+    EXPECT_TRUE(door->doorCollider->enabled());
 }
 
 }  // namespace
