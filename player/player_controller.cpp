@@ -152,7 +152,12 @@ void PlayerController::RegisterInput() {
     inputBindings_ += combat.Attack.cancelled.Subscribe([this](const Context&) { StopAttackAction(); });
     onPress(combat.Potion1, &PlayerController::UsePotion1);
     onPress(combat.Potion2, &PlayerController::UsePotion2);
-    onPress(commands.Pause, &PlayerController::PauseCommand);
+    // The run controller reads the escape key itself (with its pause state); the command is the
+    // gamepad's way and the keyboard's outside the run.
+    inputBindings_ += commands.Pause.performed.Subscribe([this](const Context& context) {
+        if (context.control == "<Keyboard>/escape" && RunController::Current()) return;
+        PauseCommand();
+    });
     onPress(commands.Inventory, &PlayerController::InventoryCommand);
     onPress(commands.Map, &PlayerController::MapCommand);
 }
