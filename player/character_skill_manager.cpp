@@ -254,7 +254,8 @@ Engine::Routine CharacterSkillManager::InputBufferTick(Engine::Handle<CharacterS
         book->ExecuteEffects(command.data, command.input);
         if (!self) co_return;
         self->inputBufferSet_.erase(command.input);
-        co_await Engine::WaitUntil([self] { return !self || self->NotInAction(); });
+        // A wait on a condition that already holds would still cost a frame.
+        if (!self->NotInAction()) co_await Engine::WaitUntil([self] { return !self || self->NotInAction(); });
         co_await Engine::NextFrame();
     }
 }

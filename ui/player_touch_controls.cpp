@@ -3,6 +3,7 @@
 #include "combat/combat_entity.h"
 #include "combat/combat_events.h"
 #include "engine/canvas/joystick.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/core/world.h"
 #include "engine/input/input_service.h"
 #include "foundation/game_static_events.h"
@@ -68,6 +69,8 @@ void PlayerTouchControls::SetTouchMode(bool on) {
     touchMode_ = on;
     for (const Engine::ObjectHandle& widget : touchOnlyWidgets)
         if (Engine::Object* o = widget.get()) o->SetActive(on);
+    for (const Placement& place : placements)
+        if (Engine::RectTransform* rect = place.rect.get()) rect->SetAnchoredPosition(on ? place.touch : place.other);
 }
 
 void PlayerTouchControls::ShowCancelButton(bool shown) const {

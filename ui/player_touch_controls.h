@@ -21,7 +21,8 @@ class CombatEvents;
 }
 namespace Duskreach::Engine {
 class Joystick;
-}
+class RectTransform;
+}  // namespace Duskreach::Engine
 namespace Duskreach::Player {
 class Character;
 }
@@ -40,6 +41,14 @@ public:
     std::vector<Engine::ObjectHandle> touchOnlyWidgets;
     // The movement joystick; held still, it keeps driving the character every frame.
     Engine::Handle<Engine::Joystick> movementJoystick;
+    // Widgets that sit elsewhere when touch is the input (the skill buttons round the attack
+    // button, or in a row as the skill bar).
+    struct Placement {
+        Engine::Handle<Engine::RectTransform> rect;
+        Engine::Vec2 touch;
+        Engine::Vec2 other;
+    };
+    std::vector<Placement> placements;
 
     PlayerTouchControls();
 

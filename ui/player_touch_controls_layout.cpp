@@ -29,6 +29,8 @@ constexpr Vec2 kAttackAt{-230.f, 230.f};
 constexpr float kAttackSize = 240.f;
 constexpr float kSkillSize = 150.f;
 constexpr std::array<Vec2, 4> kSkillAt{{{-520.f, 230.f}, {-468.f, 396.f}, {-329.f, 502.f}, {-155.f, 520.f}}};
+// The skill bar when touch is not the input.
+constexpr std::array<Vec2, 4> kSkillBarAt{{{-700.f, 150.f}, {-520.f, 150.f}, {-340.f, 150.f}, {-160.f, 150.f}}};
 constexpr Vec2 kDashAt{-740.f, 120.f};
 constexpr float kDashSize = 170.f;
 constexpr Vec2 kCancelAt{-760.f, 560.f};
@@ -100,6 +102,7 @@ void SkillButton(Object& root, PlayerTouchControls& controls, SkillAction slot, 
         &PlayerTouchControls::ReadJoystrickValueC, &PlayerTouchControls::ReadJoystrickValueD};
     const int i = static_cast<int>(slot);
     Object& o = Widget(root, std::string("Skill") + kNames[i], {1.f, 0.f}, kSkillAt[i], kSkillSize);
+    controls.placements.push_back({o.GetComponent<RectTransform>(), kSkillAt[i], kSkillBarAt[i]});
     auto& display = o.AddComponent<SkillButtonDisplay>();
     display.slot = slot;
     display.face = &DiscImage(o, std::string("SkillFace") + kNames[i], kFace);
@@ -114,12 +117,14 @@ void SkillButton(Object& root, PlayerTouchControls& controls, SkillAction slot, 
     Object& sweep = o.world().CreateObject("Cooldown", &o);
     sweep.AddComponent<RectTransform>(RectTransform::Stretch());
     display.cooldownFill = &sweep.AddComponent<Image>(ImageDef{.sprite = Disc("CooldownSweep", kShade, Color::Clear()),
+                                                               .color = kShade,
                                                                .type = Engine::ImageType::Filled,
                                                                .fillMethod = Engine::FillMethod::Radial360,
                                                                .fillAmount = 0.f,
                                                                .fillOrigin = 2,
                                                                .raycastTarget = false});
     display.cooldownText = &Label(o, "CooldownText", RectTransform::Stretch(), "", 46.f);
+    display.cooldownText->object().SetAsLastSibling();
     Label(o, "Slot", RectTransform::At({0.f, 1.f}, {14.f, -14.f}, {40.f, 40.f}), kNames[i], 26.f, {1.f, 1.f, 1.f, 0.75f});
     Object& badge = Widget(o, "Cost", {0.5f, 0.f}, {0.f, 4.f}, 54.f);
     badge.AddComponent<Image>(ImageDef{.sprite = Disc("CostBadge", {0.16f, 0.36f, 0.85f, 0.95f}), .raycastTarget = false});
