@@ -69,6 +69,7 @@ TEST_F(CrowdControlTest, ARootPinsThePlayerButLetsItAct) {
 }
 
 TEST_F(CrowdControlTest, AKnockbackFromThePlayersOwnPlaceStillTakesTheInput) {
+    rig.Frames(3);
     rig.cc().KnockbackCharacter(0.3f, 2.f, rig.object->position());
     EXPECT_FALSE(InputOn());
     rig.Frames(2);
@@ -109,6 +110,32 @@ TEST_F(CrowdControlTest, ARefusedCrowdControlLeavesNoTrace) {
     EXPECT_TRUE(rig.cc().FreeToAct());
     EXPECT_TRUE(records.empty());
     EXPECT_TRUE(InputOn());
+}
+
+}  // namespace
+}  // namespace Duskreach::Player
+
+namespace Duskreach::Player {
+namespace {
+
+TEST_F(CrowdControlTest, AKnockbackThrowsThePlayerAwayFromItsSource) {
+    rig.Frames(3);  // the body joins the physics world at a fixed step
+    const Engine::Vec3 at = rig.object->position();
+    rig.hub().InvokeConditionAppliedEvent(ConditionType::Knockback, 0.3f, 1.f, at + Engine::Vec3{-1.f, 0.f, 0.f}, nullptr);
+    EXPECT_TRUE(rig.cc().CcedBy(ConditionType::Knockback));
+    rig.Frames(3);
+    EXPECT_GT(rig.object->position().x, at.x + 0.05f);
+    EXPECT_NEAR(rig.object->position().y, at.y, 1e-3f);
+}
+
+TEST_F(CrowdControlTest, ASlowIsDroppedWhileDodgingAndASpeedUpNeverIs) {
+    std::vector<float> changes;
+    listening += rig.motion().OnMoveSpeedChanged.Subscribe([&](float change, float) { changes.push_back(change); });
+    rig.motion().InvokeDodgeEvent(0.f);
+    ASSERT_TRUE(rig.controller().Dodging());
+    rig.hub().InvokeConditionAppliedEvent(ConditionType::Slow, 1.f, -0.3f, {}, nullptr);
+    rig.hub().InvokeConditionAppliedEvent(ConditionType::MoveSpeedUp, 1.f, 0.2f, {}, nullptr);
+    EXPECT_EQ(changes, std::vector<float>{0.2f});
 }
 
 }  // namespace

@@ -211,3 +211,39 @@ TEST(SkillBookBufferTest, ABookSwitchedOffAndOnAgainStillStartsItsSkills) {
 
 }  // namespace
 }  // namespace Duskreach::Player
+
+namespace Duskreach::Player {
+namespace {
+
+TEST(SkillBookToggleTest, TogglingOffNeedsTheManaCheckTakesNoneAndFreesTheSlotAFrameLater) {
+    auto effect = std::make_shared<Testing::CountingEffect>();
+    auto ability = Testing::MakeAbility(10.f, 0.f, effect);
+    ability->toggleable = true;
+    ability->toggleableAbility = "Aura";
+    Testing::PlayerRig rig({Testing::MakeSkill(SkillAction::A, ability)});
+    CharacterSkillManager& book = rig.book();
+    book.ActivateSkill(SkillAction::A);
+    rig.Frames(2);
+    ASSERT_TRUE(book.GetCurrentAbility(SkillAction::A)->isActive);
+    EXPECT_EQ(rig.mana().GetCurrentMp(), 90);
+    rig.Seconds(0.6f);
+    ASSERT_FALSE(book.IsSkillOnCooldown(SkillAction::A));
+
+    rig.mana().SetCurrentMp(5);
+    book.ActivateSkill(SkillAction::A);
+    EXPECT_TRUE(book.GetCurrentAbility(SkillAction::A)->isActive) << "too little mana even to switch off";
+
+    rig.mana().SetCurrentMp(20);
+    book.ActivateSkill(SkillAction::A);
+    EXPECT_FALSE(book.GetCurrentAbility(SkillAction::A)->isActive);
+    EXPECT_TRUE(book.IsSkillBuffered(SkillAction::A));
+    rig.Frames(1);
+    EXPECT_FALSE(book.IsSkillBuffered(SkillAction::A)) << "free one frame later";
+    rig.Frames(2);
+    EXPECT_EQ(rig.mana().GetCurrentMp(), 20);
+    EXPECT_FALSE(book.IsSkillOnCooldown(SkillAction::A));
+    EXPECT_EQ(effect->started, 1);
+}
+
+}  // namespace
+}  // namespace Duskreach::Player

@@ -15,6 +15,7 @@
 #include "combat/stamina.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_colliders.h"
 #include "engine/render/sprite_renderer.h"
 #include "foundation/settings.h"
 #include "player/character.h"
@@ -93,6 +94,7 @@ struct PlayerRig {
                                          o.AddComponent<Player::CharacterEvents>();
                                          o.AddComponent<Combat::MotionEvents>();
                                          o.AddComponent<Engine::Rigidbody>(Engine::RigidbodyDef{.gravityScale = 0.f});
+                                         o.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.25f});
                                          o.AddComponent<Engine::SpriteRenderer>();
                                          o.AddComponent<Combat::EntityStats>();
                                          o.AddComponent<Combat::Health>();

@@ -110,6 +110,27 @@ TEST_F(RunSceneControllerTest, AControllerSwitchedOffAndOnAgainStillHearsItsKeys
     EXPECT_TRUE(controller->Dodging());
 }
 
+TEST_F(RunSceneControllerTest, TheMapCommandWaitsWhileASkillIsHeldAndCancelThenReleaseCancels) {
+    int maps = 0;
+    std::vector<std::pair<SkillAction, bool>> ends;
+    Engine::Connections listening;
+    listening += Foundation::GameStaticEvents::OnDungeonMapToggled.Subscribe([&] { ++maps; });
+    listening += Foundation::GameStaticEvents::OnAbilityReleased.Subscribe([&](SkillAction s) { ends.emplace_back(s, false); });
+    listening += Foundation::GameStaticEvents::OnAbilityCancelled.Subscribe([&](SkillAction s) { ends.emplace_back(s, true); });
+    ASSERT_EQ(game.run().gameState, Foundation::GameState::PlayingLevel);
+    controller->InputActionA();
+    ASSERT_EQ(controller->currentAction, SkillAction::A);
+    controller->MapCommand();
+    EXPECT_EQ(maps, 0) << "a skill is held";
+    controller->CancelButtonPressed();
+    controller->ReleasedAction();
+    EXPECT_EQ(ends, (std::vector<std::pair<SkillAction, bool>>{{SkillAction::A, true}}));
+    controller->MapCommand();
+    EXPECT_EQ(maps, 1);
+    game.Frames(5);
+    EXPECT_FALSE(character->skillManager->IsSkillOnCooldown(SkillAction::A)) << "a cancelled cast costs nothing";
+}
+
 TEST_F(RunSceneControllerTest, AfterDeathAndReviveTheKeyboardGamepadAndAimWorkAgain) {
     const int revives = game.run().GetRevivesLeft();
     ASSERT_GT(revives, 0);
