@@ -1,5 +1,7 @@
 #include "enemies/path_finding/room_path_grid.h"
 
+#include "enemies/path_finding/a_star.h"
+
 namespace Duskreach::Enemies::PathFinding {
 
 void RoomPathGrid::Resize(CellXY lower, CellXY upper) {
@@ -28,6 +30,11 @@ bool RoomPathGrid::IsWalkable(Cell cell) const {
 Engine::Vec3 RoomPathGrid::CellCentre(Cell cell) const {
     Engine::Vec3 corner = grid.CellToWorld({cell.x, cell.y, 0});
     return {corner.x + 0.5f, corner.y + 0.5f, 0.f};
+}
+
+AStar& RoomPathGrid::Search() const {
+    if (!search_) search_ = std::make_shared<AStar>();
+    return *search_;
 }
 
 }  // namespace Duskreach::Enemies::PathFinding

@@ -5,12 +5,15 @@
 #include "foundation/grid.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Duskreach::Enemies::PathFinding {
 
 using Dungeon::Cell;
 using Dungeon::CellXY;
+
+class AStar;
 
 struct RoomPathGrid {
     static constexpr int kBlocked = 0;
@@ -36,6 +39,11 @@ struct RoomPathGrid {
     // A room cell inside the table and not blocked.
     bool IsWalkable(Cell cell) const;
     Engine::Vec3 CellCentre(Cell cell) const;
+    // The grid's own search, made on first use; its node array serves every later search.
+    AStar& Search() const;
+
+private:
+    mutable std::shared_ptr<AStar> search_;
 };
 
 // Where the enemies find the grid of the room being fought in. The run scene names the source
