@@ -244,12 +244,16 @@ void Enemy::EnemyDestroyed(Engine::Handle<Combat::EntityStats> killer) {
     // A body is destroyed once per life: hits landing while it dies count for nothing.
     if (destroyedThisLife_ || !EnemyDetails) return;
     destroyedThisLife_ = true;
-    const int points = Level * EnemyDetails->GetSpawnWeight(CurrentFloor());
+    // The death state may return the body to the pool inside the destroy event.
+    const std::shared_ptr<const EnemyDetailsSO> kind = EnemyDetails;
+    const int level = Level;
+    const Foundation::SoundEffectSO* deathSound = deathSoundEffect;
+    const int points = level * kind->GetSpawnWeight(CurrentFloor());
     if (Combat::CombatEvents* hub = combatEvents.get()) hub->InvokeDestroyEvent(false, points);
     GameStaticEvents::InvokePointsScoredEvent(points);
     if (Engine::Object* shadow = shadowPrefab.get()) shadow->SetActive(false);
-    if (Foundation::Utils::IsOn(Foundation::SettingsType::PlayEnemyHealthSfx)) PlayAt(deathSoundEffect, object().position());
-    GameStaticEvents::InvokeEnemyDefeatedEvent(this, killer, KillReward(Level, EnemyDetails->enemyTier));
+    if (Foundation::Utils::IsOn(Foundation::SettingsType::PlayEnemyHealthSfx)) PlayAt(deathSound, object().position());
+    GameStaticEvents::InvokeEnemyDefeatedEvent(this, killer, KillReward(level, kind->enemyTier));
 }
 
 void Enemy::HandleGameEvent(std::string_view message) {
