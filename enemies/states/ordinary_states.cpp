@@ -358,11 +358,12 @@ void FinishDeath(EnemyAI& ai) {
 
 Engine::Routine DeathMove(Engine::Handle<EnemyAI> ai, std::shared_ptr<const Abilities::Ability> ability) {
     ability->Activate(ai->object(), Player::SkillAction::None);
+    // Waits as a wait until does: tested from the next frame on.
     float waited = 0.f;
-    while (ai && !ai->actionPerformed && waited < EnemyDeathState::kDeathMoveSeconds) {
+    do {
         co_await Engine::NextFrame();
         waited += Engine::Routines::DeltaTime();
-    }
+    } while (ai && !ai->actionPerformed && waited < EnemyDeathState::kDeathMoveSeconds);
     if (ai) FinishDeath(*ai);
 }
 }  // namespace
