@@ -3,6 +3,7 @@
 #include "combat/enemy_details_so.h"
 #include "dungeon/enemy_spawner.h"
 #include "dungeon/room.h"
+#include "dungeon/room_node_type.h"
 #include "dungeon/instantiated_room.h"
 #include "engine/assets/assets.h"
 #include "engine/core/object.h"
@@ -40,7 +41,8 @@ void RoomEnemySeeder::Tick() {
     const Engine::Object* player = object().world().FindWithTag(Settings::playerTag);
     if (!player) return;
     Dungeon::Room* room = RoomPathGridSource::RoomAt(player->position());
-    if (!room || room->isClearedOfEnemies) return;
+    // The entrance is where a floor starts: nobody waits there.
+    if (!room || room->isClearedOfEnemies || (room->roomNodeType && room->roomNodeType->isEntrance)) return;
     std::erase_if(seeded_, [](Engine::LifetimeId id) { return !Engine::Lifetimes::Alive(id); });
     if (std::find(seeded_.begin(), seeded_.end(), room->lifetimeId()) != seeded_.end()) return;
     seeded_.push_back(room->lifetimeId());

@@ -1,5 +1,6 @@
 #pragma once
-// Fills the room the player stands in with enemies, once per room and floor, until the floor's
+// Fills the room the player stands in (never the entrance) with enemies, once per room and
+// floor, until the floor's
 // own spawner chooses and spawns them: the enemy kinds of the data whose floor window holds the
 // floor, drawn by spawn weight, one per spawn cell up to kMaxEnemies, each on a pooled body. The
 // spawner learns of every enemy and of every death, and clears the room with the last one.

@@ -26,6 +26,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
 
 private:
     struct Entry {
