@@ -2,7 +2,9 @@
 
 #include "combat/health.h"
 #include "dungeon/enemy_spawner.h"
+#include "dungeon/dungeon_builder.h"
 #include "dungeon/room.h"
+#include "dungeon/room_node_type.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/path_finding/room_path_grid.h"
@@ -23,9 +25,9 @@
 namespace Duskreach::Foundation {
 namespace {
 
-// The run scene with the shipped data: the player's room fills with the designer kinds on
-// pooled bodies, they walk the room's grid to the player and hit.
-TEST(RoomEnemySeederTest, TheRunScenesFirstRoomFillsWithEnemiesThatChaseAndHit) {
+// The run scene with the shipped data: a fighting room the player comes into fills with the
+// designer kinds on pooled bodies, they walk the room's grid to the player and hit.
+TEST(RoomEnemySeederTest, AFightingRoomFillsWithEnemiesThatChaseAndHit) {
     Engine::Assets::Reset();
     Engine::SaveSystem::Reset();
     Testing::TempFolder folder;
@@ -40,6 +42,20 @@ TEST(RoomEnemySeederTest, TheRunScenesFirstRoomFillsWithEnemiesThatChaseAndHit) 
         ASSERT_TRUE(account.CharacterAssetLoaded);
         account.ChangeCharacter("Warrior");
         world.scenes().Load(Settings::runSceneName);
+        world.StepFrames(30, 1.f / 60.f);
+        // The entrance stays empty.
+        world.StepFrames(60, 1.f / 60.f);
+        EXPECT_TRUE(Enemies::Enemy::AliveEnemies().empty());
+        // The player comes into the floor's first fighting room.
+        Dungeon::Room* fight = nullptr;
+        for (const auto& [id, room] : Dungeon::DungeonBuilder::Instance()->dungeonBuilderRoomDictionary)
+            if (!fight && !room->roomNodeType->isEntrance && !room->roomNodeType->isBossRoom && !room->spawnPositionArray.empty())
+                fight = room;
+        ASSERT_NE(fight, nullptr);
+        Player::Character* character = GameManager::Instance()->GetCharacter();
+        ASSERT_NE(character, nullptr);
+        character->object().SetPosition({(fight->lowerBounds.x + fight->upperBounds.x) / 2.f + 0.5f,
+                                         (fight->lowerBounds.y + fight->upperBounds.y) / 2.f + 0.5f, 0.f});
         std::vector<Enemies::Enemy*> enemies;
         for (int i = 0; i < 900 && enemies.empty(); ++i) {
             world.Step(1.f / 60.f);
@@ -55,8 +71,6 @@ TEST(RoomEnemySeederTest, TheRunScenesFirstRoomFillsWithEnemiesThatChaseAndHit) 
         EXPECT_EQ(grid->PenaltyAt(0, 0), 0) << "the room's wall tiles are closed";
         EXPECT_EQ(grid->PenaltyAt(2, 2), 40);
 
-        Player::Character* character = GameManager::Instance()->GetCharacter();
-        ASSERT_NE(character, nullptr);
         const int before = character->health->GetCurrentHp();
         bool chased = false;
         for (int i = 0; i < 60 * 20 && character->health->GetCurrentHp() == before; ++i) {
