@@ -7,76 +7,72 @@
 
 namespace Duskreach::Enemies::PathFinding {
 
+namespace {
+inline std::uint64_t Key(int g, int h) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(g + h)) << 32) | static_cast<std::uint32_t>(h);
+}
+}  // namespace
+
 int AStar::GetDistance(int ax, int ay, int bx, int by) {
     const int dx = std::abs(ax - bx);
     const int dy = std::abs(ay - by);
     return 14 * std::min(dx, dy) + 10 * std::abs(dx - dy);
 }
 
-AStar::Node& AStar::Touch(int index) {
-    Node& n = nodes_[static_cast<std::size_t>(index)];
-    if (n.stamp != stamp_) n = Node{.stamp = stamp_};
-    return n;
-}
-
-int AStar::Compare(int a, int b) const {
-    const Node& na = nodes_[static_cast<std::size_t>(a)];
-    const Node& nb = nodes_[static_cast<std::size_t>(b)];
-    const int fa = na.gCost + na.hCost, fb = nb.gCost + nb.hCost;
-    int c = (fa > fb) - (fa < fb);
-    if (c == 0) c = (na.hCost > nb.hCost) - (na.hCost < nb.hCost);
-    return -c;
-}
-
-bool AStar::ComesFirst(int a, int b) const { return Compare(a, b) > 0; }
-
-void AStar::Swap(int a, int b) {
-    Node& na = nodes_[static_cast<std::size_t>(a)];
-    Node& nb = nodes_[static_cast<std::size_t>(b)];
-    heap_[static_cast<std::size_t>(na.heapIndex)] = b;
-    heap_[static_cast<std::size_t>(nb.heapIndex)] = a;
-    std::swap(na.heapIndex, nb.heapIndex);
-}
-
-void AStar::SortUp(int index) {
-    for (;;) {
-        const int parent = heap_[static_cast<std::size_t>((nodes_[static_cast<std::size_t>(index)].heapIndex - 1) / 2)];
-        if (!ComesFirst(index, parent)) return;
-        Swap(index, parent);
+// The heap moves exactly as a heap of nodes compared by (total, estimate) does: a child rises
+// only past a parent that comes strictly later, and sinks only below a child that comes
+// strictly first, the right child taken only when it comes strictly before the left.
+void AStar::SortUp(int slot) {
+    HeapEntry item = heap_[static_cast<std::size_t>(slot)];
+    while (slot > 0) {
+        const int parent = (slot - 1) / 2;
+        const HeapEntry& p = heap_[static_cast<std::size_t>(parent)];
+        if (!(item.key < p.key)) break;
+        heap_[static_cast<std::size_t>(slot)] = p;
+        heapIndex_[static_cast<std::size_t>(p.node)] = slot;
+        slot = parent;
     }
+    heap_[static_cast<std::size_t>(slot)] = item;
+    heapIndex_[static_cast<std::size_t>(item.node)] = slot;
 }
 
-void AStar::SortDown(int index) {
+void AStar::SortDown(int slot) {
+    HeapEntry item = heap_[static_cast<std::size_t>(slot)];
     for (;;) {
-        const int slot = nodes_[static_cast<std::size_t>(index)].heapIndex;
-        const int left = 2 * slot + 1, right = left + 1;
-        if (left >= count_) return;
-        int candidate = left;
-        if (right < count_ && Compare(heap_[static_cast<std::size_t>(left)], heap_[static_cast<std::size_t>(right)]) < 0)
-            candidate = right;
-        const int other = heap_[static_cast<std::size_t>(candidate)];
-        if (Compare(index, other) >= 0) return;
-        Swap(index, other);
+        const int left = 2 * slot + 1;
+        if (left >= count_) break;
+        int child = left;
+        const int right = left + 1;
+        if (right < count_ && heap_[static_cast<std::size_t>(right)].key < heap_[static_cast<std::size_t>(left)].key) child = right;
+        const HeapEntry& c = heap_[static_cast<std::size_t>(child)];
+        if (!(c.key < item.key)) break;
+        heap_[static_cast<std::size_t>(slot)] = c;
+        heapIndex_[static_cast<std::size_t>(c.node)] = slot;
+        slot = child;
     }
+    heap_[static_cast<std::size_t>(slot)] = item;
+    heapIndex_[static_cast<std::size_t>(item.node)] = slot;
 }
 
-void AStar::Add(int index) {
-    Node& n = nodes_[static_cast<std::size_t>(index)];
-    n.heapIndex = count_;
-    n.open = 1;
-    heap_[static_cast<std::size_t>(count_)] = index;
-    SortUp(index);
-    ++count_;
+void AStar::Add(int node, std::uint64_t key) {
+    heap_[static_cast<std::size_t>(count_)] = {key, node};
+    state_[static_cast<std::size_t>(node)] = kOpen;
+    SortUp(count_++);
+}
+
+void AStar::Raise(int node, std::uint64_t key) {
+    const int slot = heapIndex_[static_cast<std::size_t>(node)];
+    heap_[static_cast<std::size_t>(slot)].key = key;
+    SortUp(slot);
 }
 
 int AStar::RemoveFirst() {
-    const int first = heap_[0];
+    const int first = heap_[0].node;
     --count_;
-    const int last = heap_[static_cast<std::size_t>(count_)];
-    heap_[0] = last;
-    nodes_[static_cast<std::size_t>(last)].heapIndex = 0;
-    SortDown(last);
-    nodes_[static_cast<std::size_t>(first)].open = 0;
+    if (count_ > 0) {
+        heap_[0] = heap_[static_cast<std::size_t>(count_)];
+        SortDown(0);
+    }
     return first;
 }
 
@@ -92,21 +88,36 @@ bool AStar::BuildPath(const RoomPathGrid& grid, Cell start, Cell goal, std::vect
         }
 
     const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (nodes_.size() < cells) {
-        nodes_.resize(cells);
+    if (stamp_.size() < cells) {
+        g_.resize(cells);
+        h_.resize(cells);
+        parent_.resize(cells);
+        heapIndex_.resize(cells);
+        stamp_.resize(cells, 0);
+        state_.resize(cells);
         heap_.resize(cells);
     }
-    if (++stamp_ == 0) {  // the stamp wrapped: forget every node once
-        for (Node& n : nodes_) n.stamp = 0;
-        stamp_ = 1;
+    if (++search_ == 0) {  // the stamp wrapped: forget every node once
+        std::fill(stamp_.begin(), stamp_.end(), 0u);
+        search_ = 1;
     }
     count_ = 0;
 
     const int* penalty = grid.movementPenalty.data();
+    int* g = g_.data();
+    int* h = h_.data();
+    int* parent = parent_.data();
+    std::uint32_t* stamp = stamp_.data();
+    std::uint8_t* state = state_.data();
+    const std::uint32_t now = search_;
+
     const int startIndex = sx * height + sy;
     const int targetIndex = gx * height + gy;
-    Touch(startIndex);
-    Add(startIndex);
+    stamp[startIndex] = now;
+    g[startIndex] = 0;
+    h[startIndex] = 0;
+    parent[startIndex] = -1;
+    Add(startIndex, Key(0, 0));
     bool found = false;
     while (count_ > 0) {
         const int current = RemoveFirst();
@@ -114,37 +125,43 @@ bool AStar::BuildPath(const RoomPathGrid& grid, Cell start, Cell goal, std::vect
             found = true;
             break;
         }
-        Node& cur = nodes_[static_cast<std::size_t>(current)];
-        cur.closed = 1;
-        const int cx = current / height, cy = current % height;
-        const int g = cur.gCost;
-        for (int dx = -1; dx <= 1; ++dx) {
+        state[current] = kClosed;
+        const int cx = current / height, cy = current - cx * height;
+        const int gc = g[current];
+        const int x0 = cx > 0 ? -1 : 0, x1 = cx < width - 1 ? 1 : 0;
+        const int y0 = cy > 0 ? -1 : 0, y1 = cy < height - 1 ? 1 : 0;
+        for (int dx = x0; dx <= x1; ++dx) {
             const int nx = cx + dx;
-            if (nx < 0 || nx >= width) continue;
-            for (int dy = -1; dy <= 1; ++dy) {
-                if (dx == 0 && dy == 0) continue;
-                const int ny = cy + dy;
-                if (ny < 0 || ny >= height) continue;
-                const int index = nx * height + ny;
+            const int column = nx * height;
+            const int ax = std::abs(nx - gx);
+            for (int dy = y0; dy <= y1; ++dy) {
+                if ((dx | dy) == 0) continue;
+                const int index = column + cy + dy;
                 const int cellPenalty = penalty[index];
                 if (cellPenalty == 0) continue;
-                Node& n = Touch(index);
-                if (n.closed) continue;
-                const int newCost = g + ((dx != 0 && dy != 0) ? 14 : 10) + cellPenalty;
-                if (newCost < n.gCost || !n.open) {
-                    n.gCost = newCost;
-                    n.hCost = GetDistance(nx, ny, gx, gy);
-                    n.parent = current;
-                    if (!n.open)
-                        Add(index);
-                    else
-                        SortUp(index);
+                if (stamp[index] != now) {
+                    stamp[index] = now;
+                    state[index] = kFresh;
+                } else if (state[index] == kClosed) {
+                    continue;
                 }
+                const int newCost = gc + ((dx != 0 && dy != 0) ? 14 : 10) + cellPenalty;
+                const bool open = state[index] == kOpen;
+                if (open && newCost >= g[index]) continue;
+                const int ay = std::abs(cy + dy - gy);
+                const int estimate = 14 * std::min(ax, ay) + 10 * std::abs(ax - ay);
+                g[index] = newCost;
+                h[index] = estimate;
+                parent[index] = current;
+                if (open)
+                    Raise(index, Key(newCost, estimate));
+                else
+                    Add(index, Key(newCost, estimate));
             }
         }
     }
     if (!found) return false;
-    for (int at = targetIndex; at >= 0; at = nodes_[static_cast<std::size_t>(at)].parent) {
+    for (int at = targetIndex;; at = parent[at]) {
         path.push_back(grid.CellCentre({grid.lowerBounds.x + at / height, grid.lowerBounds.y + at % height, 0}));
         if (at == startIndex) break;
     }

@@ -4,9 +4,10 @@
 // Diagonal steps may cut between two blocked corner cells. Among open cells of equal total the
 // one nearer the goal goes first, and neighbours are visited x offset outer, y offset inner.
 //
-// One search object keeps its node array and open heap between searches and only grows them
+// One search object keeps its node arrays and open heap between searches and only grows them
 // for a larger grid, so a search of a known grid allocates nothing; nodes are reset lazily by a
-// search stamp instead of being cleared.
+// search stamp instead of being cleared. The heap holds each open cell's (total, estimate) as
+// one packed key beside its index, so sifting compares without touching the node arrays.
 #include "enemies/path_finding/room_path_grid.h"
 
 #include <cstdint>
@@ -24,29 +25,27 @@ public:
     static int GetDistance(int ax, int ay, int bx, int by);
 
 private:
-    struct Node {
-        int gCost = 0;
-        int hCost = 0;
-        int parent = -1;
-        int heapIndex = 0;
-        std::uint32_t stamp = 0;  // the search that last touched it
-        std::uint8_t open = 0;
-        std::uint8_t closed = 0;
+    struct HeapEntry {
+        std::uint64_t key;  // total << 32 | estimate: the lower comes first
+        int node;
     };
+    enum : std::uint8_t { kFresh = 0, kOpen = 1, kClosed = 2 };
 
-    Node& Touch(int index);
-    bool ComesFirst(int a, int b) const;  // CompareTo > 0
-    int Compare(int a, int b) const;
-    void Add(int index);
+    void Add(int node, std::uint64_t key);
+    void Raise(int node, std::uint64_t key);
     int RemoveFirst();
-    void SortUp(int index);
-    void SortDown(int index);
-    void Swap(int a, int b);
+    void SortUp(int slot);
+    void SortDown(int slot);
 
-    std::vector<Node> nodes_;
-    std::vector<int> heap_;
+    std::vector<int> g_;
+    std::vector<int> h_;
+    std::vector<int> parent_;
+    std::vector<int> heapIndex_;
+    std::vector<std::uint32_t> stamp_;
+    std::vector<std::uint8_t> state_;
+    std::vector<HeapEntry> heap_;
     int count_ = 0;
-    std::uint32_t stamp_ = 0;
+    std::uint32_t search_ = 0;
 };
 
 }  // namespace Duskreach::Enemies::PathFinding
