@@ -293,6 +293,9 @@ void Enemy::MaterializeEnemy(std::function<void()> onComplete) {
 }
 
 Engine::Routine Enemy::DematerializeRoutine(Engine::Handle<Enemy> self, float seconds) {
+    // At least a frame: the death is announced inside hub events whose later listeners must
+    // still hear it on a live body.
+    co_await Engine::NextFrame();
     for (float t = 0.f; t < seconds;) {
         if (!self) co_return;
         if (Engine::SpriteRenderer* sr = self->Sr.get()) sr->SetAlpha(1.f - t / seconds);
@@ -305,10 +308,6 @@ Engine::Routine Enemy::DematerializeRoutine(Engine::Handle<Enemy> self, float se
 void Enemy::DematerializeEnemy() {
     fadeRoutine_.Kill();
     const float seconds = EnemyDetails ? EnemyDetails->enemyDematerializeTime : 0.f;
-    if (seconds <= 0.f) {
-        DisableEnemyUnit();
-        return;
-    }
     fadeRoutine_ = Engine::Routines::Start(*this, DematerializeRoutine(this, seconds));
 }
 
