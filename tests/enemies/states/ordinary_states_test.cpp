@@ -29,14 +29,16 @@ TEST_F(OrdinaryStatesTest, ChaseGivesUpAfterMaxChaseTimeWithANewMove) {
     details->aggroRange = 8.f;
     Enemy& e = Spawn();
     player.object->SetPosition({6.f, 0.f, 0.f});
-    Frames(3);
+    Frames(1);
     ASSERT_TRUE(In(e, "Chase"));
-    // The body has no room to walk: it stays where it is, chasing.
-    Seconds(3.8f);
-    EXPECT_TRUE(In(e, "Chase"));
-    Seconds(0.3f);
-    EXPECT_TRUE(In(e, "CombatIdle") || In(e, "Chase"));
-    EXPECT_TRUE(Brain(e).states().Find("CombatIdle"));
+    // The body has no room to walk: it stays where it is, chasing, until it gives up and waits
+    // in CombatIdle (from where, the player still away, it takes up the chase again).
+    int frames = 0;
+    while (!In(e, "CombatIdle") && frames < 600) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * kFrame, 4.f, 2.5f * kFrame);
 }
 
 TEST_F(OrdinaryStatesTest, WithoutALimitTheChaseGoesOn) {
