@@ -1,24 +1,32 @@
 #include "dungeon/enemy_factory.h"
 
 #include "enemies/enemy.h"
+#include "enemies/enemy_creation.h"
 #include "engine/core/log.h"
-#include "engine/core/object.h"
-#include "foundation/pool_manager.h"
+
+#include <map>
+#include <optional>
+#include <string>
 
 namespace Duskreach::Dungeon {
 
+namespace {
+// The enemies' own kinds (designer data, look and phases), loaded once per address.
+std::map<std::string, std::optional<Enemies::EnemyKind>>& Bodies() {
+    static std::map<std::string, std::optional<Enemies::EnemyKind>> bodies;
+    return bodies;
+}
+}  // namespace
+
+void ReleaseEnemyBodies() { Bodies().clear(); }
+
 Engine::Handle<Enemies::Enemy> CreateEnemyBody(const EnemySpawnRequest& request) {
     if (!request.kind) return nullptr;
-    const char* pool = request.kind->enemyTier == EnemyTier::Tier0 ? kBossPool : kEnemyPool;
-    Foundation::PoolManager* pools = Foundation::PoolManager::Instance();
-    Enemies::Enemy* enemy = pools ? pools->GetFromPool<Enemies::Enemy>(pool, request.position) : nullptr;
-    if (!enemy) {
-        Engine::Log::Error("No enemy body in the pool {} for {}.", pool, request.kind->enemyID);
-        return nullptr;
-    }
-    enemy->object().SetPosition(request.position);
-    enemy->object().SetActive(true);
-    return enemy;
+    auto& bodies = Bodies();
+    auto it = bodies.find(request.kind->address);
+    if (it == bodies.end()) it = bodies.emplace(request.kind->address, Enemies::LoadEnemyKind(request.kind->address)).first;
+    if (!it->second) return nullptr;  // logged by the loader
+    return Enemies::CreateEnemy(*it->second, request.position, request.spawnNumber);
 }
 
 }  // namespace Duskreach::Dungeon

@@ -1,6 +1,6 @@
 #pragma once
-// The one place the dungeon makes an enemy body: a pooled enemy of the kind's template ("BossTemplate"
-// for the boss tier, else "EnemyTemplate") at a world position, set up for the kind and activated.
+// The one place the dungeon makes an enemy: the enemies' own spawn of the kind (a pooled body,
+// dressed, initialised and activated) at a world position.
 #include "dungeon/enemy_kind.h"
 #include "engine/assets/assets.h"
 #include "engine/core/handle.h"
@@ -27,7 +27,9 @@ struct EnemySpawnRequest {
     std::vector<Engine::AssetHandle> phases;
 };
 
-// None (logged) when the pool has no body to give.
+// None (logged) when the kind cannot be read or the pool has no body to give.
 Engine::Handle<Enemies::Enemy> CreateEnemyBody(const EnemySpawnRequest& request);
+// Forgets the loaded kinds (a floor advance lets their assets go).
+void ReleaseEnemyBodies();
 
 }  // namespace Duskreach::Dungeon

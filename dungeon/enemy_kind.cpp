@@ -51,6 +51,7 @@ std::shared_ptr<const EnemyKind> EnemyKind::Load(std::string_view address) {
     if (Engine::Assets::Exists(address))
         if (auto kind = Engine::Assets::Load(address).As<EnemyKind>()) {
             if (kind->enemyID.empty()) Engine::Log::Error("Enemy kind {} has no enemyID.", address);
+            if (kind->address.empty()) const_cast<EnemyKind&>(*kind).address = std::string(address);  // read once per asset
             return kind;
         }
     Engine::Log::Error("Enemy kind {} could not be loaded.", address);

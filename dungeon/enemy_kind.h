@@ -18,6 +18,8 @@ enum class EnemyTier : std::int32_t { Tier5 = 0, Tier4 = 1, Tier3 = 2, Tier2 = 3
 float EnemyTierScore(EnemyTier tier);
 
 struct EnemyKind {
+    // The asset's address; the enemy body is made from the kind there.
+    std::string address;
     std::string enemyID;
     std::string prefabConfigAddress;
     std::vector<std::string> phaseAddresses;

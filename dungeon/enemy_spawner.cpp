@@ -138,7 +138,7 @@ std::vector<EnemySpawner::Kind> EnemySpawner::DrawKinds(const Room& room, int co
     int draws = 0;
     while (static_cast<int>(kinds.size()) < count) {
         Kind kind = selector.GetRandomItem();
-        const bool repeat = std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+        const bool repeat = kind && std::any_of(kinds.begin(), kinds.end(), [&](const Kind& k) { return k && k->enemyID == kind->enemyID; });
         ++draws;
         // Distinct bosses while the pool allows it; repeats once more than 100 draws were made.
         if (distinct && repeat && draws - 1 <= kMaxRepeatDraws) continue;
@@ -183,13 +183,17 @@ void EnemySpawner::HandleDungeonBuilt() {
 }
 
 void EnemySpawner::StartLoading(const EnemyKind& kind) {
-    if (kind.prefabConfigAddress.empty() || loadedEnemyPrefabConfigs.contains(kind.prefabConfigAddress)) return;
-    Engine::AssetHandle config = Engine::Assets::LoadAsync(kind.prefabConfigAddress);
-    if (!config.valid()) {
-        Engine::Log::Error("Handle for {} is not valid", kind.prefabConfigAddress);
-        return;
+    if (kind.prefabConfigAddress.empty()) return;
+    // Kinds may share one body: each still needs its own phases.
+    if (loadedEnemyPhases.contains(kind.enemyID)) return;
+    if (!loadedEnemyPrefabConfigs.contains(kind.prefabConfigAddress)) {
+        Engine::AssetHandle config = Engine::Assets::LoadAsync(kind.prefabConfigAddress);
+        if (!config.valid()) {
+            Engine::Log::Error("Handle for {} is not valid", kind.prefabConfigAddress);
+            return;
+        }
+        loadedEnemyPrefabConfigs[kind.prefabConfigAddress] = config;
     }
-    loadedEnemyPrefabConfigs[kind.prefabConfigAddress] = config;
     std::vector<Engine::AssetHandle> phases;
     for (const std::string& address : kind.phaseAddresses) {
         const std::string enemyID = kind.enemyID;
@@ -202,7 +206,7 @@ void EnemySpawner::StartLoading(const EnemyKind& kind) {
 
 Engine::Routine EnemySpawner::LoadEnemiesAssets(std::vector<Kind> enemiesSelection) {
     for (const Kind& kind : enemiesSelection) {
-        if (!kind || kind->prefabConfigAddress.empty() || loadedEnemyPrefabConfigs.contains(kind->prefabConfigAddress)) continue;
+        if (!kind || kind->prefabConfigAddress.empty() || loadedEnemyPhases.contains(kind->enemyID)) continue;
         StartLoading(*kind);
         const auto it = loadedEnemyPrefabConfigs.find(kind->prefabConfigAddress);
         if (it == loadedEnemyPrefabConfigs.end()) continue;
@@ -212,6 +216,7 @@ Engine::Routine EnemySpawner::LoadEnemiesAssets(std::vector<Kind> enemiesSelecti
 }
 
 void EnemySpawner::ReleaseAssets() {
+    ReleaseEnemyBodies();
     for (auto& [address, handle] : loadedEnemyPrefabConfigs)
         if (handle.valid()) handle.Release();
     for (auto& [id, phases] : loadedEnemyPhases)
@@ -317,7 +322,7 @@ void EnemySpawner::CreateEnemy(const Kind& enemyDetails, Engine::Vec3 position, 
     Engine::Handle<Enemies::Enemy> enemy = CreateEnemyBody(request);
     if (!enemy) return;
     if (std::find(activeEnemies_.begin(), activeEnemies_.end(), enemy) == activeEnemies_.end()) activeEnemies_.push_back(enemy);
-    GameStaticEvents::InvokeEnemySpawnedEvent(enemy);
+    // OnEnemySpawned comes with the enemy's own spawn.
     if (IsBossRoom(currentRoom.get()) && !spawnElites) GameStaticEvents::InvokeBossSpawnedEvent(enemy);
 }
 

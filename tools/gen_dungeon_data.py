@@ -43,27 +43,22 @@ PALETTES = {
     "Zenith": ("#2A2440", "#241F38", "#7C5CC8", "#A088E8", "#E0C8FF", "#3A2A70"),
 }
 
+# The bosses, on the looks and phases of the enemies' own kinds; rooms and elites draw those kinds.
 ENEMIES = {
-    # name: (tier, scalingFactor, lowest, highest, affinities)
-    "Slime": (0, 0.5, 1, 99, ["Wetland", "Caves"]),
-    "Skeleton": (1, 1.0, 1, 99, ["Castle", "Temple"]),
-    "Archer": (2, 1.5, 1, 99, ["Grassland", "Desert"]),
-    "Wisp": (2, 1.0, 2, 99, ["Snowland", "Zenith"]),
-    "Brute": (3, 2.0, 3, 99, ["Caves", "Desert"]),
-    "Knight": (4, 2.0, 4, 99, ["Castle", "Zenith"]),
-    "Warden": (5, 0.0, 1, 99, ["Castle", "Temple"]),
-    "Golem": (5, 0.0, 1, 99, ["Caves", "Desert", "Snowland"]),
-    "Hydra": (5, 0.0, 1, 99, ["Wetland", "Grassland"]),
-    "Seraph": (5, 0.0, 1, 99, ["Zenith"]),
+    # name: (tier, scalingFactor, lowest, highest, affinities, look)
+    "Warden": (5, 0.0, 1, 99, ["Castle", "Temple"], "Goblin"),
+    "Golem": (5, 0.0, 1, 99, ["Caves", "Desert", "Snowland"], "EmberCaster"),
+    "Hydra": (5, 0.0, 1, 99, ["Wetland", "Grassland"], "FrostWisp"),
+    "Seraph": (5, 0.0, 1, 99, ["Zenith"], "EmberCaster"),
 }
-ROOM_POOL = ["Slime", "Skeleton", "Archer", "Wisp", "Brute", "Knight"]
+ROOM_POOL = ["Goblin", "EmberCaster", "FrostWisp"]
 BOSS_POOL = {"Castle": ["Warden", "Golem"], "Grassland": ["Hydra", "Warden"], "Desert": ["Golem", "Hydra"],
              "Snowland": ["Golem", "Warden"], "Caves": ["Golem", "Hydra"], "Wetland": ["Hydra", "Golem"],
              "Temple": ["Warden", "Seraph"], "Zenith": ["Seraph", "Warden", "Golem"]}
 
 
 def enemy_address(name):
-    return "Enemies/Kinds/" + name
+    return ("Enemies/Kinds/" if name in ENEMIES else "Enemies/") + name
 
 
 def template(biome, name, kind, w, h, sides, features=(), spawns=(), enemies=()):
@@ -165,7 +160,7 @@ def templates(biome):
     template(biome, "Arena", "LargeRoom", 26, 20, "NESW",
              [("pillar", 6, 6, 2, 2), ("pillar", 18, 6, 2, 2), ("pillar", 6, 12, 2, 2), ("pillar", 18, 12, 2, 2)]
              + ([("pond", 11, 8, 4, 3)] if wet else []), spawns=[(13, 10)], enemies=pools)
-    template(biome, "Vault", "ChestRoom", 18, 14, "NESW", [("rug", 8, 6, 2, 2)], spawns=[(9, 7)], enemies=pools[:3])
+    template(biome, "Vault", "ChestRoom", 18, 14, "NESW", [("rug", 8, 6, 2, 2)], spawns=[(9, 7)], enemies=pools)
     template(biome, "Throne", "BossRoom", 28, 22, "NESW", [("pillar", 6, 5, 2, 2), ("pillar", 20, 5, 2, 2),
                                                            ("pillar", 6, 15, 2, 2), ("pillar", 20, 15, 2, 2)],
              spawns=[(14, 14), (10, 10), (18, 10)], enemies=bosses)
@@ -186,11 +181,12 @@ def main():
     write("dungeon/RoomNodeTypes.json", "RoomNodeTypeListSO", "Dungeon/RoomNodeTypes", {"list": KINDS}, ["Dungeon"])
     for biome in BIOMES:
         templates(biome)
-    for name, (tier, scaling, low, high, affinities) in ENEMIES.items():
-        write("enemies/kinds/%s.json" % name, "EnemyDetailsSO", enemy_address(name),
-              {"enemyID": name, "enemyName": name, "prefabConfigAddress": "", "phaseAddresses": [], "scalingFactor": scaling,
-               "enemyTier": tier, "lowestFloorToSpawn": low, "highestFloorToSpawn": high,
-               "biomeAffinities": [BIOMES.index(b) for b in affinities]}, ["EnemyKind"])
+    for name, (tier, scaling, low, high, affinities, look) in ENEMIES.items():
+        base = json.load(open(os.path.join(ROOT, "enemies/kinds/%s.json" % look)))["data"]
+        base.update({"enemyID": str(uuid.uuid5(NS, "boss/" + name)), "enemyName": name, "scalingFactor": scaling,
+                     "enemyTier": tier, "lowestFloorToSpawn": low, "highestFloorToSpawn": high,
+                     "biomeAffinities": [BIOMES.index(b) for b in affinities]})
+        write("enemies/kinds/%s.json" % name, "EnemyDetailsSO", enemy_address(name), base, ["EnemyKind"])
     C = "Corridor"
     graph("Small_A", [("Entrance", "Entrance", ["C1"]), ("C1", C, ["Room1"]), ("Room1", "Room", ["C2"]),
                       ("C2", C, ["Room2"]), ("Room2", "Room", ["C3"]), ("C3", C, ["Boss"]), ("Boss", "BossRoom", [])])
@@ -224,7 +220,7 @@ def main():
     write("dungeon/EnemySpawner.json", "EnemySpawnerSettings", "Dungeon/EnemySpawner", {
         "numberOfBossesByFloor": [1 if f < 25 else 2 for f in range(100)],
         "bossSpawnMultiple": 5,
-        "eliteEnemies": [enemy_address(e) for e in ("Brute", "Knight", "Skeleton")],
+        "eliteEnemies": [enemy_address(e) for e in ROOM_POOL],
         "numberOfElitesByFloor": [2 if f < 10 else 3 for f in range(100)],
         "lastFloorToSpawnElites": 25, "spawnDummies": False, "dummyEnemy": "", "dummyNumber": 1}, ["Dungeon"])
     write("dungeon/BiomeSettings.json", "BiomeSettings", "Dungeon/BiomeSettings", {

@@ -16,7 +16,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "foundation/game_static_events.h"
 #include "foundation/pool_manager.h"
-#include "foundation/prefabs.h"
+#include "enemies/enemy_template.h"
 #include "support/dungeon_kit.h"
 #include "support/log_capture.h"
 
@@ -42,22 +42,15 @@ protected:
         listening += GameStaticEvents::OnRoomChanged.Subscribe([this](auto) { Record("RoomChanged"); });
         listening += GameStaticEvents::OnEnterCombat.Subscribe([this] { Record("EnterCombat"); });
         listening += GameStaticEvents::OnBossRoomEnter.Subscribe([this](int n) { Record("BossRoomEnter " + std::to_string(n)); });
-        listening += GameStaticEvents::OnEnemySpawned.Subscribe([this](auto) { Record("Spawned"); });
+        listening += GameStaticEvents::OnEnemySpawned.Subscribe([this](Engine::Handle<Enemies::Enemy> e) {
+            Record("Spawned");
+            if (e) spawnedAt.push_back(e->object().position());
+        });
         listening += GameStaticEvents::OnBossSpawned.Subscribe([this](auto) { Record("BossSpawned"); });
         listening += GameStaticEvents::OnRoomCleared.Subscribe([this](auto) { Record("Cleared"); });
-        Engine::ComponentTypes::Register<Enemies::Enemy>("Enemy");
-        Foundation::Prefabs::Register("TestEnemyBody", [](Engine::Object& root, const Engine::Asset&) {
-            root.AddComponent<Enemies::Enemy>().health = &root.AddComponent<Combat::Health>();
-        });
-        for (const char* pool : {"EnemyTemplate", "BossTemplate"}) {
-            Engine::Asset body;
-            body.type = "TestEnemyBody";
-            body.address = pool;
-            Engine::Assets::Register(body);
-        }
+        Enemies::RegisterEnemyTemplate();
         auto& pools = world.CreateObject("Pools").AddComponent<Foundation::PoolManager>();
-        pools.poolArray = {{.poolAddress = "EnemyTemplate", .poolSize = 80, .componentType = "Enemy"},
-                           {.poolAddress = "BossTemplate", .poolSize = 10, .componentType = "Enemy"}};
+        pools.poolArray = {{.poolAddress = "EnemyTemplate", .poolSize = 80, .componentType = "Enemy"}};
         builder = &world.CreateObject("Builder").AddComponent<DungeonBuilder>();
         builder->roomTemplateListByBiome = Testing::TestTemplateLibrary();
         builder->placementAttemptsPerFrame = 50;
@@ -108,6 +101,7 @@ protected:
     EnemySpawner* spawner = nullptr;
     std::shared_ptr<DungeonLevelSO> level;
     std::vector<std::pair<std::string, float>> events;
+    std::vector<Engine::Vec3> spawnedAt;
     float now = 0.f;
     Engine::Connections listening;
 };
@@ -163,18 +157,22 @@ TEST_F(EnemySpawnerTest, TheBossRoomAnnouncesItsBossesAndSpawnsAtItsCellsInTurn)
     EXPECT_EQ(spawner->roomEnemiesCount.at("Boss").first, 2);
     spawner->roomEnemiesCount["Boss"] = {3, false};
     spawner->roomEnemiesSelected["Boss"] = std::vector<EnemySpawner::Kind>(3, EnemyKind::Load("Test/Boss"));
+    Engine::Routines::Start(spawner->LoadEnemiesAssets(spawner->roomEnemiesSelected["Boss"]));
+    StepFor(0.1f);
     GameStaticEvents::InvokeRoomChangedEvent(&room("Boss"));
     StepFor(1.f);
     const auto names = Names();
+    ASSERT_GE(names.size(), 5u) << ::testing::PrintToString(names);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5),
               (std::vector<std::string>{"RoomChanged", "EnterCombat", "BossRoomEnter 1", "Spawned", "BossSpawned"}));
     const auto alive = spawner->GetAliveEnemies();
     ASSERT_EQ(alive.size(), 3u);
+    ASSERT_EQ(spawnedAt.size(), 3u);
     const Room& boss = room("Boss");
     const Engine::Vec3 origin = boss.instantiatedRoom->object().position();
     const CellXY cells[] = {boss.spawnPositionArray[0], boss.spawnPositionArray[1], boss.spawnPositionArray[0]};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(alive[static_cast<std::size_t>(i)]->object().position(),
+        EXPECT_EQ(spawnedAt[static_cast<std::size_t>(i)],
                   (Engine::Vec3{origin.x + cells[i].x + 0.5f, origin.y + cells[i].y + 0.5f, 0.f}))
             << "spawn " << i << " takes cell " << i << " mod 2";
     // A summoned enemy must die too.

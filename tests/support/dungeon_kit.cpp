@@ -109,8 +109,21 @@ Engine::Json GraphJson(const std::vector<std::tuple<std::string, std::string, st
 
 void RegisterTestDungeon() {
     Register("RoomNodeTypeListSO", "Dungeon/RoomNodeTypes", RoomNodeTypesJson());
-    Register("EnemyDetailsSO", "Test/Grunt", Engine::Json{{"enemyID", "Grunt"}, {"enemyTier", 0}, {"highestFloorToSpawn", 99}});
-    Register("EnemyDetailsSO", "Test/Boss", Engine::Json{{"enemyID", "Boss"}, {"enemyTier", 5}, {"highestFloorToSpawn", 99}});
+    // The test kinds wear the shipped goblin when the data has it.
+    Engine::Json grunt = Engine::Json::object();
+    if (Engine::Assets::Exists("Enemies/Goblin"))
+        if (const Engine::Asset* goblin = Engine::Assets::Load("Enemies/Goblin").result()) grunt = goblin->data;
+    Engine::Json boss = grunt;
+    grunt["enemyID"] = "Grunt";
+    grunt["enemyTier"] = 0;
+    grunt["lowestFloorToSpawn"] = 0;
+    grunt["highestFloorToSpawn"] = 99;
+    boss["enemyID"] = "Boss";
+    boss["enemyTier"] = 5;
+    boss["lowestFloorToSpawn"] = 0;
+    boss["highestFloorToSpawn"] = 99;
+    Register("EnemyDetailsSO", "Test/Grunt", grunt);
+    Register("EnemyDetailsSO", "Test/Boss", boss);
     Register("EnemySpawnerSettings", "Dungeon/EnemySpawner",
              Engine::Json{{"numberOfBossesByFloor", std::vector<int>(100, 1)},
                           {"numberOfElitesByFloor", std::vector<int>(100, 2)},

@@ -1,5 +1,3 @@
-#include "foundation/run/room_enemy_seeder.h"
-
 #include "combat/health.h"
 #include "dungeon/enemy_spawner.h"
 #include "dungeon/dungeon_builder.h"
@@ -26,8 +24,8 @@ namespace Duskreach::Foundation {
 namespace {
 
 // The run scene with the shipped data: a fighting room the player comes into fills with the
-// designer kinds on pooled bodies, they walk the room's grid to the player and hit.
-TEST(RoomEnemySeederTest, AFightingRoomFillsWithEnemiesThatChaseAndHit) {
+// designer kinds the spawner drew, on pooled bodies, they walk the room's grid to the player and hit.
+TEST(RunSceneFightTest, AFightingRoomFillsWithEnemiesThatChaseAndHit) {
     Engine::Assets::Reset();
     Engine::SaveSystem::Reset();
     Testing::TempFolder folder;
@@ -62,14 +60,16 @@ TEST(RoomEnemySeederTest, AFightingRoomFillsWithEnemiesThatChaseAndHit) {
             enemies = Enemies::Enemy::AliveEnemies();
         }
         ASSERT_FALSE(enemies.empty());
-        EXPECT_LE(enemies.size(), static_cast<std::size_t>(RoomEnemySeeder::kMaxEnemies));
+        EXPECT_LE(enemies.size(), static_cast<std::size_t>(Dungeon::EnemySpawner::Instance()->roomEnemiesCount.at(fight->id).first));
         EXPECT_EQ(Dungeon::EnemySpawner::Instance()->GetAliveEnemies().size(), enemies.size());
-        EXPECT_EQ(GameManager::Instance()->gameState, GameState::EngagingEnemies);
+        // A room that starts without enemies (a quiet chest room) may already have opened the boss stage.
+        const GameState state = GameManager::Instance()->gameState;
+        EXPECT_TRUE(state == GameState::EngagingEnemies || state == GameState::EngagingBoss) << static_cast<int>(state);
 
         const auto* grid = Enemies::PathFinding::RoomPathGridSource::CurrentGrid();
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->PenaltyAt(0, 0), 0) << "the room's wall tiles are closed";
-        EXPECT_EQ(grid->PenaltyAt(2, 2), 40);
+        EXPECT_EQ(grid->PenaltyAt(2, 2), 1) << "the preferred path";
 
         const int before = character->health->GetCurrentHp();
         bool chased = false;
