@@ -4,6 +4,7 @@
 #include "combat/reaction_effect_data.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scenes.h"
 #include "foundation/game_static_events.h"
 #include "foundation/utils.h"
@@ -12,13 +13,15 @@ namespace Duskreach::Abilities {
 
 ProjectileData::ProjectileData() { Initialize(); }
 
-std::string ProjectileData::GetKey() const {
-    if (projectileKeys.empty()) return {};
-    return Foundation::Utils::GetRandomElement(projectileKeys);
+const std::string& ProjectileData::GetKey() const {
+    static const std::string kNoKey;
+    if (projectileKeys.empty()) return kNoKey;
+    if (projectileKeys.size() == 1) return projectileKeys.front();
+    return projectileKeys[static_cast<std::size_t>(Engine::SharedRandom::Next(0, static_cast<int>(projectileKeys.size())))];
 }
 
 void ProjectileData::PreloadPoolableObject() const {
-    const std::string key = GetKey();
+    const std::string& key = GetKey();
     if (key.empty()) {
         Engine::Log::Warning("The projectile kind ({}) has no pool keys and cannot be preloaded.",
                              projectileSprite.name);

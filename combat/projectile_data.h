@@ -62,8 +62,9 @@ public:
 
     ProjectileData();
 
-    // One of the pool keys, picked uniformly; empty without keys.
-    std::string GetKey() const;
+    // One of the pool keys, picked uniformly; empty without keys. A reference, so that a shot
+    // copies no text.
+    const std::string& GetKey() const;
     // Starts loading a template of the kind, its impact visual and its explosion; a warning
     // without keys.
     void PreloadPoolableObject() const;
