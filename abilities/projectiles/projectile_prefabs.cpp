@@ -1,6 +1,7 @@
 #include "abilities/projectiles/projectile_prefabs.h"
 
 #include "abilities/projectiles/base_projectile.h"
+#include "abilities/projectiles/homing_projectile.h"
 #include "abilities/projectiles/impact_explosion.h"
 #include "combat/damage_source.h"
 #include "combat/impact_effect.h"
@@ -48,7 +49,8 @@ void BuildProjectile(Engine::Object& root, const Engine::Asset& asset) {
     root.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDef{.isTrigger = true}).SetEnabled(false);
     // The hitbox before the projectile, so that a contact deals its damage before the flight ends.
     root.AddComponent<Combat::DamageSource>();
-    auto& projectile = root.AddComponent<BaseProjectile>();
+    BaseProjectile& projectile = asset.data.value("homing", false) ? static_cast<BaseProjectile&>(root.AddComponent<HomingProjectile>())
+                                                                    : root.AddComponent<BaseProjectile>();
     projectile.coreSprite = &coreSprite;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The templates of the objects skills and shots take from the pools: projectiles (asset type
-// "ProjectileTemplate"), explosions ("ImpactExplosionTemplate") and impact visuals
+// "ProjectileTemplate", homing ones with "homing": true), explosions ("ImpactExplosionTemplate") and impact visuals
 // ("ImpactVisual"), and a pool row for every such asset of the designer data. Each asset may
 // give its pool's "poolSize"; the run scene registers the builders once and lists the rows.
 #include "foundation/pool_manager.h"
