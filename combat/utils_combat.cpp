@@ -11,6 +11,8 @@
 #include "combat/damage_skill_data.h"
 #include "combat/utils.h"
 
+#include <cstdint>
+#include <deque>
 #include <map>
 
 namespace Duskreach::Combat {
@@ -19,26 +21,54 @@ using Foundation::GameResources;
 namespace {
 
 // Assigned in list order: the last element of a type wins.
-const std::map<Combat::ElementType, Combat::Element>& Elements() {
-    static const std::map<Combat::ElementType, Combat::Element> elements = [] {
-        std::map<Combat::ElementType, Combat::Element> out;
-        for (const Engine::Json& entry : GameResources::Instance().elements) {
-            if (!entry.is_object() || !entry.contains("elementType") || !entry["elementType"].is_number_integer()) {
-                Engine::Log::Error("GameResources: an element without an elementType is skipped.");
-                continue;
-            }
-            Combat::Element element;
-            std::string error;
-            if (!Engine::FromJson(entry, element, &error)) {
-                Engine::Log::Error("GameResources: an element could not be read: {}", error);
-                continue;
-            }
-            out[element.elementType] = std::move(element);
+std::map<Combat::ElementType, Combat::Element> ReadElements(const GameResources& set) {
+    std::map<Combat::ElementType, Combat::Element> out;
+    for (const Engine::Json& entry : set.elements) {
+        if (!entry.is_object() || !entry.contains("elementType") || !entry["elementType"].is_number_integer()) {
+            Engine::Log::Error("GameResources: an element without an elementType is skipped.");
+            continue;
         }
-        return out;
-    }();
-    return elements;
+        Combat::Element element;
+        std::string error;
+        if (!Engine::FromJson(entry, element, &error)) {
+            Engine::Log::Error("GameResources: an element could not be read: {}", error);
+            continue;
+        }
+        out[element.elementType] = std::move(element);
+    }
+    return out;
 }
+
+// What is read from a resource set, built again when another set is loaded. Earlier builds stay
+// alive for the whole process: elements and reactions are held by pointer.
+template <class T>
+class PerResourceSet {
+public:
+    template <class Build>
+    const T& Get(Build build) {
+        const std::uint64_t generation = GameResources::Generation();
+        if (built_.empty() || generation_ != generation) {
+            generation_ = generation;
+            build(built_.emplace_back());
+        }
+        return built_.back();
+    }
+
+private:
+    std::deque<T> built_;  // a deque keeps the addresses of earlier builds
+    std::uint64_t generation_ = 0;
+};
+
+const std::map<Combat::ElementType, Combat::Element>& Elements() {
+    static PerResourceSet<std::map<Combat::ElementType, Combat::Element>> cache;
+    return cache.Get([](auto& out) { out = ReadElements(GameResources::Instance()); });
+}
+
+struct Reactions {
+    // The combinations own the reactions the table points at.
+    Combat::ElementCombinations combinations;
+    Combat::ReactionTable table;
+};
 
 }  // namespace
 
@@ -64,16 +94,15 @@ Combat::DamageType Utils::AdaptiveDamage(const Combat::EntityStats& stats) {
 }
 
 const Combat::ReactionTable& Utils::GetReactionsCombinations() {
-    // The combinations own the reactions the table points at, for the whole process.
-    static const Combat::ElementCombinations combinations = [] {
-        Combat::ElementCombinations out;
-        std::string error;
-        if (!Engine::FromJson(GameResources::Instance().elementCombinations, out, &error))
-            Engine::Log::Error("GameResources: the element combinations could not be read: {}", error);
-        return out;
-    }();
-    static const Combat::ReactionTable table = combinations.BuildReactionTable();
-    return table;
+    static PerResourceSet<Reactions> cache;
+    return cache
+        .Get([](Reactions& out) {
+            std::string error;
+            if (!Engine::FromJson(GameResources::Instance().elementCombinations, out.combinations, &error))
+                Engine::Log::Error("GameResources: the element combinations could not be read: {}", error);
+            out.table = out.combinations.BuildReactionTable();
+        })
+        .table;
 }
 
 const Combat::Element* Utils::GetElement(Combat::ElementType elementType) {

@@ -11,6 +11,7 @@
 #include "foundation/stat_to_text_map.h"
 #include "foundation/item_rarity_so.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     static const GameResources& Instance();
     // The start-up preload: loads the set again, unconditionally.
     static void InitializeOnLoad();
+    // Changes whenever another set is loaded, so that what is built from a set knows to start
+    // over. Loads the set if none is.
+    static std::uint64_t Generation();
 
     std::string roomNodeTypeList;
     // The element definitions and the element-pair reaction table, as designer data; the

@@ -47,6 +47,12 @@ public:
     virtual bool InCurrentRoom(const Engine::Object& object) const = 0;
     // The damage upgrade the run character's skill book holds for a slot; none without one.
     virtual const Combat::DamageParameters* SkillDamageUpgrade(Player::SkillAction slot) const = 0;
+    // A game message is on screen: the player's buttons wait.
+    virtual bool MessageOn() const = 0;
+    // The floor map may open now, and opening it; the pause menu.
+    virtual bool CanOpenMap() const = 0;
+    virtual void DisplayDungeonOverviewMap() = 0;
+    virtual void Pause() = 0;
 
 protected:
     ~RunController() = default;

@@ -16,6 +16,7 @@ struct LayerTable {
     std::array<std::string, kLayerCount> names{};
     std::array<std::uint32_t, kLayerCount> collides{};  // row i: the layers i collides with
     bool loaded = false;
+    std::uint64_t folderGeneration = 0;  // the data folder the table was read from
 };
 
 LayerTable BuiltInTable() {
@@ -31,8 +32,12 @@ LayerTable BuiltInTable() {
 
 LayerTable& Table() {
     static LayerTable table = BuiltInTable();
-    if (!table.loaded) {
+    // Read again when the data folder changes: a table read from another folder (or none)
+    // would otherwise name the wrong layers for the rest of the process.
+    const std::uint64_t generation = DataFolder::Generation();
+    if (!table.loaded || table.folderGeneration != generation) {
         table.loaded = true;  // set first: a failed load must not retry on every lookup
+        table.folderGeneration = generation;
         PhysicsLayers::Load(PhysicsLayers::DefaultPath());
     }
     return table;
@@ -90,6 +95,7 @@ bool PhysicsLayers::LoadFromText(std::string_view json, std::string_view source)
     }
     LayerTable next;
     next.loaded = true;
+    next.folderGeneration = current.folderGeneration;
     next.collides.fill(0xffffffffu);
     const auto layers = doc.find("layers");
     if (layers == doc.end() || !layers->is_array() || layers->size() > kLayerCount) {

@@ -28,6 +28,7 @@
 #include "meta/town_scene_manager.h"
 #include "player/camera_target.h"
 #include "ui/game_tips.h"
+#include "ui/player_touch_controls_layout.h"
 #include "ui/revive_menu_ui.h"
 
 namespace Duskreach::Foundation {
@@ -159,6 +160,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 run.reviveMenu = &revive;
                 run.inputManager = &inventoryInput;
                 BuildRunScreens(world, run);
+                UI::BuildPlayerTouchControls(world);
                 Cameras::BuildGameplayCamera(root);
             }};
 }

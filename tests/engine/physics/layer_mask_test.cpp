@@ -1,6 +1,8 @@
 #include "engine/physics/layer_mask.h"
 
+#include "engine/core/data_folder.h"
 #include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,24 @@ TEST(LayerMaskTest, NamesAndMasksComeFromTheDataFile) {
     Testing::LogCapture logs;
     EXPECT_EQ(LayerMask::GetMask({"Enemy", "Nope"}), LayerMask::Only(enemy));
     EXPECT_TRUE(logs.Contains(LogLevel::Error, "no physics layer named 'Nope'"));
+}
+
+TEST(LayerMaskTest, TheTableFollowsTheDataFolder) {
+    // A folder without a layer file is logged and keeps the table there is.
+    Testing::TempFolder empty;
+    Testing::TempFolder own;
+    own.Write("physics/layers.json", R"({"layers": ["Default", "", "", "", "", "", "Only Here"]})");
+    {
+        Testing::LogCapture logs;
+        DataFolder::Set(empty.path());
+        LayerMask::NameToLayer("Enemy");
+        EXPECT_TRUE(logs.Contains(LogLevel::Error, "cannot open"));
+    }
+    DataFolder::Set(own.path());
+    EXPECT_EQ(LayerMask::NameToLayer("Only Here"), 6);
+    DataFolder::Set({});
+    EXPECT_GT(LayerMask::NameToLayer("Enemy"), 5) << "back on the game's data, its layers are read again";
+    EXPECT_EQ(LayerMask::NameToLayer("Only Here"), -1);
 }
 
 TEST(LayerMaskTest, ABrokenLayerFileIsLoggedAndTheTableKept) {
