@@ -66,6 +66,10 @@ public:
     Engine::Vec3 SuitablePositionInCurrentRoom(Engine::Vec3 center, float) const override { return center; }
     bool InCurrentRoom(const Engine::Object&) const override { return false; }
     const Combat::DamageParameters* SkillDamageUpgrade(Player::SkillAction slot) const override;
+    bool MessageOn() const override { return false; }
+    bool CanOpenMap() const override { return false; }
+    void DisplayDungeonOverviewMap() override {}
+    void Pause() override {}
 };
 
 }  // namespace Duskreach::Testing
