@@ -3,6 +3,7 @@
 #include "abilities/projectiles/base_projectile.h"
 #include "abilities/projectiles/homing_projectile.h"
 #include "abilities/projectiles/impact_explosion.h"
+#include "abilities/skill_objects/circle_aoe_visual_effect.h"
 #include "combat/damage_source.h"
 #include "combat/impact_effect.h"
 #include "engine/assets/assets.h"
@@ -14,6 +15,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "foundation/prefabs.h"
 
+#include <cmath>
+#include <vector>
+
 namespace Duskreach::Abilities::Projectiles {
 
 namespace {
@@ -21,6 +25,7 @@ namespace {
 constexpr const char* kProjectileType = "ProjectileTemplate";
 constexpr const char* kExplosionType = "ImpactExplosionTemplate";
 constexpr const char* kImpactType = "ImpactVisual";
+constexpr const char* kAreaType = "CircleAoeTemplate";
 // Above the figures, so that shots show over the bodies they pass.
 constexpr int kProjectileSortingOrder = 12;
 
@@ -72,6 +77,27 @@ void BuildExplosion(Engine::Object& root, const Engine::Asset& asset) {
     root.AddComponent<ImpactExplosion>().explosionDamage = &damage;
 }
 
+// A round damaging area: an octagon hitbox under a soft disc.
+void BuildCircleArea(Engine::Object& root, const Engine::Asset& asset) {
+    Layer(root, asset.data, "Projectile");
+    const float radius = asset.data.value("radius", 1.f);
+    root.AddComponent<Engine::Rigidbody>(
+        Engine::RigidbodyDef{.bodyType = Engine::BodyType::Kinematic, .sleepMode = Engine::SleepMode::NeverSleep});
+    std::vector<Engine::Vec2> outline;
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 0.785398f;
+        outline.push_back({radius * std::cos(a), radius * std::sin(a)});
+    }
+    root.AddComponent<Engine::PolygonCollider>(Engine::PolygonColliderDef{.points = std::move(outline), .isTrigger = true});
+    root.AddComponent<Combat::DamageSource>();
+    Engine::Color color = Engine::Color{1.f, 0.86f, 0.4f, 0.4f};
+    if (auto it = asset.data.find("color"); it != asset.data.end()) Engine::ColorFromJson(*it, color);
+    root.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+        .sprite = {.name = "Area", .shape = Engine::Shape::Circle, .size = {2.f * radius, 2.f * radius}, .color = color},
+        .sortingOrder = 3});
+    root.AddComponent<SkillObjects::CircleAoeVisualEffect>();
+}
+
 // A burst of small particles; its duration is how long the visual shows.
 void BuildImpactVisual(Engine::Object& root, const Engine::Asset& asset) {
     Engine::ParticleSystemDef def;
@@ -108,6 +134,8 @@ void ProjectilePrefabs::Register() {
     Engine::ComponentTypes::Register<BaseProjectile>("BaseProjectile");
     Engine::ComponentTypes::Register<ImpactExplosion>("ImpactExplosion");
     Engine::ComponentTypes::Register<ImpactEffect>("ImpactEffect");
+    Engine::ComponentTypes::Register<SkillObjects::CircleAoeVisualEffect>("CircleAoeVisualEffect");
+    Foundation::Prefabs::Register(kAreaType, &BuildCircleArea);
     Foundation::Prefabs::Register(kProjectileType, &BuildProjectile);
     Foundation::Prefabs::Register(kExplosionType, &BuildExplosion);
     Foundation::Prefabs::Register(kImpactType, &BuildImpactVisual);
@@ -118,6 +146,7 @@ std::vector<Foundation::PoolManager::Pool> ProjectilePrefabs::PoolRows() {
     AddRows(rows, kProjectileType, "BaseProjectile", kDefaultProjectilePool);
     AddRows(rows, kExplosionType, "ImpactExplosion", kDefaultExplosionPool);
     AddRows(rows, kImpactType, "ImpactEffect", kDefaultImpactPool);
+    AddRows(rows, kAreaType, "CircleAoeVisualEffect", kDefaultExplosionPool);
     return rows;
 }
 

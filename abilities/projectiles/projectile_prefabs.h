@@ -1,8 +1,9 @@
 #pragma once
 // The templates of the objects skills and shots take from the pools: projectiles (asset type
-// "ProjectileTemplate", homing ones with "homing": true), explosions ("ImpactExplosionTemplate") and impact visuals
-// ("ImpactVisual"), and a pool row for every such asset of the designer data. Each asset may
-// give its pool's "poolSize"; the run scene registers the builders once and lists the rows.
+// "ProjectileTemplate", homing ones with "homing": true), explosions ("ImpactExplosionTemplate"),
+// damaging areas ("CircleAoeTemplate") and impact visuals ("ImpactVisual"), and a pool row for
+// every such asset of the designer data. Each asset may give its pool's "poolSize"; the run
+// scene registers the builders once and lists the rows.
 #include "foundation/pool_manager.h"
 
 #include <vector>
