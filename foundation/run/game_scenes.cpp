@@ -13,10 +13,13 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/follow_camera.h"
+#include "enemies/enemy_template.h"
 #include "foundation/pool_manager.h"
 #include "foundation/prefabs.h"
 #include "foundation/run/game_manager.h"
 #include "foundation/run/login_scene.h"
+#include "foundation/run/room_enemy_seeder.h"
+#include "foundation/run/room_path_grid_source.h"
 #include "foundation/tower_entrance.h"
 #include "foundation/screen_shake_manager.h"
 #include "foundation/settings.h"
@@ -37,13 +40,23 @@ namespace {
 
 // Objects of one reaction kind that can be on screen at once.
 constexpr int kReactionPoolSize = 10;
-// The run scene's pools beside the sound and text ones: the reaction objects, and the shots,
-// explosions and impact visuals of the designer data.
+// Enemy bodies a floor's rooms can have standing at once.
+constexpr int kEnemyPoolSize = 12;
+
+// The run scene's pools beside the sound and text ones: the reaction objects, the enemy bodies,
+// and the shots, explosions, areas and impact visuals of the designer data.
 void AddCombatPools(PoolManager& pools) {
     Combat::ReactionPrefabs::Register();
     Abilities::Projectiles::ProjectilePrefabs::Register();
     for (PoolManager::Pool& row : Combat::ReactionPrefabs::PoolRows(kReactionPoolSize)) pools.poolArray.push_back(std::move(row));
     for (PoolManager::Pool& row : Abilities::Projectiles::ProjectilePrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
+    Enemies::RegisterEnemyTemplate();
+    PoolManager::Pool enemies;
+    enemies.poolAddress = Enemies::kEnemyTemplateKey;
+    enemies.poolSize = kEnemyPoolSize;
+    enemies.componentType = "Enemy";
+    enemies.preloadPrefab = true;
+    pools.poolArray.push_back(std::move(enemies));
 }
 
 using Floors = std::vector<std::shared_ptr<const Dungeon::DungeonLevelSO>>;
@@ -132,6 +145,8 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>();
                 world.CreateObject("DungeonBuilder", &root).AddComponent<Dungeon::DungeonBuilder>();
                 world.CreateObject("EnemySpawner", &root).AddComponent<Dungeon::EnemySpawner>();
+                world.CreateObject("RoomPathGrids", &root).AddComponent<RoomPathGridSource>();
+                world.CreateObject("RoomEnemySeeder", &root).AddComponent<RoomEnemySeeder>();
                 world.CreateObject("TowerArchitect", &root).AddComponent<Dungeon::TowerArchitect>();
                 world.CreateObject("StatisticsManager", &root).AddComponent<Meta::StatisticsManager>();
                 Engine::Object& shake = world.CreateObject("ScreenShakeManager", &root);

@@ -66,6 +66,7 @@ public:
     Engine::Vec3 SuitablePositionInCurrentRoom(Engine::Vec3 center, float) const override { return center; }
     bool InCurrentRoom(const Engine::Object&) const override { return false; }
     const Combat::DamageParameters* SkillDamageUpgrade(Player::SkillAction slot) const override;
+    int GetCurrentFloor() const override { return 0; }
     bool MessageOn() const override { return false; }
     bool CanOpenMap() const override { return false; }
     void DisplayDungeonOverviewMap() override {}
