@@ -1,6 +1,8 @@
 // The run controller: creation, scene start, the per-frame state table and the floor flow.
 #include "foundation/run/game_manager.h"
 
+#include "passives/player_passives_manager.h"
+
 #include "dungeon/biome_manager.h"
 #include "dungeon/dungeon_builder.h"
 #include "dungeon/dungeon_level_so.h"
@@ -101,6 +103,8 @@ void GameManager::OnCreate() {
 Engine::Routine GameManager::PlaceCharacter() {
     if (characterDetails) {
         Engine::Object& node = object().world().Instantiate(Player::CharacterTemplate());
+        // The run's passives ride on the player; the template sits below the passives.
+        node.AddComponent<Passives::PlayerPassivesManager>();
         if (auto* spawned = node.GetComponent<Player::Character>()) {
             spawned->InitializeCharacter(*characterDetails);
             character = spawned;
