@@ -24,7 +24,6 @@ struct CharacterSkillUpgrade {
         skillMpCostReduction -= other.skillMpCostReduction * 0.01f;
         return *this;
     }
-    bool operator==(const CharacterSkillUpgrade&) const = default;
 };
 
 DUSKREACH_RECORD(CharacterSkillUpgrade, skillDamageParameters, skillCooldownReduction, skillMpCostReduction)
