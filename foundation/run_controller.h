@@ -37,6 +37,8 @@ public:
     // Starts the floor advance, unless one is already under way.
     virtual void StartAdvanceFloor(bool isBiomeChanging) = 0;
     virtual const Dungeon::DungeonLevelSO* GetCurrentDungeonLevel() const = 0;
+    // The floor being played, counted from 1.
+    virtual int GetCurrentFloor() const = 0;
     virtual Dungeon::Room* GetCurrentRoom() const = 0;
     virtual void SetCurrentRoom(Engine::Handle<Dungeon::Room> room) = 0;
     // A random preferred-path point of the current room within range, else the centre

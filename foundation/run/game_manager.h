@@ -111,7 +111,7 @@ public:
     Engine::Color _blackA04{0.f, 0.f, 0.f, 0.4f};
 
     // Queries.
-    int GetCurrentFloor() const { return currentDungeonFloor + 1; }
+    int GetCurrentFloor() const override { return currentDungeonFloor + 1; }
     int GetFloors() const { return static_cast<int>(dungeonLevelList.size()); }
     const Dungeon::DungeonLevelSO* GetCurrentDungeonLevel() const;
     Dungeon::Room* GetCurrentRoom() const { return currentRoom.get(); }

@@ -1,5 +1,6 @@
 #include "foundation/run/game_scenes.h"
 
+#include "abilities/projectiles/projectile_prefabs.h"
 #include "combat/action_chain_manager.h"
 #include "combat/reaction_prefabs.h"
 #include "dungeon/biome_manager.h"
@@ -12,11 +13,13 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/follow_camera.h"
+#include "enemies/enemy_template.h"
 #include "foundation/pool_manager.h"
-#include "foundation/pool_object_component.h"
 #include "foundation/prefabs.h"
 #include "foundation/run/game_manager.h"
 #include "foundation/run/login_scene.h"
+#include "foundation/run/room_enemy_seeder.h"
+#include "foundation/run/room_path_grid_source.h"
 #include "foundation/tower_entrance.h"
 #include "foundation/screen_shake_manager.h"
 #include "foundation/settings.h"
@@ -38,25 +41,23 @@ namespace {
 
 // Objects of one reaction kind that can be on screen at once.
 constexpr int kReactionPoolSize = 10;
-// The impact visuals of the basic attacks' hits.
-constexpr const char* kImpactVisuals[] = {"Impacts/Slash", "Impacts/Hit"};
-constexpr int kImpactPoolSize = 16;
+// Enemy bodies a floor's rooms can have standing at once.
+constexpr int kEnemyPoolSize = 12;
 
-// The run scene's pools beside the sound and text ones: the reaction objects and the impacts.
+// The run scene's pools beside the sound and text ones: the reaction objects, the enemy bodies,
+// and the shots, explosions, areas and impact visuals of the designer data.
 void AddCombatPools(PoolManager& pools) {
     Combat::ReactionPrefabs::Register();
-    Prefabs::Register("ImpactVisual", [](Engine::Object& root, const Engine::Asset&) {
-        root.AddComponent<PoolObjectComponent>().autoDisableVfx = true;
-    });
+    Abilities::Projectiles::ProjectilePrefabs::Register();
     for (PoolManager::Pool& row : Combat::ReactionPrefabs::PoolRows(kReactionPoolSize)) pools.poolArray.push_back(std::move(row));
-    for (const char* address : kImpactVisuals) {
-        PoolManager::Pool row;
-        row.poolAddress = address;
-        row.poolSize = kImpactPoolSize;
-        row.componentType = "PoolObjectComponent";
-        row.preloadPrefab = true;
-        pools.poolArray.push_back(std::move(row));
-    }
+    for (PoolManager::Pool& row : Abilities::Projectiles::ProjectilePrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
+    Enemies::RegisterEnemyTemplate();
+    PoolManager::Pool enemies;
+    enemies.poolAddress = Enemies::kEnemyTemplateKey;
+    enemies.poolSize = kEnemyPoolSize;
+    enemies.componentType = "Enemy";
+    enemies.preloadPrefab = true;
+    pools.poolArray.push_back(std::move(enemies));
 }
 
 using Floors = std::vector<std::shared_ptr<const Dungeon::DungeonLevelSO>>;
@@ -145,6 +146,8 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>();
                 world.CreateObject("DungeonBuilder", &root).AddComponent<Dungeon::DungeonBuilder>();
                 world.CreateObject("EnemySpawner", &root).AddComponent<Dungeon::EnemySpawner>();
+                world.CreateObject("RoomPathGrids", &root).AddComponent<RoomPathGridSource>();
+                world.CreateObject("RoomEnemySeeder", &root).AddComponent<RoomEnemySeeder>();
                 world.CreateObject("TowerArchitect", &root).AddComponent<Dungeon::TowerArchitect>();
                 world.CreateObject("StatisticsManager", &root).AddComponent<Meta::StatisticsManager>();
                 Engine::Object& shake = world.CreateObject("ScreenShakeManager", &root);
