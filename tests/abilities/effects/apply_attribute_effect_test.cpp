@@ -8,6 +8,7 @@
 #include "combat/mana.h"
 #include "combat/player_entity.h"
 #include "engine/core/world.h"
+#include "foundation/utils.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ TEST(AddDamageZoneSkillEffectTest, DurationTextAndTheBoonZoneUpgrade) {
     zone.damageZoneSkillData.contactCooldown = 0.5f;
     zone.ResetRuntimeCopy();
     const std::string text = zone.GetDescription();
-    EXPECT_NE(text.find("UntilCanceled"), std::string::npos) << text;
+    EXPECT_NE(text.find(Foundation::Utils::LocalizeString("UntilCanceled", "Table_Stats")), std::string::npos) << text;
     EXPECT_EQ(text.find("seconds"), std::string::npos) << text;
     EXPECT_NE(text.find("2/s"), std::string::npos) << text;
     zone.zoneDuration = 4.f;
