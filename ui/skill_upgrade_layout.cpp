@@ -74,6 +74,22 @@ SkillUpgraderUI& BuildSkillUpgradeWindow(Engine::World& world) {
     Object& root = canvas.object();
     auto& upgrader = world.CreateObject("SkillUpgrader", &root).AddComponent<SkillUpgraderUI>();
 
+    // The "+" buttons come first, so the open window draws over them.
+    static constexpr const char* kNames[] = {"A", "B", "C", "D"};
+    for (int i = 0; i < 4; ++i) {
+        Object& holder = world.CreateObject(std::string("SkillPoint") + kNames[i], &root);
+        holder.AddComponent<RectTransform>(RectTransform::At({1.f, 0.f}, kPlusAt[static_cast<std::size_t>(i)], {64.f, 64.f}));
+        auto& point = holder.AddComponent<SkillPointButton>();
+        point.slot = static_cast<Player::SkillAction>(i);
+        Engine::Button& plus = Engine::CreateButton(holder, "Plus", RectTransform::Stretch(), "+",
+                                                    Engine::WidgetStyle{.background = {0.95f, 0.7f, 0.15f, 1.f}, .fontSize = 44.f});
+        Engine::Handle<SkillPointButton> pointHandle(&point);
+        plus.onClick.AddListener([pointHandle] {
+            if (SkillPointButton* p = pointHandle.get()) p->Press();
+        });
+        point.face = &plus.object();
+        plus.object().SetActive(false);
+    }
     Object& window = world.CreateObject("SkillUpgraderWindow", &root);
     window.AddComponent<RectTransform>(RectTransform::Stretch());
     window.AddComponent<Engine::CanvasGroup>();
@@ -91,21 +107,6 @@ SkillUpgraderUI& BuildSkillUpgradeWindow(Engine::World& world) {
     upgrader.closeButton = &close.object();
     window.SetActive(false);
 
-    static constexpr const char* kNames[] = {"A", "B", "C", "D"};
-    for (int i = 0; i < 4; ++i) {
-        Object& holder = world.CreateObject(std::string("SkillPoint") + kNames[i], &root);
-        holder.AddComponent<RectTransform>(RectTransform::At({1.f, 0.f}, kPlusAt[static_cast<std::size_t>(i)], {64.f, 64.f}));
-        auto& point = holder.AddComponent<SkillPointButton>();
-        point.slot = static_cast<Player::SkillAction>(i);
-        Engine::Button& plus = Engine::CreateButton(holder, "Plus", RectTransform::Stretch(), "+",
-                                                    Engine::WidgetStyle{.background = {0.95f, 0.7f, 0.15f, 1.f}, .fontSize = 44.f});
-        Engine::Handle<SkillPointButton> pointHandle(&point);
-        plus.onClick.AddListener([pointHandle] {
-            if (SkillPointButton* p = pointHandle.get()) p->Press();
-        });
-        point.face = &plus.object();
-        plus.object().SetActive(false);
-    }
     return upgrader;
 }
 

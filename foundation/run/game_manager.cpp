@@ -1,8 +1,6 @@
 // The run controller: creation, scene start, the per-frame state table and the floor flow.
 #include "foundation/run/game_manager.h"
 
-#include "passives/player_passives_manager.h"
-
 #include "dungeon/biome_manager.h"
 #include "dungeon/dungeon_builder.h"
 #include "dungeon/dungeon_level_so.h"
@@ -26,6 +24,7 @@
 #include "foundation/utils.h"
 #include "items/inventories_manager.h"
 #include "items/inventory_input_handler.h"
+#include "passives/player_passives_manager.h"
 #include "player/character.h"
 #include "player/character_details_so.h"
 #include "player/prefab/character_template.h"
