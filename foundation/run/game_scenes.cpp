@@ -31,6 +31,7 @@
 #include "player/camera_target.h"
 #include "ui/game_tips.h"
 #include "ui/player_touch_controls_layout.h"
+#include "ui/skill_upgrade_layout.h"
 #include "ui/revive_menu_ui.h"
 
 namespace Duskreach::Foundation {
@@ -174,6 +175,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 run.inputManager = &inventoryInput;
                 BuildRunScreens(world, run);
                 UI::BuildPlayerTouchControls(world);
+                UI::BuildSkillUpgradeWindow(world);
                 Cameras::BuildGameplayCamera(root);
             }};
 }

@@ -1,5 +1,6 @@
 #include "foundation/run/game_manager.h"
 
+#include "combat/character_events.h"
 #include "combat/entity_stats.h"
 #include "combat/entity_stats_progression_so.h"
 #include "combat/experience.h"
@@ -69,13 +70,17 @@ TEST(GameManagerRetraceTest, StartOnALaterFloorRetracesItsRewardsOnce) {
     game.LoadRunScene();
     Player::Character& character = *game.run().GetCharacter();
     character.entityStats->InitializeEntityStats(&table, 1);
+    int levelUps = 0;
+    Engine::Connection counting = character.characterEvents->OnLevelUp.Subscribe([&] { ++levelUps; });
 
     game.Seconds(3.f);
     EXPECT_TRUE(game.run().inRewardRetraceState);
     EXPECT_EQ(game.run().gameState, GameState::PlayingLevel) << "no reward screen: the architect ends the retrace";
     EXPECT_EQ(game.run().currentDungeonFloor, 3);
     EXPECT_EQ(character.experience->GetExpPoint(), 500) << "the level-3 XP_LVLUP, truncated";
-    EXPECT_EQ(character.skillManager->availableSkillUpgrades(), 3);
+    // One point per skipped floor, and the point each level-up of the granted experience brings.
+    EXPECT_GT(levelUps, 0);
+    EXPECT_EQ(character.skillManager->availableSkillUpgrades(), 3 + levelUps);
     EXPECT_EQ(game.Count(Settings::retraceRewards), 1);
     EXPECT_EQ(game.Count(Settings::disposeRetracer), 0);
     EXPECT_TRUE(character.playerController->inputEnabled());
