@@ -34,30 +34,34 @@ enum class WaitKind : std::uint8_t {
 }  // namespace
 
 struct RoutineScheduler::Impl {
-    // A cache line each: what every resume touches sits in the first one.
+    // A cache line each, and only what a resume or a plain wait touches (with the owner index
+    // the slot pool keeps); the rest of a routine's state waits in its Links, read far less.
     struct alignas(64) Record {
         RoutineFrame frame;
         std::uint64_t order = 0;
         double target = 0.0;  // a tick or a time; while paused, what is left of it
-        std::int64_t minTick = 0;
         std::uint32_t generation = 0;
         std::uint32_t waitSerial = 0;
+        LifetimeId owner;
+        std::uint32_t ownerPrev = kNone;
+        std::uint32_t ownerNext = kNone;
         RoutineSegment segment = RoutineSegment::Frame;
         WaitKind wait = WaitKind::None;
-        bool unscaledWait = false;
         bool alive = false;
         bool paused = false;
-        bool killOnDisable = false;
         bool owned = false;
-        bool childCompleted = false;
+    };
+    static_assert(sizeof(Record) == 64);
+    struct Links {
+        std::int64_t minTick = 0;
         std::uint32_t parent = kNone;
         std::uint32_t child = kNone;     // the child it is running, if any
         std::uint32_t awaiting = kNone;  // the routine it waits for (child or not)
         std::uint32_t firstWaiter = kNone;
-        LifetimeId owner;
         std::uint32_t nextWaiter = kNone;
-        std::uint32_t ownerPrev = kNone;
-        std::uint32_t ownerNext = kNone;
+        bool unscaledWait = false;
+        bool killOnDisable = false;
+        bool childCompleted = false;
         RoutineTest test = nullptr;
         void* context = nullptr;
     };
@@ -155,6 +159,7 @@ struct RoutineScheduler::Impl {
     World& world;
     RoutineScheduler& self;
     SlotArena<Record, kChunkBits> records;
+    std::vector<std::unique_ptr<Links[]>> links;  // by slot, in chunks like the records
     std::size_t live = 0;
     std::uint64_t nextOrder = 1;
     std::array<Segment, 4> segments;
@@ -173,6 +178,8 @@ struct RoutineScheduler::Impl {
 
     Record& Rec(std::uint32_t slot) { return records[slot]; }
     const Record& Rec(std::uint32_t slot) const { return records[slot]; }
+    Links& L(std::uint32_t slot) { return links[slot >> kChunkBits][slot & ((1u << kChunkBits) - 1)]; }
+    const Links& L(std::uint32_t slot) const { return links[slot >> kChunkBits][slot & ((1u << kChunkBits) - 1)]; }
     Segment& Seg(RoutineSegment s) { return segments[static_cast<std::size_t>(s)]; }
 
     // Clocks --------------------------------------------------------------------------------
@@ -209,6 +216,9 @@ struct RoutineScheduler::Impl {
 
     std::uint32_t Allocate() {
         std::uint32_t slot = records.Take();
+        while (links.size() * (std::size_t{1} << kChunkBits) < records.capacity())
+            links.push_back(std::make_unique<Links[]>(std::size_t{1} << kChunkBits));
+        L(slot) = Links{};
         Record& r = Rec(slot);
         std::uint32_t generation = r.generation;
         std::uint32_t serial = r.waitSerial;
@@ -246,23 +256,22 @@ struct RoutineScheduler::Impl {
     }
 
     void UnlinkWaiter(std::uint32_t target, std::uint32_t waiter) {
-        Record& t = Rec(target);
-        std::uint32_t* link = &t.firstWaiter;
+        std::uint32_t* link = &L(target).firstWaiter;
         while (*link != kNone) {
             if (*link == waiter) {
-                *link = Rec(waiter).nextWaiter;
-                Rec(waiter).nextWaiter = kNone;
+                *link = L(waiter).nextWaiter;
+                L(waiter).nextWaiter = kNone;
                 return;
             }
-            link = &Rec(*link).nextWaiter;
+            link = &L(*link).nextWaiter;
         }
     }
 
     void LinkWaiter(std::uint32_t target, std::uint32_t waiter) {
-        std::uint32_t* link = &Rec(target).firstWaiter;
-        while (*link != kNone) link = &Rec(*link).nextWaiter;
+        std::uint32_t* link = &L(target).firstWaiter;
+        while (*link != kNone) link = &L(*link).nextWaiter;
         *link = waiter;
-        Rec(waiter).nextWaiter = kNone;
+        L(waiter).nextWaiter = kNone;
     }
 
     // Waits ---------------------------------------------------------------------------------
@@ -306,13 +315,13 @@ struct RoutineScheduler::Impl {
                     Push(s.frames, {r.target, 0, slot, ++r.waitSerial});
                 break;
             case WaitKind::Seconds: {
-                bool unscaled = r.unscaledWait || r.segment == RoutineSegment::Unscaled;
-                Insert(unscaled ? s.unscaled : s.seconds, {r.target, r.minTick, slot, ++r.waitSerial},
+                bool unscaled = L(slot).unscaledWait || r.segment == RoutineSegment::Unscaled;
+                Insert(unscaled ? s.unscaled : s.seconds, {r.target, L(slot).minTick, slot, ++r.waitSerial},
                        Now(r.segment, unscaled));
                 break;
             }
             case WaitKind::Condition:
-                s.polled.push_back({slot, ++r.waitSerial, r.minTick});
+                s.polled.push_back({slot, ++r.waitSerial, L(slot).minTick});
                 break;
             case WaitKind::None:
             case WaitKind::Routine:
@@ -330,7 +339,7 @@ struct RoutineScheduler::Impl {
                 ++r.waitSerial;
                 break;
             case WaitKind::Seconds:
-                r.target -= Now(r.segment, r.unscaledWait);
+                r.target -= Now(r.segment, L(slot).unscaledWait);
                 ++r.waitSerial;
                 break;
             case WaitKind::Condition:
@@ -352,11 +361,11 @@ struct RoutineScheduler::Impl {
                 r.target = std::max(static_cast<double>(CurrentTick(r.segment)) + r.target, static_cast<double>(next));
                 break;
             case WaitKind::Seconds:
-                r.target += Now(r.segment, r.unscaledWait);
-                r.minTick = std::max(r.minTick, next);
+                r.target += Now(r.segment, L(slot).unscaledWait);
+                L(slot).minTick = std::max(L(slot).minTick, next);
                 break;
             case WaitKind::Condition:
-                r.minTick = std::max(r.minTick, next);
+                L(slot).minTick = std::max(L(slot).minTick, next);
                 break;
             case WaitKind::Ready:
                 r.target = static_cast<double>(next);
@@ -387,7 +396,7 @@ struct RoutineScheduler::Impl {
     void Signal(std::uint32_t slot, bool value) {
         Record& r = Rec(slot);
         r.frame.promise().resumeValue_ = value;
-        r.awaiting = kNone;
+        L(slot).awaiting = kNone;
         r.wait = WaitKind::Ready;
         r.target = static_cast<double>(NextPass(r.segment));
         if (!r.paused) Arm(slot);
@@ -431,29 +440,31 @@ struct RoutineScheduler::Impl {
         ++r.waitSerial;
         --live;
         records.UnlinkOwner(slot);
-        if (r.awaiting != kNone && r.awaiting != r.child) UnlinkWaiter(r.awaiting, slot);
-        r.awaiting = kNone;
-        if (r.child != kNone) {
-            std::uint32_t child = r.child;
-            r.child = kNone;
+        Links& k = L(slot);
+        if (k.awaiting != kNone && k.awaiting != k.child) UnlinkWaiter(k.awaiting, slot);
+        k.awaiting = kNone;
+        if (k.child != kNone) {
+            std::uint32_t child = k.child;
+            k.child = kNone;
             End(child, false);
         }
-        if (r.parent != kNone) {
-            Record& p = Rec(r.parent);
-            if (p.alive && p.child == slot) {
+        if (k.parent != kNone) {
+            Links& p = L(k.parent);
+            if (Rec(k.parent).alive && p.child == slot) {
                 p.child = kNone;
                 p.childCompleted = completed;
             }
         }
         std::vector<std::uint32_t> immediate;
         std::vector<std::uint32_t> serials;
-        for (std::uint32_t w = Rec(slot).firstWaiter; w != kNone;) {
+        for (std::uint32_t w = L(slot).firstWaiter; w != kNone;) {
             Record& waiter = Rec(w);
-            std::uint32_t next = waiter.nextWaiter;
-            waiter.nextWaiter = kNone;
-            if (waiter.alive && waiter.awaiting == slot) {
-                waiter.awaiting = kNone;
-                if (waiter.child == slot) waiter.child = kNone;
+            Links& wl = L(w);
+            std::uint32_t next = wl.nextWaiter;
+            wl.nextWaiter = kNone;
+            if (waiter.alive && wl.awaiting == slot) {
+                wl.awaiting = kNone;
+                if (wl.child == slot) wl.child = kNone;
                 if (completed && !waiter.paused && Seg(waiter.segment).inPass) {
                     waiter.frame.promise().resumeValue_ = true;
                     immediate.push_back(w);
@@ -465,7 +476,7 @@ struct RoutineScheduler::Impl {
             w = next;
         }
         Record& done = Rec(slot);
-        done.firstWaiter = kNone;
+        L(slot).firstWaiter = kNone;
         RoutineFrame frame = done.frame;
         done.frame = {};
         records.Release(slot);
@@ -501,7 +512,7 @@ struct RoutineScheduler::Impl {
         Record& r = Rec(slot);
         r.frame = frame;
         r.segment = options.segment;
-        r.killOnDisable = hasOwner && options.killOnDisable;
+        L(slot).killOnDisable = hasOwner && options.killOnDisable;
         if (hasOwner) records.LinkOwner(slot, owner);
         RoutinePromise& p = frame.promise();
         p.scheduler_ = &self;
@@ -518,23 +529,25 @@ struct RoutineScheduler::Impl {
         c.frame = childFrame;
         c.segment = p.segment;
         c.owner = p.owner;
-        c.killOnDisable = p.killOnDisable;
+        L(slot).killOnDisable = L(parentSlot).killOnDisable;
         c.paused = p.paused;
-        c.parent = parentSlot;
+        L(slot).parent = parentSlot;
         RoutinePromise& promise = childFrame.promise();
         promise.scheduler_ = &self;
         promise.slot_ = slot;
         std::uint32_t parentGeneration = p.generation;
-        p.child = slot;
-        p.awaiting = slot;
+        Links& pl = L(parentSlot);
+        pl.child = slot;
+        pl.awaiting = slot;
         p.wait = WaitKind::Routine;
-        p.childCompleted = false;
+        pl.childCompleted = false;
         Run(slot);
         Record& parent = Rec(parentSlot);
         if (!parent.alive || parent.generation != parentGeneration) return true;  // buried with its child
-        if (parent.child == kNone) {
-            parent.awaiting = kNone;
-            if (parent.childCompleted) {
+        Links& parentLinks = L(parentSlot);
+        if (parentLinks.child == kNone) {
+            parentLinks.awaiting = kNone;
+            if (parentLinks.childCompleted) {
                 parent.wait = WaitKind::None;
                 parent.frame.promise().resumeValue_ = true;
                 return false;
@@ -551,7 +564,7 @@ struct RoutineScheduler::Impl {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> doomed;
         for (std::uint32_t s = records.FirstOwnedBy(owner); s != kNone; s = Rec(s).ownerNext) {
             const Record& r = Rec(s);
-            if (r.owner == owner && (destroyed || r.killOnDisable)) doomed.emplace_back(s, r.generation);
+            if (r.owner == owner && (destroyed || L(s).killOnDisable)) doomed.emplace_back(s, r.generation);
         }
         for (auto [s, generation] : doomed) {
             const Record& r = Rec(s);
@@ -561,7 +574,7 @@ struct RoutineScheduler::Impl {
 
     void KillAll() {
         for (std::uint32_t s = 0; s < records.size(); ++s)
-            if (Rec(s).alive && Rec(s).parent == kNone) End(s, false);
+            if (Rec(s).alive && L(s).parent == kNone) End(s, false);
         for (std::uint32_t s = 0; s < records.size(); ++s)
             if (Rec(s).alive) End(s, false);
     }
@@ -655,9 +668,9 @@ struct RoutineScheduler::Impl {
                 s.polled[kept++] = p;
                 continue;
             }
-            const Record& r = Rec(p.slot);
+            const Links& k = L(p.slot);
             ++resumeDepth;
-            bool met = r.test(r.context);
+            bool met = k.test(k.context);
             --resumeDepth;
             if (!Valid(p.slot, p.serial)) continue;
             if (met)
@@ -786,9 +799,9 @@ void RoutineScheduler::SuspendSeconds(RoutineFrame frame, float seconds, bool un
     if (slot == kNone) return;
     Impl::Record& r = impl_->Rec(slot);
     r.wait = WaitKind::Seconds;
-    r.unscaledWait = unscaled;
+    impl_->L(slot).unscaledWait = unscaled;
     r.target = impl_->Now(r.segment, unscaled) + std::max(0.0, static_cast<double>(seconds));
-    r.minTick = impl_->CurrentTick(r.segment) + 1;
+    impl_->L(slot).minTick = impl_->CurrentTick(r.segment) + 1;
     impl_->Commit(slot);
 }
 
@@ -797,9 +810,10 @@ void RoutineScheduler::SuspendUntil(RoutineFrame frame, RoutineTest test, void* 
     if (slot == kNone) return;
     Impl::Record& r = impl_->Rec(slot);
     r.wait = WaitKind::Condition;
-    r.test = test;
-    r.context = context;
-    r.minTick = impl_->CurrentTick(r.segment) + 1;
+    Impl::Links& k = impl_->L(slot);
+    k.test = test;
+    k.context = context;
+    k.minTick = impl_->CurrentTick(r.segment) + 1;
     impl_->Commit(slot);
 }
 
@@ -826,7 +840,7 @@ bool RoutineScheduler::SuspendForRoutine(RoutineFrame waiter, const RoutineHandl
         return false;
     }
     // Waiting on itself, or on a routine that (through others) waits on it, would never end.
-    for (std::uint32_t s = target.slot_; s != kNone; s = impl_->Rec(s).awaiting) {
+    for (std::uint32_t s = target.slot_; s != kNone; s = impl_->L(s).awaiting) {
         if (s == slot) {
             Log::Error("A routine cannot wait for itself or for a routine that waits for it.");
             waiter.promise().resumeValue_ = false;
@@ -834,7 +848,7 @@ bool RoutineScheduler::SuspendForRoutine(RoutineFrame waiter, const RoutineHandl
         }
     }
     r.wait = WaitKind::Routine;
-    r.awaiting = target.slot_;
+    impl_->L(slot).awaiting = target.slot_;
     impl_->LinkWaiter(target.slot_, slot);
     return true;
 }
@@ -873,7 +887,7 @@ void RoutineScheduler::Pause(const RoutineHandle& handle) {
     Impl::Record* r = impl_->Find(handle);
     if (!r || r->paused) return;
     // The child chain runs on behalf of the routine, so it stops with it.
-    for (std::uint32_t s = handle.slot_; s != kNone; s = impl_->Rec(s).child) {
+    for (std::uint32_t s = handle.slot_; s != kNone; s = impl_->L(s).child) {
         Impl::Record& x = impl_->Rec(s);
         if (x.paused) continue;
         x.paused = true;
@@ -884,7 +898,7 @@ void RoutineScheduler::Pause(const RoutineHandle& handle) {
 void RoutineScheduler::Resume(const RoutineHandle& handle) {
     Impl::Record* r = impl_->Find(handle);
     if (!r || !r->paused) return;
-    for (std::uint32_t s = handle.slot_; s != kNone; s = impl_->Rec(s).child) {
+    for (std::uint32_t s = handle.slot_; s != kNone; s = impl_->L(s).child) {
         Impl::Record& x = impl_->Rec(s);
         if (!x.paused) continue;
         x.paused = false;
