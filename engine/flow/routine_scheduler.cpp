@@ -88,8 +88,12 @@ struct RoutineScheduler::Impl {
     struct DueList {
         std::vector<Due> items;  // [0, count) in use
         std::size_t count = 0;
+        bool sorted = true;  // by order, kept as they are added so a pass need not look
         bool HasRoom() const { return count < items.size(); }
-        void Add(const Due& d) { items[count++] = d; }  // with room
+        void Add(const Due& d) {  // with room
+            if (count > 0 && items[count - 1].order > d.order) sorted = false;
+            items[count++] = d;
+        }
         void Push(const Due& d) {
             if (!HasRoom()) items.resize(std::max<std::size_t>(64, items.size() * 2));
             Add(d);
@@ -99,10 +103,14 @@ struct RoutineScheduler::Impl {
         bool empty() const { return count == 0; }
         std::size_t size() const { return count; }
         const Due& operator[](std::size_t i) const { return items[i]; }
-        void clear() { count = 0; }
+        void clear() {
+            count = 0;
+            sorted = true;
+        }
         void swap(DueList& other) {
             items.swap(other.items);
             std::swap(count, other.count);
+            std::swap(sorted, other.sorted);
         }
     };
     // Timed waits in buckets of 1/64 s over 16 s, later ones in a heap: a pass takes the due
@@ -686,8 +694,7 @@ struct RoutineScheduler::Impl {
         // already, and carry their order, so the pass reads each record only to run it; the few
         // woken otherwise are sorted and merged in.
         auto byOrder = [](const Due& a, const Due& b) { return a.order < b.order; };
-        if (!std::is_sorted(nextBatch.begin(), nextBatch.end(), byOrder))
-            std::sort(nextBatch.begin(), nextBatch.end(), byOrder);
+        if (!nextBatch.sorted) std::sort(nextBatch.begin(), nextBatch.end(), byOrder);
         if (!std::is_sorted(due.begin(), due.end(), byOrder)) std::sort(due.begin(), due.end(), byOrder);
         auto runIfValid = [this](const Due& d) {
             Record& r = Rec(d.slot);
