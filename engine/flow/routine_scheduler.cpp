@@ -34,25 +34,25 @@ enum class WaitKind : std::uint8_t {
 }  // namespace
 
 struct RoutineScheduler::Impl {
-    // A cache line each, and only what a resume or a plain wait touches (with the owner index
-    // the slot pool keeps); the rest of a routine's state waits in its Links, read far less.
-    struct alignas(64) Record {
+    // Only what a resume or a plain wait touches, packed: a frame's pass streams through them.
+    // The rest of a routine's state (owner, parent, waiters) waits in its Links, read far less.
+    struct Record {
         RoutineFrame frame;
         std::uint64_t order = 0;
         double target = 0.0;  // a tick or a time; while paused, what is left of it
         std::uint32_t generation = 0;
         std::uint32_t waitSerial = 0;
-        LifetimeId owner;
-        std::uint32_t ownerPrev = kNone;
-        std::uint32_t ownerNext = kNone;
         RoutineSegment segment = RoutineSegment::Frame;
         WaitKind wait = WaitKind::None;
         bool alive = false;
         bool paused = false;
-        bool owned = false;
     };
-    static_assert(sizeof(Record) == 64);
+    static_assert(sizeof(Record) <= 40);
     struct Links {
+        LifetimeId owner;
+        std::uint32_t ownerPrev = kNone;  // the owner index: the routines of one owner, newest first
+        std::uint32_t ownerNext = kNone;
+        bool owned = false;
         std::int64_t minTick = 0;
         std::uint32_t parent = kNone;
         std::uint32_t child = kNone;     // the child it is running, if any
@@ -168,6 +168,7 @@ struct RoutineScheduler::Impl {
     RoutineScheduler& self;
     SlotArena<Record, kChunkBits> records;
     std::vector<std::unique_ptr<Links[]>> links;  // by slot, in chunks like the records
+    std::vector<std::uint32_t> ownerHead;          // by the owner's lifetime slot
     std::size_t live = 0;
     std::uint64_t nextOrder = 1;
     std::array<Segment, 4> segments;
@@ -177,7 +178,13 @@ struct RoutineScheduler::Impl {
     std::vector<RoutineFrame> spareGraveyard;
     int resumeDepth = 0;
     std::uint32_t current = kNone;
+    Record* currentRecord = nullptr;  // current's record, for the waits it makes
     int runningSegment = -1;
+    // While a Frame or Unscaled pass runs: its segment and its next-pass list, for the one-frame
+    // waits of the routines it resumes.
+    int framePassSegment = -1;
+    DueList* framePassNext = nullptr;
+    std::int64_t framePassTick = 0;
     std::int64_t slowPasses = 0;
     double slowAccumulator = 0.0;
     double lastSlowTime = 0.0;
@@ -261,6 +268,33 @@ struct RoutineScheduler::Impl {
         const RoutinePromise& p = frame.promise();
         const Record& r = Rec(p.slot_);
         return (r.alive && r.frame == frame) ? p.slot_ : kNone;
+    }
+
+    void LinkOwner(std::uint32_t slot, LifetimeId owner) {
+        Links& k = L(slot);
+        k.owner = owner;
+        if (owner.index >= ownerHead.size())
+            ownerHead.resize(std::max<std::size_t>(owner.index + 1, ownerHead.size() * 2), kNone);
+        std::uint32_t& head = ownerHead[owner.index];
+        k.ownerPrev = kNone;
+        k.ownerNext = head;
+        if (head != kNone) L(head).ownerPrev = slot;
+        head = slot;
+        k.owned = true;
+    }
+    void UnlinkOwner(std::uint32_t slot) {
+        Links& k = L(slot);
+        if (!k.owned) return;
+        if (k.ownerPrev != kNone)
+            L(k.ownerPrev).ownerNext = k.ownerNext;
+        else
+            ownerHead[k.owner.index] = k.ownerNext;
+        if (k.ownerNext != kNone) L(k.ownerNext).ownerPrev = k.ownerPrev;
+        k.owned = false;
+    }
+    // The newest routine filed under that lifetime slot (an older owner's may follow: test owner).
+    std::uint32_t FirstOwnedBy(LifetimeId owner) const {
+        return owner.index < ownerHead.size() ? ownerHead[owner.index] : kNone;
     }
 
     void UnlinkWaiter(std::uint32_t target, std::uint32_t waiter) {
@@ -420,11 +454,14 @@ struct RoutineScheduler::Impl {
         RoutineFrame frame = r.frame;
         std::uint32_t generation = r.generation;
         std::uint32_t previous = current;
+        Record* previousRecord = currentRecord;
         current = slot;
+        currentRecord = &r;
         ++resumeDepth;
         frame.resume();
         --resumeDepth;
         current = previous;
+        currentRecord = previousRecord;
         // A frame killed while it ran waits in the graveyard, so it can still be asked.
         if (frame.done() && r.alive && r.generation == generation) End(slot, !frame.promise().failed_);
         if (resumeDepth == 0 && !graveyard.empty()) FlushGraveyard();
@@ -447,7 +484,7 @@ struct RoutineScheduler::Impl {
         ++r.generation;
         ++r.waitSerial;
         --live;
-        records.UnlinkOwner(slot);
+        UnlinkOwner(slot);
         Links& k = L(slot);
         if (k.awaiting != kNone && k.awaiting != k.child) UnlinkWaiter(k.awaiting, slot);
         k.awaiting = kNone;
@@ -521,7 +558,7 @@ struct RoutineScheduler::Impl {
         r.frame = frame;
         r.segment = options.segment;
         L(slot).killOnDisable = hasOwner && options.killOnDisable;
-        if (hasOwner) records.LinkOwner(slot, owner);
+        if (hasOwner) LinkOwner(slot, owner);
         RoutinePromise& p = frame.promise();
         p.scheduler_ = &self;
         p.slot_ = slot;
@@ -536,7 +573,7 @@ struct RoutineScheduler::Impl {
         Record& p = Rec(parentSlot);
         c.frame = childFrame;
         c.segment = p.segment;
-        c.owner = p.owner;
+        L(slot).owner = L(parentSlot).owner;
         L(slot).killOnDisable = L(parentSlot).killOnDisable;
         c.paused = p.paused;
         L(slot).parent = parentSlot;
@@ -568,11 +605,11 @@ struct RoutineScheduler::Impl {
     }
 
     void KillOwner(LifetimeId owner, bool destroyed) {
-        if (records.FirstOwnedBy(owner) == kNone) return;
+        if (FirstOwnedBy(owner) == kNone) return;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> doomed;
-        for (std::uint32_t s = records.FirstOwnedBy(owner); s != kNone; s = Rec(s).ownerNext) {
-            const Record& r = Rec(s);
-            if (r.owner == owner && (destroyed || L(s).killOnDisable)) doomed.emplace_back(s, r.generation);
+        for (std::uint32_t s = FirstOwnedBy(owner); s != kNone; s = L(s).ownerNext) {
+            const Links& k = L(s);
+            if (k.owner == owner && (destroyed || k.killOnDisable)) doomed.emplace_back(s, Rec(s).generation);
         }
         for (auto [s, generation] : doomed) {
             const Record& r = Rec(s);
@@ -656,6 +693,10 @@ struct RoutineScheduler::Impl {
         s.lastPass = tick;
         s.inPass = true;
         runningSegment = static_cast<int>(which);
+        const bool framely = which == RoutineSegment::Frame || which == RoutineSegment::Unscaled;
+        const int outerSegment = std::exchange(framePassSegment, framely ? static_cast<int>(which) : -1);
+        DueList* const outerNext = std::exchange(framePassNext, framely ? &s.next : nullptr);
+        const std::int64_t outerTick = std::exchange(framePassTick, tick);
         due.clear();
 
         nextBatch.swap(s.next);
@@ -711,6 +752,9 @@ struct RoutineScheduler::Impl {
         nextBatch.clear();
         s.inPass = false;
         runningSegment = -1;
+        framePassSegment = outerSegment;
+        framePassNext = outerNext;
+        framePassTick = outerTick;
         FlushGraveyard();
         Compact(s.frames);
         Compact(s.seconds);
@@ -783,6 +827,15 @@ void RoutineScheduler::OnOwnerStopped(LifetimeId owner, bool destroyed) { impl_-
 
 void RoutineScheduler::SuspendFrames(RoutineFrame frame, int count) {
     Impl& m = *impl_;
+    // Most often: a routine resumed by a frame pass waiting for the next one, straight into it.
+    if (Impl::Record* c = m.currentRecord; count == 1 && c && c->frame == frame &&
+                                           static_cast<int>(c->segment) == m.framePassSegment && !c->paused &&
+                                           m.framePassNext->HasRoom()) {
+        c->wait = WaitKind::Frames;
+        c->target = static_cast<double>(m.framePassTick + 1);
+        m.framePassNext->Add({c->order, m.current, ++c->waitSerial});
+        return;
+    }
     const std::uint32_t slot = frame.promise().slot_;
     Impl::Record& r = m.Rec(slot);
     if (!r.alive || r.frame != frame) return;  // killed meanwhile
