@@ -79,10 +79,13 @@ struct RoutineScheduler::Impl {
         std::uint32_t serial;
         std::int64_t minTick;
     };
+    // A routine due at a pass, with its record at hand (records never move); its start order
+    // is the record's, which stays the same for the life the serial names.
     struct Due {
-        std::uint64_t order;
+        Record* record;
         std::uint32_t slot;
         std::uint32_t serial;
+        std::uint64_t order() const { return record->order; }
     };
     // Due entries in a buffer that only grows, so that adding one is mostly a store and a count.
     struct DueList {
@@ -91,7 +94,7 @@ struct RoutineScheduler::Impl {
         bool sorted = true;  // by order, kept as they are added so a pass need not look
         bool HasRoom() const { return count < items.size(); }
         void Add(const Due& d) {  // with room
-            if (count > 0 && items[count - 1].order > d.order) sorted = false;
+            if (count > 0 && items[count - 1].order() > d.order()) sorted = false;
             items[count++] = d;
         }
         void Push(const Due& d) {
@@ -352,7 +355,7 @@ struct RoutineScheduler::Impl {
             case WaitKind::Frames:
             case WaitKind::Ready:
                 if (r.target <= static_cast<double>(s.lastPass + 1))
-                    s.next.Push({r.order, slot, ++r.waitSerial});
+                    s.next.Push({&r, slot, ++r.waitSerial});
                 else
                     Push(s.frames, {r.target, 0, slot, ++r.waitSerial});
                 break;
@@ -647,7 +650,7 @@ struct RoutineScheduler::Impl {
                 } else if (e.key > limit || e.minTick > tick) {
                     w.Add(last, e);  // not yet: waits in the last bucket visited
                 } else {
-                    due.push_back({Rec(e.slot).order, e.slot, e.serial});
+                    due.push_back({&Rec(e.slot), e.slot, e.serial});
                 }
                 n = next;
             }
@@ -657,7 +660,7 @@ struct RoutineScheduler::Impl {
             Entry e = Pop(w.later);
             if (!Valid(e.slot, e.serial)) continue;
             if (e.key <= limit && e.minTick <= tick) {
-                due.push_back({Rec(e.slot).order, e.slot, e.serial});
+                due.push_back({&Rec(e.slot), e.slot, e.serial});
                 continue;
             }
             w.Add(std::max(TimeWheel::BucketOf(e.key), w.cursor), e);
@@ -702,7 +705,7 @@ struct RoutineScheduler::Impl {
         nextBatch.swap(s.next);
         while (!s.frames.empty() && s.frames.front().key <= static_cast<double>(tick)) {
             Entry e = Pop(s.frames);
-            if (Valid(e.slot, e.serial)) due.push_back({Rec(e.slot).order, e.slot, e.serial});
+            if (Valid(e.slot, e.serial)) due.push_back({&Rec(e.slot), e.slot, e.serial});
         }
         CollectTime(s.seconds, Now(which, false), tick);
         CollectTime(s.unscaled, Now(which, true), tick);
@@ -723,7 +726,7 @@ struct RoutineScheduler::Impl {
             --resumeDepth;
             if (!Valid(p.slot, p.serial)) continue;
             if (met)
-                due.push_back({Rec(p.slot).order, p.slot, p.serial});
+                due.push_back({&Rec(p.slot), p.slot, p.serial});
             else
                 s.polled[kept++] = p;
         }
@@ -734,18 +737,18 @@ struct RoutineScheduler::Impl {
         // Due routines resume in start order. Those that wait a frame at a time come back in it
         // already, and carry their order, so the pass reads each record only to run it; the few
         // woken otherwise are sorted and merged in.
-        auto byOrder = [](const Due& a, const Due& b) { return a.order < b.order; };
+        auto byOrder = [](const Due& a, const Due& b) { return a.order() < b.order(); };
         if (!nextBatch.sorted) std::sort(nextBatch.begin(), nextBatch.end(), byOrder);
         if (!std::is_sorted(due.begin(), due.end(), byOrder)) std::sort(due.begin(), due.end(), byOrder);
         auto runIfValid = [this](const Due& d) {
-            Record& r = Rec(d.slot);
+            Record& r = *d.record;
             if (r.alive && r.waitSerial == d.serial) Run(d.slot, r);
         };
         if (due.empty()) {
             for (const Due& d : nextBatch) runIfValid(d);
         } else {
             for (std::size_t i = 0, j = 0; i < nextBatch.size() || j < due.size();) {
-                bool fromNext = j == due.size() || (i < nextBatch.size() && nextBatch[i].order < due[j].order);
+                bool fromNext = j == due.size() || (i < nextBatch.size() && nextBatch[i].order() < due[j].order());
                 runIfValid(fromNext ? nextBatch[i++] : due[j++]);
             }
         }
@@ -833,7 +836,7 @@ void RoutineScheduler::SuspendFrames(RoutineFrame frame, int count) {
                                            m.framePassNext->HasRoom()) {
         c->wait = WaitKind::Frames;
         c->target = static_cast<double>(m.framePassTick + 1);
-        m.framePassNext->Add({c->order, m.current, ++c->waitSerial});
+        m.framePassNext->Add({c, m.current, ++c->waitSerial});
         return;
     }
     const std::uint32_t slot = frame.promise().slot_;
@@ -848,7 +851,7 @@ void RoutineScheduler::SuspendFrames(RoutineFrame frame, int count) {
         s.next.HasRoom()) {
         r.wait = WaitKind::Frames;
         r.target = static_cast<double>(tick + 1);
-        s.next.Add({r.order, slot, ++r.waitSerial});
+        s.next.Add({&r, slot, ++r.waitSerial});
         return;
     }
     m.SuspendFramesSlowly(slot, count);
