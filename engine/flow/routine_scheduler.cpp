@@ -92,9 +92,12 @@ struct RoutineScheduler::Impl {
         std::vector<Due> items;  // [0, count) in use
         std::size_t count = 0;
         bool sorted = true;  // by order, kept as they are added so a pass need not look
+        std::uint64_t lastOrder = 0;
         bool HasRoom() const { return count < items.size(); }
         void Add(const Due& d) {  // with room
-            if (count > 0 && items[count - 1].order() > d.order()) sorted = false;
+            std::uint64_t order = d.order();
+            if (order < lastOrder) sorted = false;
+            lastOrder = order;
             items[count++] = d;
         }
         void Push(const Due& d) {
@@ -109,11 +112,13 @@ struct RoutineScheduler::Impl {
         void clear() {
             count = 0;
             sorted = true;
+            lastOrder = 0;
         }
         void swap(DueList& other) {
             items.swap(other.items);
             std::swap(count, other.count);
             std::swap(sorted, other.sorted);
+            std::swap(lastOrder, other.lastOrder);
         }
     };
     // Timed waits in buckets of 1/64 s over 16 s, later ones in a heap: a pass takes the due
@@ -856,6 +861,8 @@ void RoutineScheduler::SuspendFrames(RoutineFrame frame, int count) {
     }
     m.SuspendFramesSlowly(slot, count);
 }
+
+void FramesAwaiter::Suspend(RoutineFrame frame, int count) { RoutineScheduler::Of(frame)->SuspendFrames(frame, count); }
 
 void RoutineScheduler::SuspendSeconds(RoutineFrame frame, float seconds, bool unscaled) {
     std::uint32_t slot = impl_->SlotOf(frame);
