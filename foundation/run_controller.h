@@ -37,6 +37,8 @@ public:
     // Starts the floor advance, unless one is already under way.
     virtual void StartAdvanceFloor(bool isBiomeChanging) = 0;
     virtual const Dungeon::DungeonLevelSO* GetCurrentDungeonLevel() const = 0;
+    // The floor being played, counted from 1.
+    virtual int GetCurrentFloor() const = 0;
     virtual Dungeon::Room* GetCurrentRoom() const = 0;
     virtual void SetCurrentRoom(Engine::Handle<Dungeon::Room> room) = 0;
     // A random preferred-path point of the current room within range, else the centre
@@ -47,6 +49,12 @@ public:
     virtual bool InCurrentRoom(const Engine::Object& object) const = 0;
     // The damage upgrade the run character's skill book holds for a slot; none without one.
     virtual const Combat::DamageParameters* SkillDamageUpgrade(Player::SkillAction slot) const = 0;
+    // A game message is on screen: the player's buttons wait.
+    virtual bool MessageOn() const = 0;
+    // The floor map may open now, and opening it; the pause menu.
+    virtual bool CanOpenMap() const = 0;
+    virtual void DisplayDungeonOverviewMap() = 0;
+    virtual void Pause() = 0;
 
 protected:
     ~RunController() = default;

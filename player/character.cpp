@@ -26,6 +26,7 @@
 #include "foundation/settings.h"
 #include "foundation/sound_effect_manager.h"
 #include "foundation/utils.h"
+#include "player/character_crowd_control_states.h"
 #include "player/character_details_so.h"
 #include "combat/character_events.h"
 #include "player/character_skill_manager.h"
@@ -93,6 +94,7 @@ void Character::OnCreate() {
     if (!stamina) stamina = self.GetComponent<Combat::Stamina>();
     if (!mana) mana = self.GetComponent<Combat::Mana>();
     if (!skillManager) skillManager = self.GetComponent<CharacterSkillManager>();
+    if (!crowdControlStates) crowdControlStates = self.GetComponent<CharacterCrowdControlStates>();
     if (!conditionDamageHandler) conditionDamageHandler = self.GetComponent<Combat::ConditionDamageHandler>();
     if (!contactDamageReceiver) contactDamageReceiver = self.GetComponent<Combat::ContactDamageReceiver>();
     if (!rangedEntity && combatEntity) rangedEntity = Engine::Handle<Combat::CombatEntity>(combatEntity);
@@ -137,6 +139,7 @@ void Character::InitializeCharacter(const CharacterDetailsSO& details) {
         controller->InitializeMovementDetails(details.movementDetails);
         controller->InitializeDodgeAbility(details.dodgeAbility.get());
     }
+    if (CharacterSkillManager* book = skillManager.get()) book->InitializeSkillSet(details.skillSet);
     if (Combat::CombatEntity* combat = combatEntity.get())
         combat->InitializeCombatEntity(details.attackCombos, details.comboResetTimer, details.autoRange, details.actionCompleteTimer);
     if (Engine::SpriteRenderer* figure = sprite.get()) {

@@ -50,6 +50,7 @@ class CharacterEvents;
 class PlayerController;
 class CharacterSkillManager;
 class CharacterDetailsSO;
+class CharacterCrowdControlStates;
 
 // The hubs and vitals the combat model reaches (combatEvents, characterEvents, motionEvents,
 // entityStats, health, mana, experience and the contact and condition handlers) are kept by
@@ -78,6 +79,7 @@ public:
     Engine::Handle<Combat::ElementHandler> elementHandler;
     Engine::Handle<Combat::Stamina> stamina;
     Engine::Handle<CharacterSkillManager> skillManager;
+    Engine::Handle<CharacterCrowdControlStates> crowdControlStates;
     Engine::Handle<Combat::IRangedEntity> rangedEntity;
     // The class asset the character was set up from; none before set-up. Its owner keeps it
     // loaded while the character lives.

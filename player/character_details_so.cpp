@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "foundation/resource_json.h"
+#include "player/character_skill_so.h"
 
 #include <nlohmann/json.hpp>
 
@@ -86,6 +87,20 @@ void ReadDodge(const Engine::Json& json, CharacterDetailsSO& details) {
     if (!details.dodgeAbility) Engine::Log::Error("Class {}: no dodge at {}; the class cannot dodge.", details.characterID, address);
 }
 
+void ReadSkillSet(const Engine::Json& json, CharacterDetailsSO& details) {
+    std::vector<std::string> skills;
+    ReadMember(json, "skillSet", skills);
+    details.skillSet.clear();
+    for (const std::string& address : skills) {
+        auto skill = Engine::Assets::Exists(address) ? Engine::Assets::Load(address).As<CharacterSkillSO>() : nullptr;
+        if (!skill) {
+            Engine::Log::Error("Class {}: no skill at {}; its slot stays empty.", details.characterID, address);
+            continue;
+        }
+        details.skillSet.push_back(std::move(skill));
+    }
+}
+
 }  // namespace
 
 void from_json(const Engine::Json& json, CharacterDetailsSO& details) {
@@ -119,6 +134,7 @@ void from_json(const Engine::Json& json, CharacterDetailsSO& details) {
     ReadCombos(json, details);
     ReadLevelTable(json, details);
     ReadDodge(json, details);
+    ReadSkillSet(json, details);
 }
 
 }  // namespace Duskreach::Player

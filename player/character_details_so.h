@@ -21,10 +21,13 @@ class EntityStatsProgressionSO;
 class MovementDetailsSO;
 }  // namespace Duskreach::Combat
 namespace Duskreach::Engine {
+class AnimatorController;
 class Material;
-}
+}  // namespace Duskreach::Engine
 
 namespace Duskreach::Player {
+
+class CharacterSkillSO;
 
 // The class's ratings on the selection screens.
 struct CharacterTraits {
@@ -61,6 +64,11 @@ public:
     // The designer dodge; the controller runs a copy of its own.
     std::shared_ptr<const Abilities::Ability> dodgeAbility;
     float dodgeDuration = 0.25f;
+    // The class's skills, one per slot; the skill book plays them.
+    std::vector<std::shared_ptr<const CharacterSkillSO>> skillSet;
+    // The animations of the first casts, taken back after a recast with animations of its own;
+    // none keeps the animator's controller.
+    std::shared_ptr<const Engine::AnimatorController> combatAnimatorController;
     // The looks of the figure while dodging, normally and at the peak of the level-up flash;
     // none draws the plain figure.
     std::shared_ptr<Engine::Material> dodgeMaterial;
@@ -74,7 +82,7 @@ public:
 
 // A class asset file: the designer fields; "attackCombos", "statProgression" and "dodgeAbility"
 // as the addresses of their assets (a missing or unreadable one is logged and left out);
-// "movementDetails" inline; a material as {"name", "floats": {property: value}, "colors":
+// "skillSet" as the addresses of "CharacterSkillSO" assets; "movementDetails" inline; a material as {"name", "floats": {property: value}, "colors":
 // {property: colour}}; a sound as its record.
 void from_json(const Engine::Json& json, CharacterDetailsSO& details);
 

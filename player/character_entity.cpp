@@ -1,11 +1,14 @@
 // What the combat model and the abilities ask of the player's character (combat/player_entity.h).
 #include "player/character.h"
+#include "player/character_crowd_control_states.h"
 #include "player/character_details_so.h"
 #include "player/player_controller.h"
 
 namespace Duskreach::Player {
 
 bool Character::InputDisabled() const {
+    // The combat model's attack gate: also shut while freeze, stun or knock-back holds the player.
+    if (const CharacterCrowdControlStates* cc = crowdControlStates.get(); cc && !cc->CanAct()) return true;
     const PlayerController* controller = playerController.get();
     return controller && !controller->inputEnabled();
 }

@@ -1,9 +1,433 @@
 #include "player/character_skill_manager.h"
 
+#include "abilities/ability.h"
+#include "abilities/ability_data.h"
+#include "abilities/effect_interfaces.h"
+#include "combat/character_events.h"
+#include "combat/combat_entity.h"
+#include "combat/combat_events.h"
+#include "combat/entity_stats.h"
+#include "combat/mana.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/time.h"
+#include "engine/flow/routine_scheduler.h"
+#include "foundation/game_static_events.h"
+#include "foundation/utils.h"
+#include "player/character.h"
+#include "player/character_crowd_control_states.h"
+#include "player/character_details_so.h"
+#include "player/character_skill_so.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace Duskreach::Player {
+
+using Abilities::Ability;
+using Abilities::AbilityData;
+using Foundation::GameStaticEvents;
+
+namespace {
+
+// Round half to even, as every integer amount taken from a real number.
+int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+
+void CollectMotionEffects(const Ability& ability, std::vector<std::shared_ptr<Abilities::AbilityEffects::AbilityEffect>>& into) {
+    for (const auto& effect : ability.GetAbilityEffects())
+        if (dynamic_cast<Abilities::AbilityEffects::IMotionEffect*>(effect.get())) into.push_back(effect);
+}
+
+}  // namespace
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+void CharacterSkillManager::OnCreate() { character_ = object().GetComponent<Character>(); }
+
+void CharacterSkillManager::OnEnable() {
+    Subscribe();
+    // Started on every enable, not once: a book switched off and on again must go on casting.
+    inputBufferRoutine_.Kill();
+    inputBufferRoutine_ = Engine::Routines::Start(*this, InputBufferTick(this));
+}
+
+void CharacterSkillManager::OnDisable() {
+    inputBufferRoutine_.Kill();
+    inputBufferRoutine_.Reset();
+}
+
+void CharacterSkillManager::OnDestroy() { OnDisable(); }
+
+void CharacterSkillManager::Subscribe() {
+    Character* c = character_.get();
+    if (!c) c = (character_ = object().GetComponent<Character>()).get();
+    if (c) {
+        if (CharacterEvents* events = c->characterEvents.get()) {
+            Keep(events->OnSkillCooldownChanged.Subscribe(this, &CharacterSkillManager::OnSkillCooldownChanged));
+            Keep(events->OnCooldownsRefunded.Subscribe(this, &CharacterSkillManager::OnCooldownRefunded));
+            Keep(events->OnAbilityCostChanged.Subscribe(this, &CharacterSkillManager::OnAbilityCostChanged));
+            Keep(events->OnStatsValueUpdated.Subscribe(this, &CharacterSkillManager::OnStatsValueUpdated));
+            Keep(events->OnCrowdControlApplied.Subscribe(this, &CharacterSkillManager::OnCrowdControlApplied));
+            Keep(events->OnDodgeInitiated.Subscribe(this, &CharacterSkillManager::OnDodgeInitiated));
+        }
+    }
+    Keep(GameStaticEvents::OnAbilityExecuted.Subscribe(this, &CharacterSkillManager::OnAbilityExecutedHandler));
+    Keep(GameStaticEvents::OnToggleableAbilityActivated.Subscribe(this, &CharacterSkillManager::OnToggleAbilityActivatedHandler));
+    Keep(GameStaticEvents::OnAbilityToggledOff.Subscribe(this, &CharacterSkillManager::OnAbilityToggledOffHandler));
+}
+
+// ---- set-up ----------------------------------------------------------------------------------
+
+void CharacterSkillManager::InitializeSkillSet(const std::vector<std::shared_ptr<const CharacterSkillSO>>& skillSet) {
+    skillSet_.clear();
+    characterSkills_.clear();
+    characterSkillPhases_.clear();
+    currentSkills_.clear();
+    skillModificationChoices_.clear();
+    skillUpgradeLevels_.clear();
+    skillMpCosts_.clear();
+    skillCooldownTimers_.clear();
+    currentCooldownTimers_.clear();
+    skillCooldownModifiers_.clear();
+    skillCostModifiers_.clear();
+    for (auto& [slot, routine] : skillPhaseRoutines_) routine.Kill();
+    skillPhaseRoutines_.clear();
+    motionEffects_.clear();
+    inputBuffer_.clear();
+    inputBufferSet_.clear();
+    for (const auto& skill : skillSet) {
+        if (!skill || !skill->baseAbility) continue;
+        const SkillAction slot = skill->skillAction;
+        if (characterSkills_.contains(slot)) {
+            Engine::Log::Error("Skill set: a second skill for slot {} is left out.", static_cast<int>(slot));
+            continue;
+        }
+        skillSet_.push_back(skill);
+        characterSkills_[slot] = skill->baseAbility->Copy();
+        characterSkillPhases_[slot] = skill->AbilityPhases();
+        currentSkills_[slot] = SkillPhaseIndex::Base;
+        skillUpgradeLevels_[slot] = 1;
+        skillModificationChoices_[slot] = skill->modificationChoices;
+        skillMpCosts_[slot] = skill->baseAbility->cost;
+        skillCooldownTimers_[slot] = skill->baseAbility->cooldownTime;
+        skillUpgrades_[slot] = CharacterSkillUpgrade{};
+        skillCooldownModifiers_[slot] = 0.f;
+        skillCostModifiers_[slot] = 0.f;
+        skillPhaseRoutines_[slot] = {};
+        CollectMotionEffects(*characterSkills_[slot], motionEffects_);
+        for (const SkillPhase& phase : characterSkillPhases_[slot]) CollectMotionEffects(*phase.ability, motionEffects_);
+    }
+    Engine::Routines::Start(*this, PreloadPoolableObjects(this));
+}
+
+Engine::Routine CharacterSkillManager::PreloadPoolableObjects(Engine::Handle<CharacterSkillManager> self) {
+    co_await Engine::NextFrame();
+    if (!self) co_return;
+    for (const auto& [slot, ability] : self->characterSkills_) ability->PreloadPoolableObjects();
+    for (const auto& [slot, phases] : self->characterSkillPhases_)
+        for (const SkillPhase& phase : phases) phase.ability->PreloadPoolableObjects();
+}
+
+// ---- costs and queries -----------------------------------------------------------------------
+
+Ability* CharacterSkillManager::PhaseAbility(SkillAction slot, SkillPhaseIndex phase) const {
+    if (phase != SkillPhaseIndex::Base) {
+        auto phases = characterSkillPhases_.find(slot);
+        const std::size_t index = phase == SkillPhaseIndex::Second ? 0 : 1;
+        if (phases != characterSkillPhases_.end() && index < phases->second.size()) return phases->second[index].ability.get();
+    }
+    auto it = characterSkills_.find(slot);
+    return it == characterSkills_.end() ? nullptr : it->second.get();
+}
+
+SkillPhaseIndex CharacterSkillManager::GetSkillPhase(SkillAction slot) const {
+    auto it = currentSkills_.find(slot);
+    return it == currentSkills_.end() ? SkillPhaseIndex::Base : it->second;
+}
+
+Ability* CharacterSkillManager::GetCurrentAbility(SkillAction slot) const { return PhaseAbility(slot, GetSkillPhase(slot)); }
+
+int CharacterSkillManager::CostOf(SkillAction slot, float designerCost) const {
+    auto mod = skillCostModifiers_.find(slot);
+    const float slotFactor = 1.f - (mod == skillCostModifiers_.end() ? 0.f : mod->second);
+    // A cost reduction past 100 % makes the skill free; it never pays mana back.
+    return std::max(0, RoundHalfEven(globalCostModifier_ * (designerCost * slotFactor)));
+}
+
+int CharacterSkillManager::PhaseCost(SkillAction slot) const {
+    if (!HasSkill(slot)) return 0;
+    const SkillPhaseIndex phase = GetSkillPhase(slot);
+    if (phase == SkillPhaseIndex::Base) return CostOf(slot, skillMpCosts_.at(slot));
+    const Ability* ability = PhaseAbility(slot, phase);
+    return CostOf(slot, ability ? ability->cost : 0.f);
+}
+
+int CharacterSkillManager::GetCurrentAbilityMpCost(SkillAction slot) const { return PhaseCost(slot); }
+
+float CharacterSkillManager::GetCurrentAbilityCd(SkillAction slot) const {
+    if (!HasSkill(slot)) return 0.f;
+    const SkillPhaseIndex phase = GetSkillPhase(slot);
+    const Ability* ability = PhaseAbility(slot, phase);
+    const float t = phase == SkillPhaseIndex::Base ? skillCooldownTimers_.at(slot) : (ability ? ability->cooldownTime : 0.f);
+    return (1.f - skillCooldownModifiers_.at(slot)) * globalCooldownModifier_ * t;
+}
+
+float CharacterSkillManager::GetCDTimeRemaining(SkillAction slot) const {
+    auto it = currentCooldownTimers_.find(slot);
+    if (it == currentCooldownTimers_.end() || !skillCooldownTimers_.contains(slot)) return 0.f;
+    return it->second;
+}
+
+float CharacterSkillManager::GetCDTimeFraction(SkillAction slot) const {
+    auto it = currentCooldownTimers_.find(slot);
+    auto stored = skillCooldownTimers_.find(slot);
+    if (it == currentCooldownTimers_.end() || stored == skillCooldownTimers_.end() || stored->second <= 0.f) return 0.f;
+    return it->second / stored->second;
+}
+
+std::string CharacterSkillManager::GetBaseSkillIcon(SkillAction slot) const {
+    auto it = characterSkills_.find(slot);
+    return it == characterSkills_.end() ? std::string() : it->second->abilitySprite;
+}
+
+void CharacterSkillManager::UpdateCostAndCd(SkillAction slot) {
+    auto skill = characterSkills_.find(slot);
+    if (skill == characterSkills_.end()) return;
+    const CharacterSkillUpgrade& upgrade = skillUpgrades_[slot];
+    if (skillCooldownTimers_.contains(slot))
+        skillCooldownTimers_[slot] = std::max(skill->second->cooldownTime * (1.f - upgrade.skillCooldownReduction), kMinimumCooldown);
+    if (skillMpCosts_.contains(slot))
+        skillMpCosts_[slot] = static_cast<float>(std::max(0, RoundHalfEven(skill->second->cost * (1.f - upgrade.skillMpCostReduction))));
+}
 
 void CharacterSkillManager::GainSkillUpgrade(int amount) {
     if (amount > 0) availableSkillUpgrades_ += amount;
+}
+
+// ---- the press and the queue -----------------------------------------------------------------
+
+bool CharacterSkillManager::NotInAction() const {
+    const Character* c = character_.get();
+    const Combat::CombatEntity* combat = c ? c->combatEntity.get() : nullptr;
+    return !combat || !combat->InAction();
+}
+
+void CharacterSkillManager::ShowInsufficientMana() const {
+    const Character* c = character_.get();
+    if (Combat::CombatEvents* hub = c ? c->combatEvents.get() : nullptr)
+        hub->InvokeSpawnFeedbackTextEvent(Foundation::Utils::LocalizeString(kInsufficientMana, "Table_Stats"));
+}
+
+void CharacterSkillManager::ActivateSkill(SkillAction slot) {
+    if (!HasSkill(slot) || currentCooldownTimers_.contains(slot) || inputBufferSet_.contains(slot)) return;
+    Character* c = character_.get();
+    if (!c) return;
+    if (const CharacterCrowdControlStates* cc = c->crowdControlStates.get(); cc && !cc->CanAct()) return;
+    const Combat::Mana* mana = c->mana.get();
+    if (!mana || !mana->HasEnoughMana(PhaseCost(slot))) {
+        ShowInsufficientMana();
+        return;
+    }
+    Ability* ability = GetCurrentAbility(slot);
+    if (!ability || !ability->GetTargetingStrategy()) return;
+    ability->Activate(object(), slot, [self = Engine::Handle<CharacterSkillManager>(this)](
+                                          const std::shared_ptr<AbilityData>& data, SkillAction skill) {
+        if (CharacterSkillManager* book = self.get()) book->EnqueueInputCommand(data, skill);
+    });
+    inputBufferSet_.insert(slot);
+}
+
+void CharacterSkillManager::EnqueueInputCommand(const std::shared_ptr<AbilityData>& data, SkillAction skill) {
+    inputBuffer_.emplace_back(skill, data);
+}
+
+Engine::Routine CharacterSkillManager::InputBufferTick(Engine::Handle<CharacterSkillManager> self) {
+    for (;;) {
+        CharacterSkillManager* book = self.get();
+        if (!book) co_return;
+        if (book->inputBuffer_.empty()) {
+            co_await Engine::NextFrame();
+            continue;
+        }
+        InputCommand command = std::move(book->inputBuffer_.front());
+        book->inputBuffer_.pop_front();
+        book->ExecuteEffects(command.data, command.input);
+        if (!self) co_return;
+        self->inputBufferSet_.erase(command.input);
+        // A wait on a condition that already holds would still cost a frame.
+        if (!self->NotInAction()) co_await Engine::WaitUntil([self] { return !self || self->NotInAction(); });
+        co_await Engine::NextFrame();
+    }
+}
+
+void CharacterSkillManager::ExecuteEffects(const std::shared_ptr<AbilityData>& data, SkillAction slot) {
+    if (!HasSkill(slot)) return;
+    const SkillPhaseIndex phase = GetSkillPhase(slot);
+    Ability* ability = PhaseAbility(slot, phase);
+    if (!ability) return;
+    Character* c = character_.get();
+    // The mana was checked at the press; another skill may have spent it since. Starting anyway
+    // would cast for free, so the activation is dropped as at the press.
+    if (data && !data->cancelled) {
+        const Combat::Mana* mana = c ? c->mana.get() : nullptr;
+        if (!mana || !mana->HasEnoughMana(PhaseCost(slot))) {
+            ShowInsufficientMana();
+            return;
+        }
+    }
+    if (c) {
+        if (phase != SkillPhaseIndex::Base) {
+            const auto& phases = characterSkillPhases_[slot];
+            const std::size_t index = phase == SkillPhaseIndex::Second ? 0 : 1;
+            if (index < phases.size() && phases[index].animatorController)
+                c->SetRuntimeAnimatorController(phases[index].animatorController);
+        } else if (!characterSkillPhases_[slot].empty() && c->characterDetails && c->characterDetails->combatAnimatorController) {
+            c->SetRuntimeAnimatorController(c->characterDetails->combatAnimatorController);
+        }
+    }
+    ability->StartEffects(data, slot);
+}
+
+// ---- phases and cooldowns --------------------------------------------------------------------
+
+void CharacterSkillManager::OnAbilityExecutedHandler(SkillAction skill) {
+    if (skill == SkillAction::Dodge || !HasSkill(skill)) return;
+    if (!SwitchSkillPhase(skill)) ResetPhase(skill);
+}
+
+bool CharacterSkillManager::SwitchSkillPhase(SkillAction slot) {
+    const Character* c = character_.get();
+    if (CharacterEvents* events = c ? c->characterEvents.get() : nullptr) events->InvokeSkillPhaseTimerChangedEvent(slot, 0.f);
+    Combat::Mana* mana = c ? c->mana.get() : nullptr;
+    const int cost = PhaseCost(slot);
+    if (mana) mana->ConsumeMana(cost);
+    const auto& phases = characterSkillPhases_[slot];
+    SkillPhaseIndex next = SkillPhaseIndex::Second;
+    switch (GetSkillPhase(slot)) {
+        case SkillPhaseIndex::Base: next = SkillPhaseIndex::Second; break;
+        case SkillPhaseIndex::Second: next = SkillPhaseIndex::Third; break;
+        case SkillPhaseIndex::Third:
+            skillPhaseRoutines_[slot].Kill();
+            UpdateSkillPhase(slot, characterSkills_[slot].get(), SkillPhaseIndex::Base);
+            return false;
+    }
+    const std::size_t index = static_cast<std::size_t>(next);
+    if (phases.size() < index) return false;
+    UpdateSkillPhase(slot, phases[index - 1].ability.get(), next);
+    return true;
+}
+
+void CharacterSkillManager::UpdateSkillPhase(SkillAction slot, const Ability* ability, SkillPhaseIndex phase) {
+    currentSkills_[slot] = phase;
+    const Character* c = character_.get();
+    if (CharacterEvents* events = c ? c->characterEvents.get() : nullptr) events->InvokeSkillPhaseChangedEvent(slot, ability);
+    Engine::RoutineHandle& window = skillPhaseRoutines_[slot];
+    window.Kill();
+    window = Engine::Routines::Start(*this, SkillPhaseTimer(this, slot, ability ? ability->cooldownTime : 0.f));
+}
+
+Engine::Routine CharacterSkillManager::SkillPhaseTimer(Engine::Handle<CharacterSkillManager> self, SkillAction slot, float timer) {
+    float elapsed = 0.f;
+    for (;;) {
+        CharacterSkillManager* book = self.get();
+        if (!book) co_return;
+        if (elapsed >= timer) {
+            // The window ends itself: its handle is let go first so that the reset does not kill
+            // the routine that runs it.
+            book->skillPhaseRoutines_[slot].Reset();
+            book->ResetPhase(slot);
+            co_return;
+        }
+        elapsed += Engine::Routines::DeltaTime();
+        const Character* c = book->character_.get();
+        if (CharacterEvents* events = c ? c->characterEvents.get() : nullptr)
+            events->InvokeSkillPhaseTimerChangedEvent(slot, timer > 0.f ? elapsed / timer : 1.f);
+        co_await Engine::NextFrame();
+    }
+}
+
+void CharacterSkillManager::ResetPhase(SkillAction slot) {
+    skillPhaseRoutines_[slot].Kill();
+    skillPhaseRoutines_[slot].Reset();
+    const Character* c = character_.get();
+    CharacterEvents* events = c ? c->characterEvents.get() : nullptr;
+    if (events) events->InvokeSkillPhaseTimerChangedEvent(slot, 0.f);
+    StartCooldown(slot);
+    if (GetSkillPhase(slot) != SkillPhaseIndex::Base) {
+        currentSkills_[slot] = SkillPhaseIndex::Base;
+        if (events) events->InvokeSkillPhaseChangedEvent(slot, characterSkills_[slot].get());
+    }
+}
+
+void CharacterSkillManager::StartCooldown(SkillAction slot) {
+    if (currentCooldownTimers_.contains(slot) || !skillCooldownTimers_.contains(slot)) return;
+    currentCooldownTimers_[slot] =
+        std::max(globalCooldownModifier_ * (skillCooldownTimers_[slot] * (1.f - skillCooldownModifiers_[slot])), kMinimumCooldown);
+}
+
+void CharacterSkillManager::Tick() {
+    if (currentCooldownTimers_.empty()) return;
+    const float dt = Engine::Time::deltaTime();
+    for (auto it = currentCooldownTimers_.begin(); it != currentCooldownTimers_.end();) {
+        it->second -= dt;
+        it = it->second <= 0.f ? currentCooldownTimers_.erase(it) : std::next(it);
+    }
+}
+
+// ---- handlers --------------------------------------------------------------------------------
+
+void CharacterSkillManager::OnCooldownRefunded(float seconds, SkillAction skill) {
+    for (auto it = currentCooldownTimers_.begin(); it != currentCooldownTimers_.end();) {
+        if (skill == SkillAction::None || skill == it->first) it->second -= seconds;
+        it = it->second <= 0.f ? currentCooldownTimers_.erase(it) : std::next(it);
+    }
+}
+
+void CharacterSkillManager::OnSkillCooldownChanged(float change, SkillAction slot) {
+    if (auto it = skillCooldownModifiers_.find(slot); it != skillCooldownModifiers_.end()) it->second += change / 100.f;
+}
+
+void CharacterSkillManager::OnAbilityCostChanged(float change, SkillAction slot) {
+    if (auto it = skillCostModifiers_.find(slot); it != skillCostModifiers_.end()) it->second += change * 0.01f;
+}
+
+void CharacterSkillManager::OnStatsValueUpdated() {
+    const Character* c = character_.get();
+    const Combat::EntityStats* stats = c ? c->entityStats.get() : nullptr;
+    if (!stats) return;
+    globalCooldownModifier_ = std::max(1.f - stats->GetCdReduction(), kMinimumGlobalFactor);
+    globalCostModifier_ = std::max(1.f - stats->GetSkillCostReduction(), kMinimumGlobalFactor);
+}
+
+void CharacterSkillManager::OnCrowdControlApplied(Combat::ConditionType, float, bool) {
+    const Character* c = character_.get();
+    const CharacterCrowdControlStates* cc = c ? c->crowdControlStates.get() : nullptr;
+    if (cc && cc->CanAct()) return;
+    // Dropped activations never start: no mana, no phase, no cooldown.
+    inputBuffer_.clear();
+    inputBufferSet_.clear();
+}
+
+void CharacterSkillManager::OnDodgeInitiated() {
+    for (const auto& effect : motionEffects_)
+        if (auto* motion = dynamic_cast<Abilities::AbilityEffects::IMotionEffect*>(effect.get())) motion->StopMotion();
+}
+
+void CharacterSkillManager::OnToggleAbilityActivatedHandler(const std::string&, bool isOn, SkillAction slot) {
+    if (isOn || !HasSkill(slot)) return;
+    Engine::Routines::Start(*this, FreeSlotNextFrame(this, slot));
+}
+
+Engine::Routine CharacterSkillManager::FreeSlotNextFrame(Engine::Handle<CharacterSkillManager> self, SkillAction slot) {
+    co_await Engine::NextFrame();
+    if (self) self->inputBufferSet_.erase(slot);
+}
+
+void CharacterSkillManager::OnAbilityToggledOffHandler(SkillAction slot) {
+    auto it = characterSkills_.find(slot);
+    if (it == characterSkills_.end()) return;
+    it->second->ToggleOff(slot);
+    inputBufferSet_.erase(slot);
 }
 
 }  // namespace Duskreach::Player

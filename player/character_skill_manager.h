@@ -1,26 +1,148 @@
 #pragma once
-// The player's skill book.
+// The player's skill book. Per skill slot of the class it owns a copy of the slot's ability and
+// of its recasts, the slot's cost and cooldown with their modifiers, and the recast-phase cycle.
+//
+// A press (ActivateSkill) checks that the slot is free and that the mana covers the cost of the
+// slot's current phase, then lets the ability aim; the finished aim is queued, and the queue
+// starts at most one activation a frame once the character is out of its previous action. When
+// the ability reports its execution the book takes the mana and moves the slot to its next
+// recast or back to its first cast with the cooldown started.
 #include "engine/core/component.h"
-#include "player/character_skill_upgrade.h"
+#include "engine/core/handle.h"
+#include "engine/flow/routine.h"
 #include "foundation/skill_action.h"
+#include "player/character_skill_upgrade.h"
+#include "player/skill_phase.h"
 
+#include <deque>
 #include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Duskreach::Abilities {
+class Ability;
+struct AbilityData;
+}  // namespace Duskreach::Abilities
+namespace Duskreach::Abilities::AbilityEffects {
+class AbilityEffect;
+}
+namespace Duskreach::Combat {
+enum class ConditionType;
+}
 
 namespace Duskreach::Player {
 
+class Character;
+class CharacterSkillSO;
+
+// One finished aim waiting for its effects to start.
+struct InputCommand {
+    InputCommand(SkillAction skill, std::shared_ptr<Abilities::AbilityData> context)
+        : input(skill), data(std::move(context)) {}
+    SkillAction input;
+    std::shared_ptr<Abilities::AbilityData> data;
+};
+
 class CharacterSkillManager : public Engine::Component {
 public:
+    static constexpr const char* kInsufficientMana = "InsuffMp";
+    static constexpr float kMinimumCooldown = 0.5f;
+    static constexpr float kMinimumGlobalFactor = 0.001f;
+
+    // Builds the slot tables from the class's skills; a second skill for a taken slot is logged
+    // and left out.
+    void InitializeSkillSet(const std::vector<std::shared_ptr<const CharacterSkillSO>>& skillSet);
+    // The skill press.
+    void ActivateSkill(SkillAction slot);
+    // The aim's callback: queues the finished activation.
+    void EnqueueInputCommand(const std::shared_ptr<Abilities::AbilityData>& data, SkillAction skill);
+
+    bool HasSkill(SkillAction slot) const { return characterSkills_.contains(slot); }
+    bool IsSkillOnCooldown(SkillAction slot) const { return currentCooldownTimers_.contains(slot); }
+    float GetCDTimeRemaining(SkillAction slot) const;
+    float GetCDTimeFraction(SkillAction slot) const;
+    // Aiming or queued: a second press does nothing.
+    bool IsSkillBuffered(SkillAction slot) const { return inputBufferSet_.contains(slot); }
+    SkillPhaseIndex GetSkillPhase(SkillAction slot) const;
+    std::string GetBaseSkillIcon(SkillAction slot) const;
+    Abilities::Ability* GetCurrentAbility(SkillAction slot) const;
+    // The cooldown and the cost the current phase shows.
+    float GetCurrentAbilityCd(SkillAction slot) const;
+    int GetCurrentAbilityMpCost(SkillAction slot) const;
+    // The mana the current phase needs and takes, never below 0.
+    int PhaseCost(SkillAction slot) const;
+    // Recomputes the stored cost and cooldown from the base ability and the slot's upgrades.
+    void UpdateCostAndCd(SkillAction slot);
+    float GlobalCooldownModifier() const { return globalCooldownModifier_; }
+    float GlobalCostModifier() const { return globalCostModifier_; }
+    std::size_t QueuedCommands() const { return inputBuffer_.size(); }
+
     int availableSkillUpgrades() const { return availableSkillUpgrades_; }
     void SetAvailableSkillUpgrades(int count) { availableSkillUpgrades_ = count; }
     // Grants that many skill points to spend.
     void GainSkillUpgrade(int amount);
-    // The upgrades each slot has accumulated; a slot never upgraded has no entry.
+    // The upgrades each slot has accumulated.
     std::map<SkillAction, CharacterSkillUpgrade>& SkillUpgrades() { return skillUpgrades_; }
     const std::map<SkillAction, CharacterSkillUpgrade>& SkillUpgrades() const { return skillUpgrades_; }
 
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Tick() override;
+
 private:
+    Abilities::Ability* PhaseAbility(SkillAction slot, SkillPhaseIndex phase) const;
+    int CostOf(SkillAction slot, float designerCost) const;
+    bool NotInAction() const;
+    void ShowInsufficientMana() const;
+    void ExecuteEffects(const std::shared_ptr<Abilities::AbilityData>& data, SkillAction slot);
+    bool SwitchSkillPhase(SkillAction slot);
+    void UpdateSkillPhase(SkillAction slot, const Abilities::Ability* ability, SkillPhaseIndex phase);
+    void ResetPhase(SkillAction slot);
+    void StartCooldown(SkillAction slot);
+    void Subscribe();
+    static Engine::Routine InputBufferTick(Engine::Handle<CharacterSkillManager> self);
+    static Engine::Routine SkillPhaseTimer(Engine::Handle<CharacterSkillManager> self, SkillAction slot, float timer);
+    static Engine::Routine PreloadPoolableObjects(Engine::Handle<CharacterSkillManager> self);
+    static Engine::Routine FreeSlotNextFrame(Engine::Handle<CharacterSkillManager> self, SkillAction slot);
+
+    // Handlers.
+    void OnAbilityExecutedHandler(SkillAction skill);
+    void OnToggleAbilityActivatedHandler(const std::string& name, bool isOn, SkillAction slot);
+    void OnAbilityToggledOffHandler(SkillAction slot);
+    void OnSkillCooldownChanged(float change, SkillAction slot);
+    void OnCooldownRefunded(float seconds, SkillAction skill);
+    void OnAbilityCostChanged(float change, SkillAction slot);
+    void OnStatsValueUpdated();
+    void OnCrowdControlApplied(Combat::ConditionType type, float duration, bool active);
+    void OnDodgeInitiated();
+
+    Engine::Handle<Character> character_;
+    std::vector<std::shared_ptr<const CharacterSkillSO>> skillSet_;
+    std::map<SkillAction, std::shared_ptr<Abilities::Ability>> characterSkills_;
+    std::map<SkillAction, std::vector<SkillPhase>> characterSkillPhases_;
+    std::map<SkillAction, SkillPhaseIndex> currentSkills_;
+    std::map<SkillAction, std::vector<int>> skillModificationChoices_;
+    std::map<SkillAction, int> skillUpgradeLevels_;
+    std::map<SkillAction, float> skillMpCosts_;
+    std::map<SkillAction, float> skillCooldownTimers_;
+    std::map<SkillAction, float> currentCooldownTimers_;
+    std::map<SkillAction, float> skillCooldownModifiers_;
+    std::map<SkillAction, float> skillCostModifiers_;
+    std::map<SkillAction, Engine::RoutineHandle> skillPhaseRoutines_;
+    // Every effect of the slot abilities that moves the character, stopped by a dodge.
+    std::vector<std::shared_ptr<Abilities::AbilityEffects::AbilityEffect>> motionEffects_;
+    std::deque<InputCommand> inputBuffer_;
+    std::set<SkillAction> inputBufferSet_;
+    Engine::RoutineHandle inputBufferRoutine_;
     int availableSkillUpgrades_ = 0;
     std::map<SkillAction, CharacterSkillUpgrade> skillUpgrades_;
+    float globalCooldownModifier_ = 1.f;
+    float globalCostModifier_ = 1.f;
 };
 
 }  // namespace Duskreach::Player

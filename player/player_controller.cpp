@@ -1,13 +1,15 @@
 #include "player/player_controller.h"
 
 #include "abilities/ability.h"
-#include "combat/damage_skill_data.h"
+#include "combat/character_events.h"
 #include "combat/combat_entity.h"
 #include "combat/combat_events.h"
+#include "combat/damage_skill_data.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
 #include "combat/motion_events.h"
 #include "combat/movement_details_so.h"
+#include "combat/speed_modifier.h"
 #include "combat/stamina.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -16,17 +18,43 @@
 #include "engine/flow/routine_scheduler.h"
 #include "engine/input/input_service.h"
 #include "engine/render/sprite_renderer.h"
+#include "foundation/game_settings.h"
 #include "foundation/game_static_events.h"
 #include "foundation/player_controls.h"
+#include "foundation/potion_type.h"
+#include "foundation/run_controller.h"
+#include "foundation/settings.h"
+#include "foundation/settings_type.h"
+#include "foundation/sound_effect_manager.h"
 #include "foundation/utils.h"
 #include "player/character.h"
+#include "player/character_crowd_control_states.h"
 #include "player/character_details_so.h"
-#include "combat/character_events.h"
+#include "player/character_skill_manager.h"
+
+#include <algorithm>
 
 namespace Duskreach::Player {
 
 using Foundation::GameStaticEvents;
+using Foundation::RunController;
+using Foundation::Settings;
 using Foundation::Utils;
+
+// A running speed change; the id lets its timer remove exactly this one.
+struct PlayerController::TimedModifier {
+    std::uint64_t id;
+    Combat::SpeedModifier modifier;
+};
+
+namespace {
+
+bool MessageOn() {
+    const RunController* run = RunController::Current();
+    return run && run->MessageOn();
+}
+
+}  // namespace
 
 PlayerController::PlayerController() = default;
 PlayerController::~PlayerController() = default;
@@ -52,9 +80,13 @@ void PlayerController::OnEnable() {
     Subscribe();
 }
 
+void PlayerController::OnStart() {
+    if (Foundation::GameSettings* settings = Foundation::GameSettings::TryInstance())
+        cardinalMovement_ = settings->GetToggleSetting(Foundation::SettingsType::CardinalMovement);
+}
+
 void PlayerController::OnDisable() {
-    // Before the controls go off: their cancel of a held dash is not a dash release.
-    dashInput_.Clear();
+    inputBindings_.Clear();
     if (playerControls_) {
         playerControls_->Movement().Disable();
         playerControls_->Aim().Disable();
@@ -68,12 +100,13 @@ void PlayerController::OnDisable() {
 float PlayerController::BaseSpeed() const {
     const Character* c = character_.get();
     const Combat::EntityStats* stats = c ? c->entityStats.get() : nullptr;
-    return baseMoveSpeed * (1.f + (stats ? stats->GetAddedMoveSpeed() : 0.f));
+    return (baseMoveSpeed + sprintSpeed) * (1.f + (stats ? stats->GetAddedMoveSpeed() : 0.f));
 }
 
 void PlayerController::InitializeMovementDetails(const Combat::MovementDetailsSO* details) {
     baseMoveSpeed = details ? details->GetMoveSpeed() : 0.f;
     moveSpeed = BaseSpeed();
+    originalStepSE_ = currentStepSE_ = details ? details->stepsSE : nullptr;
 }
 
 void PlayerController::InitializeDodgeAbility(const Abilities::Ability* ability) {
@@ -88,22 +121,45 @@ void PlayerController::InitializeDodgeAbility(const Abilities::Ability* ability)
     }(dodge));
 }
 
-// ---- input -----------------------------------------------------------------------------------
+// ---- input bindings --------------------------------------------------------------------------
 
 void PlayerController::RegisterInput() {
+    inputBindings_.Clear();
     if (!playerControls_) return;
-    Engine::InputAction& dash = playerControls_->Combat().Dash;
-    dashInput_ += dash.performed.Subscribe(this, &PlayerController::OnDash);
-    dashInput_ += dash.cancelled.Subscribe(this, &PlayerController::OnDash);
-}
-
-void PlayerController::OnDash(const Engine::InputActionContext& context) {
-    if (!Utils::InRunScene()) return;
-    if (context.performed()) {
-        if (CanDodge()) Dodge();
-    } else if (context.canceled()) {
-        ReleasedAction();
-    }
+    using Context = Engine::InputActionContext;
+    auto& combat = playerControls_->Combat();
+    auto& commands = playerControls_->Commands();
+    auto onPress = [this](Engine::InputAction& action, void (PlayerController::*op)()) {
+        inputBindings_ += action.performed.Subscribe([this, op](const Context&) { (this->*op)(); });
+    };
+    auto onRelease = [this](Engine::InputAction& action) {
+        inputBindings_ += action.cancelled.Subscribe([this](const Context&) {
+            if (Utils::InRunScene()) ReleasedAction();
+        });
+    };
+    inputBindings_ += combat.Dash.performed.Subscribe([this](const Context&) {
+        if (Utils::InRunScene() && CanDodge()) Dodge();
+    });
+    onRelease(combat.Dash);
+    onPress(combat.SkillA, &PlayerController::InputActionA);
+    onRelease(combat.SkillA);
+    onPress(combat.SkillB, &PlayerController::InputActionB);
+    onRelease(combat.SkillB);
+    onPress(combat.SkillC, &PlayerController::InputActionC);
+    onRelease(combat.SkillC);
+    onPress(combat.Cancel, &PlayerController::CancelButtonPressed);
+    inputBindings_ += combat.Attack.started.Subscribe([this](const Context&) { StartAttackAction(); });
+    inputBindings_ += combat.Attack.cancelled.Subscribe([this](const Context&) { StopAttackAction(); });
+    onPress(combat.Potion1, &PlayerController::UsePotion1);
+    onPress(combat.Potion2, &PlayerController::UsePotion2);
+    // The run controller reads the escape key itself (with its pause state); the command is the
+    // gamepad's way and the keyboard's outside the run.
+    inputBindings_ += commands.Pause.performed.Subscribe([this](const Context& context) {
+        if (context.control == "<Keyboard>/escape" && RunController::Current()) return;
+        PauseCommand();
+    });
+    onPress(commands.Inventory, &PlayerController::InventoryCommand);
+    onPress(commands.Map, &PlayerController::MapCommand);
 }
 
 void PlayerController::Tick() {
@@ -111,53 +167,71 @@ void PlayerController::Tick() {
     AimInput();
 }
 
+// ---- gates and buttons -----------------------------------------------------------------------
+
 bool PlayerController::UnableToAct() const {
     if (isPlayerInputDisabled_) return true;
     const Character* c = character_.get();
     if (!c) return false;
+    if (const CharacterCrowdControlStates* cc = c->crowdControlStates.get(); cc && !cc->CanAct()) return true;
     if (c->health && c->health->IsDead()) return true;
     return c->combatEntity && c->combatEntity->InAction();
 }
 
-void PlayerController::MovementInput() {
-    const Engine::Vec2 input = playerControls_ ? playerControls_->Movement().Move.ReadValue<Engine::Vec2>() : Engine::Vec2{};
-    movingDirection = input;
-    isMoving = input.Magnitude() > kDeadZone;
-    if (isMoving) lastDirection = input;
-    if (UnableToAct() || isDodging_ || isImmobilized_) return;
-    const Character* c = character_.get();
-    Combat::MotionEvents* motion = c ? c->motionEvents.get() : nullptr;
-    Combat::CombatEntity* combat = c ? c->combatEntity.get() : nullptr;
-    if (isMoving) {
-        if (motion) motion->InvokeVelocityMotionEvent(input, moveSpeed);
-        if (combat) combat->ClearActionState();
-    } else if (!combat || combat->ActionNone()) {
-        if (motion) motion->InvokeIdleEvent();
-    }
-}
+bool PlayerController::ButtonsOpen() const { return Utils::InRunScene() && !MessageOn(); }
 
-void PlayerController::AimInput() {
-    if (!playerControls_ || currentAction == SkillAction::None || !Utils::InRunScene()) return;
-    aimDirection = playerControls_->Aim().AimDirection.ReadValue<Engine::Vec2>();
-    if (aimDirection.Magnitude() > kDeadZone) GameStaticEvents::InvokeAbilityDragEvent(aimDirection);
-}
-
-// ---- the dodge -------------------------------------------------------------------------------
-
-bool PlayerController::CanDodge() const {
-    if (isPlayerInputDisabled_ || isDodging_ || !DodgeAbility) return false;
-    const Character* c = character_.get();
-    if (c && c->health && c->health->IsDead()) return false;
-    const Combat::Stamina* stamina = stamina_.get();
-    return !stamina || stamina->HasEnoughStamina(dodgeCost);
-}
-
-void PlayerController::Dodge() {
-    if (!DodgeAbility) return;
-    currentAction = SkillAction::Dodge;
-    DodgeAbility->Activate(object(), SkillAction::Dodge);
+void PlayerController::InputAction(SkillAction slot) {
+    if (!ButtonsOpen() || UnableToAct()) return;
+    // Held even when the book refuses the press, until the button is let go.
+    currentAction = slot;
     if (const Character* c = character_.get())
-        if (c->characterEvents) c->characterEvents->InvokeDodgeInitiatedEvent();
+        if (CharacterSkillManager* book = c->skillManager.get()) book->ActivateSkill(slot);
+}
+
+void PlayerController::StartAttackAction() {
+    if (!ButtonsOpen() || UnableToAct()) return;
+    if (const Character* c = character_.get())
+        if (c->combatEntity) c->combatEntity->StartAttack();
+}
+
+void PlayerController::StopAttackAction() {
+    if (!Utils::InRunScene()) return;
+    if (const Character* c = character_.get())
+        if (c->combatEntity) c->combatEntity->StopAttack();
+}
+
+void PlayerController::UsePotion1() {
+    if (ButtonsOpen()) GameStaticEvents::InvokePotionUsedEvent(Items::PotionType::HealthPotion);
+}
+
+void PlayerController::UsePotion2() {
+    if (ButtonsOpen()) GameStaticEvents::InvokePotionUsedEvent(Items::PotionType::ManaPotion);
+}
+
+void PlayerController::PauseCommand() {
+    if (Utils::InRunScene() && MessageOn()) return;
+    const Foundation::GameSettings* settings = Foundation::GameSettings::TryInstance();
+    GameStaticEvents::InvokeGameEvent(settings && settings->SettingsOpened() ? Settings::closeSettingsMenu
+                                                                              : Settings::openSettingsMenu);
+}
+
+void PlayerController::InventoryCommand() {
+    if (Utils::InRunScene() && MessageOn()) return;
+    GameStaticEvents::InvokeGameEvent(Settings::openBag);
+}
+
+void PlayerController::MapCommand() {
+    if (!ButtonsOpen() || currentAction != SkillAction::None) return;
+    const RunController* run = RunController::Current();
+    if (!run || (run->gameState != Foundation::GameState::PlayingLevel && run->gameState != Foundation::GameState::BossStage))
+        return;
+    GameStaticEvents::InvokeMapToggledEvent();
+}
+
+void PlayerController::CancelButtonPressed() {
+    if (!Utils::InRunScene() || currentAction == SkillAction::None) return;
+    GameStaticEvents::InvokeHoverCancelButtonEvent();
+    cancelButtonPressed_ = true;
 }
 
 void PlayerController::ReleasedAction() {
@@ -170,10 +244,131 @@ void PlayerController::ReleasedAction() {
     aimDirection = {};
 }
 
-void PlayerController::CancelButtonPressed() {
-    if (currentAction == SkillAction::None) return;
-    GameStaticEvents::InvokeHoverCancelButtonEvent();
-    cancelButtonPressed_ = true;
+// ---- movement and aim ------------------------------------------------------------------------
+
+void PlayerController::Move(Engine::Vec2 input, bool fromTouch) {
+    movingDirection = input;
+    isMoving = input.Magnitude() > kDeadZone;
+    if (isMoving) lastDirection = input;
+    if (UnableToAct() || isDodging_ || isImmobilized_) return;
+    const Character* c = character_.get();
+    Combat::MotionEvents* motion = c ? c->motionEvents.get() : nullptr;
+    Combat::CombatEntity* combat = c ? c->combatEntity.get() : nullptr;
+    if (isMoving) {
+        touchInputOn_ = fromTouch;
+        if (motion) motion->InvokeVelocityMotionEvent(input, moveSpeed);
+        if (combat) combat->ClearActionState();
+    } else if ((!combat || combat->ActionNone()) && (fromTouch || !touchInputOn_)) {
+        // While the joystick drives, the keyboard's idle frames do not stop it.
+        if (motion) motion->InvokeIdleEvent();
+    }
+}
+
+void PlayerController::MovementInput() {
+    Move(playerControls_ ? playerControls_->Movement().Move.ReadValue<Engine::Vec2>() : Engine::Vec2{}, false);
+}
+
+void PlayerController::MovementInput(Engine::Vec2 input) {
+    if (cardinalMovement_) input = Utils::SnapVectorToCardinal(input);
+    Move(input, true);
+}
+
+void PlayerController::AimInput() {
+    if (!playerControls_ || currentAction == SkillAction::None || !Utils::InRunScene()) return;
+    aimDirection = playerControls_->Aim().AimDirection.ReadValue<Engine::Vec2>();
+    if (aimDirection.Magnitude() > kDeadZone) GameStaticEvents::InvokeAbilityDragEvent(aimDirection);
+}
+
+void PlayerController::OnVelocityMotionHandler(Engine::Vec2, float) {
+    timeSinceLastStep_ += Engine::Time::deltaTime();
+    if (timeSinceLastStep_ < kStepInterval) return;
+    timeSinceLastStep_ = 0.f;
+    if (const Character* c = character_.get())
+        if (c->motionEvents) c->motionEvents->InvokeMotionStepEvent();
+}
+
+void PlayerController::AnimEvent_PlayStepsSE() const {
+    if (!currentStepSE_) return;
+    if (Foundation::SoundEffectManager* sounds = Foundation::SoundEffectManager::Instance()) sounds->PlaySoundEffect(currentStepSE_);
+}
+
+void PlayerController::OnStepSoundEffectChanged(const Foundation::SoundEffectSO* sound) {
+    currentStepSE_ = sound ? sound : originalStepSE_;
+}
+
+// ---- move speed ------------------------------------------------------------------------------
+
+void PlayerController::UpdateMoveSpeed() {
+    float sum = 0.f;
+    for (const TimedModifier& entry : activeSpeedModifiers_) sum += entry.modifier.Change();
+    const Character* c = character_.get();
+    Combat::MotionEvents* motion = c ? c->motionEvents.get() : nullptr;
+    if (std::abs(sum) < kNoSpeedChange) {
+        moveSpeed = BaseSpeed();
+        if (motion) motion->InvokeMoveSpeedResetEvent();
+        return;
+    }
+    // A slow never stops the player completely.
+    const float change = std::max(sum, kSlowestSpeedChange);
+    moveSpeed = (change + 1.f) * BaseSpeed();
+    if (motion) motion->InvokeMoveSpeedUpdatedEvent(change);
+}
+
+void PlayerController::OnMoveSpeedChangeHandler(float change, float duration) {
+    const std::uint64_t id = nextModifierId_++;
+    activeSpeedModifiers_.push_back({id, Combat::SpeedModifier(change, duration)});
+    Engine::Routines::Start(*this, SpeedModifierRoutine(this, id, duration));
+    UpdateMoveSpeed();
+}
+
+Engine::Routine PlayerController::SpeedModifierRoutine(Engine::Handle<PlayerController> self, std::uint64_t id, float duration) {
+    co_await Engine::WaitSeconds(duration);
+    PlayerController* controller = self.get();
+    if (!controller) co_return;
+    // A cleanse may have taken it already; then nothing changes.
+    auto& list = controller->activeSpeedModifiers_;
+    auto it = std::find_if(list.begin(), list.end(), [id](const TimedModifier& entry) { return entry.id == id; });
+    if (it == list.end()) co_return;
+    list.erase(it);
+    controller->UpdateMoveSpeed();
+}
+
+void PlayerController::OnSprintModeActivated(float speed) {
+    sprintSpeed = speed;
+    UpdateMoveSpeed();
+}
+
+void PlayerController::OnSprintModeEnded() {
+    sprintSpeed = 0.f;
+    UpdateMoveSpeed();
+}
+
+void PlayerController::OnConditionsCleansed(bool all, Combat::ConditionType type) {
+    if (!all && type != Combat::ConditionType::Slow) return;
+    if (moveSpeed >= BaseSpeed()) return;
+    activeSpeedModifiers_.clear();
+    UpdateMoveSpeed();
+}
+
+void PlayerController::StatsValueUpdated() { moveSpeed = BaseSpeed(); }
+
+// ---- the dodge -------------------------------------------------------------------------------
+
+bool PlayerController::CanDodge() const {
+    if (isPlayerInputDisabled_ || isDodging_ || !DodgeAbility) return false;
+    const Character* c = character_.get();
+    if (c && c->health && c->health->IsDead()) return false;
+    if (const CharacterCrowdControlStates* cc = c ? c->crowdControlStates.get() : nullptr; cc && !cc->CanAct()) return false;
+    const Combat::Stamina* stamina = stamina_.get();
+    return !stamina || stamina->HasEnoughStamina(dodgeCost);
+}
+
+void PlayerController::Dodge() {
+    if (!DodgeAbility) return;
+    currentAction = SkillAction::Dodge;
+    DodgeAbility->Activate(object(), SkillAction::Dodge);
+    if (const Character* c = character_.get())
+        if (c->characterEvents) c->characterEvents->InvokeDodgeInitiatedEvent();
 }
 
 void PlayerController::OnDodgeHandler(float) {
@@ -218,6 +413,13 @@ void PlayerController::ResetDodging() {
     isEvading_ = false;
 }
 
+void PlayerController::OnDodgeSkillUpgradedEvent(const std::string& upgradeable, const Abilities::DamageSkillData* data,
+                                                 const std::vector<std::shared_ptr<Abilities::AbilityEffects::AbilityEffect>>& effects) {
+    if (!DodgeAbility) return;
+    if (data) DodgeAbility->HandleUpgradeableEffects(upgradeable, *data);
+    if (!effects.empty()) DodgeAbility->AddEffects(effects);
+}
+
 // ---- switching input -------------------------------------------------------------------------
 
 void PlayerController::SetEnableCharacter(bool enabled) {
@@ -228,23 +430,8 @@ void PlayerController::SetEnableCharacter(bool enabled) {
     if (c && c->combatEntity) c->combatEntity->ActionComplete();
 }
 
-// ---- handlers --------------------------------------------------------------------------------
-
-void PlayerController::OnVelocityMotionHandler(Engine::Vec2, float) {
-    timeSinceLastStep_ += Engine::Time::deltaTime();
-    if (timeSinceLastStep_ < kStepInterval) return;
-    timeSinceLastStep_ = 0.f;
-    if (const Character* c = character_.get())
-        if (c->motionEvents) c->motionEvents->InvokeMotionStepEvent();
-}
-
-void PlayerController::StatsValueUpdated() { moveSpeed = BaseSpeed(); }
-
-void PlayerController::OnDodgeSkillUpgradedEvent(const std::string& upgradeable, const Abilities::DamageSkillData* data,
-                                                 const std::vector<std::shared_ptr<Abilities::AbilityEffects::AbilityEffect>>& effects) {
-    if (!DodgeAbility) return;
-    if (data) DodgeAbility->HandleUpgradeableEffects(upgradeable, *data);
-    if (!effects.empty()) DodgeAbility->AddEffects(effects);
+void PlayerController::OnSettingsToggled(Foundation::SettingsType type, bool value) {
+    if (type == Foundation::SettingsType::CardinalMovement) cardinalMovement_ = value;
 }
 
 void PlayerController::OnShowHUDHandler(UI::HudCategory) { SetEnableCharacter(false); }
@@ -253,15 +440,23 @@ void PlayerController::OnHideHUDHandler(UI::HudCategory) { SetEnableCharacter(tr
 void PlayerController::Subscribe() {
     if (const Character* c = character_.get()) {
         if (Combat::MotionEvents* motion = c->motionEvents.get()) {
+            Keep(motion->OnMoveSpeedChanged.Subscribe(this, &PlayerController::OnMoveSpeedChangeHandler));
             Keep(motion->OnDodge.Subscribe(this, &PlayerController::OnDodgeHandler));
             Keep(motion->OnVelocityMotion.Subscribe(this, &PlayerController::OnVelocityMotionHandler));
+            Keep(motion->OnSprintModeActivated.Subscribe(this, &PlayerController::OnSprintModeActivated));
+            Keep(motion->OnSprintModeEnded.Subscribe(this, &PlayerController::OnSprintModeEnded));
+            Keep(motion->OnStepSoundEffectChanged.Subscribe(this, &PlayerController::OnStepSoundEffectChanged));
         }
-        if (Combat::CombatEvents* hub = c->combatEvents.get()) Keep(hub->OnEvade.Subscribe(this, &PlayerController::OnEvadeHandler));
+        if (Combat::CombatEvents* hub = c->combatEvents.get()) {
+            Keep(hub->OnConditionsCleansed.Subscribe(this, &PlayerController::OnConditionsCleansed));
+            Keep(hub->OnEvade.Subscribe(this, &PlayerController::OnEvadeHandler));
+        }
         if (CharacterEvents* events = c->characterEvents.get()) {
             Keep(events->OnStatsValueUpdated.Subscribe(this, &PlayerController::StatsValueUpdated));
             Keep(events->OnDodgeSkillUpgraded.Subscribe(this, &PlayerController::OnDodgeSkillUpgradedEvent));
         }
     }
+    Keep(GameStaticEvents::OnSettingsToggled.Subscribe(this, &PlayerController::OnSettingsToggled));
     Keep(GameStaticEvents::OnShowHUD.Subscribe(this, &PlayerController::OnShowHUDHandler));
     Keep(GameStaticEvents::OnHideHUD.Subscribe(this, &PlayerController::OnHideHUDHandler));
 }

@@ -111,15 +111,15 @@ public:
     Engine::Color _blackA04{0.f, 0.f, 0.f, 0.4f};
 
     // Queries.
-    int GetCurrentFloor() const { return currentDungeonFloor + 1; }
+    int GetCurrentFloor() const override { return currentDungeonFloor + 1; }
     int GetFloors() const { return static_cast<int>(dungeonLevelList.size()); }
     const Dungeon::DungeonLevelSO* GetCurrentDungeonLevel() const;
     Dungeon::Room* GetCurrentRoom() const { return currentRoom.get(); }
     Player::Character* GetCharacter() const { return character.get(); }
     float GetGameTime() const { return gameTime; }
-    bool MessageOn() const { return gameMessageOn; }
+    bool MessageOn() const override { return gameMessageOn; }
     bool HasRunEnded() const;
-    bool CanOpenMap() const;
+    bool CanOpenMap() const override;
     int GetRevivesLeft() const { return reviveTimes; }
     int GetRunRozuvovGain() const;
     // How the run ended: GameWon, or GameLost (a quit counts as lost); GameStarted while it runs.
@@ -144,7 +144,7 @@ public:
     void ZenithStage();
     void CheckZenithFloor();
     void DungeonGeneration_OnComplete(bool successful);
-    void DisplayDungeonOverviewMap();
+    void DisplayDungeonOverviewMap() override;
     void EnableCharacterControls();
     void DisableCharacterControls();
 
@@ -158,7 +158,7 @@ public:
     // Death, revive, pause and the end of the run.
     void Revive();
     void GameOver();
-    void Pause();
+    void Pause() override;
     void PauseGame();
     void UnpauseGame();
     void StatisticsContinueButton();

@@ -12,11 +12,14 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/follow_camera.h"
+#include "enemies/enemy_template.h"
 #include "foundation/pool_manager.h"
 #include "foundation/pool_object_component.h"
 #include "foundation/prefabs.h"
 #include "foundation/run/game_manager.h"
 #include "foundation/run/login_scene.h"
+#include "foundation/run/room_enemy_seeder.h"
+#include "foundation/run/room_path_grid_source.h"
 #include "foundation/tower_entrance.h"
 #include "foundation/screen_shake_manager.h"
 #include "foundation/settings.h"
@@ -28,6 +31,7 @@
 #include "meta/town_scene_manager.h"
 #include "player/camera_target.h"
 #include "ui/game_tips.h"
+#include "ui/player_touch_controls_layout.h"
 #include "ui/revive_menu_ui.h"
 
 namespace Duskreach::Foundation {
@@ -39,6 +43,8 @@ constexpr int kReactionPoolSize = 10;
 // The impact visuals of the basic attacks' hits.
 constexpr const char* kImpactVisuals[] = {"Impacts/Slash", "Impacts/Hit"};
 constexpr int kImpactPoolSize = 16;
+// Enemy bodies a floor's rooms can have standing at once.
+constexpr int kEnemyPoolSize = 12;
 
 // The run scene's pools beside the sound and text ones: the reaction objects and the impacts.
 void AddCombatPools(PoolManager& pools) {
@@ -55,6 +61,13 @@ void AddCombatPools(PoolManager& pools) {
         row.preloadPrefab = true;
         pools.poolArray.push_back(std::move(row));
     }
+    Enemies::RegisterEnemyTemplate();
+    PoolManager::Pool enemies;
+    enemies.poolAddress = Enemies::kEnemyTemplateKey;
+    enemies.poolSize = kEnemyPoolSize;
+    enemies.componentType = "Enemy";
+    enemies.preloadPrefab = true;
+    pools.poolArray.push_back(std::move(enemies));
 }
 
 using Floors = std::vector<std::shared_ptr<const Dungeon::DungeonLevelSO>>;
@@ -143,6 +156,8 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>();
                 world.CreateObject("DungeonBuilder", &root).AddComponent<Dungeon::DungeonBuilder>();
                 world.CreateObject("EnemySpawner", &root).AddComponent<Dungeon::EnemySpawner>();
+                world.CreateObject("RoomPathGrids", &root).AddComponent<RoomPathGridSource>();
+                world.CreateObject("RoomEnemySeeder", &root).AddComponent<RoomEnemySeeder>();
                 world.CreateObject("TowerArchitect", &root).AddComponent<Dungeon::TowerArchitect>();
                 world.CreateObject("StatisticsManager", &root).AddComponent<Meta::StatisticsManager>();
                 Engine::Object& shake = world.CreateObject("ScreenShakeManager", &root);
@@ -171,6 +186,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 run.reviveMenu = &revive;
                 run.inputManager = &inventoryInput;
                 BuildRunScreens(world, run);
+                UI::BuildPlayerTouchControls(world);
                 Cameras::BuildGameplayCamera(root);
             }};
 }

@@ -22,6 +22,7 @@
 #include "foundation/settings.h"
 #include "gear/gear_component.h"
 #include "player/character.h"
+#include "player/character_crowd_control_states.h"
 #include "combat/character_events.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
@@ -96,6 +97,7 @@ Engine::ObjectTemplate CharacterTemplate() {
                 feedback.characterEvents = &characterEvents;
                 o.AddComponent<PlayerController>();
                 o.AddComponent<CharacterSkillManager>();
+                o.AddComponent<CharacterCrowdControlStates>();
                 auto& character = o.AddComponent<Character>();
                 character.criticalHpPercent = 0.25f;
                 character.shake01Percent = 0.1f;

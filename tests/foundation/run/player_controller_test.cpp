@@ -14,6 +14,12 @@
 #include "player/character.h"
 #include "player/character_details_so.h"
 #include "support/run_fixture.h"
+#include "combat/health.h"
+#include "combat/combat_entity.h"
+#include "combat/entity_stats.h"
+#include "foundation/damage_result.h"
+#include "foundation/game_static_events.h"
+#include "player/character_skill_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +108,72 @@ TEST_F(RunSceneControllerTest, AControllerSwitchedOffAndOnAgainStillHearsItsKeys
     keyboard.Release("space");
     game.Frames(2);
     EXPECT_TRUE(controller->Dodging());
+}
+
+TEST_F(RunSceneControllerTest, TheMapCommandWaitsWhileASkillIsHeldAndCancelThenReleaseCancels) {
+    int maps = 0;
+    std::vector<std::pair<SkillAction, bool>> ends;
+    Engine::Connections listening;
+    listening += Foundation::GameStaticEvents::OnDungeonMapToggled.Subscribe([&] { ++maps; });
+    listening += Foundation::GameStaticEvents::OnAbilityReleased.Subscribe([&](SkillAction s) { ends.emplace_back(s, false); });
+    listening += Foundation::GameStaticEvents::OnAbilityCancelled.Subscribe([&](SkillAction s) { ends.emplace_back(s, true); });
+    ASSERT_EQ(game.run().gameState, Foundation::GameState::PlayingLevel);
+    controller->InputActionA();
+    ASSERT_EQ(controller->currentAction, SkillAction::A);
+    controller->MapCommand();
+    EXPECT_EQ(maps, 0) << "a skill is held";
+    controller->CancelButtonPressed();
+    controller->ReleasedAction();
+    EXPECT_EQ(ends, (std::vector<std::pair<SkillAction, bool>>{{SkillAction::A, true}}));
+    controller->MapCommand();
+    EXPECT_EQ(maps, 1);
+    game.Frames(5);
+    EXPECT_FALSE(character->skillManager->IsSkillOnCooldown(SkillAction::A)) << "a cancelled cast costs nothing";
+}
+
+TEST_F(RunSceneControllerTest, AfterDeathAndReviveTheKeyboardGamepadAndAimWorkAgain) {
+    const int revives = game.run().GetRevivesLeft();
+    ASSERT_GT(revives, 0);
+    character->health->TakeDamage(
+        Combat::DamageResult(nullptr, character->entityStats.get(), 100000, Combat::DamageType::Physical, false, false, false));
+    game.Frames(5);
+    // As a death screen would: the controller goes off and the revive turns it on again.
+    controller->SetEnabled(false);
+    game.Frames(1);
+    game.run().Revive();
+    ASSERT_TRUE(game.StepUntil([&] { return !character->deathAnnounced(); }, 10.f)) << "revived";
+    game.Seconds(0.5f);
+    ASSERT_FALSE(character->health->IsDead());
+
+    const float x = character->object().position().x;
+    keyboard.Press("d");
+    game.Frames(10);
+    keyboard.Release("d");
+    game.Frames(1);
+    EXPECT_GT(character->object().position().x, x + 0.3f) << "the keyboard walks";
+
+    std::vector<Engine::Vec2> drags;
+    Engine::Connection dragging = Foundation::GameStaticEvents::OnAbilityDrag.Subscribe([&](Engine::Vec2 d) { drags.push_back(d); });
+    Engine::ScriptedInputDevice pad(game.world().GetService<Engine::InputService>(), Engine::DeviceKind::Gamepad);
+    game.Seconds(1.5f);
+    pad.Press("leftShoulder");
+    game.Frames(1);
+    EXPECT_EQ(controller->currentAction, SkillAction::A) << "the gamepad casts";
+    EXPECT_TRUE(character->skillManager->IsSkillBuffered(SkillAction::A));
+    pad.Set("rightStick", Engine::Vec2{0.f, 1.f});
+    game.Frames(3);
+    EXPECT_FALSE(drags.empty()) << "the right stick aims";
+    pad.Release("leftShoulder");
+    game.Frames(3);
+    EXPECT_EQ(controller->currentAction, SkillAction::None);
+    EXPECT_TRUE(game.StepUntil([&] { return character->skillManager->IsSkillOnCooldown(SkillAction::A); }, 3.f));
+
+    game.Seconds(1.5f);
+    Engine::ScriptedInputDevice mouse(game.world().GetService<Engine::InputService>(), Engine::DeviceKind::Mouse);
+    mouse.Press("rightButton");
+    game.Frames(2);
+    EXPECT_TRUE(character->combatEntity->InAction()) << "the mouse attacks";
+    mouse.Release("rightButton");
 }
 
 }  // namespace

@@ -1,0 +1,268 @@
+#include "enemies/enemy_path_finding.h"
+
+#include "abilities/utils.h"
+#include "combat/combat_events.h"
+#include "combat/condition_handler.h"
+#include "combat/health.h"
+#include "combat/motion_events.h"
+#include "combat/movement_details_so.h"
+#include "enemies/enemy.h"
+#include "enemies/enemy_ai.h"
+#include "enemies/path_finding/a_star.h"
+#include "enemies/path_finding/room_path_grid.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/flow/routine_scheduler.h"
+#include "engine/physics/rigidbody.h"
+#include "foundation/settings.h"
+
+#include <cmath>
+
+namespace Duskreach::Enemies {
+
+using Engine::Vec3;
+using PathFinding::RoomPathGrid;
+using Dungeon::Cell;
+
+void EnemyPathFinding::OnCreate() {
+    enemy_ = object().GetComponent<Enemy>();
+    motion_ = object().GetComponent<Combat::MotionEvents>();
+}
+
+void EnemyPathFinding::OnEnable() {
+    if (!enemy_) enemy_ = object().GetComponent<Enemy>();
+    if (Combat::MotionEvents* motion = motion_.get())
+        Keep(motion->OnMoveSpeedChanged.Subscribe(this, &EnemyPathFinding::HandleMoveSpeedChanged));
+    if (auto* hub = object().GetComponent<Combat::CombatEvents>()) {
+        Keep(hub->OnConditionsCleansed.Subscribe(this, &EnemyPathFinding::HandleConditionsCleansed));
+        Keep(hub->OnDestroy.Subscribe([this](Combat::CombatEvents*, bool, int) {
+            AbilityMotion = false;
+            StopMove();
+            ticking_ = false;
+        }));
+    }
+}
+
+void EnemyPathFinding::OnDisable() {
+    follower_.Kill();
+    ticking_ = false;
+}
+
+void EnemyPathFinding::StopMove() {
+    shouldMove = false;
+    follower_.Kill();
+    if (Combat::MotionEvents* motion = motion_.get()) motion->InvokePositionReachedEvent();
+}
+
+void EnemyPathFinding::TogglePathFinder(bool resume) {
+    if (!resume) {
+        StopMove();
+        ticking_ = false;
+        return;
+    }
+    if (Combat::MotionEvents* motion = motion_.get()) motion->InvokeIdleEvent();
+    ticking_ = true;
+}
+
+void EnemyPathFinding::SetMovementDetails(std::shared_ptr<const Combat::MovementDetailsSO> details) {
+    movementDetails = std::move(details);
+    if (!enemy_) enemy_ = object().GetComponent<Enemy>();
+    if (Engine::Object* player = object().world().FindWithTag(Foundation::Settings::playerTag))
+        referencePosition = player->position();
+    moveSpeed = originalSpeed = movementDetails ? movementDetails->GetMoveSpeed() : 0.f;
+    StopMove();
+    ResetSpeed();
+    currentEnemyPathRebuildCooldown = kRebuildCooldown;
+    ticking_ = true;
+}
+
+void EnemyPathFinding::ResetSpeed() {
+    activeSpeedModifiers.clear();
+    ++modifierGeneration_;
+    moveSpeed = originalSpeed;
+    UpdateMoveSpeed();
+}
+
+void EnemyPathFinding::Tick() {
+    if (!ticking_) return;
+    const Engine::Object* player = object().world().FindWithTag(Foundation::Settings::playerTag);
+    const Combat::Health* playerHealth = player ? player->GetComponent<Combat::Health>() : nullptr;
+    if (!player || (playerHealth && playerHealth->IsDead()) || (enemy_ && enemy_->IsDead())) {
+        ticking_ = false;
+        return;
+    }
+    if (!shouldMove || AbilityMotion) {
+        follower_.Kill();
+        return;
+    }
+    MoveEnemy();
+}
+
+void EnemyPathFinding::MoveEnemy() {
+    currentEnemyPathRebuildCooldown -= Engine::Time::deltaTime();
+    const std::int64_t frame = object().world().clock().frameCount;
+    if (frame % kFrameSlots != updateFrameNumber) return;
+    const bool moved = std::sqrt(Abilities::Utils::SquaredDistance(referencePosition, targetPosition)) > kGoalMoveForRebuild;
+    if (currentEnemyPathRebuildCooldown > 0.f && !moved) return;
+    referencePosition = targetPosition;
+    currentEnemyPathRebuildCooldown = kRebuildCooldown;
+    if (!CreatePath(referencePosition)) return;  // an old path still running is left to finish
+    if (Combat::MotionEvents* motion = motion_.get()) motion->InvokeIdleEvent();
+    follower_.Kill();
+    follower_ = Engine::Routines::Start(*this, FollowRoutine(this, ++pathGeneration_),
+                                        {.segment = Engine::RoutineSegment::Physics, .killOnDisable = true});
+}
+
+bool EnemyPathFinding::GetNearestNonObstaclePosition(const RoomPathGrid& room, Vec3 goal, Cell& cell) {
+    const Cell g = room.grid.WorldToCell(goal);
+    if (room.IsWalkable({g.x, g.y, 0})) {
+        cell = {g.x, g.y, 0};
+        return true;
+    }
+    int offsets[8][2];
+    int count = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx || dy) {
+                offsets[count][0] = dx;
+                offsets[count][1] = dy;
+                ++count;
+            }
+    for (int tries = 0; tries < 8 && count > 0; ++tries) {
+        const int i = Engine::Random::Range(0, count);
+        const Cell c{g.x + offsets[i][0], g.y + offsets[i][1], 0};
+        if (room.IsWalkable(c)) {
+            cell = c;
+            return true;
+        }
+        offsets[i][0] = offsets[count - 1][0];
+        offsets[i][1] = offsets[count - 1][1];
+        --count;
+    }
+    // A room without spawn cells has nothing to fall back on: no goal, no path.
+    if (room.spawnPositionArray.empty()) return false;
+    const Dungeon::CellXY s = room.spawnPositionArray[static_cast<std::size_t>(
+        Engine::Random::Range(0, static_cast<int>(room.spawnPositionArray.size())))];
+    cell = {s.x, s.y, 0};
+    return true;
+}
+
+bool EnemyPathFinding::FindValidPosition(const RoomPathGrid& room, Cell start, Cell& cell) {
+    auto place = [&](Cell c) {
+        const Vec3 centre = room.CellCentre(c);
+        object().SetPosition(centre);
+        cell = c;
+        return true;
+    };
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const Cell c{start.x + dx, start.y + dy, 0};
+            if (room.IsWalkable(c)) return place(c);
+        }
+    // Nothing walkable around and no preferred cell to go to: stay, without a path.
+    if (room.preferredPathList.empty()) return false;
+    const Cell* best = nullptr;
+    float bestDistance = 0.f;
+    for (const Cell& c : room.preferredPathList) {
+        const float d = Abilities::Utils::SquaredDistance({static_cast<float>(c.x), static_cast<float>(c.y), 0.f},
+                                                          {static_cast<float>(start.x), static_cast<float>(start.y), 0.f});
+        if (d < 25.f) return place(c);
+        if (!best || d < bestDistance) {
+            best = &c;
+            bestDistance = d;
+        }
+    }
+    return place(*best);
+}
+
+bool EnemyPathFinding::CreatePath(Vec3 goal) {
+    const RoomPathGrid* room = PathFinding::RoomPathGridSource::CurrentGrid();
+    hasPath = false;
+    movementSteps.clear();
+    if (!room) return false;
+    Cell start = room->grid.WorldToCell(object().position());
+    start.z = 0;
+    if (!room->IsWalkable(start) && !FindValidPosition(*room, start, start)) {
+        if (Combat::MotionEvents* motion = motion_.get()) motion->InvokeIdleEvent();
+        return false;
+    }
+    Cell goalCell;
+    if (!GetNearestNonObstaclePosition(*room, goal, goalCell) ||
+        !room->Search().BuildPath(*room, start, goalCell, movementSteps)) {
+        if (Combat::MotionEvents* motion = motion_.get()) motion->InvokeIdleEvent();
+        return false;
+    }
+    movementSteps.pop_back();  // the start cell's own centre
+    hasPath = true;
+    return true;
+}
+
+Engine::Routine EnemyPathFinding::FollowRoutine(Engine::Handle<EnemyPathFinding> self, std::uint64_t path) {
+    bool haveWaypoint = false;
+    Vec3 waypoint{};
+    for (;;) {
+        if (!self || self->pathGeneration_ != path) co_return;
+        if (!haveWaypoint) {
+            if (self->movementSteps.empty()) {
+                if (Combat::MotionEvents* motion = self->motion_.get()) {
+                    motion->InvokePositionReachedEvent();
+                    motion->InvokeIdleEvent();
+                }
+                co_return;
+            }
+            waypoint = self->movementSteps.back();
+            self->movementSteps.pop_back();
+            haveWaypoint = true;
+        }
+        const Vec3 at = self->object().position();
+        const Vec3 flat{at.x, at.y, waypoint.z};
+        if ((waypoint - flat).Magnitude() > kWaypointReach) {
+            if (Combat::MotionEvents* motion = self->motion_.get())
+                motion->InvokePositionMotionEvent(waypoint, flat, self->moveSpeed);
+        } else {
+            haveWaypoint = false;
+        }
+        co_await Engine::NextFrame();
+    }
+}
+
+void EnemyPathFinding::HandleMoveSpeedChanged(float change, float duration) {
+    if (change < 0.f && enemy_ && enemy_->brain && !enemy_->brain->CanApplyCondition(Combat::ConditionType::Slow)) return;
+    activeSpeedModifiers.push_back({change, duration});
+    auto node = std::prev(activeSpeedModifiers.end());
+    Engine::Routines::Start(*this, RemoveSpeedChangeRoutine(this, duration, node, modifierGeneration_));
+    UpdateMoveSpeed();
+}
+
+Engine::Routine EnemyPathFinding::RemoveSpeedChangeRoutine(Engine::Handle<EnemyPathFinding> self, float duration,
+                                                          std::list<SpeedModifier>::iterator node, std::uint64_t generation) {
+    co_await Engine::WaitSeconds(duration);
+    // A cleared list (a cleanse, a new spawn) took the modifier already.
+    if (!self || self->modifierGeneration_ != generation || (self->enemy_ && self->enemy_->IsDead())) co_return;
+    self->activeSpeedModifiers.erase(node);
+    self->UpdateMoveSpeed();
+}
+
+void EnemyPathFinding::UpdateMoveSpeed() {
+    float sum = 0.f;
+    for (const SpeedModifier& m : activeSpeedModifiers) sum += m.Change;
+    Combat::MotionEvents* motion = motion_.get();
+    if (std::fabs(sum) < 0.001f) {
+        moveSpeed = originalSpeed;
+        if (motion) motion->InvokeMoveSpeedResetEvent();
+    } else {
+        moveSpeed = (std::max(sum, -0.999f) + 1.f) * originalSpeed;
+        if (motion) motion->InvokeMoveSpeedUpdatedEvent(moveSpeed);
+    }
+}
+
+void EnemyPathFinding::HandleConditionsCleansed(bool all, Combat::ConditionType type) {
+    if (!(all || type == Combat::ConditionType::Slow) || (enemy_ && enemy_->IsDead()) || moveSpeed >= originalSpeed) return;
+    activeSpeedModifiers.clear();
+    ++modifierGeneration_;
+    UpdateMoveSpeed();
+}
+
+}  // namespace Duskreach::Enemies

@@ -1,0 +1,88 @@
+#include "enemies/enemy_template.h"
+
+#include "combat/combat_events.h"
+#include "combat/combat_feedback.h"
+#include "combat/condition_damage_handler.h"
+#include "combat/element_handler.h"
+#include "combat/entity_stats.h"
+#include "combat/health.h"
+#include "combat/motion_events.h"
+#include "combat/motion_handler.h"
+#include "enemies/enemy.h"
+#include "enemies/enemy_action_player.h"
+#include "enemies/enemy_ai.h"
+#include "enemies/enemy_path_finding.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_colliders.h"
+#include "engine/render/sprite_renderer.h"
+#include "foundation/prefabs.h"
+#include "foundation/settings.h"
+
+namespace Duskreach::Enemies {
+
+using Engine::LayerMask;
+
+Engine::ObjectTemplate EnemyTemplate() {
+    return {kEnemyTemplateKey, [](Engine::Object& o) {
+                Engine::World& world = o.world();
+                o.SetTag(std::string(Foundation::Settings::enemyTag));
+                o.SetLayer(LayerMask::NameToLayer("Enemy"));
+                auto& hub = o.AddComponent<Combat::CombatEvents>();
+                o.AddComponent<Combat::MotionEvents>();
+                o.AddComponent<Engine::Rigidbody>(
+                    Engine::RigidbodyDef{.mass = 64.f, .linearDrag = 0.f, .gravityScale = 0.f, .freezeRotation = true});
+                // The body walls stop, and the trigger hitboxes and strikes find.
+                o.AddComponent<Engine::CapsuleCollider>(Engine::CapsuleColliderDef{.size = {0.5f, 0.7f}});
+                o.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.3f, .isTrigger = true});
+                o.AddComponent<Combat::EntityStats>();
+                o.AddComponent<Combat::Health>();
+                o.AddComponent<Combat::ConditionDamageHandler>();
+                o.AddComponent<Combat::ElementHandler>();
+                o.AddComponent<Combat::MotionHandler>().collisionLayerMask = LayerMask::Only(LayerMask::NameToLayer("Obstacle"));
+                Engine::Object& shadow = world.CreateObject("Shadow", &o);
+                shadow.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+                    .sprite = {.name = "Shadow", .shape = Engine::Shape::Circle, .size = {0.8f, 0.3f}, .color = {0.f, 0.f, 0.f, 0.35f}},
+                    .sortingOrder = 4});
+                shadow.SetLocalPosition({0.f, -0.15f});
+                auto& figure = o.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+                    .sprite = {.name = "Enemy", .shape = Engine::Shape::Capsule, .size = {0.7f, 0.9f}, .pivot = {0.5f, 0.2f},
+                               .color = {0.8f, 0.3f, 0.3f, 1.f}, .outlineColor = {0.1f, 0.05f, 0.05f, 1.f}, .outlineWidth = 0.05f},
+                    .sortingOrder = 9});
+                auto& feedback = o.AddComponent<Combat::CombatFeedback>();
+                feedback.combatEvents = &hub;
+                feedback.spriteRenderer = &figure;
+                Engine::Object& hitBoxes = world.CreateObject("HitBoxes", &o);
+                Engine::Object& ground = world.CreateObject("GroundHitbox", &hitBoxes);
+                ground.SetTag(std::string(Foundation::Settings::groundHitbox));
+                ground.SetLayer(LayerMask::NameToLayer("GroundHitbox"));
+                ground.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.3f, .isTrigger = true});
+                Engine::Object& status = world.CreateObject("Status", &o);
+                Engine::Object& rangedTarget = world.CreateObject("RangedTarget", &o);
+                rangedTarget.SetLocalPosition({0.f, 0.4f});
+                Engine::Object& text = world.CreateObject("TextFeedback", &o);
+                text.SetLocalPosition({0.f, 1.f});
+                o.AddComponent<EnemyPathFinding>();
+                auto& brain = o.AddComponent<EnemyAI>();
+                brain.rangedTarget = rangedTarget;
+                brain.raycastFilterLayer = LayerMask::Only(LayerMask::NameToLayer("Obstacle"));
+                brain.lineOfSightLayerMask = LayerMask::Only(LayerMask::NameToLayer("Obstacle")) |
+                                             LayerMask::Only(LayerMask::NameToLayer("Player"));
+                o.AddComponent<EnemyActionPlayer>();
+                auto& enemy = o.AddComponent<Enemy>();
+                enemy.statusTransform = status;
+                enemy.shadowPrefab = shadow;
+                enemy.hitBoxes = hitBoxes;
+                enemy.rangedTargetTransform = rangedTarget;
+                enemy.textFeedbackTransform = text;
+            }};
+}
+
+void RegisterEnemyTemplate() {
+    Engine::ComponentTypes::Register<Enemy>("Enemy");
+    Foundation::Prefabs::Register(kEnemyTemplateKey, [](Engine::Object& root, const Engine::Asset&) {
+        EnemyTemplate().build(root);
+    });
+}
+
+}  // namespace Duskreach::Enemies

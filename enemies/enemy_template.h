@@ -1,0 +1,16 @@
+#pragma once
+// The pooled body of ordinary enemies ("EnemyTemplate"): a root carrying the combat parts, the
+// brain, the path follower and the action player, a shadow, the hit boxes and the status point.
+// A body has no kind until a spawn dresses it (EnemyCreation).
+#include "engine/core/world.h"
+
+namespace Duskreach::Enemies {
+
+inline constexpr const char* kEnemyTemplateKey = "EnemyTemplate";
+
+Engine::ObjectTemplate EnemyTemplate();
+// Names the template's builder for the "EnemyTemplate" asset type and the Enemy component type
+// for the pools; once per program is enough.
+void RegisterEnemyTemplate();
+
+}  // namespace Duskreach::Enemies

@@ -1,0 +1,55 @@
+#pragma once
+// One brain's cache of state objects: each state is made on first use and the same object comes
+// back every later time; a state that takes values gets them on every fetch. Fetching never
+// enters or leaves a state.
+#include "engine/core/math.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Duskreach::Enemies {
+class EnemyAI;
+}
+
+namespace Duskreach::Enemies::States {
+
+class EnemyBaseState;
+
+class AIStateFactory {
+public:
+    explicit AIStateFactory(EnemyAI& unit);
+    ~AIStateFactory();
+
+    EnemyBaseState& Spawn();
+    EnemyBaseState& Idle();
+    EnemyBaseState& Roam();
+    EnemyBaseState& Chase();
+    EnemyBaseState& CombatIdle();
+    EnemyBaseState& Combat();
+    EnemyBaseState& CheckLineOfSight();
+    EnemyBaseState& Recover();
+    EnemyBaseState& Flee(float castRange);
+    EnemyBaseState& Death(bool selfDestruct);
+    EnemyBaseState& PlayerDefeated();
+    EnemyBaseState& KnockedBack(float duration, float force, Engine::Vec2 source);
+    EnemyBaseState& Freeze(float duration);
+    EnemyBaseState& Stun(float duration);
+    EnemyBaseState& Immobilize(float duration);
+    EnemyBaseState& Fear(float fearDuration, float raycastRange);
+    EnemyBaseState& Stagger(float staggerDuration, float force);
+
+    using Maker = std::function<std::unique_ptr<EnemyBaseState>()>;
+    EnemyBaseState& GetState(const std::string& stateName, const Maker& createState);
+    EnemyBaseState& GetState(const std::string& stateName, const Maker& createState, bool stateBool, float stateFloat1,
+                             float stateFloat2, Engine::Vec3 stateDirection);
+    // A state already made, or none.
+    EnemyBaseState* Find(const std::string& stateName) const;
+
+private:
+    EnemyAI& enemyUnit_;
+    std::map<std::string, std::unique_ptr<EnemyBaseState>, std::less<>> states_;
+};
+
+}  // namespace Duskreach::Enemies::States

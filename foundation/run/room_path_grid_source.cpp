@@ -1,0 +1,93 @@
+#include "foundation/run/room_path_grid_source.h"
+
+#include "dungeon/dungeon_builder.h"
+#include "dungeon/instantiated_room.h"
+#include "dungeon/room.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/tile_walls_collider.h"
+#include "foundation/run_controller.h"
+#include "foundation/settings.h"
+
+#include <algorithm>
+
+namespace Duskreach::Foundation {
+
+using Enemies::PathFinding::RoomPathGrid;
+
+void RoomPathGridSource::OnEnable() { Enemies::PathFinding::RoomPathGridSource::SetCurrent(this); }
+
+void RoomPathGridSource::OnDisable() {
+    if (Enemies::PathFinding::RoomPathGridSource::Current() == this) Enemies::PathFinding::RoomPathGridSource::SetCurrent(nullptr);
+}
+
+Dungeon::Room* RoomPathGridSource::RoomAt(Engine::Vec3 point) {
+    Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
+    if (!builder) return nullptr;
+    for (const auto& [id, room] : builder->dungeonBuilderRoomDictionary) {
+        const Dungeon::InstantiatedRoom* placed = room->instantiatedRoom.get();
+        if (!placed || !placed->object().activeInHierarchy()) continue;
+        const Dungeon::Cell c = placed->grid.WorldToCell(point);
+        if (c.x >= room->lowerBounds.x && c.x <= room->upperBounds.x && c.y >= room->lowerBounds.y && c.y <= room->upperBounds.y)
+            return room;
+    }
+    return nullptr;
+}
+
+const RoomPathGrid* RoomPathGridSource::CurrentRoomPathGrid() {
+    Dungeon::Room* room = nullptr;
+    if (const Engine::Object* player = object().world().FindWithTag(Settings::playerTag)) room = RoomAt(player->position());
+    if (!room)
+        if (const RunController* run = RunController::Current()) room = run->GetCurrentRoom();
+    return room ? GridOf(*room) : nullptr;
+}
+
+const RoomPathGrid* RoomPathGridSource::GridOf(const Dungeon::Room& room) {
+    if (!room.instantiatedRoom) return nullptr;
+    // Rooms of an earlier floor are gone: their grids go with them.
+    std::erase_if(grids_, [](const Entry& e) { return !Engine::Lifetimes::Alive(e.room); });
+    for (const Entry& e : grids_)
+        if (e.room == room.lifetimeId()) return &e.grid;
+    grids_.push_back({room.lifetimeId(), BuildGrid(room)});
+    return &grids_.back().grid;
+}
+
+RoomPathGrid RoomPathGridSource::BuildGrid(const Dungeon::Room& room) {
+    RoomPathGrid g;
+    const Dungeon::InstantiatedRoom* placed = room.instantiatedRoom.get();
+    if (placed) g.grid = placed->grid;
+    g.Resize(room.lowerBounds, room.upperBounds);
+    g.spawnPositionArray = room.spawnPositionArray;
+    if (!placed) return g;
+    g.preferredPathList = placed->preferredPathList;
+    for (const Dungeon::Cell& c : g.preferredPathList)
+        g.SetPenalty(c.x - room.lowerBounds.x, c.y - room.lowerBounds.y, RoomPathGrid::kPreferred);
+    // The room's wall tiles, by their own grid.
+    for (auto* walls : placed->object().GetComponentsInChildren<Engine::TileWallsCollider>(true)) {
+        const Engine::TileWallGrid& tiles = walls->grid();
+        const Engine::Vec3 at = walls->object().position();
+        for (int x = 0; x < tiles.width; ++x)
+            for (int y = 0; y < tiles.height; ++y) {
+                if (!tiles.IsSolid(x, y)) continue;
+                const Engine::Vec3 centre{at.x + tiles.origin.x + (x + 0.5f) * tiles.cellSize.x,
+                                          at.y + tiles.origin.y + (y + 0.5f) * tiles.cellSize.y, 0.f};
+                const Dungeon::Cell cell = g.grid.WorldToCell(centre);
+                g.SetPenalty(cell.x - room.lowerBounds.x, cell.y - room.lowerBounds.y, RoomPathGrid::kBlocked);
+            }
+    }
+    // Anything else standing on the obstacle layer (pillars, props) closes the cells it covers.
+    auto& physics = placed->object().world().GetService<Engine::Physics>();
+    const Engine::LayerMask obstacles = Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Obstacle"));
+    physics.SyncTransforms();
+    for (int x = 0; x < g.width(); ++x)
+        for (int y = 0; y < g.height(); ++y) {
+            if (g.PenaltyAt(x, y) == RoomPathGrid::kBlocked) continue;
+            const Engine::Vec3 centre = g.CellCentre({room.lowerBounds.x + x, room.lowerBounds.y + y, 0});
+            if (physics.OverlapPoint({centre.x, centre.y}, obstacles)) g.SetPenalty(x, y, RoomPathGrid::kBlocked);
+        }
+    return g;
+}
+
+}  // namespace Duskreach::Foundation

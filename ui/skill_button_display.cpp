@@ -1,0 +1,43 @@
+#include "ui/skill_button_display.h"
+
+#include "abilities/ability.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
+#include "foundation/utils.h"
+#include "player/character.h"
+#include "player/character_skill_manager.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+namespace Duskreach::UI {
+
+namespace {
+constexpr float kEmptyAlpha = 0.3f;
+}
+
+std::string SkillButtonDisplay::CooldownLabel(float seconds) {
+    if (seconds <= 0.f) return {};
+    if (seconds < 10.f) return fmt::format("{:.1f}", seconds);
+    return fmt::format("{}", static_cast<int>(std::ceil(seconds)));
+}
+
+void SkillButtonDisplay::Tick() {
+    const Player::Character* c = Foundation::Utils::Character();
+    const Player::CharacterSkillManager* book = c ? c->skillManager.get() : nullptr;
+    const bool has = book && book->HasSkill(slot);
+    if (Engine::Image* image = face.get()) image->SetAlpha(has ? 1.f : kEmptyAlpha);
+    const float fraction = has ? book->GetCDTimeFraction(slot) : 0.f;
+    if (Engine::Image* fill = cooldownFill.get()) fill->SetFillAmount(std::clamp(fraction, 0.f, 1.f));
+    if (Engine::Text* text = cooldownText.get()) text->SetText(has ? CooldownLabel(book->GetCDTimeRemaining(slot)) : std::string());
+    if (Engine::Text* text = costText.get())
+        text->SetText(has ? fmt::format("{}", book->GetCurrentAbilityMpCost(slot)) : std::string());
+    if (Engine::Text* text = nameText.get()) {
+        const Abilities::Ability* ability = has ? book->GetCurrentAbility(slot) : nullptr;
+        text->SetText(ability ? ability->abilityName : std::string());
+    }
+    if (Engine::Image* ring = recastRing.get())
+        ring->SetAlpha(has && book->GetSkillPhase(slot) != Player::SkillPhaseIndex::Base ? 1.f : 0.f);
+}
+
+}  // namespace Duskreach::UI

@@ -1,0 +1,36 @@
+#pragma once
+// What one skill button shows of its slot: a dark sweep over the button for the remaining
+// cooldown with the seconds left, the mana cost of the slot's current phase, the recast window
+// while a recast is open, and a dimmed button for a slot the class has no skill in.
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "foundation/skill_action.h"
+
+#include <string>
+
+namespace Duskreach::Engine {
+class Image;
+class Text;
+}  // namespace Duskreach::Engine
+
+namespace Duskreach::UI {
+
+class SkillButtonDisplay : public Engine::Component {
+public:
+    Player::SkillAction slot = Player::SkillAction::A;
+    Engine::Handle<Engine::Image> face;
+    Engine::Handle<Engine::Image> cooldownFill;
+    Engine::Handle<Engine::Image> recastRing;
+    Engine::Handle<Engine::Text> cooldownText;
+    Engine::Handle<Engine::Text> costText;
+    Engine::Handle<Engine::Text> nameText;
+
+    // The cooldown text for a remaining time: one decimal below 10 s, whole seconds above, none
+    // at 0.
+    static std::string CooldownLabel(float seconds);
+
+protected:
+    void Tick() override;
+};
+
+}  // namespace Duskreach::UI
