@@ -1,5 +1,6 @@
 #include "foundation/run/game_scenes.h"
 
+#include "abilities/projectiles/projectile_prefabs.h"
 #include "combat/action_chain_manager.h"
 #include "combat/reaction_prefabs.h"
 #include "dungeon/biome_manager.h"
@@ -14,7 +15,6 @@
 #include "engine/render/follow_camera.h"
 #include "enemies/enemy_template.h"
 #include "foundation/pool_manager.h"
-#include "foundation/pool_object_component.h"
 #include "foundation/prefabs.h"
 #include "foundation/run/game_manager.h"
 #include "foundation/run/login_scene.h"
@@ -40,27 +40,16 @@ namespace {
 
 // Objects of one reaction kind that can be on screen at once.
 constexpr int kReactionPoolSize = 10;
-// The impact visuals of the basic attacks' hits.
-constexpr const char* kImpactVisuals[] = {"Impacts/Slash", "Impacts/Hit"};
-constexpr int kImpactPoolSize = 16;
 // Enemy bodies a floor's rooms can have standing at once.
 constexpr int kEnemyPoolSize = 12;
 
-// The run scene's pools beside the sound and text ones: the reaction objects and the impacts.
+// The run scene's pools beside the sound and text ones: the reaction objects, the enemy bodies,
+// and the shots, explosions, areas and impact visuals of the designer data.
 void AddCombatPools(PoolManager& pools) {
     Combat::ReactionPrefabs::Register();
-    Prefabs::Register("ImpactVisual", [](Engine::Object& root, const Engine::Asset&) {
-        root.AddComponent<PoolObjectComponent>().autoDisableVfx = true;
-    });
+    Abilities::Projectiles::ProjectilePrefabs::Register();
     for (PoolManager::Pool& row : Combat::ReactionPrefabs::PoolRows(kReactionPoolSize)) pools.poolArray.push_back(std::move(row));
-    for (const char* address : kImpactVisuals) {
-        PoolManager::Pool row;
-        row.poolAddress = address;
-        row.poolSize = kImpactPoolSize;
-        row.componentType = "PoolObjectComponent";
-        row.preloadPrefab = true;
-        pools.poolArray.push_back(std::move(row));
-    }
+    for (PoolManager::Pool& row : Abilities::Projectiles::ProjectilePrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
     Enemies::RegisterEnemyTemplate();
     PoolManager::Pool enemies;
     enemies.poolAddress = Enemies::kEnemyTemplateKey;

@@ -10,6 +10,7 @@
 #include "enemies/path_finding/room_path_grid.h"
 #include "enemies/states/ai_state_factory.h"
 #include "engine/assets/assets.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/save/save_system.h"
 #include "foundation/run/game_manager.h"
@@ -30,6 +31,9 @@ namespace {
 TEST(RoomEnemySeederTest, AFightingRoomFillsWithEnemiesThatChaseAndHit) {
     Engine::Assets::Reset();
     Engine::SaveSystem::Reset();
+    // The kinds drawn and where they stand come from the shared random source: fix it, so that
+    // the fight is the same on every run (some draws give only the stationary kind).
+    Engine::Random::InitState(1);
     Testing::TempFolder folder;
     Engine::SaveSystem::SetFile(folder / "save.json");
     Testing::LogCapture log(Engine::LogLevel::Error);
