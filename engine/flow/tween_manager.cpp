@@ -406,13 +406,15 @@ struct TweenManager::Impl {
         std::int64_t frame = clock.frameCount;
         // Tweens made by callbacks during the pass are appended and wait for the next frame. Ended
         // entries are dropped in the same walk; one ended by a later callback goes next frame.
+        const double steps[2] = {clock.deltaTime, clock.unscaledDeltaTime};
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < active.size(); ++i) {
+        const std::size_t count = active.size();
+        for (std::size_t i = 0; i < count; ++i) {
             Entry e = active[i];
             if (!Current(e)) continue;
             Record& r = Rec(e.slot);
             if (!r.paused && r.createdFrame != frame) {
-                double t = r.elapsed + (r.unscaled ? clock.unscaledDeltaTime : clock.deltaTime);
+                double t = r.elapsed + steps[r.unscaled ? 1 : 0];
                 if (Glides(r, t)) {
                     r.busy = true;  // the setter may kill it: that waits for the setter to return
                     Glide(r, t);
@@ -430,6 +432,8 @@ struct TweenManager::Impl {
             }
             active[kept++] = e;
         }
+        // Those made meanwhile were appended past the walk; they stay, untouched this frame.
+        for (std::size_t i = count; i < active.size(); ++i) active[kept++] = active[i];
         active.resize(kept);
     }
 
