@@ -3,6 +3,7 @@
 #include "abilities/ability_data.h"
 #include "abilities/ability_effect.h"
 #include "abilities/ability_factory.h"
+#include "combat/health.h"
 #include "combat/projectile_data.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
@@ -146,7 +147,11 @@ void BallisticProjectile::OnTriggerEnter(Engine::Collider& other) {
     if (other.CompareTag(kGroundHitboxTag) || other.CompareTag(kDamageColliderTag)) return;
     if (!projectileData_->DestroyOnImpact()) return;
     flying_ = false;
-    PlayImpactEffect(other.object().position());
+    // On a body the hit shows on the body; a wall or prop is one collider for a whole room,
+    // whose object sits at the room's corner, so the shot breaks where it is.
+    Engine::Object& struck = other.object();
+    const bool body = struck.GetComponentInParent<Combat::Health>() != nullptr;
+    PlayImpactEffect(body ? struck.position() : object().position());
     DisableProjectile();
 }
 

@@ -3,6 +3,7 @@
 #include "abilities/ability_data.h"
 #include "abilities/ability_effect.h"
 #include "engine/physics/shape_colliders.h"
+#include "combat/health.h"
 #include "foundation/pool_object_component.h"
 #include "support/fighting_entity.h"
 #include "support/projectile_kit.h"
@@ -161,13 +162,27 @@ TEST_F(BallisticProjectileTest, AContactInTheLastQuarterEndsTheFlightAtTheOtherC
     shot.OnTriggerEnter(Other("DamageCollider", {9.f, 9.f, 0.f}));
     EXPECT_TRUE(shot.object().activeSelf()) << "ground hitboxes and damage colliders are passed through";
     EXPECT_TRUE(kit.ActiveImpacts().empty());
-    shot.OnTriggerEnter(Other("Enemy", {9.f, 8.f, 0.f}));
+    Engine::Collider& body = Other("Enemy", {9.f, 8.f, 0.f});
+    body.object().AddComponent<Combat::Health>();
+    shot.OnTriggerEnter(body);
     EXPECT_FALSE(shot.object().activeSelf());
     ASSERT_EQ(kit.ActiveImpacts().size(), 1u);
-    EXPECT_EQ(kit.ActiveImpacts()[0]->object().position(), (Vec3{9.f, 8.f, 0.f}));
+    EXPECT_EQ(kit.ActiveImpacts()[0]->object().position(), (Vec3{9.f, 8.f, 0.f})) << "on the body it struck";
     world.StepFrames(20, kFrame);
     EXPECT_EQ(zone->starts, 0);
     EXPECT_EQ(kit.ActiveImpacts().size(), 1u) << "no landing after the contact";
+}
+
+// A room's walls are one collider on the room's root; an impact drawn at the collider's
+// object would show at the room's corner, far from the shot.
+TEST_F(BallisticProjectileTest, AShotThatStrikesAWallBreaksWhereItIs) {
+    BallisticProjectile& shot = Throw({1.f, 0.f, 0.f}, nullptr);
+    world.StepFrames(40, kFrame);
+    const Vec3 at = shot.object().position();
+    shot.OnTriggerEnter(Other("Untagged", {0.f, 0.f, 0.f}));
+    EXPECT_FALSE(shot.object().activeSelf());
+    ASSERT_EQ(kit.ActiveImpacts().size(), 1u);
+    EXPECT_EQ(kit.ActiveImpacts()[0]->object().position(), at);
 }
 
 TEST_F(BallisticProjectileTest, ALandingPlaysOneImpactHidesTheShadowAndThenStartsTheZoneThere) {
