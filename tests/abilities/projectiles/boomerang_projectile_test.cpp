@@ -2,6 +2,8 @@
 
 #include "combat/contact_damage_dealer.h"
 #include "engine/physics/shape_colliders.h"
+#include "engine/physics/rigidbody.h"
+#include "support/element_kit.h"
 #include "support/fighting_entity.h"
 #include "support/projectile_kit.h"
 
@@ -120,6 +122,33 @@ TEST_F(BoomerangProjectileTest, ItsTouchDealsTheSkillsDamageWithTheSlotsUpgradeA
     EXPECT_FLOAT_EQ(dealer->contactCooldown, 0.4f);
     EXPECT_EQ(dealer->skillAction(), Player::SkillAction::B);
     EXPECT_FLOAT_EQ(boomerang.skillData().damageParameters.baseDamage, 12.f) << "the thrower's data is left as it was";
+}
+
+TEST_F(BoomerangProjectileTest, InTheWorldItCutsTheFirstEnemyOnItsWayAndIsPushedOnPastIt) {
+    Testing::ElementKit elements;
+    Combat::EntityStatsProgressionSO enemyTable = Testing::MakeLevelTable({{Combat::Stats::HP, {1000}}});
+    Testing::FightingEntity enemy =
+        Testing::MakeFightingEntity(world, {.table = &enemyTable, .hitPoints = 100000, .name = "Enemy"});
+    Testing::AddBody(enemy, elements, {.position = {3.f, 0.f}});
+    enemy.object->SetTag("Enemy");
+    enemy.object->AddComponent<Engine::Rigidbody>(Engine::RigidbodyDef{.bodyType = Engine::BodyType::Kinematic});
+    const int before = enemy.health->GetCurrentHp();
+    BoomerangProjectile& boomerang = Throw({10.f, 0.f, 0.f});
+    boomerang.object().GetComponent<Combat::ContactDamageDealer>()->SetContactLayerMask(
+        Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Enemy")));
+    // The contact comes in the physics step; the frame's own step then already starts the push,
+    // so the push starts from where the boomerang was before that frame.
+    float reachedAt = -1.f;
+    for (int i = 0; i < 60 && reachedAt < 0.f; ++i) {
+        const float x = boomerang.object().position().x;
+        world.Step(kFrame);
+        if (boomerang.TargetReached()) reachedAt = x;
+    }
+    ASSERT_GT(reachedAt, 0.f) << "the enemy ended the outbound leg";
+    EXPECT_LT(reachedAt, 3.f) << "on touching, well short of the aimed point";
+    EXPECT_LT(enemy.health->GetCurrentHp(), before) << "its touch dealt the skill's damage";
+    world.StepFrames(9, kFrame);
+    EXPECT_NEAR(boomerang.object().position().x, reachedAt + 4.f, 1e-3f) << "4 units on from the touch";
 }
 
 }  // namespace
