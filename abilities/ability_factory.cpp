@@ -15,6 +15,11 @@
 #include "abilities/effects/delay_composite_effect.h"
 #include "abilities/effects/fire_projectiles_effect.h"
 #include "abilities/effects/add_character_event.h"
+#include "abilities/effects/add_damage_zone_skill_effect.h"
+#include "abilities/effects/add_stacks_removal_effect.h"
+#include "abilities/effects/add_toggleable_cost_effect.h"
+#include "abilities/effects/apply_attribute_effect.h"
+#include "abilities/effects/apply_buffs_effect.h"
 #include "abilities/effects/add_combat_event.h"
 #include "abilities/targeting/blink_targeted.h"
 #include "abilities/targeting/closest_target_in_range.h"
@@ -61,6 +66,11 @@ std::map<std::string, EffectMaker, std::less<>>& Effects() {
         {"AddCharacterEvent", [] { return std::make_shared<AbilityEffects::AddCharacterEvent>(); }},
         {"AddBoomerangEffect", [] { return std::make_shared<AbilityEffects::AddBoomerangEffect>(); }},
         {"AddBlinkMotionEffect", [] { return std::make_shared<AbilityEffects::AddBlinkMotionEffect>(); }},
+        {"ApplyAttributeEffect", [] { return std::make_shared<AbilityEffects::ApplyAttributeEffect>(); }},
+        {"ApplyBuffsEffect", [] { return std::make_shared<AbilityEffects::ApplyBuffsEffect>(); }},
+        {"AddToggleableCostEffect", [] { return std::make_shared<AbilityEffects::AddToggleableCostEffect>(); }},
+        {"AddDamageZoneSkillEffect", [] { return std::make_shared<AbilityEffects::AddDamageZoneSkillEffect>(); }},
+        {"AddStacksRemovalEffect", [] { return std::make_shared<AbilityEffects::AddStacksRemovalEffect>(); }},
         {"AddConditionParametersEffect", [] { return std::make_shared<AbilityEffects::AddConditionParametersEffect>(); }},
         {"AddDamageEffect", [] { return std::make_shared<AbilityEffects::AddDamageEffect>(); }},
         {"AddElementEffect", [] { return std::make_shared<AbilityEffects::AddElementEffect>(); }},

@@ -18,7 +18,6 @@
 #include "foundation/prefabs.h"
 #include "foundation/run/game_manager.h"
 #include "foundation/run/login_scene.h"
-#include "foundation/run/room_enemy_seeder.h"
 #include "foundation/run/room_path_grid_source.h"
 #include "foundation/tower_entrance.h"
 #include "foundation/screen_shake_manager.h"
@@ -32,6 +31,7 @@
 #include "player/camera_target.h"
 #include "ui/game_tips.h"
 #include "ui/player_touch_controls_layout.h"
+#include "ui/skill_upgrade_layout.h"
 #include "ui/revive_menu_ui.h"
 
 namespace Duskreach::Foundation {
@@ -146,7 +146,6 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 world.CreateObject("DungeonBuilder", &root).AddComponent<Dungeon::DungeonBuilder>();
                 world.CreateObject("EnemySpawner", &root).AddComponent<Dungeon::EnemySpawner>();
                 world.CreateObject("RoomPathGrids", &root).AddComponent<RoomPathGridSource>();
-                world.CreateObject("RoomEnemySeeder", &root).AddComponent<RoomEnemySeeder>();
                 world.CreateObject("TowerArchitect", &root).AddComponent<Dungeon::TowerArchitect>();
                 world.CreateObject("StatisticsManager", &root).AddComponent<Meta::StatisticsManager>();
                 Engine::Object& shake = world.CreateObject("ScreenShakeManager", &root);
@@ -176,6 +175,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 run.inputManager = &inventoryInput;
                 BuildRunScreens(world, run);
                 UI::BuildPlayerTouchControls(world);
+                UI::BuildSkillUpgradeWindow(world);
                 Cameras::BuildGameplayCamera(root);
             }};
 }

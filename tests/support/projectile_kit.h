@@ -70,6 +70,7 @@ public:
     bool InCurrentRoom(const Engine::Object&) const override { return false; }
     const Combat::DamageParameters* SkillDamageUpgrade(Player::SkillAction slot) const override;
     int GetCurrentFloor() const override { return 0; }
+    int GetFloors() const override { return 1; }
     bool MessageOn() const override { return false; }
     bool CanOpenMap() const override { return false; }
     void DisplayDungeonOverviewMap() override {}
