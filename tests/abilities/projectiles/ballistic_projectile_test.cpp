@@ -142,10 +142,11 @@ TEST_F(BallisticProjectileTest, TheHitboxOpensForTheLastQuarterUnlessTheKindHits
         float elapsed = kFrame;  // the launch made the first step
         while (shot.object().activeSelf()) {
             const bool open = capsule->enabled();
-            if (onTheWay || elapsed >= 0.75f - 1e-4f)
+            if (onTheWay || elapsed >= 0.75f - 1e-4f) {
                 EXPECT_TRUE(open) << elapsed;
-            else if (elapsed < 0.75f - kFrame)
+            } else if (elapsed < 0.75f - kFrame) {
                 EXPECT_FALSE(open) << elapsed;
+            }
             world.Step(kFrame);
             elapsed += kFrame;
         }
