@@ -1,5 +1,6 @@
 #include "abilities/ability_factory.h"
 
+#include "abilities/effects/add_boomerang_effect.h"
 #include "abilities/effects/add_blink_motion_effect.h"
 #include "abilities/effects/add_condition_parameters_effect.h"
 #include "abilities/effects/add_damage_effect.h"
@@ -63,6 +64,7 @@ std::map<std::string, EffectMaker, std::less<>>& Effects() {
     static std::map<std::string, EffectMaker, std::less<>> makers{
         {"AddCombatEvent", [] { return std::make_shared<AbilityEffects::AddCombatEvent>(); }},
         {"AddCharacterEvent", [] { return std::make_shared<AbilityEffects::AddCharacterEvent>(); }},
+        {"AddBoomerangEffect", [] { return std::make_shared<AbilityEffects::AddBoomerangEffect>(); }},
         {"AddBlinkMotionEffect", [] { return std::make_shared<AbilityEffects::AddBlinkMotionEffect>(); }},
         {"ApplyAttributeEffect", [] { return std::make_shared<AbilityEffects::ApplyAttributeEffect>(); }},
         {"ApplyBuffsEffect", [] { return std::make_shared<AbilityEffects::ApplyBuffsEffect>(); }},

@@ -32,6 +32,7 @@ void ProjectileData::PreloadPoolableObject() const {
         Foundation::GameStaticEvents::InvokePreloadPoolableObjectEvent(_impactEffect->impactVfxPoolKey);
     if (explosionOnImpact && explosionSkillData && !explosionSkillData->damageSkillKey.empty())
         Foundation::GameStaticEvents::InvokePreloadPoolableObjectEvent(explosionSkillData->damageSkillKey);
+    if (!projectileShadow.empty()) Foundation::GameStaticEvents::InvokePreloadPoolableObjectEvent(projectileShadow);
 }
 
 void ProjectileData::Initialize() {
@@ -111,6 +112,16 @@ void from_json(const Engine::Json& json, ProjectileData& data) {
     ReadMember(json, "projectileChargeStartScale", data.projectileChargeStartScale);
     ReadMember(json, "timerToProjectileSize", data.timerToProjectileSize);
     ReadMember(json, "radialDirection", data.radialDirection);
+    ReadMember(json, "minBallisticTravelDistance", data.minBallisticTravelDistance);
+    ReadMember(json, "ballisticDuration", data.ballisticDuration);
+    if (auto it = json.find("ballisticAnimCurve"); it != json.end()) from_json(*it, data.ballisticAnimCurve);
+    ReadMember(json, "ballisticPeakHeightY", data.ballisticPeakHeightY);
+    ReadMember(json, "canDamageOnTrajectory", data.canDamageOnTrajectory);
+    ReadMember(json, "projectileShadow", data.projectileShadow);
+    ReadMember(json, "shadowOffset", data.shadowOffset);
+    ReadMember(json, "shadowScale", data.shadowScale);
+    ReadMember(json, "damageZoneOnImpact", data.damageZoneOnImpact);
+    ReadMember(json, "damageZoneEffect", data.damageZoneEffectAddress);
     data.Initialize();
 }
 

@@ -5,6 +5,7 @@
 // state reaches every later shot of every launcher until the next scene load, which starts it
 // over from the designer values. A launcher that wants its own state (the basic attack) copies
 // the data and hands out its copy.
+#include "combat/animation_curve.h"
 #include "combat/damage_parameters.h"
 #include "combat/damage_skill_data.h"
 #include "engine/core/math.h"
@@ -16,6 +17,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace Duskreach::Abilities::AbilityEffects {
+class AbilityEffect;
+}
 
 namespace Duskreach::Abilities {
 
@@ -59,6 +64,22 @@ public:
     bool radialDirection = false;
     // Mirrors !DestroyOnImpact() for the basic attack's texts.
     bool piercing = false;
+    // Lobbed kinds: the throw's shortest length, its flight time, its height profile over the
+    // flight and the height at profile 1, hits on the way, the ground shadow (pool key of its
+    // template), and the effect started where it lands.
+    float minBallisticTravelDistance = 0.f;
+    float ballisticDuration = 1.f;
+    Combat::AnimationCurve ballisticAnimCurve;
+    float ballisticPeakHeightY = 3.f;
+    bool canDamageOnTrajectory = false;
+    std::string projectileShadow;
+    float shadowOffset = 0.3f;
+    Engine::Vec3 shadowScale{1.f, 1.f, 1.f};
+    bool damageZoneOnImpact = false;
+    // The address of the zone's "AbilityEffect" asset; the effect itself is read by the
+    // abilities on first use (this folder cannot read effects) or set directly.
+    std::string damageZoneEffectAddress;
+    mutable std::shared_ptr<AbilityEffects::AbilityEffect> damageZoneEffect;
 
     ProjectileData();
 

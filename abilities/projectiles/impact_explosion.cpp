@@ -9,10 +9,6 @@
 
 namespace Duskreach::Abilities::Projectiles {
 
-namespace {
-constexpr float kTimeSlack = 1e-4f;
-}
-
 void ImpactExplosion::OnCreate() {
     if (Engine::Object* damage = explosionDamage.get()) {
         damageSource_ = damage->GetComponent<Combat::DamageSource>();
@@ -39,15 +35,12 @@ void ImpactExplosion::Explode(Combat::EntityStats* caster, const DamageSkillData
     if (expand_)
         if (Engine::Object* damage = explosionDamage.get()) damage->SetLocalScale(startRange_);
     if (Engine::Collider* collider = explosionCollider_.get()) collider->SetEnabled(false);
-    initialDelay_ = skillData.initialDelay;
     collisionDuration_ = skillData.collisionDuration;
-    afterCollisionTimer_ = skillData.afterCollisionTimer;
-    phase_ = Phase::Waiting;
-    elapsed_ = 0.f;
+    window_.Start(skillData);
 }
 
 void ImpactExplosion::Tick() {
-    if (phase_ == Phase::Idle) return;
+    if (!window_.running()) return;
     const float dt = Engine::Time::deltaTime();
     if (expand_) {
         expandElapsed_ += dt;
@@ -55,27 +48,15 @@ void ImpactExplosion::Tick() {
         if (Engine::Object* damage = explosionDamage.get())
             damage->SetLocalScale(startRange_ + (endRange_ - startRange_) * Engine::Evaluate(ease_, t));
     }
-    elapsed_ += dt;
-    switch (phase_) {
-        case Phase::Waiting:
-            // Without a delay the hitbox opens on the next frame.
-            if (initialDelay_ > 0.f && elapsed_ + kTimeSlack < initialDelay_) return;
+    switch (window_.Advance(dt)) {
+        case SkillObjects::HitWindow::Change::Opened:
             if (Engine::Collider* collider = explosionCollider_.get()) collider->SetEnabled(true);
-            phase_ = Phase::Hitting;
-            elapsed_ = 0.f;
-            return;
-        case Phase::Hitting:
-            if (elapsed_ + kTimeSlack < collisionDuration_) return;
+            break;
+        case SkillObjects::HitWindow::Change::Closed:
             if (Engine::Collider* collider = explosionCollider_.get()) collider->SetEnabled(false);
-            phase_ = Phase::Lingering;
-            elapsed_ = 0.f;
-            return;
-        case Phase::Lingering:
-            if (elapsed_ + kTimeSlack < afterCollisionTimer_) return;
-            phase_ = Phase::Idle;
-            object().SetActive(false);
-            return;
-        case Phase::Idle: return;
+            break;
+        case SkillObjects::HitWindow::Change::Ended: object().SetActive(false); break;
+        case SkillObjects::HitWindow::Change::None: break;
     }
 }
 

@@ -3,6 +3,7 @@
 // hitbox armed from the explosion's skill data, open for the skill's collision time after its
 // delay, the object gone after the linger time. Timed by frames, not a routine, so that an
 // explosion allocates nothing once its pool is warm.
+#include "abilities/skill_objects/hit_window.h"
 #include "combat/damage_skill_data.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -31,14 +32,10 @@ protected:
     void Tick() override;
 
 private:
-    enum class Phase { Idle, Waiting, Hitting, Lingering };
     Engine::Handle<Combat::DamageSource> damageSource_;
     Engine::Handle<Engine::Collider> explosionCollider_;
-    Phase phase_ = Phase::Idle;
-    float elapsed_ = 0.f;
-    float initialDelay_ = 0.f;
+    SkillObjects::HitWindow window_;
     float collisionDuration_ = 0.f;
-    float afterCollisionTimer_ = 0.f;
     bool expand_ = false;
     Engine::Vec3 startRange_{1.f, 1.f, 1.f};
     Engine::Vec3 endRange_{1.f, 1.f, 1.f};

@@ -1,9 +1,12 @@
 #include "abilities/projectiles/projectile_prefabs.h"
 
+#include "abilities/projectiles/ballistic_projectile.h"
 #include "abilities/projectiles/base_projectile.h"
+#include "abilities/projectiles/boomerang_projectile.h"
 #include "abilities/projectiles/homing_projectile.h"
 #include "abilities/projectiles/impact_explosion.h"
 #include "abilities/skill_objects/circle_aoe_visual_effect.h"
+#include "combat/contact_damage_dealer.h"
 #include "combat/damage_source.h"
 #include "combat/impact_effect.h"
 #include "engine/assets/assets.h"
@@ -13,6 +16,7 @@
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "foundation/pool_object_component.h"
 #include "foundation/prefabs.h"
 
 #include <cmath>
@@ -26,6 +30,8 @@ constexpr const char* kProjectileType = "ProjectileTemplate";
 constexpr const char* kExplosionType = "ImpactExplosionTemplate";
 constexpr const char* kImpactType = "ImpactVisual";
 constexpr const char* kAreaType = "CircleAoeTemplate";
+constexpr const char* kShadowType = "ProjectileShadowTemplate";
+constexpr const char* kBoomerangType = "BoomerangTemplate";
 // Above the figures, so that shots show over the bodies they pass.
 constexpr int kProjectileSortingOrder = 12;
 
@@ -54,9 +60,41 @@ void BuildProjectile(Engine::Object& root, const Engine::Asset& asset) {
     root.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDef{.isTrigger = true}).SetEnabled(false);
     // The hitbox before the projectile, so that a contact deals its damage before the flight ends.
     root.AddComponent<Combat::DamageSource>();
-    BaseProjectile& projectile = asset.data.value("homing", false) ? static_cast<BaseProjectile&>(root.AddComponent<HomingProjectile>())
-                                                                    : root.AddComponent<BaseProjectile>();
-    projectile.coreSprite = &coreSprite;
+    BaseProjectile* projectile = nullptr;
+    if (asset.data.value("ballistic", false))
+        projectile = &root.AddComponent<BallisticProjectile>();
+    else if (asset.data.value("homing", false))
+        projectile = &root.AddComponent<HomingProjectile>();
+    else
+        projectile = &root.AddComponent<BaseProjectile>();
+    projectile->coreSprite = &coreSprite;
+}
+
+// The ground shadow of a lobbed shot: a flat dark ellipse under the figures.
+void BuildShadow(Engine::Object& root, const Engine::Asset& asset) {
+    Engine::Color color = Engine::Color{0.f, 0.f, 0.f, 0.35f};
+    if (auto it = asset.data.find("color"); it != asset.data.end()) Engine::ColorFromJson(*it, color);
+    const float width = asset.data.value("width", 0.6f);
+    root.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+        .sprite = {.name = "Shadow", .shape = Engine::Shape::Circle, .size = {width, 0.45f * width}, .color = color},
+        .sortingOrder = 2});
+    root.AddComponent<Foundation::PoolObjectComponent>();
+}
+
+// The thrown boomerang: a round touch hitbox on a body of its own, under a spinning blade.
+void BuildBoomerang(Engine::Object& root, const Engine::Asset& asset) {
+    Layer(root, asset.data, "Projectile");
+    ShotBody(root);
+    const float radius = asset.data.value("radius", 0.5f);
+    root.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = radius, .isTrigger = true});
+    Engine::Color color = Engine::Color{0.85f, 0.75f, 0.45f, 1.f};
+    if (auto it = asset.data.find("color"); it != asset.data.end()) Engine::ColorFromJson(*it, color);
+    Engine::Object& blade = root.world().CreateObject("Blade", &root);
+    blade.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+        .sprite = {.name = "Boomerang", .shape = Engine::Shape::Triangle, .size = {2.f * radius, 2.f * radius}, .color = color},
+        .sortingOrder = kProjectileSortingOrder});
+    root.AddComponent<Combat::ContactDamageDealer>();
+    root.AddComponent<BoomerangProjectile>().spinDegreesPerSecond = asset.data.value("spinDegreesPerSecond", 1080.f);
 }
 
 void BuildExplosion(Engine::Object& root, const Engine::Asset& asset) {
@@ -132,6 +170,8 @@ void AddRows(std::vector<Foundation::PoolManager::Pool>& rows, const char* type,
 
 void ProjectilePrefabs::Register() {
     Engine::ComponentTypes::Register<BaseProjectile>("BaseProjectile");
+    Engine::ComponentTypes::Register<BoomerangProjectile>("BoomerangProjectile");
+    Engine::ComponentTypes::Register<Foundation::PoolObjectComponent>("PoolObjectComponent");
     Engine::ComponentTypes::Register<ImpactExplosion>("ImpactExplosion");
     Engine::ComponentTypes::Register<ImpactEffect>("ImpactEffect");
     Engine::ComponentTypes::Register<SkillObjects::CircleAoeVisualEffect>("CircleAoeVisualEffect");
@@ -139,6 +179,8 @@ void ProjectilePrefabs::Register() {
     Foundation::Prefabs::Register(kProjectileType, &BuildProjectile);
     Foundation::Prefabs::Register(kExplosionType, &BuildExplosion);
     Foundation::Prefabs::Register(kImpactType, &BuildImpactVisual);
+    Foundation::Prefabs::Register(kShadowType, &BuildShadow);
+    Foundation::Prefabs::Register(kBoomerangType, &BuildBoomerang);
 }
 
 std::vector<Foundation::PoolManager::Pool> ProjectilePrefabs::PoolRows() {
@@ -147,6 +189,8 @@ std::vector<Foundation::PoolManager::Pool> ProjectilePrefabs::PoolRows() {
     AddRows(rows, kExplosionType, "ImpactExplosion", kDefaultExplosionPool);
     AddRows(rows, kImpactType, "ImpactEffect", kDefaultImpactPool);
     AddRows(rows, kAreaType, "CircleAoeVisualEffect", kDefaultExplosionPool);
+    AddRows(rows, kShadowType, "PoolObjectComponent", kDefaultProjectilePool);
+    AddRows(rows, kBoomerangType, "BoomerangProjectile", kDefaultBoomerangPool);
     return rows;
 }
 

@@ -10,7 +10,6 @@
 namespace Duskreach::Abilities::SkillObjects {
 
 namespace {
-constexpr float kTimeSlack = 1e-4f;
 constexpr float kZeroFacing = 1e-10f;
 }  // namespace
 
@@ -42,36 +41,19 @@ void CircleAoeVisualEffect::InitializeDamageSkill(Combat::EntityStats* applier, 
         object().SetRotationZ(Utils::GetAngleFromVector(facingDirection));
     object().SetActive(true);
     if (Engine::PolygonCollider* collider = collider_.get()) collider->SetEnabled(false);
-    initialDelay_ = skillData.initialDelay;
-    collisionDuration_ = skillData.collisionDuration;
-    afterCollisionTimer_ = skillData.afterCollisionTimer;
-    phase_ = Phase::Waiting;
-    elapsed_ = 0.f;
+    window_.Start(skillData);
 }
 
 void CircleAoeVisualEffect::Tick() {
-    if (phase_ == Phase::Idle) return;
-    elapsed_ += Engine::Time::deltaTime();
-    Engine::PolygonCollider* collider = collider_.get();
-    switch (phase_) {
-        case Phase::Waiting:
-            if (initialDelay_ > 0.f && elapsed_ + kTimeSlack < initialDelay_) return;
-            if (collider) collider->SetEnabled(true);
-            phase_ = Phase::Hitting;
-            elapsed_ = 0.f;
-            return;
-        case Phase::Hitting:
-            if (elapsed_ + kTimeSlack < collisionDuration_) return;
-            if (collider) collider->SetEnabled(false);
-            phase_ = Phase::Lingering;
-            elapsed_ = 0.f;
-            return;
-        case Phase::Lingering:
-            if (elapsed_ + kTimeSlack < afterCollisionTimer_) return;
-            phase_ = Phase::Idle;
-            object().SetActive(false);
-            return;
-        case Phase::Idle: return;
+    switch (window_.Advance(Engine::Time::deltaTime())) {
+        case HitWindow::Change::Opened:
+            if (Engine::PolygonCollider* collider = collider_.get()) collider->SetEnabled(true);
+            break;
+        case HitWindow::Change::Closed:
+            if (Engine::PolygonCollider* collider = collider_.get()) collider->SetEnabled(false);
+            break;
+        case HitWindow::Change::Ended: object().SetActive(false); break;
+        case HitWindow::Change::None: break;
     }
 }
 

@@ -3,6 +3,7 @@
 // frame), stays open for the collision time, and the object goes after the linger time. Timed by
 // frames, so that spawning one allocates nothing once its pool is warm.
 #include "combat/damageable_skill.h"
+#include "abilities/skill_objects/hit_window.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
@@ -28,14 +29,9 @@ protected:
     void Tick() override;
 
 private:
-    enum class Phase { Idle, Waiting, Hitting, Lingering };
     Engine::Handle<Combat::DamageSource> damageSource_;
     Engine::Handle<Engine::PolygonCollider> collider_;
-    Phase phase_ = Phase::Idle;
-    float elapsed_ = 0.f;
-    float initialDelay_ = 0.f;
-    float collisionDuration_ = 0.f;
-    float afterCollisionTimer_ = 0.f;
+    HitWindow window_;
 };
 
 }  // namespace Duskreach::Abilities::SkillObjects

@@ -3,7 +3,9 @@
 // counters give the time per projectile-frame and the allocations per frame once every pool is
 // warm. Shots: takes and launches at a full pool. Impacts: 1,000 a second into a pool capped at
 // 64, each visual showing for half a second, so most takes recycle a visual still in use.
+// Lobs: 500 lobbed shots with ground shadows in flight, each thrown again as soon as it lands.
 #include "support/allocation_count.h"
+#include "abilities/projectiles/ballistic_projectile.h"
 #include "abilities/projectiles/base_projectile.h"
 #include "abilities/projectiles/homing_projectile.h"
 #include "abilities/projectiles/projectile_prefabs.h"
@@ -29,6 +31,8 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr const char* kStraightKey = "Bench/Straight";
 constexpr const char* kHomingKey = "Bench/Homing";
 constexpr const char* kImpactKey = "Bench/Impact";
+constexpr const char* kLobKey = "Bench/Lob";
+constexpr const char* kShadowKey = "Bench/Shadow";
 
 void RegisterAsset(const char* type, const char* address, Engine::Json data) {
     Engine::Asset asset;
@@ -48,15 +52,18 @@ Foundation::PoolManager::Pool Row(const char* key, int size, const char* compone
 }
 
 struct Arena {
-    explicit Arena(int shots, int homing, int impacts, float impactSeconds) {
+    explicit Arena(int shots, int homing, int impacts, float impactSeconds, int lobs = 1) {
         Foundation::PoolManager::InitializeOnLoad();
         ProjectilePrefabs::Register();
         RegisterAsset("ProjectileTemplate", kStraightKey, Engine::Json::object());
         RegisterAsset("ProjectileTemplate", kHomingKey, Engine::Json{{"homing", true}});
         RegisterAsset("ImpactVisual", kImpactKey, Engine::Json{{"duration", impactSeconds}, {"count", 6}});
+        RegisterAsset("ProjectileTemplate", kLobKey, Engine::Json{{"ballistic", true}});
+        RegisterAsset("ProjectileShadowTemplate", kShadowKey, Engine::Json::object());
         pools = &world.CreateObject("Pools").AddComponent<Foundation::PoolManager>();
         pools->poolArray = {Row(kStraightKey, shots, "BaseProjectile"), Row(kHomingKey, std::max(homing, 1), "BaseProjectile"),
-                            Row(kImpactKey, impacts, "ImpactEffect")};
+                            Row(kImpactKey, impacts, "ImpactEffect"), Row(kLobKey, lobs, "BaseProjectile"),
+                            Row(kShadowKey, lobs, "PoolObjectComponent")};
         world.StepFrames(2, kFrame);
         owner = &world.CreateObject("Owner");
         owner->AddComponent<Combat::EntityStats>();
@@ -65,6 +72,10 @@ struct Arena {
         impact->sizeMin = impact->sizeMax = 1.f;
         straight = Kind(kStraightKey);
         homingKind = Kind(kHomingKey);
+        lob = Kind(kLobKey);
+        lob->range = 6.f;
+        lob->projectileShadow = kShadowKey;
+        lob->Initialize();
     }
     ~Arena() {
         Foundation::PoolManager::InitializeOnLoad();
@@ -95,6 +106,7 @@ struct Arena {
     std::shared_ptr<ImpactEffectSO> impact;
     std::shared_ptr<ProjectileData> straight;
     std::shared_ptr<ProjectileData> homingKind;
+    std::shared_ptr<ProjectileData> lob;
 };
 
 void BM_LiveProjectiles(benchmark::State& state) {
@@ -244,6 +256,50 @@ void BM_ImpactsIntoACappedPool(benchmark::State& state) {
     state.counters["pool"] = arena.pools->PoolCount(kImpactKey);
 }
 BENCHMARK(BM_ImpactsIntoACappedPool)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Lobbed shots with shadows, stepped by the world; each one that landed is thrown again from
+// the pool in the next frame, so the counters include the takes, the shadows and the landings.
+void BM_BallisticThrows(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int frames = 600;
+    Arena arena(1, 1, 64, 0.5f, count);
+    long throws = 0;
+    auto throwOne = [&](BallisticProjectile& shot) {
+        const float a = static_cast<float>(throws) * 2.399f;
+        shot.object().SetPosition({});
+        shot.InitialiseProjectile(arena.lob.get(), arena.owner, nullptr, {std::cos(a), std::sin(a), 0.f}, nullptr,
+                                  Player::SkillAction::A, Player::PassiveCategory::None, nullptr);
+        ++throws;
+    };
+    for (int i = 0; i < count; ++i)
+        if (auto* shot = arena.pools->GetFromPool<BallisticProjectile>(kLobKey, {})) throwOne(*shot);
+    std::vector<BallisticProjectile*> lobs = arena.pools->object().GetComponentsInChildren<BallisticProjectile>(true);
+    // Landed ones are thrown again as a launcher would after its take.
+    auto throwAll = [&] {
+        for (BallisticProjectile* shot : lobs)
+            if (!shot->object().activeSelf()) throwOne(*shot);
+    };
+    arena.world.StepFrames(120, kFrame);  // every pool and hook list warm, a round of landings done
+    throwAll();
+    throws = 0;
+    double seconds = 0.0;
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = Bench::AllocationCount();
+        const auto start = std::chrono::steady_clock::now();
+        for (int f = 0; f < frames; ++f) {
+            arena.world.Step(kFrame);
+            throwAll();
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocations += Bench::AllocationCount() - before;
+    }
+    const double lobFrames = static_cast<double>(state.iterations()) * frames * count;
+    state.counters["ns/lob-frame"] = seconds * 1e9 / lobFrames;
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * frames);
+    state.counters["throws"] = static_cast<double>(throws);
+}
+BENCHMARK(BM_BallisticThrows)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace Duskreach::Abilities::Projectiles

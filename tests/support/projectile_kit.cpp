@@ -43,9 +43,13 @@ ProjectileKit::ProjectileKit(Engine::World& world, const ProjectileKitDef& def) 
     RegisterAsset("ProjectileTemplate", kShotKey, Engine::Json::object());
     RegisterAsset("ImpactVisual", kImpactKey, Engine::Json{{"duration", def.impactDuration}});
     RegisterAsset("ImpactExplosionTemplate", kExplosionKey, Engine::Json{{"radius", 1.0}});
+    RegisterAsset("ProjectileTemplate", kBallisticKey, Engine::Json{{"ballistic", true}});
+    RegisterAsset("ProjectileShadowTemplate", kShadowKey, Engine::Json::object());
+    RegisterAsset("BoomerangTemplate", kBoomerangKey, Engine::Json{{"radius", 0.3}});
     pools = &world.CreateObject("Pools").AddComponent<Foundation::PoolManager>();
     pools->poolArray = {Row(kShotKey, def.shotPool, "BaseProjectile"), Row(kImpactKey, def.impactPool, "ImpactEffect"),
-                        Row(kExplosionKey, 4, "ImpactExplosion")};
+                        Row(kExplosionKey, 4, "ImpactExplosion"), Row(kBallisticKey, 4, "BaseProjectile"),
+                        Row(kShadowKey, 4, "PoolObjectComponent"), Row(kBoomerangKey, 2, "BoomerangProjectile")};
     world.Step(0.02f);  // pools built, templates loaded
 
     impact = std::make_shared<Abilities::ImpactEffectSO>();

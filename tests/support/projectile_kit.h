@@ -29,6 +29,9 @@ public:
     static constexpr const char* kShotKey = "Projectiles/Test";
     static constexpr const char* kImpactKey = "Impacts/Test";
     static constexpr const char* kExplosionKey = "Explosions/Test";
+    static constexpr const char* kBallisticKey = "Projectiles/TestBallistic";
+    static constexpr const char* kShadowKey = "Shadows/Test";
+    static constexpr const char* kBoomerangKey = "Boomerangs/Test";
 
     explicit ProjectileKit(Engine::World& world, const ProjectileKitDef& def = {});
     ~ProjectileKit();
