@@ -44,6 +44,7 @@ constexpr int kReactionPoolSize = 10;
 constexpr const char* kImpactVisuals[] = {"Impacts/Slash", "Impacts/Hit"};
 constexpr int kImpactPoolSize = 16;
 // Enemy bodies a floor's rooms can have standing at once.
+constexpr int kBossPoolSize = 3;
 constexpr int kEnemyPoolSize = 12;
 
 // The run scene's pools beside the sound and text ones: the reaction objects and the impacts.
@@ -68,6 +69,12 @@ void AddCombatPools(PoolManager& pools) {
     enemies.componentType = "Enemy";
     enemies.preloadPrefab = true;
     pools.poolArray.push_back(std::move(enemies));
+    PoolManager::Pool bosses;
+    bosses.poolAddress = Enemies::kBossTemplateKey;
+    bosses.poolSize = kBossPoolSize;
+    bosses.componentType = "Enemy";
+    bosses.preloadPrefab = true;
+    pools.poolArray.push_back(std::move(bosses));
 }
 
 using Floors = std::vector<std::shared_ptr<const Dungeon::DungeonLevelSO>>;
