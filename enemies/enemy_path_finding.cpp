@@ -17,6 +17,9 @@
 #include "engine/flow/routine_scheduler.h"
 #include "engine/physics/rigidbody.h"
 #include "foundation/settings.h"
+#include "foundation/settings_type.h"
+#include "foundation/sound_effect_manager.h"
+#include "foundation/utils.h"
 
 #include <cmath>
 
@@ -226,6 +229,62 @@ Engine::Routine EnemyPathFinding::FollowRoutine(Engine::Handle<EnemyPathFinding>
         }
         co_await Engine::NextFrame();
     }
+}
+
+void EnemyPathFinding::PathToPosition(Vec3 position, float moveSpeedModifier) {
+    shouldMove = true;
+    currentEnemyPathRebuildCooldown -= Engine::Time::deltaTime();
+    // Counting calls keeps the slot reachable when the caller runs on fewer physics steps than
+    // there are frames, which a frame-count gate could miss for ever.
+    const std::int64_t call = pathToPositionCalls_++;
+    if (call % kFrameSlots != updateFrameNumber % kFrameSlots) return;
+    const bool moved = std::sqrt(Abilities::Utils::SquaredDistance(referencePosition, position)) > kGoalMoveForRebuild;
+    if (currentEnemyPathRebuildCooldown > 0.f && !moved) return;
+    referencePosition = position;
+    currentEnemyPathRebuildCooldown = kRebuildCooldown;
+    if (!CreatePath(position)) return;
+    follower_.Kill();
+    follower_ = Engine::Routines::Start(*this, FollowQuietRoutine(this, ++pathGeneration_, moveSpeedModifier),
+                                        {.segment = Engine::RoutineSegment::Physics, .killOnDisable = true});
+}
+
+Engine::Routine EnemyPathFinding::FollowQuietRoutine(Engine::Handle<EnemyPathFinding> self, std::uint64_t path,
+                                                     float moveSpeedModifier) {
+    bool haveWaypoint = false;
+    Vec3 waypoint{};
+    for (;;) {
+        if (!self || self->pathGeneration_ != path) co_return;
+        if (!haveWaypoint) {
+            if (self->movementSteps.empty()) co_return;
+            waypoint = self->movementSteps.back();
+            self->movementSteps.pop_back();
+            haveWaypoint = true;
+        }
+        const Vec3 at = self->object().position();
+        const Vec3 flat{at.x, at.y, waypoint.z};
+        const Vec3 d = waypoint - flat;
+        const float length = d.Magnitude();
+        if (length > kWaypointReach) {
+            const Vec3 direction = length < 0.00001f ? Vec3{} : d * (1.f / length);
+            const float step = self->moveSpeed * moveSpeedModifier * Engine::Time::fixedDeltaTime();
+            const Engine::Vec2 to{at.x + direction.x * step, at.y + direction.y * step};
+            if (Engine::Rigidbody* body = self->object().GetComponent<Engine::Rigidbody>())
+                body->MovePosition(to);
+            else
+                self->object().SetPosition({to.x, to.y, at.z});
+        } else {
+            haveWaypoint = false;
+        }
+        co_await Engine::NextFrame();
+    }
+}
+
+void EnemyPathFinding::AnimEvent_PlayStepsSE() {
+    if (!Foundation::Utils::IsOn(Foundation::SettingsType::PlayEnemyStepsSfx) || !movementDetails || !movementDetails->stepsSE) return;
+    const Engine::Object* player = object().world().FindWithTag(Foundation::Settings::playerTag);
+    const Combat::Health* playerHealth = player ? player->GetComponent<Combat::Health>() : nullptr;
+    if (!player || (playerHealth && playerHealth->IsDead())) return;
+    if (auto* sounds = Foundation::SoundEffectManager::Instance()) sounds->PlaySoundEffect(movementDetails->stepsSE, object().position());
 }
 
 void EnemyPathFinding::HandleMoveSpeedChanged(float change, float duration) {
