@@ -248,6 +248,7 @@ void BossCombatState::ExitState() {
 
 namespace {
 Engine::Routine Burst(Engine::Handle<BossAI> boss, BossBurstCombatState* state, const Abilities::Move* move) {
+    bool waited = false;
     if (!move) {
         Engine::Log::Error("{} can't perform burst ability (move null). {} status: {}", boss->object().name(),
                            boss->object().name(), StateName(*boss));
@@ -259,6 +260,7 @@ Engine::Routine Burst(Engine::Handle<BossAI> boss, BossBurstCombatState* state, 
             Activate(*boss, *move->preparationAbility);
             co_await Engine::WaitUntil([boss] { return !boss || boss->actionPerformed; });
             if (!boss) co_return;
+            waited = true;
             boss->actionPerformed = false;
         }
         for (int count = 0; count < move->burstTimes; ++count) {
@@ -267,8 +269,15 @@ Engine::Routine Burst(Engine::Handle<BossAI> boss, BossBurstCombatState* state, 
             else boss->actionPerformed = true;
             co_await Engine::WaitUntil([boss] { return !boss || boss->actionPerformed; });
             if (!boss) co_return;
+            waited = true;
             boss->actionPerformed = false;
         }
+    }
+    // A burst with nothing to wait for would switch inside its own entry, before it is even
+    // current; it leaves on the next frame instead.
+    if (!waited) {
+        co_await Engine::NextFrame();
+        if (!boss) co_return;
     }
     boss->LoopMovePerformed();
     boss->inCombat = false;
