@@ -30,6 +30,8 @@ using PathFinding::RoomPathGrid;
 using Dungeon::Cell;
 
 void EnemyPathFinding::OnCreate() {
+    // Room for the paths of a large room, so rebuilds in a fight do not grow it.
+    movementSteps.reserve(kPathReserve);
     enemy_ = object().GetComponent<Enemy>();
     motion_ = object().GetComponent<Combat::MotionEvents>();
 }
@@ -49,13 +51,14 @@ void EnemyPathFinding::OnEnable() {
 }
 
 void EnemyPathFinding::OnDisable() {
+    StopFollowing();
     follower_.Kill();
     ticking_ = false;
 }
 
 void EnemyPathFinding::StopMove() {
     shouldMove = false;
-    follower_.Kill();
+    StopFollowing();
     if (Combat::MotionEvents* motion = motion_.get()) motion->InvokePositionReachedEvent();
 }
 
@@ -97,7 +100,7 @@ void EnemyPathFinding::Tick() {
         return;
     }
     if (!shouldMove || AbilityMotion) {
-        follower_.Kill();
+        StopFollowing();
         return;
     }
     MoveEnemy();
@@ -113,9 +116,7 @@ void EnemyPathFinding::MoveEnemy() {
     currentEnemyPathRebuildCooldown = kRebuildCooldown;
     if (!CreatePath(referencePosition)) return;  // an old path still running is left to finish
     if (Combat::MotionEvents* motion = motion_.get()) motion->InvokeIdleEvent();
-    follower_.Kill();
-    follower_ = Engine::Routines::Start(*this, FollowRoutine(this, ++pathGeneration_),
-                                        {.segment = Engine::RoutineSegment::Physics, .killOnDisable = true});
+    StartFollowing(false, 1.f);
 }
 
 bool EnemyPathFinding::GetNearestNonObstaclePosition(const RoomPathGrid& room, Vec3 goal, Cell& cell) {
@@ -202,33 +203,68 @@ bool EnemyPathFinding::CreatePath(Vec3 goal) {
     return true;
 }
 
-Engine::Routine EnemyPathFinding::FollowRoutine(Engine::Handle<EnemyPathFinding> self, std::uint64_t path) {
-    bool haveWaypoint = false;
-    Vec3 waypoint{};
+// One follower routine lives as long as the component is enabled and picks up each new path,
+// so a rebuild costs no new routine.
+Engine::Routine EnemyPathFinding::FollowRoutine(Engine::Handle<EnemyPathFinding> self) {
     for (;;) {
-        if (!self || self->pathGeneration_ != path) co_return;
-        if (!haveWaypoint) {
-            if (self->movementSteps.empty()) {
-                if (Combat::MotionEvents* motion = self->motion_.get()) {
+        if (!self) co_return;
+        if (self->following_) self->FollowStep();
+        co_await Engine::NextFrame();
+    }
+}
+
+void EnemyPathFinding::StartFollowing(bool quiet, float moveSpeedModifier) {
+    following_ = true;
+    quiet_ = quiet;
+    quietModifier_ = moveSpeedModifier;
+    haveWaypoint_ = false;
+    if (follower_.alive())
+        FollowStep();  // the new path's first step at once, as a new routine's would be
+    else
+        follower_ = Engine::Routines::Start(*this, FollowRoutine(this),
+                                            {.segment = Engine::RoutineSegment::Physics, .killOnDisable = true});
+}
+
+void EnemyPathFinding::StopFollowing() {
+    following_ = false;
+    haveWaypoint_ = false;
+}
+
+void EnemyPathFinding::FollowStep() {
+    if (!haveWaypoint_) {
+        if (movementSteps.empty()) {
+            following_ = false;
+            if (!quiet_)
+                if (Combat::MotionEvents* motion = motion_.get()) {
                     motion->InvokePositionReachedEvent();
                     motion->InvokeIdleEvent();
                 }
-                co_return;
-            }
-            waypoint = self->movementSteps.back();
-            self->movementSteps.pop_back();
-            haveWaypoint = true;
+            return;
         }
-        const Vec3 at = self->object().position();
-        const Vec3 flat{at.x, at.y, waypoint.z};
-        if ((waypoint - flat).Magnitude() > kWaypointReach) {
-            if (Combat::MotionEvents* motion = self->motion_.get())
-                motion->InvokePositionMotionEvent(waypoint, flat, self->moveSpeed);
-        } else {
-            haveWaypoint = false;
-        }
-        co_await Engine::NextFrame();
+        waypoint_ = movementSteps.back();
+        movementSteps.pop_back();
+        haveWaypoint_ = true;
     }
+    const Vec3 at = object().position();
+    const Vec3 flat{at.x, at.y, waypoint_.z};
+    const Vec3 d = waypoint_ - flat;
+    const float length = d.Magnitude();
+    if (length <= kWaypointReach) {
+        haveWaypoint_ = false;  // done: the next step takes the next waypoint
+        return;
+    }
+    if (!quiet_) {
+        if (Combat::MotionEvents* motion = motion_.get()) motion->InvokePositionMotionEvent(waypoint_, flat, moveSpeed);
+        return;
+    }
+    // The ability path mode moves the body itself, without motion events.
+    const Vec3 direction = length < 0.00001f ? Vec3{} : d * (1.f / length);
+    const float step = moveSpeed * quietModifier_ * Engine::Time::fixedDeltaTime();
+    const Engine::Vec2 to{at.x + direction.x * step, at.y + direction.y * step};
+    if (Engine::Rigidbody* body = object().GetComponent<Engine::Rigidbody>())
+        body->MovePosition(to);
+    else
+        object().SetPosition({to.x, to.y, at.z});
 }
 
 void EnemyPathFinding::PathToPosition(Vec3 position, float moveSpeedModifier) {
@@ -243,40 +279,7 @@ void EnemyPathFinding::PathToPosition(Vec3 position, float moveSpeedModifier) {
     referencePosition = position;
     currentEnemyPathRebuildCooldown = kRebuildCooldown;
     if (!CreatePath(position)) return;
-    follower_.Kill();
-    follower_ = Engine::Routines::Start(*this, FollowQuietRoutine(this, ++pathGeneration_, moveSpeedModifier),
-                                        {.segment = Engine::RoutineSegment::Physics, .killOnDisable = true});
-}
-
-Engine::Routine EnemyPathFinding::FollowQuietRoutine(Engine::Handle<EnemyPathFinding> self, std::uint64_t path,
-                                                     float moveSpeedModifier) {
-    bool haveWaypoint = false;
-    Vec3 waypoint{};
-    for (;;) {
-        if (!self || self->pathGeneration_ != path) co_return;
-        if (!haveWaypoint) {
-            if (self->movementSteps.empty()) co_return;
-            waypoint = self->movementSteps.back();
-            self->movementSteps.pop_back();
-            haveWaypoint = true;
-        }
-        const Vec3 at = self->object().position();
-        const Vec3 flat{at.x, at.y, waypoint.z};
-        const Vec3 d = waypoint - flat;
-        const float length = d.Magnitude();
-        if (length > kWaypointReach) {
-            const Vec3 direction = length < 0.00001f ? Vec3{} : d * (1.f / length);
-            const float step = self->moveSpeed * moveSpeedModifier * Engine::Time::fixedDeltaTime();
-            const Engine::Vec2 to{at.x + direction.x * step, at.y + direction.y * step};
-            if (Engine::Rigidbody* body = self->object().GetComponent<Engine::Rigidbody>())
-                body->MovePosition(to);
-            else
-                self->object().SetPosition({to.x, to.y, at.z});
-        } else {
-            haveWaypoint = false;
-        }
-        co_await Engine::NextFrame();
-    }
+    StartFollowing(true, moveSpeedModifier);
 }
 
 void EnemyPathFinding::AnimEvent_PlayStepsSE() {

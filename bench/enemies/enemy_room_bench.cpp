@@ -1,6 +1,7 @@
 // A fighting room of 75 live enemies (the summon cap) with their brains, path followers and grid
 // searches chasing a player who walks a circle, 600 frames at 60 fps after a warm-up. Reports the
-// mean and worst frame time and the allocations per frame of the measured frames.
+// mean and worst frame time and the allocations per frame of the measured frames, once for a
+// chase alone and once with the enemies striking when they reach the player.
 #include "abilities/ability.h"
 #include "abilities/ability_factory.h"
 #include "abilities/effects/add_combat_event.h"
@@ -107,7 +108,8 @@ void BM_EnemyRoomChase(benchmark::State& state) {
             details->canFlee = details->canRecover = false;
             details->aggroRange = 60.f;
             details->chaseRange = 80.f;
-            details->combatRange = 1.2f;
+            // Arg 0: chase only (no one ever reaches striking range); arg 1: they strike too.
+            details->combatRange = state.range(0) ? 1.2f : 0.f;
             auto movement = std::make_shared<Combat::MovementDetailsSO>();
             movement->minMoveSpeed = 2.5f;
             movement->maxMoveSpeed = 3.5f;
@@ -161,7 +163,7 @@ void BM_EnemyRoomChase(benchmark::State& state) {
     state.counters["worst_ms"] = worstMs;
     state.counters["allocs_per_frame"] = allocsPerFrame;
 }
-BENCHMARK(BM_EnemyRoomChase)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EnemyRoomChase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace Duskreach::Enemies
