@@ -1,7 +1,25 @@
 #include "abilities/ability_factory.h"
 
+#include "abilities/effects/add_boomerang_effect.h"
 #include "abilities/effects/add_blink_motion_effect.h"
+#include "abilities/effects/add_condition_parameters_effect.h"
+#include "abilities/effects/add_damage_effect.h"
+#include "abilities/effects/add_element_effect.h"
+#include "abilities/effects/add_feedback_effect.h"
+#include "abilities/effects/add_impact_effect.h"
+#include "abilities/effects/add_projectile_data_effect.h"
+#include "abilities/effects/add_sound_effect.h"
+#include "abilities/effects/apply_cleanse_effect.h"
+#include "abilities/effects/apply_dispel_effect.h"
+#include "abilities/effects/add_delay_finish_effect.h"
+#include "abilities/effects/delay_composite_effect.h"
+#include "abilities/effects/fire_projectiles_effect.h"
 #include "abilities/effects/add_character_event.h"
+#include "abilities/effects/add_damage_zone_skill_effect.h"
+#include "abilities/effects/add_stacks_removal_effect.h"
+#include "abilities/effects/add_toggleable_cost_effect.h"
+#include "abilities/effects/apply_attribute_effect.h"
+#include "abilities/effects/apply_buffs_effect.h"
 #include "abilities/effects/add_combat_event.h"
 #include "abilities/targeting/blink_targeted.h"
 #include "abilities/targeting/closest_target_in_range.h"
@@ -46,7 +64,25 @@ std::map<std::string, EffectMaker, std::less<>>& Effects() {
     static std::map<std::string, EffectMaker, std::less<>> makers{
         {"AddCombatEvent", [] { return std::make_shared<AbilityEffects::AddCombatEvent>(); }},
         {"AddCharacterEvent", [] { return std::make_shared<AbilityEffects::AddCharacterEvent>(); }},
+        {"AddBoomerangEffect", [] { return std::make_shared<AbilityEffects::AddBoomerangEffect>(); }},
         {"AddBlinkMotionEffect", [] { return std::make_shared<AbilityEffects::AddBlinkMotionEffect>(); }},
+        {"ApplyAttributeEffect", [] { return std::make_shared<AbilityEffects::ApplyAttributeEffect>(); }},
+        {"ApplyBuffsEffect", [] { return std::make_shared<AbilityEffects::ApplyBuffsEffect>(); }},
+        {"AddToggleableCostEffect", [] { return std::make_shared<AbilityEffects::AddToggleableCostEffect>(); }},
+        {"AddDamageZoneSkillEffect", [] { return std::make_shared<AbilityEffects::AddDamageZoneSkillEffect>(); }},
+        {"AddStacksRemovalEffect", [] { return std::make_shared<AbilityEffects::AddStacksRemovalEffect>(); }},
+        {"AddConditionParametersEffect", [] { return std::make_shared<AbilityEffects::AddConditionParametersEffect>(); }},
+        {"AddDamageEffect", [] { return std::make_shared<AbilityEffects::AddDamageEffect>(); }},
+        {"AddElementEffect", [] { return std::make_shared<AbilityEffects::AddElementEffect>(); }},
+        {"AddFeedbackEffect", [] { return std::make_shared<AbilityEffects::AddFeedbackEffect>(); }},
+        {"AddImpactEffect", [] { return std::make_shared<AbilityEffects::AddImpactEffect>(); }},
+        {"AddProjectileDataEffect", [] { return std::make_shared<AbilityEffects::AddProjectileDataEffect>(); }},
+        {"AddSoundEffect", [] { return std::make_shared<AbilityEffects::AddSoundEffect>(); }},
+        {"ApplyCleanseEffect", [] { return std::make_shared<AbilityEffects::ApplyCleanseEffect>(); }},
+        {"ApplyDispelEffect", [] { return std::make_shared<AbilityEffects::ApplyDispelEffect>(); }},
+        {"AddDelayFinishEffect", [] { return std::make_shared<AbilityEffects::AddDelayFinishEffect>(); }},
+        {"DelayCompositeEffect", [] { return std::make_shared<AbilityEffects::DelayCompositeEffect>(); }},
+        {"FireProjectilesEffect", [] { return std::make_shared<AbilityEffects::FireProjectilesEffect>(); }},
     };
     return makers;
 }
@@ -92,6 +128,15 @@ std::shared_ptr<AbilityEffects::AbilityEffect> AbilityFactory::ReadAbilityEffect
     return effect;
 }
 
+std::shared_ptr<AbilityEffects::AbilityEffect> AbilityFactory::ReadEffectEntry(const Engine::Json& entry, const char* list) {
+    if (!entry.is_string()) return ReadAbilityEffect(entry);
+    const std::string address = entry.get<std::string>();
+    if (!Engine::Assets::Exists(address)) throw Engine::JsonError(list, "no effect asset at \"" + address + "\"");
+    auto shared = Engine::Assets::Load(address).As<AbilityEffectAsset>();
+    if (!shared || !shared->effect) throw Engine::JsonError(list, "the effect asset \"" + address + "\" does not read");
+    return shared->effect;
+}
+
 void from_json(const Engine::Json& json, AbilityEffectAsset& asset) { asset.effect = AbilityFactory::ReadAbilityEffect(json); }
 
 void from_json(const Engine::Json& json, Ability& ability) {
@@ -113,19 +158,7 @@ void from_json(const Engine::Json& json, Ability& ability) {
     ability.abilityEffects.clear();
     if (auto effects = json.find("abilityEffects"); effects != json.end()) {
         if (!effects->is_array()) throw Engine::JsonError("abilityEffects", "expected a list");
-        for (const auto& entry : *effects) {
-            if (!entry.is_string()) {
-                ability.abilityEffects.push_back(AbilityFactory::ReadAbilityEffect(entry));
-                continue;
-            }
-            const std::string address = entry.get<std::string>();
-            if (!Engine::Assets::Exists(address))
-                throw Engine::JsonError("abilityEffects", "no effect asset at \"" + address + "\"");
-            auto shared = Engine::Assets::Load(address).As<AbilityEffectAsset>();
-            if (!shared || !shared->effect)
-                throw Engine::JsonError("abilityEffects", "the effect asset \"" + address + "\" does not read");
-            ability.abilityEffects.push_back(shared->effect);
-        }
+        for (const auto& entry : *effects) ability.abilityEffects.push_back(AbilityFactory::ReadEffectEntry(entry, "abilityEffects"));
     }
     ReadMember(json, "toggleable", ability.toggleable);
     ReadMember(json, "toggleableAbility", ability.toggleableAbility);

@@ -29,6 +29,8 @@ public:
     // A strategy or effect from its JSON object; throws Engine::JsonError on an unknown kind.
     static std::shared_ptr<Targeting::TargetingStrategy> ReadTargetingStrategy(const Engine::Json& json);
     static std::shared_ptr<AbilityEffects::AbilityEffect> ReadAbilityEffect(const Engine::Json& json);
+    // An entry of an effect list: an effect object, or the address of a shared effect asset.
+    static std::shared_ptr<AbilityEffects::AbilityEffect> ReadEffectEntry(const Engine::Json& entry, const char* list);
 };
 
 // An "AbilityEffect" asset: one effect shared by the abilities that name its address.

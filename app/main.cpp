@@ -2,9 +2,11 @@
 //   --frames N               draw N frames and quit
 //   --screenshot FILE.png    write the last frame to a PNG file
 //   --test-scene             open the drawing test scene instead of the title
+//   --seed N                 seed the engine's random sources: one seed plays one set of floors
 #include "app/test_scene.h"
 #include "engine/platform/app_window.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "foundation/run/game_scenes.h"
 #include "foundation/settings.h"
@@ -23,10 +25,14 @@ int main(int argc, char** argv) {
             def.frames = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--screenshot" && i + 1 < argc) {
             def.screenshotPath = argv[++i];
+        } else if (arg == "--seed" && i + 1 < argc) {
+            const auto seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+            Engine::Random::InitState(seed);
+            Engine::SharedRandom::Seed(seed);
         } else if (arg == "--test-scene") {
             testScene = true;
         } else {
-            Engine::Log::Error("Unknown option '{}'. Options: --frames N, --screenshot FILE.png, --test-scene", arg);
+            Engine::Log::Error("Unknown option '{}'. Options: --frames N, --screenshot FILE.png, --seed N, --test-scene", arg);
             return 2;
         }
     }

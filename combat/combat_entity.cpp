@@ -215,6 +215,7 @@ void CombatEntity::ProcessStep(const ComboDataSO& step) {
             own = *step.projectile;
             own.SetDamageParameters(damage);
             own.SetImpactEffect(step.impactEffect);
+            if (step.projectileRange > 0.f) own.SetRange(step.projectileRange);
             if (piercing_) own.SetPiercing(true);
             projectileData_ = &own;
         } else {
@@ -288,7 +289,7 @@ void CombatEntity::PerformRangedAttack() {
     Abilities::IFireable* fireable = shot ? shot->object().GetComponent<Abilities::IFireable>() : nullptr;
     if (!fireable) return;
     const Vec2 direction = skillDirection_.xy().Normalized();
-    fireable->InitialiseProjectile(projectileData_, &object(), target_.get(), Vec3(direction), conditionParameters_.get(), skillAction_,
+    fireable->InitialiseProjectile(projectileData_, &object(), target_.get(), Vec3(direction), conditionParameters_, skillAction_,
                                    Player::PassiveCategory::None, element_);
     shot->object().SetActive(true);
     // The action now ends by an animation event, a move, a dodge or crowd control.

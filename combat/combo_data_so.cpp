@@ -69,7 +69,7 @@ void from_json(const Engine::Json& json, ComboDataSO& combo) {
     ReadMember(json, "comboAttackSfx", combo.comboAttackSfx);
     if (auto it = json.find("impactEffect"); it != json.end() && it->is_object()) {
         auto effect = std::make_shared<Abilities::ImpactEffectSO>();
-        ReadMember(*it, "impactVfxPoolKey", effect->impactVfxPoolKey);
+        from_json(*it, *effect);
         combo.impactEffect = std::move(effect);
     }
 }

@@ -2,6 +2,7 @@
 // A pooled damage area around one contact dealer: skills and enemies take it from a pool, give
 // it its damage, element, conditions and cooldown, and let it sit, follow a target, roam the
 // room, grow, slide, pull bodies toward its centre, live for a while and shrink away.
+#include "combat/damageable_skill.h"
 #include "combat/damage_parameters.h"
 #include "foundation/reaction_type.h"
 #include "engine/core/component.h"
@@ -35,7 +36,7 @@ class ContactDamageDealer;
 class Element;
 class EntityStats;
 
-class DamageZone : public Engine::Component {
+class DamageZone : public Engine::Component, public Abilities::IDamageableSkill {
 public:
     static constexpr int kPullBuffer = 32;
 
@@ -53,8 +54,9 @@ public:
     void InitializeAttractionForce(float attractionForce, float radius, Engine::LayerMask layerMask);
     void StartMotionEffect(Engine::Vec3 motionDirection, float motionDuration, float range, Engine::Ease easeMode);
     void StartScalingEffect(Engine::Vec3 startScale, Engine::Vec3 endScale, float scalingDuration);
-    void InitializeDamageSkill(EntityStats* applier, const Abilities::DamageSkillData& skillData, Engine::Vec3 facingDirection);
-    Engine::Object* GetGameObject() { return &object(); }
+    void InitializeDamageSkill(EntityStats* applier, const Abilities::DamageSkillData& skillData,
+                               Engine::Vec3 facingDirection) override;
+    Engine::Object* GetGameObject() override { return &object(); }
     ContactDamageDealer* dealer() const;
     bool isPlayerDead() const { return isPlayerDead_; }
 

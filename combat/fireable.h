@@ -5,6 +5,8 @@
 #include "foundation/passive_category.h"
 #include "foundation/skill_action.h"
 
+#include <memory>
+
 namespace Duskreach::Engine {
 class Object;
 }
@@ -20,11 +22,14 @@ class ProjectileData;
 class IFireable {
 public:
     virtual ~IFireable() = default;
-    // The data stays valid while the owner lives; a projectile keeps what it needs of it.
+    // The data stays valid while the owner lives; a projectile keeps what it needs of it. It
+    // arms the projectile and switches its object on.
     virtual void InitialiseProjectile(const ProjectileData* projectileData, Engine::Object* owner, Engine::Object* target,
-                                      Engine::Vec3 direction, const Combat::ConditionParameters* conditionParameters,
+                                      Engine::Vec3 direction,
+                                      const std::shared_ptr<const Combat::ConditionParameters>& conditionParameters,
                                       Player::SkillAction skillAction, Player::PassiveCategory passiveCategory,
                                       const Combat::Element* element) = 0;
+    virtual Engine::Object* GetGameObject() = 0;
 };
 
 }  // namespace Duskreach::Abilities

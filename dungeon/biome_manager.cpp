@@ -8,7 +8,16 @@
 #include "foundation/audio_clips.h"
 #include "foundation/game_static_events.h"
 #include "foundation/music_manager.h"
+#include "foundation/run_controller.h"
 #include "foundation/settings.h"
+#include "foundation/w_random_selector.h"
+#include "combat/reaction.h"
+#include "dungeon/biome_affinities.h"
+#include "engine/core/time.h"
+#include "foundation/current_character.h"
+#include "engine/core/object.h"
+#include <algorithm>
+#include "combat/motion_events.h"
 
 namespace Duskreach::Dungeon {
 
@@ -23,6 +32,15 @@ void BiomeManager::OnCreate() {
         else
             Engine::Log::Error("The biome music ({}) could not be read; the floors are silent.", kMusicAddress);
     }
+    if (Engine::Assets::Exists(kSettingsAddress)) {
+        Engine::AssetHandle handle = Engine::Assets::Load(kSettingsAddress);
+        if (const Engine::Asset* asset = handle.result()) ApplySettings(ReadBiomeSettings(asset->data));
+    }
+    currentBiome = startingBiome;
+    for (int b = 0; b < kBiomeCount; ++b) {
+        biomeWeightDictionary[static_cast<Biome>(b)] = biomeInitialWeight;
+        biomeTimes[static_cast<Biome>(b)] = 0.f;
+    }
     // The first entry of each biome counts.
     for (const BiomeMusic& entry : biomeMusicList)
         music_.try_emplace(entry.biome, Lists{entry.ambientMusicAddresses, entry.battleMusicAddresses, entry.bossMusicAddresses});
@@ -35,6 +53,92 @@ void BiomeManager::OnEnable() {
     Keep(GameStaticEvents::OnAdvanceFloor.Subscribe(this, &BiomeManager::HandleAdvanceFloor));
     Keep(GameStaticEvents::OnRoomChanged.Subscribe(this, &BiomeManager::HandleRoomChanged));
     Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &BiomeManager::HandleGameEvent));
+    Keep(GameStaticEvents::OnBossCleared.Subscribe(this, &BiomeManager::HandleBossCleared));
+    Keep(GameStaticEvents::OnBiomeChanged.Subscribe(this, &BiomeManager::HandleBiomeChanged));
+    Keep(GameStaticEvents::OnReactionTriggered.Subscribe([this](const Combat::Reaction* reaction, auto, auto) {
+        if (!reaction || reaction->reactionType == Combat::ReactionType::None) return;
+        const auto row = reactionAffinitiesDictionary.find(reaction->reactionType);
+        if (row == reactionAffinitiesDictionary.end()) return;  // a reaction without a row pulls nowhere
+        for (const auto& [biome, affinity] : row->second) biomeWeightDictionary[biome] += affinity;
+    }));
+}
+
+void BiomeManager::ApplySettings(const BiomeSettings& settings) {
+    startingBiome = settings.startingBiome;
+    initialBiomeShiftChance = settings.initialBiomeShiftChance;
+    biomeShiftChanceIncrease = settings.biomeShiftChanceIncrease;
+    biomeInitialWeight = settings.biomeInitialWeight;
+    reactionAffinitiesDictionary = settings.reactionAffinitiesDictionary;
+}
+
+bool BiomeManager::HasBiomeShifted(float shiftChance) { return Engine::Random::Range(0.f, 1.f) <= shiftChance; }
+
+void BiomeManager::ResetChances() {
+    currentBiomeShiftChance = initialBiomeShiftChance;
+    biomeShiftFloor = currentFloor;
+}
+
+void BiomeManager::HandleBossCleared() {
+    if (currentBiome == Biome::Zenith) {
+        GameStaticEvents::InvokeBiomeShiftedEvent(Biome::Zenith);
+        return;
+    }
+    lastRolledChance_ = GetCurrentBiomeShiftChance(biomeShiftFloor);
+    if (!HasBiomeShifted(lastRolledChance_)) return;
+    Foundation::WRandomSelector<Biome> selector;
+    for (const auto& [biome, weight] : biomeWeightDictionary)
+        if (biome != Biome::Zenith && biome != currentBiome) selector.AddItem(biome, weight);
+    if (selector.Count() == 0) return;
+    GameStaticEvents::InvokeBiomeShiftedEvent(selector.GetRandomItem());
+    // A shift not taken is announced again after the next boss.
+    currentBiomeShiftChance = 1.f;
+}
+
+void BiomeManager::HandleBiomeChanged(Biome) { ResetChances(); }
+
+void BiomeManager::Tick() {
+    const Foundation::RunController* run = Foundation::RunController::Current();
+    if (run) {
+        switch (run->gameState) {
+            case Foundation::GameState::GameWon:
+            case Foundation::GameState::GameLost:
+            case Foundation::GameState::RestartGame:
+            case Foundation::GameState::EndGameStats:
+            case Foundation::GameState::QuitGame: return;
+            default: break;
+        }
+    }
+    if (currentBiome != Biome::Zenith) biomeTimes[currentBiome] += Engine::Time::deltaTime();
+}
+
+BiomeSettings ReadBiomeSettings(const Engine::Json& data) {
+    BiomeSettings settings;
+    if (!data.is_object()) return settings;
+    settings.startingBiome = static_cast<Biome>(std::clamp(data.value("startingBiome", 0), 0, kBiomeCount - 1));
+    settings.initialBiomeShiftChance = data.value("initialBiomeShiftChance", settings.initialBiomeShiftChance);
+    settings.biomeShiftChanceIncrease = data.value("biomeShiftChanceIncrease", settings.biomeShiftChanceIncrease);
+    settings.biomeInitialWeight = data.value("biomeInitialWeight", settings.biomeInitialWeight);
+    if (data.contains("reactionBiomeAffinities") && data["reactionBiomeAffinities"].is_object()) {
+        for (auto reaction = data["reactionBiomeAffinities"].begin(); reaction != data["reactionBiomeAffinities"].end(); ++reaction) {
+            int r = 0;
+            while (r < 12 && Combat::ReactionName(static_cast<Combat::ReactionType>(r)) != reaction.key()) ++r;
+            if (r == 12 || !reaction->is_object()) {
+                Engine::Log::Error("Biome settings: unknown reaction {}", reaction.key());
+                continue;
+            }
+            auto& row = settings.reactionAffinitiesDictionary[static_cast<Combat::ReactionType>(r)];
+            for (auto biome = reaction->begin(); biome != reaction->end(); ++biome) {
+                int b = 0;
+                while (b < kBiomeCount && BiomeName(static_cast<Biome>(b)) != biome.key()) ++b;
+                if (b == kBiomeCount || !biome->is_number()) {
+                    Engine::Log::Error("Biome settings: unknown biome {} for {}", biome.key(), reaction.key());
+                    continue;
+                }
+                row[static_cast<Biome>(b)] = biome->get<float>();
+            }
+        }
+    }
+    return settings;
 }
 
 void BiomeManager::OnDestroy() {
@@ -43,6 +147,9 @@ void BiomeManager::OnDestroy() {
 }
 
 void BiomeManager::OnStart() {
+    const Foundation::RunController* run = Foundation::RunController::Current();
+    currentFloor = run ? run->GetCurrentFloor() - 1 : 0;
+    ResetChances();
     Engine::Routines::Start(*this, SelectTracks());
     Engine::Routines::Start(*this, PlayAmbientWhenSelected());
 }
@@ -105,9 +212,17 @@ void BiomeManager::ReleaseMusic() {
     currentBossMusic.reset();
 }
 
-void BiomeManager::HandleRoomChanged(Engine::Handle<Room> room) { currentRoom_ = room; }
+void BiomeManager::HandleRoomChanged(Engine::Handle<Room> room) {
+    currentRoom_ = room;
+    // Footsteps sound like the room's floor.
+    const Room* r = room.get();
+    const Foundation::CurrentCharacter player = Foundation::FindCurrentCharacter();
+    if (!r || !player.object || r->roomStepSoundEffect.soundEffectClip.empty()) return;
+    if (auto* motion = player.object->GetComponent<Combat::MotionEvents>()) motion->InvokeStepSoundEffectChangedEvent(&r->roomStepSoundEffect);
+}
 
-void BiomeManager::HandleAdvanceFloor(int, Biome biome) {
+void BiomeManager::HandleAdvanceFloor(int floor, Biome biome) {
+    currentFloor = floor;
     if (biome == currentBiome) return;
     currentBiome = biome;
     ReleaseMusic();
@@ -115,6 +230,7 @@ void BiomeManager::HandleAdvanceFloor(int, Biome biome) {
 
 void BiomeManager::HandleGameEvent(std::string_view name) {
     if (name == Foundation::Settings::runEnded) ReleaseMusic();
+    if (name == Foundation::Settings::zenithFloorReached) currentBiome = Biome::Zenith;
 }
 
 }  // namespace Duskreach::Dungeon

@@ -36,15 +36,54 @@ struct BiomeMusicList {
 };
 DUSKREACH_RECORD(BiomeMusicList, biomeMusicList)
 
+// The tuning of biome shifts and the pull of each reaction towards biomes (asset
+// "Dungeon/BiomeSettings"): {"startingBiome", "initialBiomeShiftChance", "biomeShiftChanceIncrease",
+// "biomeInitialWeight", "reactionBiomeAffinities": {"Quench": {"Wetland": 2, ...}, ...}}.
+struct BiomeSettings {
+    Biome startingBiome = Biome::Castle;
+    float initialBiomeShiftChance = 0.05f;
+    float biomeShiftChanceIncrease = 0.05f;
+    float biomeInitialWeight = 10.f;
+    std::map<Combat::ReactionType, std::map<Biome, float>> reactionAffinitiesDictionary;
+};
+BiomeSettings ReadBiomeSettings(const Engine::Json& data);
+
 // The current biome and the affinity table are Combat::BiomeAffinitySource's, which the combat
-// model reads.
+// model reads. After every boss it rolls whether the next floor moves to another biome, picked
+// by weight; reactions the player sets off pull the weights towards the biomes that favour them.
 class BiomeManager : public Foundation::Singleton<BiomeManager>, public Combat::BiomeAffinitySource {
 public:
     static constexpr const char* kMusicAddress = "Dungeon/BiomeMusic";
     static constexpr float kMusicFadeOut = 0.5f;
     static constexpr float kMusicFadeIn = 2.f;
 
+    static constexpr const char* kSettingsAddress = "Dungeon/BiomeSettings";
+
+    // Designer tuning; read from "Dungeon/BiomeSettings" at creation when it exists.
+    Biome startingBiome = Biome::Castle;
+    float initialBiomeShiftChance = 0.05f;
+    float biomeShiftChanceIncrease = 0.05f;
+    float biomeInitialWeight = 10.f;
+    std::map<Combat::ReactionType, std::map<Biome, float>> reactionAffinitiesDictionary;
+
     float currentBiomeShiftChance = 0.f;
+    int biomeShiftFloor = 0;
+    int currentFloor = 0;
+    std::map<Biome, float> biomeWeightDictionary;
+    // Seconds of play in each biome.
+    std::map<Biome, float> biomeTimes;
+
+    void BiomeShiftBoost(float chance) { currentBiomeShiftChance += chance; }
+    float GetBiomeShiftChance() const { return currentBiomeShiftChance; }
+    void SetBiomeShiftChance(float chance) { currentBiomeShiftChance = chance; }
+    float GetCurrentBiomeShiftChance(int shiftFloor) const {
+        return currentBiomeShiftChance + biomeShiftChanceIncrease * static_cast<float>(currentFloor - shiftFloor);
+    }
+    static bool HasBiomeShifted(float shiftChance);
+    void ResetChances();
+    void BiomeAffinityWeightBoost(Biome biome, float weightBoost) { biomeWeightDictionary[biome] += weightBoost; }
+    // The chance the last boss roll was made with; negative before any roll.
+    float lastRolledChance() const { return lastRolledChance_; }
     // Designer data; read from "Dungeon/BiomeMusic" when empty at creation.
     std::vector<BiomeMusic> biomeMusicList;
 
@@ -59,6 +98,7 @@ protected:
     void OnEnable() override;
     void OnStart() override;
     void OnDestroy() override;
+    void Tick() override;
 
 private:
     struct Lists {
@@ -73,10 +113,14 @@ private:
     void HandleGameEvent(std::string_view name);
     void HandleAdvanceFloor(int floor, Biome biome);
     void HandleRoomChanged(Engine::Handle<Room> room);
+    void HandleBossCleared();
+    void HandleBiomeChanged(Biome biome);
+    void ApplySettings(const BiomeSettings& settings);
 
     std::map<Biome, Lists> music_;
     std::map<std::string, Engine::AssetHandle> loadedMusicAssets_;
     bool tracksSelected_ = false;
+    float lastRolledChance_ = -1.f;
     // None once the builder has replaced the floor's rooms.
     Engine::Handle<Room> currentRoom_;
 };

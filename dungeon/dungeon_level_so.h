@@ -1,32 +1,25 @@
 #pragma once
-// The designer definition of one tower floor: its rooms, each with its node type, its cell bounds
-// and its enemy spawn cells. Floors are compared by identity only.
-#include "dungeon/room.h"
-#include "dungeon/room_node_type.h"
+// The designer definition of one tower floor (asset type "DungeonLevelSO"): the room node graphs
+// it may be built from, named by address. Floors are compared by identity only.
+#include "dungeon/room_node_graph.h"
 #include "engine/save/json.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Duskreach::Dungeon {
 
-struct RoomTemplate {
-    std::string id;
-    RoomNodeType roomNodeType;
-    CellXY lowerBounds;
-    CellXY upperBounds;
-    std::vector<CellXY> spawnPositionArray;
-};
-
 class DungeonLevelSO {
 public:
     std::string levelName;
-    std::vector<RoomTemplate> rooms;
+    std::vector<std::shared_ptr<const RoomNodeGraphSO>> roomNodeGraphList;
 };
 
-DUSKREACH_RECORD(CellXY, x, y)
-DUSKREACH_RECORD(RoomNodeType, isBossRoom, isEntrance, isCorridorEW, isCorridorNS)
-DUSKREACH_RECORD(RoomTemplate, id, roomNodeType, lowerBounds, upperBounds, spawnPositionArray)
-DUSKREACH_RECORD(DungeonLevelSO, levelName, rooms)
+// {"levelName", "roomNodeGraphList": [graph address, ...]}; graphs that cannot be read are logged
+// and left out.
+void from_json(const Engine::Json& json, DungeonLevelSO& level);
+// A graph asset ("RoomNodeGraphSO") read against the shared kind list.
+void from_json(const Engine::Json& json, RoomNodeGraphSO& graph);
 
 }  // namespace Duskreach::Dungeon

@@ -27,7 +27,13 @@ public:
 
     GameState gameState = GameState::GameStarted;
     GameState previousGameState = GameState::GameStarted;
+    // Designer switch: boss rooms start open.
+    bool debugMode = false;
 
+    // The floor being played, counted from 1 (the 0-based floor index + 1), and the tower's
+    // floor count.
+    virtual int GetCurrentFloor() const = 0;
+    virtual int GetFloors() const = 0;
     virtual int GetRevivesLeft() const = 0;
     virtual float GetGameTime() const = 0;
     virtual void SetGameTime(float seconds) = 0;
@@ -37,8 +43,6 @@ public:
     // Starts the floor advance, unless one is already under way.
     virtual void StartAdvanceFloor(bool isBiomeChanging) = 0;
     virtual const Dungeon::DungeonLevelSO* GetCurrentDungeonLevel() const = 0;
-    // The floor being played, counted from 1.
-    virtual int GetCurrentFloor() const = 0;
     virtual Dungeon::Room* GetCurrentRoom() const = 0;
     virtual void SetCurrentRoom(Engine::Handle<Dungeon::Room> room) = 0;
     // A random preferred-path point of the current room within range, else the centre

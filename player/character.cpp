@@ -1,4 +1,6 @@
 #include "player/character.h"
+#include "player/i_run_passives.h"
+#include "engine/core/log.h"
 
 #include "combat/combat_entity.h"
 #include "combat/combat_events.h"
@@ -317,7 +319,18 @@ CharacterRunData Character::SaveCharacterRunData() const {
     if (const Combat::Experience* e = experience.get()) data.characterExp = e->GetExpPoint();
     if (const Combat::Health* h = health.get()) data.hp = h->GetCurrentHp();
     if (const Combat::Mana* m = mana.get()) data.mp = m->GetCurrentMp();
-    if (skillManager) data.availableSkillUpgrades = skillManager->availableSkillUpgrades();
+    if (const CharacterSkillManager* book = skillManager.get()) {
+        data.availableSkillUpgrades = book->availableSkillUpgrades();
+        data.skillModifications.clear();
+        for (const auto& [slot, ids] : book->GetModificationsIds()) data.skillModifications[slot] = ids;
+        data.skillUpgrades.clear();
+        for (const auto& [slot, upgrade] : book->SkillUpgrades()) data.skillUpgrades[slot] = Engine::Json(upgrade);
+        data.skillModificationPhases.clear();
+        for (const auto& [slot, phase] : book->GetModificationsPhases()) data.skillModificationPhases[slot] = static_cast<int>(phase);
+        data.skillUpgradeLevels.clear();
+        for (const auto& [slot, level] : book->GetUpgradeLevels()) data.skillUpgradeLevels[slot] = level;
+    }
+    if (const IRunPassives* passives = object().GetComponent<IRunPassives>()) passives->SavePassives(data);
     return data;
 }
 
@@ -331,7 +344,27 @@ Engine::Routine Character::LoadCharacterState(Engine::Handle<Character> self, Ch
     if (!self) co_return;
     if (Combat::Experience* e = self->experience.get()) e->SetExpPoint(data.characterExp);
     if (Combat::EntityStats* stats = self->entityStats.get()) stats->RecalculateLevel();
-    if (CharacterSkillManager* book = self->skillManager.get()) book->SetAvailableSkillUpgrades(data.availableSkillUpgrades);
+    if (CharacterSkillManager* book = self->skillManager.get()) {
+        std::map<SkillAction, std::vector<std::string>> modifications(data.skillModifications.begin(), data.skillModifications.end());
+        std::map<SkillAction, CharacterSkillUpgrade> upgrades;
+        for (const auto& [slot, json] : data.skillUpgrades) {
+            CharacterSkillUpgrade upgrade;
+            std::string error;
+            if (Engine::FromJson(json, upgrade, &error))
+                upgrades[slot] = upgrade;
+            else
+                Engine::Log::Error("Run record: the upgrades of skill {} do not read ({}); the slot starts without them.",
+                                   static_cast<int>(slot), error);
+        }
+        std::map<SkillAction, ModificationPhase> phases;
+        for (const auto& [slot, json] : data.skillModificationPhases)
+            if (json.is_number_integer() && json.get<int>() >= 0 && json.get<int>() <= static_cast<int>(ModificationPhase::FullyModified))
+                phases[slot] = static_cast<ModificationPhase>(json.get<int>());
+        std::map<SkillAction, int> levels(data.skillUpgradeLevels.begin(), data.skillUpgradeLevels.end());
+        book->SetAvailableSkillUpgrades(0);
+        book->LoadRunSkillData(modifications, upgrades, levels, phases, data.availableSkillUpgrades);
+    }
+    if (IRunPassives* passives = self->object().GetComponent<IRunPassives>()) passives->LoadPassives(data);
     GameStaticEvents::InvokeGameEvent(Settings::characterRunData);
     for (int frame = 0; frame < 3; ++frame) co_await Engine::NextFrame();
     Character* c = self.get();

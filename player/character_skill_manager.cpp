@@ -69,6 +69,7 @@ void CharacterSkillManager::Subscribe() {
             Keep(events->OnStatsValueUpdated.Subscribe(this, &CharacterSkillManager::OnStatsValueUpdated));
             Keep(events->OnCrowdControlApplied.Subscribe(this, &CharacterSkillManager::OnCrowdControlApplied));
             Keep(events->OnDodgeInitiated.Subscribe(this, &CharacterSkillManager::OnDodgeInitiated));
+            SubscribeUpgrades(*events);
         }
     }
     Keep(GameStaticEvents::OnAbilityExecuted.Subscribe(this, &CharacterSkillManager::OnAbilityExecutedHandler));
@@ -95,6 +96,11 @@ void CharacterSkillManager::InitializeSkillSet(const std::vector<std::shared_ptr
     motionEffects_.clear();
     inputBuffer_.clear();
     inputBufferSet_.clear();
+    skillModificationPhases_.clear();
+    selectedUpgrades_.clear();
+    selectedModifications_.clear();
+    skillModifications_.clear();
+    skillModsDictionary_.clear();
     for (const auto& skill : skillSet) {
         if (!skill || !skill->baseAbility) continue;
         const SkillAction slot = skill->skillAction;
@@ -107,6 +113,8 @@ void CharacterSkillManager::InitializeSkillSet(const std::vector<std::shared_ptr
         characterSkillPhases_[slot] = skill->AbilityPhases();
         currentSkills_[slot] = SkillPhaseIndex::Base;
         skillUpgradeLevels_[slot] = 1;
+        skillModificationPhases_[slot] = ModificationPhase::Start;
+        RegisterModifications(*skill);
         skillModificationChoices_[slot] = skill->modificationChoices;
         skillMpCosts_[slot] = skill->baseAbility->cost;
         skillCooldownTimers_[slot] = skill->baseAbility->cooldownTime;
@@ -198,10 +206,6 @@ void CharacterSkillManager::UpdateCostAndCd(SkillAction slot) {
         skillCooldownTimers_[slot] = std::max(skill->second->cooldownTime * (1.f - upgrade.skillCooldownReduction), kMinimumCooldown);
     if (skillMpCosts_.contains(slot))
         skillMpCosts_[slot] = static_cast<float>(std::max(0, RoundHalfEven(skill->second->cost * (1.f - upgrade.skillMpCostReduction))));
-}
-
-void CharacterSkillManager::GainSkillUpgrade(int amount) {
-    if (amount > 0) availableSkillUpgrades_ += amount;
 }
 
 // ---- the press and the queue -----------------------------------------------------------------

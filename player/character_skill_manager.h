@@ -9,9 +9,12 @@
 // recast or back to its first cast with the cooldown started.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/object.h"
 #include "engine/flow/routine.h"
 #include "foundation/skill_action.h"
+#include "combat/skill_upgrade.h"
 #include "player/character_skill_upgrade.h"
+#include "player/skill_upgrade_type.h"
 #include "player/skill_phase.h"
 
 #include <deque>
@@ -30,12 +33,25 @@ class AbilityEffect;
 }
 namespace Duskreach::Combat {
 enum class ConditionType;
+class BuffParameters;
+}
+namespace Duskreach::Abilities {
+class DamageSkillData;
+}
+namespace Duskreach::Items {
+class ItemRaritySO;
+}
+namespace Duskreach::Engine {
+class Object;
 }
 
 namespace Duskreach::Player {
 
 class Character;
 class CharacterSkillSO;
+class CharacterEvents;
+class SkillModificationSO;
+class SkillUpgradeMalusSO;
 
 // One finished aim waiting for its effects to start.
 struct InputCommand {
@@ -81,8 +97,52 @@ public:
 
     int availableSkillUpgrades() const { return availableSkillUpgrades_; }
     void SetAvailableSkillUpgrades(int count) { availableSkillUpgrades_ = count; }
-    // Grants that many skill points to spend.
+
+    // ---- skill points, upgrades and modifications (character_skill_upgrades.cpp) -------------
+    static constexpr int kSkillLevelLimit = 150;
+    static constexpr int kSlotCLevelLimit = 30;
+    static constexpr int kOfferSize = 3;
+
+    // The shared tables the draw reads; those of the game's resources unless set.
+    std::shared_ptr<const SkillUpgradeMalusSO> malusTable;
+    const Items::ItemRaritySO* itemRarities = nullptr;
+
+    // A level-up: one point, the level-up sound, new offers.
+    void GainSkillUpgrade();
+    // Grants that many skill points to spend and rolls the offers again.
     void GainSkillUpgrade(int amount);
+    int GetAvailableSkillUpgrades() const { return availableSkillUpgrades_; }
+    // The slot's next point buys a modification.
+    bool IsSkillModifiable(SkillAction slot) const;
+    // The slot's point button may open an offer.
+    bool CanUpgradeSkill(SkillAction slot) const;
+    bool SkillLimitReached() const;
+    // Opens the slot's offer (OnShowSkillModifications or OnShowSkillUpgrades).
+    void UpgradeSkill(SkillAction slot);
+    int GetSkillUpgradeLevel(SkillAction slot) const;
+    ModificationPhase GetModificationPhase(SkillAction slot) const;
+    const std::vector<SkillUpgrade>& SelectedUpgrades(SkillAction slot) const;
+    const std::vector<const SkillModificationSO*>& SelectedModifications(SkillAction slot) const;
+    // The choices the offer screen reports; the card index is not used.
+    void CharacterEvents_OnSkillUpgradeSelected(SkillAction slot, SkillUpgrade card, std::uint8_t index);
+    void CharacterEvents_OnSkillModificationSelected(SkillAction slot, const SkillModificationSO* modification, std::uint8_t index);
+    void OnGlyphValueUpgradeableEventHandler(const std::string& upgradeable, SkillAction slot, float value);
+    void OnGlyphSkillUpgradeableEventHandler(const std::string& upgradeable, SkillAction slot, const Abilities::DamageSkillData* data);
+    void OnGlyphBuffUpgradeableEventHandler(const std::string& upgradeable, SkillAction slot, const Combat::BuffParameters* buff);
+    // A fresh draw of the slot's upgrade offer: up to three cards of different types.
+    std::vector<SkillUpgrade> GetSkillUpgrades(SkillAction slot) const;
+    std::vector<const SkillModificationSO*> GetSkillModifications(SkillAction slot) const;
+    // The applied modifications of each slot, in order.
+    const std::map<SkillAction, std::vector<const SkillModificationSO*>>& SkillModifications() const { return skillModifications_; }
+    // The run record's tables.
+    std::map<SkillAction, std::vector<std::string>> GetModificationsIds() const;
+    const std::map<SkillAction, int>& GetUpgradeLevels() const { return skillUpgradeLevels_; }
+    const std::map<SkillAction, ModificationPhase>& GetModificationsPhases() const { return skillModificationPhases_; }
+    void LoadRunSkillData(const std::map<SkillAction, std::vector<std::string>>& modifications,
+                          const std::map<SkillAction, CharacterSkillUpgrade>& upgrades, const std::map<SkillAction, int>& upgradeLevels,
+                          const std::map<SkillAction, ModificationPhase>& modificationPhases, int points);
+    // The child under which passives and skill effects put their run-time parts; made on first use.
+    Engine::Object& SkillEffectsAnchor();
     // The upgrades each slot has accumulated.
     std::map<SkillAction, CharacterSkillUpgrade>& SkillUpgrades() { return skillUpgrades_; }
     const std::map<SkillAction, CharacterSkillUpgrade>& SkillUpgrades() const { return skillUpgrades_; }
@@ -110,7 +170,17 @@ private:
     static Engine::Routine PreloadPoolableObjects(Engine::Handle<CharacterSkillManager> self);
     static Engine::Routine FreeSlotNextFrame(Engine::Handle<CharacterSkillManager> self, SkillAction slot);
 
+    void SelectUpgrades();
+    void ProcessUpgrade(SkillAction slot, const SkillUpgrade& card);
+    void ProcessMalus(SkillAction slot, const SkillUpgrade& card);
+    void ProcessModification(SkillAction slot, const SkillModificationSO& modification);
+    void AddEffectsToNewAbility(SkillAction slot);
+    void RegisterModifications(const CharacterSkillSO& skill);
+    const CharacterSkillSO* SkillOf(SkillAction slot) const;
+    void SubscribeUpgrades(CharacterEvents& events);
+
     // Handlers.
+    void OnLevelUpHandler() { GainSkillUpgrade(); }
     void OnAbilityExecutedHandler(SkillAction skill);
     void OnToggleAbilityActivatedHandler(const std::string& name, bool isOn, SkillAction slot);
     void OnAbilityToggledOffHandler(SkillAction slot);
@@ -141,6 +211,12 @@ private:
     Engine::RoutineHandle inputBufferRoutine_;
     int availableSkillUpgrades_ = 0;
     std::map<SkillAction, CharacterSkillUpgrade> skillUpgrades_;
+    std::map<SkillAction, ModificationPhase> skillModificationPhases_;
+    std::map<SkillAction, std::vector<SkillUpgrade>> selectedUpgrades_;
+    std::map<SkillAction, std::vector<const SkillModificationSO*>> selectedModifications_;
+    std::map<SkillAction, std::vector<const SkillModificationSO*>> skillModifications_;
+    std::map<std::string, const SkillModificationSO*> skillModsDictionary_;
+    Engine::ObjectHandle skillEffectsAnchor_;
     float globalCooldownModifier_ = 1.f;
     float globalCostModifier_ = 1.f;
 };

@@ -3,6 +3,8 @@
 #include "abilities/ability.h"
 #include "abilities/ability_factory.h"
 #include "engine/core/log.h"
+#include "player/skill_modification_so.h"
+#include "player/skill_upgrade_so.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +18,13 @@ std::vector<SkillPhase> CharacterSkillSO::AbilityPhases() const {
     for (const PhaseEntry& entry : skillPhases)
         if (entry.ability) phases.emplace_back(*entry.ability, entry.animatorController);
     return phases;
+}
+
+std::vector<const SkillModificationSO*> CharacterSkillSO::GetPhaseModifications(ModificationPhase phase) const {
+    std::vector<const SkillModificationSO*> found;
+    for (const auto& modification : skillModifications)
+        if (modification && modification->phase == phase) found.push_back(modification.get());
+    return found;
 }
 
 void from_json(const Engine::Json& json, CharacterSkillSO& skill) {
@@ -42,6 +51,24 @@ void from_json(const Engine::Json& json, CharacterSkillSO& skill) {
         }
     }
     ReadMember(json, "modificationChoices", skill.modificationChoices);
+    skill.skillUpgrades.clear();
+    skill.skillModifications.clear();
+    std::vector<std::string> addresses;
+    ReadMember(json, "skillUpgrades", addresses);
+    for (const std::string& address : addresses) {
+        if (auto upgrade = LoadSkillUpgrade(address))
+            skill.skillUpgrades.push_back(std::move(upgrade));
+        else
+            Engine::Log::Error("Skill {}: no upgrade card at {}; it is left out.", base, address);
+    }
+    addresses.clear();
+    ReadMember(json, "skillModifications", addresses);
+    for (const std::string& address : addresses) {
+        if (auto modification = LoadSkillModification(address))
+            skill.skillModifications.push_back(std::move(modification));
+        else
+            Engine::Log::Error("Skill {}: no modification card at {}; it is left out.", base, address);
+    }
 }
 
 }  // namespace Duskreach::Player

@@ -18,6 +18,10 @@ class AnimatorController;
 
 namespace Duskreach::Player {
 
+class SkillUpgradeSO;
+class SkillModificationSO;
+enum class ModificationPhase : int;
+
 class CharacterSkillSO {
 public:
     struct PhaseEntry {
@@ -31,16 +35,22 @@ public:
     std::vector<PhaseEntry> skillPhases;
     // How many modifications are offered at each modification step.
     std::vector<int> modificationChoices;
+    // The upgrade cards the slot's offers are drawn from, and its modification cards.
+    std::vector<std::shared_ptr<const SkillUpgradeSO>> skillUpgrades;
+    std::vector<std::shared_ptr<const SkillModificationSO>> skillModifications;
 
     SkillAction GetSkillAction() const { return skillAction; }
     const Abilities::Ability* BaseSkill() const { return baseAbility.get(); }
     // Fresh copies of every phase, each call.
     std::vector<SkillPhase> AbilityPhases() const;
+    // The modification cards of that step, in list order.
+    std::vector<const SkillModificationSO*> GetPhaseModifications(ModificationPhase phase) const;
 };
 
 // A "CharacterSkillSO" asset: {"skillAction": 0..3, "baseAbility": address, "skillPhases":
-// [{"ability": address}], "modificationChoices": [..]}. A missing base ability fails the read; a
-// missing phase ability is logged and left out.
+// [{"ability": address}], "modificationChoices": [..],
+// "skillUpgrades": [address], "skillModifications": [address]}. A missing base ability fails the read; a
+// missing phase ability, upgrade or modification is logged and left out.
 void from_json(const Engine::Json& json, CharacterSkillSO& skill);
 
 }  // namespace Duskreach::Player

@@ -70,6 +70,7 @@ void Scenes::Advance() {
 void Scenes::Activate(const std::string& name) {
     world_.DestroySceneObjects();
     active_ = name;
+    ++loadGeneration_;
     auto it = builders_.find(name);
     if (it != builders_.end() && it->second) it->second(world_);
     auto listeners = listeners_;  // a listener may remove itself

@@ -54,6 +54,10 @@ public:
     int AddLoadedListener(LoadedListener listener);
     void RemoveLoadedListener(int id);
 
+    // Counts scene activations in the process: data that keeps run-time state for one scene
+    // compares it to know when a new scene has been loaded since it last looked.
+    static unsigned long loadGeneration() { return loadGeneration_; }
+
     // Advances pending loads; the World calls it at the start of each frame.
     void Advance();
 
@@ -66,6 +70,7 @@ private:
     std::vector<std::shared_ptr<SceneLoadOperation>> pending_;
     std::vector<std::pair<int, LoadedListener>> listeners_;
     int nextListener_ = 1;
+    static inline unsigned long loadGeneration_ = 0;
 };
 
 }  // namespace Duskreach::Engine

@@ -39,7 +39,6 @@ bool RoutineHandle::EndAwaiter::await_resume() const noexcept {
     return waiter ? RoutineScheduler::ResumeValue(*waiter) : true;
 }
 
-void FramesAwaiter::await_suspend(RoutineFrame frame) const { RoutineScheduler::Of(frame)->SuspendFrames(frame, count); }
 
 void SecondsAwaiter::await_suspend(RoutineFrame frame) const {
     RoutineScheduler::Of(frame)->SuspendSeconds(frame, seconds, unscaled);

@@ -179,8 +179,10 @@ private:
 struct FramesAwaiter {
     int count;
     bool await_ready() const noexcept { return count <= 0; }
-    void await_suspend(RoutineFrame frame) const;
+    // Inline, straight into the scheduler: a routine waiting every frame comes through here.
+    void await_suspend(RoutineFrame frame) const { Suspend(frame, count); }
     void await_resume() const noexcept {}
+    static void Suspend(RoutineFrame frame, int count);
 };
 
 struct SecondsAwaiter {

@@ -34,30 +34,34 @@ enum class WaitKind : std::uint8_t {
 }  // namespace
 
 struct RoutineScheduler::Impl {
-    // A cache line each: what every resume touches sits in the first one.
-    struct alignas(64) Record {
+    // Only what a resume or a plain wait touches, packed: a frame's pass streams through them.
+    // The rest of a routine's state (owner, parent, waiters) waits in its Links, read far less.
+    struct Record {
         RoutineFrame frame;
         std::uint64_t order = 0;
         double target = 0.0;  // a tick or a time; while paused, what is left of it
-        std::int64_t minTick = 0;
         std::uint32_t generation = 0;
         std::uint32_t waitSerial = 0;
         RoutineSegment segment = RoutineSegment::Frame;
         WaitKind wait = WaitKind::None;
-        bool unscaledWait = false;
         bool alive = false;
         bool paused = false;
-        bool killOnDisable = false;
+    };
+    static_assert(sizeof(Record) <= 40);
+    struct Links {
+        LifetimeId owner;
+        std::uint32_t ownerPrev = kNone;  // the owner index: the routines of one owner, newest first
+        std::uint32_t ownerNext = kNone;
         bool owned = false;
-        bool childCompleted = false;
+        std::int64_t minTick = 0;
         std::uint32_t parent = kNone;
         std::uint32_t child = kNone;     // the child it is running, if any
         std::uint32_t awaiting = kNone;  // the routine it waits for (child or not)
         std::uint32_t firstWaiter = kNone;
-        LifetimeId owner;
         std::uint32_t nextWaiter = kNone;
-        std::uint32_t ownerPrev = kNone;
-        std::uint32_t ownerNext = kNone;
+        bool unscaledWait = false;
+        bool killOnDisable = false;
+        bool childCompleted = false;
         RoutineTest test = nullptr;
         void* context = nullptr;
     };
@@ -75,17 +79,27 @@ struct RoutineScheduler::Impl {
         std::uint32_t serial;
         std::int64_t minTick;
     };
+    // A routine due at a pass, with its record at hand (records never move); its start order
+    // is the record's, which stays the same for the life the serial names.
     struct Due {
-        std::uint64_t order;
+        Record* record;
         std::uint32_t slot;
         std::uint32_t serial;
+        std::uint64_t order() const { return record->order; }
     };
     // Due entries in a buffer that only grows, so that adding one is mostly a store and a count.
     struct DueList {
         std::vector<Due> items;  // [0, count) in use
         std::size_t count = 0;
+        bool sorted = true;  // by order, kept as they are added so a pass need not look
+        std::uint64_t lastOrder = 0;
         bool HasRoom() const { return count < items.size(); }
-        void Add(const Due& d) { items[count++] = d; }  // with room
+        void Add(const Due& d) {  // with room
+            std::uint64_t order = d.order();
+            if (order < lastOrder) sorted = false;
+            lastOrder = order;
+            items[count++] = d;
+        }
         void Push(const Due& d) {
             if (!HasRoom()) items.resize(std::max<std::size_t>(64, items.size() * 2));
             Add(d);
@@ -95,10 +109,16 @@ struct RoutineScheduler::Impl {
         bool empty() const { return count == 0; }
         std::size_t size() const { return count; }
         const Due& operator[](std::size_t i) const { return items[i]; }
-        void clear() { count = 0; }
+        void clear() {
+            count = 0;
+            sorted = true;
+            lastOrder = 0;
+        }
         void swap(DueList& other) {
             items.swap(other.items);
             std::swap(count, other.count);
+            std::swap(sorted, other.sorted);
+            std::swap(lastOrder, other.lastOrder);
         }
     };
     // Timed waits in buckets of 1/64 s over 16 s, later ones in a heap: a pass takes the due
@@ -155,6 +175,8 @@ struct RoutineScheduler::Impl {
     World& world;
     RoutineScheduler& self;
     SlotArena<Record, kChunkBits> records;
+    std::vector<std::unique_ptr<Links[]>> links;  // by slot, in chunks like the records
+    std::vector<std::uint32_t> ownerHead;          // by the owner's lifetime slot
     std::size_t live = 0;
     std::uint64_t nextOrder = 1;
     std::array<Segment, 4> segments;
@@ -164,7 +186,13 @@ struct RoutineScheduler::Impl {
     std::vector<RoutineFrame> spareGraveyard;
     int resumeDepth = 0;
     std::uint32_t current = kNone;
+    Record* currentRecord = nullptr;  // current's record, for the waits it makes
     int runningSegment = -1;
+    // While a Frame or Unscaled pass runs: its segment and its next-pass list, for the one-frame
+    // waits of the routines it resumes.
+    int framePassSegment = -1;
+    DueList* framePassNext = nullptr;
+    std::int64_t framePassTick = 0;
     std::int64_t slowPasses = 0;
     double slowAccumulator = 0.0;
     double lastSlowTime = 0.0;
@@ -173,6 +201,8 @@ struct RoutineScheduler::Impl {
 
     Record& Rec(std::uint32_t slot) { return records[slot]; }
     const Record& Rec(std::uint32_t slot) const { return records[slot]; }
+    Links& L(std::uint32_t slot) { return links[slot >> kChunkBits][slot & ((1u << kChunkBits) - 1)]; }
+    const Links& L(std::uint32_t slot) const { return links[slot >> kChunkBits][slot & ((1u << kChunkBits) - 1)]; }
     Segment& Seg(RoutineSegment s) { return segments[static_cast<std::size_t>(s)]; }
 
     // Clocks --------------------------------------------------------------------------------
@@ -209,6 +239,9 @@ struct RoutineScheduler::Impl {
 
     std::uint32_t Allocate() {
         std::uint32_t slot = records.Take();
+        while (links.size() * (std::size_t{1} << kChunkBits) < records.capacity())
+            links.push_back(std::make_unique<Links[]>(std::size_t{1} << kChunkBits));
+        L(slot) = Links{};
         Record& r = Rec(slot);
         std::uint32_t generation = r.generation;
         std::uint32_t serial = r.waitSerial;
@@ -245,24 +278,50 @@ struct RoutineScheduler::Impl {
         return (r.alive && r.frame == frame) ? p.slot_ : kNone;
     }
 
+    void LinkOwner(std::uint32_t slot, LifetimeId owner) {
+        Links& k = L(slot);
+        k.owner = owner;
+        if (owner.index >= ownerHead.size())
+            ownerHead.resize(std::max<std::size_t>(owner.index + 1, ownerHead.size() * 2), kNone);
+        std::uint32_t& head = ownerHead[owner.index];
+        k.ownerPrev = kNone;
+        k.ownerNext = head;
+        if (head != kNone) L(head).ownerPrev = slot;
+        head = slot;
+        k.owned = true;
+    }
+    void UnlinkOwner(std::uint32_t slot) {
+        Links& k = L(slot);
+        if (!k.owned) return;
+        if (k.ownerPrev != kNone)
+            L(k.ownerPrev).ownerNext = k.ownerNext;
+        else
+            ownerHead[k.owner.index] = k.ownerNext;
+        if (k.ownerNext != kNone) L(k.ownerNext).ownerPrev = k.ownerPrev;
+        k.owned = false;
+    }
+    // The newest routine filed under that lifetime slot (an older owner's may follow: test owner).
+    std::uint32_t FirstOwnedBy(LifetimeId owner) const {
+        return owner.index < ownerHead.size() ? ownerHead[owner.index] : kNone;
+    }
+
     void UnlinkWaiter(std::uint32_t target, std::uint32_t waiter) {
-        Record& t = Rec(target);
-        std::uint32_t* link = &t.firstWaiter;
+        std::uint32_t* link = &L(target).firstWaiter;
         while (*link != kNone) {
             if (*link == waiter) {
-                *link = Rec(waiter).nextWaiter;
-                Rec(waiter).nextWaiter = kNone;
+                *link = L(waiter).nextWaiter;
+                L(waiter).nextWaiter = kNone;
                 return;
             }
-            link = &Rec(*link).nextWaiter;
+            link = &L(*link).nextWaiter;
         }
     }
 
     void LinkWaiter(std::uint32_t target, std::uint32_t waiter) {
-        std::uint32_t* link = &Rec(target).firstWaiter;
-        while (*link != kNone) link = &Rec(*link).nextWaiter;
+        std::uint32_t* link = &L(target).firstWaiter;
+        while (*link != kNone) link = &L(*link).nextWaiter;
         *link = waiter;
-        Rec(waiter).nextWaiter = kNone;
+        L(waiter).nextWaiter = kNone;
     }
 
     // Waits ---------------------------------------------------------------------------------
@@ -301,18 +360,18 @@ struct RoutineScheduler::Impl {
             case WaitKind::Frames:
             case WaitKind::Ready:
                 if (r.target <= static_cast<double>(s.lastPass + 1))
-                    s.next.Push({r.order, slot, ++r.waitSerial});
+                    s.next.Push({&r, slot, ++r.waitSerial});
                 else
                     Push(s.frames, {r.target, 0, slot, ++r.waitSerial});
                 break;
             case WaitKind::Seconds: {
-                bool unscaled = r.unscaledWait || r.segment == RoutineSegment::Unscaled;
-                Insert(unscaled ? s.unscaled : s.seconds, {r.target, r.minTick, slot, ++r.waitSerial},
+                bool unscaled = L(slot).unscaledWait || r.segment == RoutineSegment::Unscaled;
+                Insert(unscaled ? s.unscaled : s.seconds, {r.target, L(slot).minTick, slot, ++r.waitSerial},
                        Now(r.segment, unscaled));
                 break;
             }
             case WaitKind::Condition:
-                s.polled.push_back({slot, ++r.waitSerial, r.minTick});
+                s.polled.push_back({slot, ++r.waitSerial, L(slot).minTick});
                 break;
             case WaitKind::None:
             case WaitKind::Routine:
@@ -330,7 +389,7 @@ struct RoutineScheduler::Impl {
                 ++r.waitSerial;
                 break;
             case WaitKind::Seconds:
-                r.target -= Now(r.segment, r.unscaledWait);
+                r.target -= Now(r.segment, L(slot).unscaledWait);
                 ++r.waitSerial;
                 break;
             case WaitKind::Condition:
@@ -352,11 +411,11 @@ struct RoutineScheduler::Impl {
                 r.target = std::max(static_cast<double>(CurrentTick(r.segment)) + r.target, static_cast<double>(next));
                 break;
             case WaitKind::Seconds:
-                r.target += Now(r.segment, r.unscaledWait);
-                r.minTick = std::max(r.minTick, next);
+                r.target += Now(r.segment, L(slot).unscaledWait);
+                L(slot).minTick = std::max(L(slot).minTick, next);
                 break;
             case WaitKind::Condition:
-                r.minTick = std::max(r.minTick, next);
+                L(slot).minTick = std::max(L(slot).minTick, next);
                 break;
             case WaitKind::Ready:
                 r.target = static_cast<double>(next);
@@ -387,7 +446,7 @@ struct RoutineScheduler::Impl {
     void Signal(std::uint32_t slot, bool value) {
         Record& r = Rec(slot);
         r.frame.promise().resumeValue_ = value;
-        r.awaiting = kNone;
+        L(slot).awaiting = kNone;
         r.wait = WaitKind::Ready;
         r.target = static_cast<double>(NextPass(r.segment));
         if (!r.paused) Arm(slot);
@@ -403,11 +462,14 @@ struct RoutineScheduler::Impl {
         RoutineFrame frame = r.frame;
         std::uint32_t generation = r.generation;
         std::uint32_t previous = current;
+        Record* previousRecord = currentRecord;
         current = slot;
+        currentRecord = &r;
         ++resumeDepth;
         frame.resume();
         --resumeDepth;
         current = previous;
+        currentRecord = previousRecord;
         // A frame killed while it ran waits in the graveyard, so it can still be asked.
         if (frame.done() && r.alive && r.generation == generation) End(slot, !frame.promise().failed_);
         if (resumeDepth == 0 && !graveyard.empty()) FlushGraveyard();
@@ -430,30 +492,32 @@ struct RoutineScheduler::Impl {
         ++r.generation;
         ++r.waitSerial;
         --live;
-        records.UnlinkOwner(slot);
-        if (r.awaiting != kNone && r.awaiting != r.child) UnlinkWaiter(r.awaiting, slot);
-        r.awaiting = kNone;
-        if (r.child != kNone) {
-            std::uint32_t child = r.child;
-            r.child = kNone;
+        UnlinkOwner(slot);
+        Links& k = L(slot);
+        if (k.awaiting != kNone && k.awaiting != k.child) UnlinkWaiter(k.awaiting, slot);
+        k.awaiting = kNone;
+        if (k.child != kNone) {
+            std::uint32_t child = k.child;
+            k.child = kNone;
             End(child, false);
         }
-        if (r.parent != kNone) {
-            Record& p = Rec(r.parent);
-            if (p.alive && p.child == slot) {
+        if (k.parent != kNone) {
+            Links& p = L(k.parent);
+            if (Rec(k.parent).alive && p.child == slot) {
                 p.child = kNone;
                 p.childCompleted = completed;
             }
         }
         std::vector<std::uint32_t> immediate;
         std::vector<std::uint32_t> serials;
-        for (std::uint32_t w = Rec(slot).firstWaiter; w != kNone;) {
+        for (std::uint32_t w = L(slot).firstWaiter; w != kNone;) {
             Record& waiter = Rec(w);
-            std::uint32_t next = waiter.nextWaiter;
-            waiter.nextWaiter = kNone;
-            if (waiter.alive && waiter.awaiting == slot) {
-                waiter.awaiting = kNone;
-                if (waiter.child == slot) waiter.child = kNone;
+            Links& wl = L(w);
+            std::uint32_t next = wl.nextWaiter;
+            wl.nextWaiter = kNone;
+            if (waiter.alive && wl.awaiting == slot) {
+                wl.awaiting = kNone;
+                if (wl.child == slot) wl.child = kNone;
                 if (completed && !waiter.paused && Seg(waiter.segment).inPass) {
                     waiter.frame.promise().resumeValue_ = true;
                     immediate.push_back(w);
@@ -465,7 +529,7 @@ struct RoutineScheduler::Impl {
             w = next;
         }
         Record& done = Rec(slot);
-        done.firstWaiter = kNone;
+        L(slot).firstWaiter = kNone;
         RoutineFrame frame = done.frame;
         done.frame = {};
         records.Release(slot);
@@ -501,8 +565,8 @@ struct RoutineScheduler::Impl {
         Record& r = Rec(slot);
         r.frame = frame;
         r.segment = options.segment;
-        r.killOnDisable = hasOwner && options.killOnDisable;
-        if (hasOwner) records.LinkOwner(slot, owner);
+        L(slot).killOnDisable = hasOwner && options.killOnDisable;
+        if (hasOwner) LinkOwner(slot, owner);
         RoutinePromise& p = frame.promise();
         p.scheduler_ = &self;
         p.slot_ = slot;
@@ -517,24 +581,26 @@ struct RoutineScheduler::Impl {
         Record& p = Rec(parentSlot);
         c.frame = childFrame;
         c.segment = p.segment;
-        c.owner = p.owner;
-        c.killOnDisable = p.killOnDisable;
+        L(slot).owner = L(parentSlot).owner;
+        L(slot).killOnDisable = L(parentSlot).killOnDisable;
         c.paused = p.paused;
-        c.parent = parentSlot;
+        L(slot).parent = parentSlot;
         RoutinePromise& promise = childFrame.promise();
         promise.scheduler_ = &self;
         promise.slot_ = slot;
         std::uint32_t parentGeneration = p.generation;
-        p.child = slot;
-        p.awaiting = slot;
+        Links& pl = L(parentSlot);
+        pl.child = slot;
+        pl.awaiting = slot;
         p.wait = WaitKind::Routine;
-        p.childCompleted = false;
+        pl.childCompleted = false;
         Run(slot);
         Record& parent = Rec(parentSlot);
         if (!parent.alive || parent.generation != parentGeneration) return true;  // buried with its child
-        if (parent.child == kNone) {
-            parent.awaiting = kNone;
-            if (parent.childCompleted) {
+        Links& parentLinks = L(parentSlot);
+        if (parentLinks.child == kNone) {
+            parentLinks.awaiting = kNone;
+            if (parentLinks.childCompleted) {
                 parent.wait = WaitKind::None;
                 parent.frame.promise().resumeValue_ = true;
                 return false;
@@ -547,11 +613,11 @@ struct RoutineScheduler::Impl {
     }
 
     void KillOwner(LifetimeId owner, bool destroyed) {
-        if (records.FirstOwnedBy(owner) == kNone) return;
+        if (FirstOwnedBy(owner) == kNone) return;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> doomed;
-        for (std::uint32_t s = records.FirstOwnedBy(owner); s != kNone; s = Rec(s).ownerNext) {
-            const Record& r = Rec(s);
-            if (r.owner == owner && (destroyed || r.killOnDisable)) doomed.emplace_back(s, r.generation);
+        for (std::uint32_t s = FirstOwnedBy(owner); s != kNone; s = L(s).ownerNext) {
+            const Links& k = L(s);
+            if (k.owner == owner && (destroyed || k.killOnDisable)) doomed.emplace_back(s, Rec(s).generation);
         }
         for (auto [s, generation] : doomed) {
             const Record& r = Rec(s);
@@ -561,7 +627,7 @@ struct RoutineScheduler::Impl {
 
     void KillAll() {
         for (std::uint32_t s = 0; s < records.size(); ++s)
-            if (Rec(s).alive && Rec(s).parent == kNone) End(s, false);
+            if (Rec(s).alive && L(s).parent == kNone) End(s, false);
         for (std::uint32_t s = 0; s < records.size(); ++s)
             if (Rec(s).alive) End(s, false);
     }
@@ -589,7 +655,7 @@ struct RoutineScheduler::Impl {
                 } else if (e.key > limit || e.minTick > tick) {
                     w.Add(last, e);  // not yet: waits in the last bucket visited
                 } else {
-                    due.push_back({Rec(e.slot).order, e.slot, e.serial});
+                    due.push_back({&Rec(e.slot), e.slot, e.serial});
                 }
                 n = next;
             }
@@ -599,7 +665,7 @@ struct RoutineScheduler::Impl {
             Entry e = Pop(w.later);
             if (!Valid(e.slot, e.serial)) continue;
             if (e.key <= limit && e.minTick <= tick) {
-                due.push_back({Rec(e.slot).order, e.slot, e.serial});
+                due.push_back({&Rec(e.slot), e.slot, e.serial});
                 continue;
             }
             w.Add(std::max(TimeWheel::BucketOf(e.key), w.cursor), e);
@@ -635,12 +701,16 @@ struct RoutineScheduler::Impl {
         s.lastPass = tick;
         s.inPass = true;
         runningSegment = static_cast<int>(which);
+        const bool framely = which == RoutineSegment::Frame || which == RoutineSegment::Unscaled;
+        const int outerSegment = std::exchange(framePassSegment, framely ? static_cast<int>(which) : -1);
+        DueList* const outerNext = std::exchange(framePassNext, framely ? &s.next : nullptr);
+        const std::int64_t outerTick = std::exchange(framePassTick, tick);
         due.clear();
 
         nextBatch.swap(s.next);
         while (!s.frames.empty() && s.frames.front().key <= static_cast<double>(tick)) {
             Entry e = Pop(s.frames);
-            if (Valid(e.slot, e.serial)) due.push_back({Rec(e.slot).order, e.slot, e.serial});
+            if (Valid(e.slot, e.serial)) due.push_back({&Rec(e.slot), e.slot, e.serial});
         }
         CollectTime(s.seconds, Now(which, false), tick);
         CollectTime(s.unscaled, Now(which, true), tick);
@@ -655,13 +725,13 @@ struct RoutineScheduler::Impl {
                 s.polled[kept++] = p;
                 continue;
             }
-            const Record& r = Rec(p.slot);
+            const Links& k = L(p.slot);
             ++resumeDepth;
-            bool met = r.test(r.context);
+            bool met = k.test(k.context);
             --resumeDepth;
             if (!Valid(p.slot, p.serial)) continue;
             if (met)
-                due.push_back({Rec(p.slot).order, p.slot, p.serial});
+                due.push_back({&Rec(p.slot), p.slot, p.serial});
             else
                 s.polled[kept++] = p;
         }
@@ -672,25 +742,27 @@ struct RoutineScheduler::Impl {
         // Due routines resume in start order. Those that wait a frame at a time come back in it
         // already, and carry their order, so the pass reads each record only to run it; the few
         // woken otherwise are sorted and merged in.
-        auto byOrder = [](const Due& a, const Due& b) { return a.order < b.order; };
-        if (!std::is_sorted(nextBatch.begin(), nextBatch.end(), byOrder))
-            std::sort(nextBatch.begin(), nextBatch.end(), byOrder);
+        auto byOrder = [](const Due& a, const Due& b) { return a.order() < b.order(); };
+        if (!nextBatch.sorted) std::sort(nextBatch.begin(), nextBatch.end(), byOrder);
         if (!std::is_sorted(due.begin(), due.end(), byOrder)) std::sort(due.begin(), due.end(), byOrder);
         auto runIfValid = [this](const Due& d) {
-            Record& r = Rec(d.slot);
+            Record& r = *d.record;
             if (r.alive && r.waitSerial == d.serial) Run(d.slot, r);
         };
         if (due.empty()) {
             for (const Due& d : nextBatch) runIfValid(d);
         } else {
             for (std::size_t i = 0, j = 0; i < nextBatch.size() || j < due.size();) {
-                bool fromNext = j == due.size() || (i < nextBatch.size() && nextBatch[i].order < due[j].order);
+                bool fromNext = j == due.size() || (i < nextBatch.size() && nextBatch[i].order() < due[j].order());
                 runIfValid(fromNext ? nextBatch[i++] : due[j++]);
             }
         }
         nextBatch.clear();
         s.inPass = false;
         runningSegment = -1;
+        framePassSegment = outerSegment;
+        framePassNext = outerNext;
+        framePassTick = outerTick;
         FlushGraveyard();
         Compact(s.frames);
         Compact(s.seconds);
@@ -763,6 +835,15 @@ void RoutineScheduler::OnOwnerStopped(LifetimeId owner, bool destroyed) { impl_-
 
 void RoutineScheduler::SuspendFrames(RoutineFrame frame, int count) {
     Impl& m = *impl_;
+    // Most often: a routine resumed by a frame pass waiting for the next one, straight into it.
+    if (Impl::Record* c = m.currentRecord; count == 1 && c && c->frame == frame &&
+                                           static_cast<int>(c->segment) == m.framePassSegment && !c->paused &&
+                                           m.framePassNext->HasRoom()) {
+        c->wait = WaitKind::Frames;
+        c->target = static_cast<double>(m.framePassTick + 1);
+        m.framePassNext->Add({c, m.current, ++c->waitSerial});
+        return;
+    }
     const std::uint32_t slot = frame.promise().slot_;
     Impl::Record& r = m.Rec(slot);
     if (!r.alive || r.frame != frame) return;  // killed meanwhile
@@ -775,20 +856,22 @@ void RoutineScheduler::SuspendFrames(RoutineFrame frame, int count) {
         s.next.HasRoom()) {
         r.wait = WaitKind::Frames;
         r.target = static_cast<double>(tick + 1);
-        s.next.Add({r.order, slot, ++r.waitSerial});
+        s.next.Add({&r, slot, ++r.waitSerial});
         return;
     }
     m.SuspendFramesSlowly(slot, count);
 }
+
+void FramesAwaiter::Suspend(RoutineFrame frame, int count) { RoutineScheduler::Of(frame)->SuspendFrames(frame, count); }
 
 void RoutineScheduler::SuspendSeconds(RoutineFrame frame, float seconds, bool unscaled) {
     std::uint32_t slot = impl_->SlotOf(frame);
     if (slot == kNone) return;
     Impl::Record& r = impl_->Rec(slot);
     r.wait = WaitKind::Seconds;
-    r.unscaledWait = unscaled;
+    impl_->L(slot).unscaledWait = unscaled;
     r.target = impl_->Now(r.segment, unscaled) + std::max(0.0, static_cast<double>(seconds));
-    r.minTick = impl_->CurrentTick(r.segment) + 1;
+    impl_->L(slot).minTick = impl_->CurrentTick(r.segment) + 1;
     impl_->Commit(slot);
 }
 
@@ -797,9 +880,10 @@ void RoutineScheduler::SuspendUntil(RoutineFrame frame, RoutineTest test, void* 
     if (slot == kNone) return;
     Impl::Record& r = impl_->Rec(slot);
     r.wait = WaitKind::Condition;
-    r.test = test;
-    r.context = context;
-    r.minTick = impl_->CurrentTick(r.segment) + 1;
+    Impl::Links& k = impl_->L(slot);
+    k.test = test;
+    k.context = context;
+    k.minTick = impl_->CurrentTick(r.segment) + 1;
     impl_->Commit(slot);
 }
 
@@ -826,7 +910,7 @@ bool RoutineScheduler::SuspendForRoutine(RoutineFrame waiter, const RoutineHandl
         return false;
     }
     // Waiting on itself, or on a routine that (through others) waits on it, would never end.
-    for (std::uint32_t s = target.slot_; s != kNone; s = impl_->Rec(s).awaiting) {
+    for (std::uint32_t s = target.slot_; s != kNone; s = impl_->L(s).awaiting) {
         if (s == slot) {
             Log::Error("A routine cannot wait for itself or for a routine that waits for it.");
             waiter.promise().resumeValue_ = false;
@@ -834,7 +918,7 @@ bool RoutineScheduler::SuspendForRoutine(RoutineFrame waiter, const RoutineHandl
         }
     }
     r.wait = WaitKind::Routine;
-    r.awaiting = target.slot_;
+    impl_->L(slot).awaiting = target.slot_;
     impl_->LinkWaiter(target.slot_, slot);
     return true;
 }
@@ -873,7 +957,7 @@ void RoutineScheduler::Pause(const RoutineHandle& handle) {
     Impl::Record* r = impl_->Find(handle);
     if (!r || r->paused) return;
     // The child chain runs on behalf of the routine, so it stops with it.
-    for (std::uint32_t s = handle.slot_; s != kNone; s = impl_->Rec(s).child) {
+    for (std::uint32_t s = handle.slot_; s != kNone; s = impl_->L(s).child) {
         Impl::Record& x = impl_->Rec(s);
         if (x.paused) continue;
         x.paused = true;
@@ -884,7 +968,7 @@ void RoutineScheduler::Pause(const RoutineHandle& handle) {
 void RoutineScheduler::Resume(const RoutineHandle& handle) {
     Impl::Record* r = impl_->Find(handle);
     if (!r || !r->paused) return;
-    for (std::uint32_t s = handle.slot_; s != kNone; s = impl_->Rec(s).child) {
+    for (std::uint32_t s = handle.slot_; s != kNone; s = impl_->L(s).child) {
         Impl::Record& x = impl_->Rec(s);
         if (!x.paused) continue;
         x.paused = false;

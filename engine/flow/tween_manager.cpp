@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct TweenManager::Impl {
     struct alignas(64) Record {
         // Read every frame.
         double elapsed = 0.0;  // on its own timeline, delay included
+        // A started value tween of some length glides while elapsed + tolerance stays under
+        // this (its whole length, or endless); minus infinity for everything else.
+        double glideUntil = -std::numeric_limits<double>::infinity();
         std::int64_t createdFrame = 0;
         std::uint32_t generation = 0;
         std::uint32_t parent = kNone;  // the sequence it is a piece of
@@ -158,6 +162,8 @@ struct TweenManager::Impl {
     void Begin(Record& r) {
         if (r.started) return;
         r.started = true;
+        if (r.kind == Kind::Value && r.duration > 0.f)
+            r.glideUntil = Finite(r) ? Total(r) : std::numeric_limits<double>::infinity();
         if (r.hasGetter) r.from = r.getter();
     }
 
@@ -369,14 +375,24 @@ struct TweenManager::Impl {
 
     // Most frames of a value tween: started, past its delay, short of its end. The same sums as
     // GotoValue, without the cases it cannot be in.
-    static bool Glides(const Record& r, double t) {
-        return r.kind == Kind::Value && r.started && t >= r.delay && r.duration > 0.f &&
-               !(Finite(r) && t + kTimeTolerance >= Total(r));
-    }
-    void Glide(Record& r, double t) {
+    static bool Glides(const Record& r, double t) { return t >= r.delay && t + kTimeTolerance < r.glideUntil; }
+    static void Glide(Record& r, double t) {
         double loops = (t - r.delay) / r.duration;
-        double whole = static_cast<double>(static_cast<std::int64_t>(loops));  // floor: loops >= 0
-        SetValue(r, static_cast<int>(whole), loops - whole);
+        auto whole = static_cast<std::int64_t>(loops);  // floor: loops >= 0
+        double progress = loops - static_cast<double>(whole);
+        if (r.loopType == LoopType::Yoyo && (whole & 1)) progress = 1.0 - progress;
+        float e = Evaluate(r.ease, static_cast<float>(progress));
+        TweenValue out;
+        if (r.loopType == LoopType::Incremental) {
+            auto loop = static_cast<float>(static_cast<int>(whole));
+            for (int i = 0; i < 4; ++i) {
+                float delta = r.to.v[i] - r.from.v[i];
+                out.v[i] = (r.from.v[i] + delta * loop) + delta * e;
+            }
+        } else {
+            for (int i = 0; i < 4; ++i) out.v[i] = r.from.v[i] + (r.to.v[i] - r.from.v[i]) * e;
+        }
+        if (r.setter) r.setter(out);
         r.elapsed = t;
     }
 

@@ -24,6 +24,7 @@
 #include "foundation/utils.h"
 #include "items/inventories_manager.h"
 #include "items/inventory_input_handler.h"
+#include "passives/player_passives_manager.h"
 #include "player/character.h"
 #include "player/character_details_so.h"
 #include "player/prefab/character_template.h"
@@ -101,6 +102,8 @@ void GameManager::OnCreate() {
 Engine::Routine GameManager::PlaceCharacter() {
     if (characterDetails) {
         Engine::Object& node = object().world().Instantiate(Player::CharacterTemplate());
+        // The run's passives ride on the player; the template sits below the passives.
+        node.AddComponent<Passives::PlayerPassivesManager>();
         if (auto* spawned = node.GetComponent<Player::Character>()) {
             spawned->InitializeCharacter(*characterDetails);
             character = spawned;

@@ -55,8 +55,7 @@ class PlayerAccountManager;
 
 class GameManager : public Singleton<GameManager>, public RunController {
 public:
-    // Designer data.
-    bool debugMode = false;
+    // Designer data (and debugMode, of the run controller interface).
     // One floor definition per floor of the tower, in climbing order.
     std::vector<std::shared_ptr<const Dungeon::DungeonLevelSO>> dungeonLevelList;
     int currentDungeonFloor = 0;
@@ -112,7 +111,7 @@ public:
 
     // Queries.
     int GetCurrentFloor() const override { return currentDungeonFloor + 1; }
-    int GetFloors() const { return static_cast<int>(dungeonLevelList.size()); }
+    int GetFloors() const override { return static_cast<int>(dungeonLevelList.size()); }
     const Dungeon::DungeonLevelSO* GetCurrentDungeonLevel() const;
     Dungeon::Room* GetCurrentRoom() const { return currentRoom.get(); }
     Player::Character* GetCharacter() const { return character.get(); }

@@ -1,5 +1,6 @@
 #include "foundation/run/game_scenes.h"
 
+#include "abilities/projectiles/projectile_prefabs.h"
 #include "combat/action_chain_manager.h"
 #include "combat/reaction_prefabs.h"
 #include "dungeon/biome_manager.h"
@@ -14,11 +15,9 @@
 #include "engine/render/follow_camera.h"
 #include "enemies/enemy_template.h"
 #include "foundation/pool_manager.h"
-#include "foundation/pool_object_component.h"
 #include "foundation/prefabs.h"
 #include "foundation/run/game_manager.h"
 #include "foundation/run/login_scene.h"
-#include "foundation/run/room_enemy_seeder.h"
 #include "foundation/run/room_path_grid_source.h"
 #include "foundation/tower_entrance.h"
 #include "foundation/screen_shake_manager.h"
@@ -32,6 +31,7 @@
 #include "player/camera_target.h"
 #include "ui/game_tips.h"
 #include "ui/player_touch_controls_layout.h"
+#include "ui/skill_upgrade_layout.h"
 #include "ui/revive_menu_ui.h"
 
 namespace Duskreach::Foundation {
@@ -40,28 +40,17 @@ namespace {
 
 // Objects of one reaction kind that can be on screen at once.
 constexpr int kReactionPoolSize = 10;
-// The impact visuals of the basic attacks' hits.
-constexpr const char* kImpactVisuals[] = {"Impacts/Slash", "Impacts/Hit"};
-constexpr int kImpactPoolSize = 16;
 // Enemy bodies a floor's rooms can have standing at once.
 constexpr int kBossPoolSize = 3;
 constexpr int kEnemyPoolSize = 12;
 
-// The run scene's pools beside the sound and text ones: the reaction objects and the impacts.
+// The run scene's pools beside the sound and text ones: the reaction objects, the enemy bodies,
+// and the shots, explosions, areas and impact visuals of the designer data.
 void AddCombatPools(PoolManager& pools) {
     Combat::ReactionPrefabs::Register();
-    Prefabs::Register("ImpactVisual", [](Engine::Object& root, const Engine::Asset&) {
-        root.AddComponent<PoolObjectComponent>().autoDisableVfx = true;
-    });
+    Abilities::Projectiles::ProjectilePrefabs::Register();
     for (PoolManager::Pool& row : Combat::ReactionPrefabs::PoolRows(kReactionPoolSize)) pools.poolArray.push_back(std::move(row));
-    for (const char* address : kImpactVisuals) {
-        PoolManager::Pool row;
-        row.poolAddress = address;
-        row.poolSize = kImpactPoolSize;
-        row.componentType = "PoolObjectComponent";
-        row.preloadPrefab = true;
-        pools.poolArray.push_back(std::move(row));
-    }
+    for (PoolManager::Pool& row : Abilities::Projectiles::ProjectilePrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
     Enemies::RegisterEnemyTemplate();
     PoolManager::Pool enemies;
     enemies.poolAddress = Enemies::kEnemyTemplateKey;
@@ -164,7 +153,6 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 world.CreateObject("DungeonBuilder", &root).AddComponent<Dungeon::DungeonBuilder>();
                 world.CreateObject("EnemySpawner", &root).AddComponent<Dungeon::EnemySpawner>();
                 world.CreateObject("RoomPathGrids", &root).AddComponent<RoomPathGridSource>();
-                world.CreateObject("RoomEnemySeeder", &root).AddComponent<RoomEnemySeeder>();
                 world.CreateObject("TowerArchitect", &root).AddComponent<Dungeon::TowerArchitect>();
                 world.CreateObject("StatisticsManager", &root).AddComponent<Meta::StatisticsManager>();
                 Engine::Object& shake = world.CreateObject("ScreenShakeManager", &root);
@@ -194,6 +182,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 run.inputManager = &inventoryInput;
                 BuildRunScreens(world, run);
                 UI::BuildPlayerTouchControls(world);
+                UI::BuildSkillUpgradeWindow(world);
                 Cameras::BuildGameplayCamera(root);
             }};
 }

@@ -29,8 +29,10 @@ Dungeon::Room* RoomPathGridSource::RoomAt(Engine::Vec3 point) {
     for (const auto& [id, room] : builder->dungeonBuilderRoomDictionary) {
         const Dungeon::InstantiatedRoom* placed = room->instantiatedRoom.get();
         if (!placed || !placed->object().activeInHierarchy()) continue;
+        // The room's grid counts template cells.
         const Dungeon::Cell c = placed->grid.WorldToCell(point);
-        if (c.x >= room->lowerBounds.x && c.x <= room->upperBounds.x && c.y >= room->lowerBounds.y && c.y <= room->upperBounds.y)
+        if (c.x >= room->templateLowerBounds.x && c.x <= room->templateUpperBounds.x && c.y >= room->templateLowerBounds.y &&
+            c.y <= room->templateUpperBounds.y)
             return room;
     }
     return nullptr;
@@ -57,26 +59,15 @@ const RoomPathGrid* RoomPathGridSource::GridOf(const Dungeon::Room& room) {
 RoomPathGrid RoomPathGridSource::BuildGrid(const Dungeon::Room& room) {
     RoomPathGrid g;
     const Dungeon::InstantiatedRoom* placed = room.instantiatedRoom.get();
-    if (placed) g.grid = placed->grid;
-    g.Resize(room.lowerBounds, room.upperBounds);
+    // In the room's own template cells, as its grid and its penalty table count them.
+    g.Resize(room.templateLowerBounds, room.templateUpperBounds);
     g.spawnPositionArray = room.spawnPositionArray;
     if (!placed) return g;
+    g.grid = placed->grid;
     g.preferredPathList = placed->preferredPathList;
-    for (const Dungeon::Cell& c : g.preferredPathList)
-        g.SetPenalty(c.x - room.lowerBounds.x, c.y - room.lowerBounds.y, RoomPathGrid::kPreferred);
-    // The room's wall tiles, by their own grid.
-    for (auto* walls : placed->object().GetComponentsInChildren<Engine::TileWallsCollider>(true)) {
-        const Engine::TileWallGrid& tiles = walls->grid();
-        const Engine::Vec3 at = walls->object().position();
-        for (int x = 0; x < tiles.width; ++x)
-            for (int y = 0; y < tiles.height; ++y) {
-                if (!tiles.IsSolid(x, y)) continue;
-                const Engine::Vec3 centre{at.x + tiles.origin.x + (x + 0.5f) * tiles.cellSize.x,
-                                          at.y + tiles.origin.y + (y + 0.5f) * tiles.cellSize.y, 0.f};
-                const Dungeon::Cell cell = g.grid.WorldToCell(centre);
-                g.SetPenalty(cell.x - room.lowerBounds.x, cell.y - room.lowerBounds.y, RoomPathGrid::kBlocked);
-            }
-    }
+    const Dungeon::RoomPenaltyGrid& penalties = placed->aStarRoomMovementPenalty;
+    for (int x = 0; x < penalties.width() && x < g.width(); ++x)
+        for (int y = 0; y < penalties.height() && y < g.height(); ++y) g.SetPenalty(x, y, penalties.Penalty(x, y));
     // Anything else standing on the obstacle layer (pillars, props) closes the cells it covers.
     auto& physics = placed->object().world().GetService<Engine::Physics>();
     const Engine::LayerMask obstacles = Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Obstacle"));
@@ -84,7 +75,7 @@ RoomPathGrid RoomPathGridSource::BuildGrid(const Dungeon::Room& room) {
     for (int x = 0; x < g.width(); ++x)
         for (int y = 0; y < g.height(); ++y) {
             if (g.PenaltyAt(x, y) == RoomPathGrid::kBlocked) continue;
-            const Engine::Vec3 centre = g.CellCentre({room.lowerBounds.x + x, room.lowerBounds.y + y, 0});
+            const Engine::Vec3 centre = g.CellCentre({room.templateLowerBounds.x + x, room.templateLowerBounds.y + y, 0});
             if (physics.OverlapPoint({centre.x, centre.y}, obstacles)) g.SetPenalty(x, y, RoomPathGrid::kBlocked);
         }
     return g;

@@ -35,7 +35,8 @@ public:
     Player::SkillAction action = Player::SkillAction::None;
     float stunChance = -1.f;  // of the conditions it was fired with; -1 without
     void InitialiseProjectile(const Abilities::ProjectileData* d, Engine::Object*, Engine::Object* t, Engine::Vec3 dir,
-                              const ConditionParameters* c, Player::SkillAction a, Player::PassiveCategory, const Element*) override {
+                              const std::shared_ptr<const ConditionParameters>& c, Player::SkillAction a, Player::PassiveCategory,
+                              const Element*) override {
         data = d;
         stunChance = c ? c->stunChance : -1.f;
         direction = dir;
@@ -43,6 +44,7 @@ public:
         action = a;
         fired.push_back(this);
     }
+    Engine::Object* GetGameObject() override { return &object(); }
 };
 
 class CombatEntityTest : public ::testing::Test {
@@ -198,7 +200,7 @@ TEST_F(CombatEntityTest, AShotFarOffTheFacingFliesAlongTheFacingWithTheCharacter
     EXPECT_EQ(shot.action, Player::SkillAction::NormalAttack);
     ASSERT_NE(shot.data, nullptr);
     EXPECT_NE(shot.data, projectile.get());
-    EXPECT_FLOAT_EQ(shot.data->damageParameters.baseDamage, 10.f);
+    EXPECT_FLOAT_EQ(shot.data->GetDamageParameters().baseDamage, 10.f);
     EXPECT_TRUE(shot.data->piercing);
     EXPECT_FALSE(projectile->piercing) << "the designer projectile is never changed";
     EXPECT_FLOAT_EQ(projectile->damageParameters.baseDamage, 0.f);

@@ -8,6 +8,11 @@
 #include "foundation/music_manager.h"
 #include "foundation/settings.h"
 #include "support/log_capture.h"
+#include "combat/reaction.h"
+#include "engine/core/random.h"
+
+#include <map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +185,93 @@ TEST_F(BiomeManagerTest, ABrokenMusicListIsLoggedAndTheFloorsAreSilent) {
     EXPECT_TRUE(biomes.tracksSelected());
     EXPECT_FALSE(biomes.currentAmbientMusic.has_value());
     EXPECT_EQ(music->currentAudioClip(), "");
+}
+
+}  // namespace
+}  // namespace Duskreach::Dungeon
+
+namespace Duskreach::Dungeon {
+namespace {
+
+class BiomeShiftTest : public BiomeManagerTest {
+protected:
+    BiomeManager& Start() {
+        BiomeManager& biomes = Create();
+        listening += GameStaticEvents::OnBiomeShifted.Subscribe([this](Biome b) { shifts.push_back(b); });
+        Frames(1);
+        return biomes;
+    }
+    std::vector<Biome> shifts;
+    Engine::Connections listening;
+};
+
+TEST_F(BiomeShiftTest, TheChanceGrowsPerFloorAndRestartsOnTheFirstFloorOfANewBiome) {
+    Engine::Random::InitState(2);
+    BiomeManager& biomes = Start();
+    std::vector<float> rolled;
+    for (int floor = 0; floor < 3; ++floor) {
+        if (floor > 0) GameStaticEvents::InvokeAdvanceFloorEvent(floor, Biome::Castle);
+        GameStaticEvents::InvokeBossClearedEvent();
+        rolled.push_back(biomes.lastRolledChance());
+        // A shift drawn but not taken sets the base to 1; put it back to follow the floor count.
+        if (!shifts.empty()) {
+            EXPECT_FLOAT_EQ(biomes.GetBiomeShiftChance(), 1.f);
+            biomes.SetBiomeShiftChance(0.05f);
+            shifts.clear();
+        }
+    }
+    EXPECT_NEAR(rolled[0], 0.05f, 1e-6f);
+    EXPECT_NEAR(rolled[1], 0.10f, 1e-6f);
+    EXPECT_NEAR(rolled[2], 0.15f, 1e-6f);
+
+    // The run moves on into another biome: its first boss rolls 0.05 + 0.05 × 1.
+    GameStaticEvents::InvokeBiomeChangedEvent(Biome::Desert);
+    GameStaticEvents::InvokeAdvanceFloorEvent(3, Biome::Desert);
+    GameStaticEvents::InvokeBossClearedEvent();
+    EXPECT_NEAR(biomes.lastRolledChance(), 0.10f, 1e-6f);
+
+    // A boost is added to the base.
+    biomes.BiomeShiftBoost(0.25f);
+    GameStaticEvents::InvokeAdvanceFloorEvent(4, Biome::Desert);
+    GameStaticEvents::InvokeBossClearedEvent();
+    EXPECT_NEAR(biomes.lastRolledChance(), 0.05f + 0.25f + 0.10f, 1e-6f);
+}
+
+TEST_F(BiomeShiftTest, ZenithAnnouncesItselfWithoutARollAndAShiftNeverDrawsZenithOrTheCurrentBiome) {
+    BiomeManager& biomes = Start();
+    std::map<Biome, int> drawn;
+    for (int i = 0; i < 600; ++i) {
+        biomes.SetBiomeShiftChance(1.f);
+        GameStaticEvents::InvokeBossClearedEvent();
+        ASSERT_EQ(shifts.size(), static_cast<std::size_t>(i + 1)) << "a certain shift is always announced";
+        ++drawn[shifts.back()];
+    }
+    EXPECT_EQ(drawn.count(Biome::Castle), 0u);
+    EXPECT_EQ(drawn.count(Biome::Zenith), 0u);
+    EXPECT_EQ(drawn.size(), 6u);
+    for (const auto& [biome, n] : drawn) EXPECT_GT(n, 60) << BiomeName(biome);
+
+    shifts.clear();
+    const float rolledBefore = biomes.lastRolledChance();
+    GameStaticEvents::InvokeGameEvent(Foundation::Settings::zenithFloorReached);
+    GameStaticEvents::InvokeBossClearedEvent();
+    EXPECT_EQ(shifts, std::vector<Biome>{Biome::Zenith});
+    EXPECT_EQ(biomes.lastRolledChance(), rolledBefore) << "no roll in Zenith";
+}
+
+TEST_F(BiomeShiftTest, AReactionPullsTheWeightsOfTheBiomesThatFavourIt) {
+    BiomeManager& biomes = Start();
+    biomes.reactionAffinitiesDictionary[Combat::ReactionType::Sandstorm] = {{Biome::Desert, 5.f}};
+    Combat::Reaction sandstorm;
+    sandstorm.reactionType = Combat::ReactionType::Sandstorm;
+    Combat::Reaction quench;
+    quench.reactionType = Combat::ReactionType::Quench;
+    biomes.reactionAffinitiesDictionary.erase(Combat::ReactionType::Quench);
+    GameStaticEvents::InvokeReactionTriggeredEvent(&sandstorm, nullptr, nullptr);
+    GameStaticEvents::InvokeReactionTriggeredEvent(&quench, nullptr, nullptr);  // no row: no pull
+    GameStaticEvents::InvokeReactionTriggeredEvent(nullptr, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(biomes.biomeWeightDictionary[Biome::Desert], 15.f);
+    EXPECT_FLOAT_EQ(biomes.biomeWeightDictionary[Biome::Wetland], 10.f);
 }
 
 }  // namespace

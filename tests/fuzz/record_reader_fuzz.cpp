@@ -8,6 +8,7 @@
 #include "combat/damage_parameters.h"
 #include "combat/entity_stats_progression_so.h"
 #include "dungeon/dungeon_level_so.h"
+#include "dungeon/room_prefab.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/save/json.h"
 #include "foundation/run/player_account_data.h"
@@ -49,7 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::ReadRecord<Combat::BuffParameters>(*json);
     Fuzz::ReadRecord<Combat::DamageParameters>(*json);
     Fuzz::ReadRecord<Combat::ConditionParameters>(*json);
-    Fuzz::ReadRecord<Dungeon::DungeonLevelSO>(*json);
+    // Designer floor data is only read: kinds, graphs and floors must take any text.
+    {
+        Dungeon::DungeonLevelSO level;
+        (void)Engine::FromJson(*json, level);
+        const Dungeon::RoomNodeTypeListSO kinds = Dungeon::RoomNodeTypeListSO::Read(*json);
+        (void)Dungeon::RoomNodeGraphSO::Read(*json, kinds);
+        Dungeon::RoomPrefab prefab;
+        if (Engine::FromJson(*json, prefab)) (void)prefab.TileAt("groundTilemap", {0, 0});
+    }
     Fuzz::ReadRecord<Combat::EntityStatsProgressionSO>(*json);
 
     Combat::EntityStatsProgressionSO stats;

@@ -1,5 +1,8 @@
 #include "support/run_fixture.h"
 
+#include "support/dungeon_kit.h"
+#include "enemies/enemy.h"
+
 #include "dungeon/dungeon_level_so.h"
 #include "dungeon/dungeon_builder.h"
 #include "dungeon/enemy_spawner.h"
@@ -31,25 +34,6 @@ using Foundation::Settings;
 
 namespace {
 
-std::shared_ptr<Dungeon::DungeonLevelSO> MakeFloor(int index) {
-    auto floor = std::make_shared<Dungeon::DungeonLevelSO>();
-    floor->levelName = "Floor" + std::to_string(index + 1);
-    auto room = [](std::string id, Dungeon::RoomNodeType type, int x) {
-        Dungeon::RoomTemplate t;
-        t.id = std::move(id);
-        t.roomNodeType = type;
-        t.lowerBounds = {x, 0};
-        t.upperBounds = {x + 10, 10};
-        return t;
-    };
-    floor->rooms.push_back(room("Entrance", {.isEntrance = true}, 0));
-    floor->rooms.push_back(room("Corridor", {.isCorridorEW = true}, 10));
-    floor->rooms.push_back(room("Room1", {}, 20));
-    floor->rooms.push_back(room("Room2", {}, 30));
-    floor->rooms.push_back(room("Boss", {.isBossRoom = true}, 40));
-    return floor;
-}
-
 void RegisterClass(const std::string& id, int characterClass) {
     Engine::Asset asset;
     asset.type = "CharacterDetailsSO";
@@ -60,8 +44,7 @@ void RegisterClass(const std::string& id, int characterClass) {
 
 }  // namespace
 
-RunFixture::RunFixture(int floorCount, bool designerData) : designerData_(designerData) {
-    for (int i = 0; i < floorCount; ++i) floors.push_back(MakeFloor(i));
+RunFixture::RunFixture(int floorCount, bool designerData) : designerData_(designerData), floorCount_(floorCount) {
     StartWorld();
 }
 
@@ -87,7 +70,11 @@ void RunFixture::StartWorld() {
         Engine::Localization::Reset();
         RegisterClass("Warrior", 1);
         RegisterClass("Mage", 3);
+        RegisterTestDungeon();
     }
+    // The floors are read against the room kinds of this data.
+    floors.clear();
+    for (int i = 0; i < floorCount_; ++i) floors.push_back(MakeTestFloor("Floor" + std::to_string(i + 1)));
     Engine::SaveSystem::Reset();
     Engine::SaveSystem::SetFile(storeFile());
     world_ = std::make_unique<Engine::World>();
@@ -173,11 +160,16 @@ Dungeon::Room& RunFixture::room(std::string_view id) {
 }
 
 void RunFixture::ClearRoom(std::string_view id) {
-    Dungeon::EnemySpawner* spawner = Dungeon::EnemySpawner::Instance();
     Dungeon::Room& r = room(id);
-    spawner->BeginRoomCombat(r);
-    Frames(1);
-    spawner->RoomCleared(r);
+    // The player walks in; the room's enemies appear and are beaten.
+    GameStaticEvents::InvokeRoomChangedEvent(&r);
+    Engine::Handle<Dungeon::Room> walked(&r);
+    StepUntil([&] {
+        if (!walked || walked->isClearedOfEnemies) return true;
+        for (Enemies::Enemy* enemy : Dungeon::EnemySpawner::Instance()->GetAliveEnemies())
+            GameStaticEvents::InvokeEnemyDefeatedEvent(enemy, nullptr, 0);
+        return false;
+    }, 20.f);
     Frames(1);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A headless game for run-flow tests: the three scenes, a save store in a temporary folder, two
-// class assets ("Warrior", "Mage") and a tower of floors, each with an entrance, a corridor, two
-// normal rooms and a boss room. With designerData the classes and everything else come from the
+// class assets ("Warrior", "Mage") and a tower of floors, each built from one graph: an entrance,
+// a corridor, two normal rooms and a boss room (support/dungeon_kit.h). With designerData the classes and everything else come from the
 // game's own data folder instead (the floors stay these). Every string event and store event is
 // recorded in order; store events as "store:" + name.
 #include "engine/core/connection.h"
@@ -84,6 +84,7 @@ private:
 
     TempFolder folder_;
     bool designerData_ = false;
+    int floorCount_ = 0;
     std::unique_ptr<Engine::World> world_;
     std::vector<std::string> events_;
     Engine::Connections listening_;

@@ -1,5 +1,6 @@
 #include "foundation/run/game_manager.h"
 
+#include "combat/character_events.h"
 #include "combat/entity_stats.h"
 #include "combat/entity_stats_progression_so.h"
 #include "combat/experience.h"
@@ -69,13 +70,17 @@ TEST(GameManagerRetraceTest, StartOnALaterFloorRetracesItsRewardsOnce) {
     game.LoadRunScene();
     Player::Character& character = *game.run().GetCharacter();
     character.entityStats->InitializeEntityStats(&table, 1);
+    int levelUps = 0;
+    Engine::Connection counting = character.characterEvents->OnLevelUp.Subscribe([&] { ++levelUps; });
 
     game.Seconds(3.f);
     EXPECT_TRUE(game.run().inRewardRetraceState);
     EXPECT_EQ(game.run().gameState, GameState::PlayingLevel) << "no reward screen: the architect ends the retrace";
     EXPECT_EQ(game.run().currentDungeonFloor, 3);
     EXPECT_EQ(character.experience->GetExpPoint(), 500) << "the level-3 XP_LVLUP, truncated";
-    EXPECT_EQ(character.skillManager->availableSkillUpgrades(), 3);
+    // One point per skipped floor, and the point each level-up of the granted experience brings.
+    EXPECT_GT(levelUps, 0);
+    EXPECT_EQ(character.skillManager->availableSkillUpgrades(), 3 + levelUps);
     EXPECT_EQ(game.Count(Settings::retraceRewards), 1);
     EXPECT_EQ(game.Count(Settings::disposeRetracer), 0);
     EXPECT_TRUE(character.playerController->inputEnabled());
@@ -84,7 +89,7 @@ TEST(GameManagerRetraceTest, StartOnALaterFloorRetracesItsRewardsOnce) {
 TEST_F(GameManagerTest, FirstClearedNormalRoomOpensTheBossStageOnce) {
     game.EnterRun(0);
     Dungeon::InstantiatedRoom* boss = game.room("Boss").instantiatedRoom.get();
-    EXPECT_FALSE(boss->object().activeSelf());
+    EXPECT_FALSE(boss->doorsUnlocked()) << "the boss room waits for its stage";
 
     game.ClearRoom("Corridor");
     EXPECT_EQ(game.run().gameState, GameState::PlayingLevel) << "corridors do not count";
@@ -241,7 +246,7 @@ TEST_F(GameManagerTest, EscapeOpensTheSettingsInPlayAndTabTheMapOnlyOutsideFight
     tap("tab");
     EXPECT_EQ(actions, std::vector<UIActionType>{UIActionType::Open}) << "the map opens in PlayingLevel";
     actions.clear();
-    Dungeon::EnemySpawner::Instance()->BeginRoomCombat(game.room("Room1"));
+    GameStaticEvents::InvokeRoomChangedEvent(&game.room("Room1"));  // the fight begins
     tap("tab");
     EXPECT_TRUE(actions.empty()) << "no map while fighting";
     game.ClearEvents();

@@ -1,0 +1,59 @@
+#pragma once
+// A step of the player's skills that spawns a pooled damage zone, optionally with a boon zone
+// and a pull. A zone duration of 0 or less lasts until the zone is cancelled. Damage and buff
+// upgrades go to the asset's run-time copies.
+#include "abilities/ability_effect.h"
+#include "abilities/effect_interfaces.h"
+#include "abilities/skill_spawn_type.h"
+#include "combat/buff_parameters.h"
+#include "combat/damage_skill_data.h"
+#include "engine/physics/layer_mask.h"
+#include "foundation/i_description_getter.h"
+
+#include <optional>
+#include <string>
+
+namespace Duskreach::Abilities::AbilityEffects {
+
+class AddDamageZoneSkillEffect : public AbilityEffect,
+                                 public IEffectUpgradeable<DamageSkillData>,
+                                 public IEffectUpgradeable<Combat::BuffParameters>,
+                                 public UI::IDescriptionGetter {
+public:
+    static constexpr float kMinContactCooldown = 0.1f;
+
+    DamageSkillData damageZoneSkillData;
+    // The pool of the zone object.
+    std::string damageSkillKey;
+    float zoneDuration = 0.f;
+    bool isWidth = true;
+    SkillSpawnType damageZoneSpawn = SkillSpawnType::OnCasterPoint;
+    bool hasBoonZone = false;
+    std::optional<Combat::BuffParameters> buffParameters;
+    bool hasPullForce = false;
+    float pullRadius = 0.f;
+    float pullForce = 0.f;
+    Engine::LayerMask pullMask;
+    std::string swappableString;
+
+    void StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) override;
+    void ReadFields(const Engine::Json& data) override;
+    std::string Upgradable() const override { return swappableString; }
+    void UpgradeEffect(const DamageSkillData& upgrade) override;
+    void UpgradeEffect(const Combat::BuffParameters& upgrade) override;
+    std::string GetDescription() const override;
+    float GetPullRadius() const { return pullRadius; }
+    float GetZoneDuration() const { return zoneDuration_; }
+    bool runtimeHasBoonZone() const { return hasBoonZone_; }
+    const DamageSkillData& runtimeSkillData() const { return damageZoneSkillData_; }
+    // Back to the designer values.
+    void ResetRuntimeCopy();
+
+private:
+    DamageSkillData damageZoneSkillData_;
+    std::optional<Combat::BuffParameters> buffParameters_;
+    float zoneDuration_ = 0.f;
+    bool hasBoonZone_ = false;
+};
+
+}  // namespace Duskreach::Abilities::AbilityEffects

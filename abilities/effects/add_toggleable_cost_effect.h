@@ -1,0 +1,34 @@
+#pragma once
+// A step of a toggled skill that, after a delay, starts its running cost: the mana or stamina
+// component drains it while the skill stays on. Upgrades lower the asset's run-time cost.
+#include "abilities/ability_effect.h"
+#include "abilities/effect_interfaces.h"
+#include "foundation/i_description_getter.h"
+#include "foundation/skill_action.h"
+
+#include <string>
+
+namespace Duskreach::Abilities::AbilityEffects {
+
+class AddToggleableCostEffect : public AbilityEffect, public IEffectUpgradeable<float>, public UI::IDescriptionGetter {
+public:
+    float delay = 0.f;
+    std::string costType;
+    float costPerSecond = 0.f;
+    Player::SkillAction skill = Player::SkillAction::A;
+    std::string upgradeable;
+
+    void StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) override;
+    void ReadFields(const Engine::Json& data) override;
+    std::string Upgradable() const override { return upgradeable; }
+    // Never below 0.
+    void UpgradeEffect(const float& upgrade) override;
+    std::string GetDescription() const override;
+    float runtimeCostPerSecond() const { return costPerSecond_; }
+    void ResetRuntimeCopy() { costPerSecond_ = costPerSecond; }
+
+private:
+    float costPerSecond_ = 0.f;
+};
+
+}  // namespace Duskreach::Abilities::AbilityEffects

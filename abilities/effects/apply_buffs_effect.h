@@ -1,0 +1,33 @@
+#pragma once
+// A step of the player's skills that applies a buff bundle to a living player and announces the
+// end of the buffs for its slot. Upgrades merge into the asset's run-time copy of the buff.
+#include "abilities/ability_effect.h"
+#include "abilities/effect_interfaces.h"
+#include "combat/buff_parameters.h"
+#include "foundation/i_description_getter.h"
+#include "foundation/skill_action.h"
+
+#include <string>
+
+namespace Duskreach::Abilities::AbilityEffects {
+
+class ApplyBuffsEffect : public AbilityEffect, public IEffectUpgradeable<Combat::BuffParameters>, public UI::IDescriptionGetter {
+public:
+    Combat::BuffParameters parameters;
+    Player::SkillAction skill = Player::SkillAction::None;
+    std::string upgradeable;
+
+    void StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) override;
+    void ReadFields(const Engine::Json& data) override;
+    std::string Upgradable() const override { return upgradeable; }
+    void UpgradeEffect(const Combat::BuffParameters& upgrade) override { mergedParameters_.MergeBuffs(&upgrade); }
+    std::string GetDescription() const override { return mergedParameters_.GetDescription(); }
+    const Combat::BuffParameters& mergedParameters() const { return mergedParameters_; }
+    // Back to the designer buff (every scene load).
+    void ResetRuntimeCopy() { mergedParameters_ = parameters.Clone(); }
+
+private:
+    Combat::BuffParameters mergedParameters_;
+};
+
+}  // namespace Duskreach::Abilities::AbilityEffects

@@ -1,0 +1,197 @@
+#include "abilities/projectiles/projectile_prefabs.h"
+
+#include "abilities/projectiles/ballistic_projectile.h"
+#include "abilities/projectiles/base_projectile.h"
+#include "abilities/projectiles/boomerang_projectile.h"
+#include "abilities/projectiles/homing_projectile.h"
+#include "abilities/projectiles/impact_explosion.h"
+#include "abilities/skill_objects/circle_aoe_visual_effect.h"
+#include "combat/contact_damage_dealer.h"
+#include "combat/damage_source.h"
+#include "combat/impact_effect.h"
+#include "engine/assets/assets.h"
+#include "engine/core/world.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_colliders.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "foundation/pool_object_component.h"
+#include "foundation/prefabs.h"
+
+#include <cmath>
+#include <vector>
+
+namespace Duskreach::Abilities::Projectiles {
+
+namespace {
+
+constexpr const char* kProjectileType = "ProjectileTemplate";
+constexpr const char* kExplosionType = "ImpactExplosionTemplate";
+constexpr const char* kImpactType = "ImpactVisual";
+constexpr const char* kAreaType = "CircleAoeTemplate";
+constexpr const char* kShadowType = "ProjectileShadowTemplate";
+constexpr const char* kBoomerangType = "BoomerangTemplate";
+// Above the figures, so that shots show over the bodies they pass.
+constexpr int kProjectileSortingOrder = 12;
+
+void Layer(Engine::Object& root, const Engine::Json& data, const char* fallback) {
+    root.SetLayer(Engine::LayerMask::NameToLayer(data.value("layer", std::string(fallback))));
+    root.SetTag(data.value("tag", std::string("Untagged")));
+}
+
+// A body of its own, so that the shot's trigger meets walls as well as bodies; it never falls
+// and never sleeps.
+void ShotBody(Engine::Object& root) {
+    root.AddComponent<Engine::Rigidbody>(Engine::RigidbodyDef{.gravityScale = 0.f,
+                                                              .freezeRotation = true,
+                                                              .sleepMode = Engine::SleepMode::NeverSleep});
+}
+
+void BuildProjectile(Engine::Object& root, const Engine::Asset& asset) {
+    Layer(root, asset.data, "Projectile");
+    ShotBody(root);
+    root.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{.sortingOrder = kProjectileSortingOrder});
+    Engine::Object& core = root.world().CreateObject("Core", &root);
+    auto& coreSprite = core.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{.sortingOrder = kProjectileSortingOrder + 1});
+    coreSprite.SetEnabled(false);
+    root.AddComponent<Engine::CapsuleCollider>(
+        Engine::CapsuleColliderDef{.direction = Engine::CapsuleDirection::Horizontal, .isTrigger = true});
+    root.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDef{.isTrigger = true}).SetEnabled(false);
+    // The hitbox before the projectile, so that a contact deals its damage before the flight ends.
+    root.AddComponent<Combat::DamageSource>();
+    BaseProjectile* projectile = nullptr;
+    if (asset.data.value("ballistic", false))
+        projectile = &root.AddComponent<BallisticProjectile>();
+    else if (asset.data.value("homing", false))
+        projectile = &root.AddComponent<HomingProjectile>();
+    else
+        projectile = &root.AddComponent<BaseProjectile>();
+    projectile->coreSprite = &coreSprite;
+}
+
+// The ground shadow of a lobbed shot: a flat dark ellipse under the figures.
+void BuildShadow(Engine::Object& root, const Engine::Asset& asset) {
+    Engine::Color color = Engine::Color{0.f, 0.f, 0.f, 0.35f};
+    if (auto it = asset.data.find("color"); it != asset.data.end()) Engine::ColorFromJson(*it, color);
+    const float width = asset.data.value("width", 0.6f);
+    root.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+        .sprite = {.name = "Shadow", .shape = Engine::Shape::Circle, .size = {width, 0.45f * width}, .color = color},
+        .sortingOrder = 2});
+    root.AddComponent<Foundation::PoolObjectComponent>();
+}
+
+// The thrown boomerang: a round touch hitbox on a body of its own, under a spinning blade.
+void BuildBoomerang(Engine::Object& root, const Engine::Asset& asset) {
+    Layer(root, asset.data, "Projectile");
+    ShotBody(root);
+    const float radius = asset.data.value("radius", 0.5f);
+    root.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = radius, .isTrigger = true});
+    Engine::Color color = Engine::Color{0.85f, 0.75f, 0.45f, 1.f};
+    if (auto it = asset.data.find("color"); it != asset.data.end()) Engine::ColorFromJson(*it, color);
+    Engine::Object& blade = root.world().CreateObject("Blade", &root);
+    blade.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+        .sprite = {.name = "Boomerang", .shape = Engine::Shape::Triangle, .size = {2.f * radius, 2.f * radius}, .color = color},
+        .sortingOrder = kProjectileSortingOrder});
+    root.AddComponent<Combat::ContactDamageDealer>();
+    root.AddComponent<BoomerangProjectile>().spinDegreesPerSecond = asset.data.value("spinDegreesPerSecond", 1080.f);
+}
+
+void BuildExplosion(Engine::Object& root, const Engine::Asset& asset) {
+    Engine::Object& damage = root.world().CreateObject("ExplosionDamage", &root);
+    Layer(damage, asset.data, "Projectile");
+    damage.AddComponent<Engine::Rigidbody>(
+        Engine::RigidbodyDef{.bodyType = Engine::BodyType::Kinematic, .sleepMode = Engine::SleepMode::NeverSleep});
+    damage.AddComponent<Engine::CircleCollider>(
+              Engine::CircleColliderDef{.radius = asset.data.value("radius", 1.f), .isTrigger = true})
+        .SetEnabled(false);
+    damage.AddComponent<Combat::DamageSource>();
+    Engine::Color color = Engine::Color{1.f, 0.55f, 0.2f, 0.55f};
+    if (auto it = asset.data.find("color"); it != asset.data.end()) Engine::ColorFromJson(*it, color);
+    const float diameter = 2.f * asset.data.value("radius", 1.f);
+    damage.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+        .sprite = {.name = "Explosion", .shape = Engine::Shape::Circle, .size = {diameter, diameter}, .color = color},
+        .sortingOrder = kProjectileSortingOrder - 1});
+    root.AddComponent<ImpactExplosion>().explosionDamage = &damage;
+}
+
+// A round damaging area: an octagon hitbox under a soft disc.
+void BuildCircleArea(Engine::Object& root, const Engine::Asset& asset) {
+    Layer(root, asset.data, "Projectile");
+    const float radius = asset.data.value("radius", 1.f);
+    root.AddComponent<Engine::Rigidbody>(
+        Engine::RigidbodyDef{.bodyType = Engine::BodyType::Kinematic, .sleepMode = Engine::SleepMode::NeverSleep});
+    std::vector<Engine::Vec2> outline;
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 0.785398f;
+        outline.push_back({radius * std::cos(a), radius * std::sin(a)});
+    }
+    root.AddComponent<Engine::PolygonCollider>(Engine::PolygonColliderDef{.points = std::move(outline), .isTrigger = true});
+    root.AddComponent<Combat::DamageSource>();
+    Engine::Color color = Engine::Color{1.f, 0.86f, 0.4f, 0.4f};
+    if (auto it = asset.data.find("color"); it != asset.data.end()) Engine::ColorFromJson(*it, color);
+    root.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+        .sprite = {.name = "Area", .shape = Engine::Shape::Circle, .size = {2.f * radius, 2.f * radius}, .color = color},
+        .sortingOrder = 3});
+    root.AddComponent<SkillObjects::CircleAoeVisualEffect>();
+}
+
+// A burst of small particles; its duration is how long the visual shows.
+void BuildImpactVisual(Engine::Object& root, const Engine::Asset& asset) {
+    Engine::ParticleSystemDef def;
+    def.duration = asset.data.value("duration", 0.4f);
+    def.startLifetime = {asset.data.value("lifetimeMin", 0.2f), asset.data.value("lifetimeMax", 0.4f)};
+    def.startSpeed = {asset.data.value("speedMin", 1.5f), asset.data.value("speedMax", 3.f)};
+    def.startSize = {asset.data.value("sizeMin", 0.06f), asset.data.value("sizeMax", 0.14f)};
+    Engine::Color color = Engine::Color::White();
+    if (auto it = asset.data.find("color"); it != asset.data.end()) Engine::ColorFromJson(*it, color);
+    def.startColor = color;
+    def.bursts = {Engine::ParticleBurst{.time = 0.f, .count = asset.data.value("count", 10)}};
+    def.useColorOverLifetime = true;
+    def.endSizeFactor = 0.3f;
+    def.sortingOrder = kProjectileSortingOrder + 2;
+    root.AddComponent<Engine::ParticleSystem>(def);
+    root.AddComponent<ImpactEffect>();
+}
+
+void AddRows(std::vector<Foundation::PoolManager::Pool>& rows, const char* type, const char* component, int fallback) {
+    for (const std::string& address : Engine::Assets::AddressesOfType(type)) {
+        Foundation::PoolManager::Pool row;
+        row.poolAddress = address;
+        row.poolSize = fallback;
+        if (Engine::AssetRef asset = Engine::Assets::Load(address).shared()) row.poolSize = asset->data.value("poolSize", fallback);
+        row.componentType = component;
+        row.preloadPrefab = true;
+        rows.push_back(std::move(row));
+    }
+}
+
+}  // namespace
+
+void ProjectilePrefabs::Register() {
+    Engine::ComponentTypes::Register<BaseProjectile>("BaseProjectile");
+    Engine::ComponentTypes::Register<BoomerangProjectile>("BoomerangProjectile");
+    Engine::ComponentTypes::Register<Foundation::PoolObjectComponent>("PoolObjectComponent");
+    Engine::ComponentTypes::Register<ImpactExplosion>("ImpactExplosion");
+    Engine::ComponentTypes::Register<ImpactEffect>("ImpactEffect");
+    Engine::ComponentTypes::Register<SkillObjects::CircleAoeVisualEffect>("CircleAoeVisualEffect");
+    Foundation::Prefabs::Register(kAreaType, &BuildCircleArea);
+    Foundation::Prefabs::Register(kProjectileType, &BuildProjectile);
+    Foundation::Prefabs::Register(kExplosionType, &BuildExplosion);
+    Foundation::Prefabs::Register(kImpactType, &BuildImpactVisual);
+    Foundation::Prefabs::Register(kShadowType, &BuildShadow);
+    Foundation::Prefabs::Register(kBoomerangType, &BuildBoomerang);
+}
+
+std::vector<Foundation::PoolManager::Pool> ProjectilePrefabs::PoolRows() {
+    std::vector<Foundation::PoolManager::Pool> rows;
+    AddRows(rows, kProjectileType, "BaseProjectile", kDefaultProjectilePool);
+    AddRows(rows, kExplosionType, "ImpactExplosion", kDefaultExplosionPool);
+    AddRows(rows, kImpactType, "ImpactEffect", kDefaultImpactPool);
+    AddRows(rows, kAreaType, "CircleAoeVisualEffect", kDefaultExplosionPool);
+    AddRows(rows, kShadowType, "PoolObjectComponent", kDefaultProjectilePool);
+    AddRows(rows, kBoomerangType, "BoomerangProjectile", kDefaultBoomerangPool);
+    return rows;
+}
+
+}  // namespace Duskreach::Abilities::Projectiles

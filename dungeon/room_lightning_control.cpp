@@ -1,0 +1,64 @@
+#include "dungeon/room_lightning_control.h"
+
+#include "dungeon/door.h"
+#include "dungeon/door_lighting_control.h"
+#include "dungeon/instantiated_room.h"
+#include "dungeon/room.h"
+#include "dungeon/room_materials.h"
+#include "engine/core/object.h"
+#include "engine/flow/routine_scheduler.h"
+#include "foundation/game_static_events.h"
+
+namespace Duskreach::Dungeon {
+
+using Foundation::GameStaticEvents;
+
+namespace {
+// The lit look goes on when the fade ends, also when it is stopped early.
+struct LitAtEnd {
+    Engine::Handle<InstantiatedRoom> room;
+    ~LitAtEnd() {
+        if (room) room->SetRoomMaterial(RoomMaterials::Lit());
+    }
+};
+}  // namespace
+
+void RoomLightningControl::OnCreate() {
+    if (!instantiatedRoom) instantiatedRoom = object().GetComponent<InstantiatedRoom>();
+}
+
+void RoomLightningControl::OnEnable() {
+    Keep(GameStaticEvents::OnAdvanceFloor.Subscribe([this](int, Biome) { dungeonBuilt_ = false; }));
+    Keep(GameStaticEvents::OnDungeonBuilt.Subscribe([this] { dungeonBuilt_ = true; }));
+    Keep(GameStaticEvents::OnRoomChanged.Subscribe(
+        [this](Engine::Handle<Room> room) { Engine::Routines::Start(*this, LightWhenBuilt(room)); }));
+}
+
+Engine::Routine RoomLightningControl::LightWhenBuilt(Engine::Handle<Room> changed) {
+    co_await Engine::WaitUntil([this] { return dungeonBuilt_; });
+    InstantiatedRoom* placed = instantiatedRoom.get();
+    Room* own = placed ? placed->room.get() : nullptr;
+    if (!own || changed.get() != own || own->isLit) co_return;
+    co_await FadeInRoom();
+    if (InstantiatedRoom* room = instantiatedRoom.get()) {
+        room->SetActiveEnvironmentGameObjects(true);
+        for (Door* door : room->Doors())
+            for (DoorLightingControl* light : door->object().GetComponentsInChildren<DoorLightingControl>(true))
+                light->FadeInDoor(door);
+    }
+    if (Room* room = placed ? instantiatedRoom->room.get() : nullptr) room->isLit = true;
+}
+
+Engine::Routine RoomLightningControl::FadeInRoom() {
+    LitAtEnd end{instantiatedRoom};
+    auto material = RoomMaterials::NewVariableLit();
+    if (InstantiatedRoom* room = instantiatedRoom.get()) room->SetRoomMaterial(material);
+    float slider = 0.f;
+    while (slider <= 1.f) {
+        RoomMaterials::SetSlider(*material, slider);
+        co_await Engine::NextFrame();
+        slider += kFadeSpeed * Engine::Routines::DeltaTime();
+    }
+}
+
+}  // namespace Duskreach::Dungeon

@@ -1,0 +1,54 @@
+#include "dungeon/room_node_graph.h"
+
+#include "engine/core/log.h"
+
+namespace Duskreach::Dungeon {
+
+std::shared_ptr<RoomNodeGraphSO> RoomNodeGraphSO::Read(const Engine::Json& data, const RoomNodeTypeListSO& kinds,
+                                                       std::string name) {
+    auto graph = std::make_shared<RoomNodeGraphSO>();
+    graph->name = std::move(name);
+    if (!data.is_object() || !data.contains("roomNodeList") || !data["roomNodeList"].is_array()) {
+        Engine::Log::Error("Room node graph {}: no roomNodeList.", graph->name);
+        return graph;
+    }
+    for (const Engine::Json& row : data["roomNodeList"]) {
+        if (!row.is_object()) continue;
+        RoomNodeSO node;
+        node.id = row.value("id", std::string());
+        node.parentRoomNodeIDList = row.value("parentRoomNodeIDList", std::vector<std::string>());
+        node.childRoomNodeIDList = row.value("childRoomNodeIDList", std::vector<std::string>());
+        const std::string kind = row.value("roomNodeType", std::string());
+        node.roomNodeType = kinds.Find(kind);
+        if (!node.roomNodeType) Engine::Log::Error("Room node graph {}: node {} has the unknown kind '{}'.", graph->name, node.id, kind);
+        node.roomNodeGraph = graph.get();
+        graph->roomNodeList.push_back(std::move(node));
+    }
+    graph->LoadRoomNodeDictionary();
+    return graph;
+}
+
+void RoomNodeGraphSO::LoadRoomNodeDictionary() {
+    roomNodeDictionary.clear();
+    for (const RoomNodeSO& node : roomNodeList) roomNodeDictionary[node.id] = &node;
+}
+
+const RoomNodeSO* RoomNodeGraphSO::GetRoomNode(const RoomNodeTypeSO* roomNodeType) const {
+    for (const RoomNodeSO& node : roomNodeList)
+        if (node.roomNodeType == roomNodeType) return &node;
+    return nullptr;
+}
+
+const RoomNodeSO* RoomNodeGraphSO::GetRoomNode(const std::string& nodeID) const {
+    const auto it = roomNodeDictionary.find(nodeID);
+    return it != roomNodeDictionary.end() ? it->second : nullptr;
+}
+
+std::vector<const RoomNodeSO*> RoomNodeGraphSO::GetChildRoomNodes(const RoomNodeSO& parent) const {
+    std::vector<const RoomNodeSO*> out;
+    out.reserve(parent.childRoomNodeIDList.size());
+    for (const std::string& id : parent.childRoomNodeIDList) out.push_back(GetRoomNode(id));
+    return out;
+}
+
+}  // namespace Duskreach::Dungeon

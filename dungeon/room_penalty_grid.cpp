@@ -1,0 +1,61 @@
+#include "dungeon/room_penalty_grid.h"
+
+#include <cctype>
+#include <cmath>
+
+namespace Duskreach::Dungeon {
+
+RoomPenaltyGrid::RoomPenaltyGrid(CellXY lower, CellXY upper, Engine::Vec3 origin)
+    : lower_(lower), width_(upper.x - lower.x + 1), height_(upper.y - lower.y + 1), origin_(origin) {
+    if (width_ < 0) width_ = 0;
+    if (height_ < 0) height_ = 0;
+    values_.assign(static_cast<std::size_t>(width_ * height_), kOrdinary);
+}
+
+Engine::Vec3 RoomPenaltyGrid::IndexToWorld(int i, int j) const {
+    const CellXY c = IndexToCell(i, j);
+    return {origin_.x + static_cast<float>(c.x) + 0.5f, origin_.y + static_cast<float>(c.y) + 0.5f, 0.f};
+}
+
+std::optional<CellXY> RoomPenaltyGrid::WorldToIndex(Engine::Vec3 world) const {
+    const int i = static_cast<int>(std::floor(world.x - origin_.x)) - lower_.x;
+    const int j = static_cast<int>(std::floor(world.y - origin_.y)) - lower_.y;
+    if (!Contains(i, j)) return std::nullopt;
+    return CellXY{i, j};
+}
+
+bool SameTileName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+RoomPenaltyGrid BuildPenaltyGrid(CellXY lower, CellXY upper, Engine::Vec3 origin, const TileNameAt& collision,
+                                 const TileNameAt& water, std::string_view preferredTile,
+                                 const std::vector<std::string>& unwalkableTiles, std::vector<Cell>& preferredPathList) {
+    RoomPenaltyGrid grid(lower, upper, origin);
+    const int dx = upper.x - lower.x;
+    const int dy = upper.y - lower.y;
+    preferredPathList.clear();
+    for (int i = 0; i <= dx; ++i) {
+        for (int j = 0; j <= dy; ++j) {
+            const CellXY c{lower.x + i, lower.y + j};
+            const std::string_view t = collision ? collision(c) : std::string_view();
+            const std::string_view v = water ? water(c) : std::string_view();
+            if (!t.empty() && !preferredTile.empty() && SameTileName(t, preferredTile)) {
+                grid.SetPenalty(i, j, RoomPenaltyGrid::kPreferred);
+                if (i > 5 && i < dx - 5 && j > 5 && j < dy - 5) preferredPathList.push_back({c.x, c.y, 0});
+            }
+            for (const std::string& blocked : unwalkableTiles) {
+                if ((!t.empty() && SameTileName(t, blocked)) || (!v.empty() && SameTileName(v, blocked))) {
+                    grid.SetPenalty(i, j, RoomPenaltyGrid::kBlocked);
+                    break;
+                }
+            }
+        }
+    }
+    return grid;
+}
+
+}  // namespace Duskreach::Dungeon

@@ -1,0 +1,31 @@
+#pragma once
+// The drawn part of a room asset (the data at a template's roomAddress): the tile kinds, a
+// legend of one character per kind, and the ten tile maps as rows of characters, the first row
+// the template's top (upperBounds.y), the first column its lowerBounds.x; a space is no tile.
+#include "engine/save/json.h"
+#include "dungeon/doorway.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Duskreach::Dungeon {
+
+struct RoomPrefab {
+    CellXY lowerBounds;
+    CellXY upperBounds;
+    // Kind definitions as the tile layers read them ({"name", "shape", "color", ...}).
+    Engine::Json tileKinds = Engine::Json::array();
+    std::map<std::string, std::string> legend;
+    // By tag: "groundTilemap", "waterTilemap", "decoration1Tilemap", "decoration2Tilemap",
+    // "wallTilemap", "wallDeco1Tilemap", "wallDeco2Tilemap", "frontTilemap", "collisionTilemap",
+    // "minimapTilemap".
+    std::map<std::string, std::vector<std::string>> tilemaps;
+
+    // The kind name at a template cell of a map; empty for none.
+    std::string TileAt(const std::string& tag, CellXY cell) const;
+};
+
+DUSKREACH_RECORD_READER(RoomPrefab, lowerBounds, upperBounds, tileKinds, legend, tilemaps)
+
+}  // namespace Duskreach::Dungeon

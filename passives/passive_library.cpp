@@ -1,0 +1,60 @@
+#include "passives/passive_library.h"
+
+#include "engine/assets/assets.h"
+#include "engine/core/log.h"
+#include "passives/cooldown_reduction_passive.h"
+#include "passives/stat_bonus_passive.h"
+
+#include <optional>
+
+namespace Duskreach::Passives {
+
+namespace {
+
+std::optional<std::vector<std::shared_ptr<const PassiveAbility>>>& Cache() {
+    static std::optional<std::vector<std::shared_ptr<const PassiveAbility>>> cache;
+    return cache;
+}
+
+template <class T>
+std::shared_ptr<const PassiveAbility> Read(const Engine::Asset& asset) {
+    std::shared_ptr<const T> passive = asset.As<T>();
+    if (!passive) return nullptr;
+    if (passive->passiveID.find_first_not_of(" \t\r\n") != std::string::npos) return passive;
+    // A grade saved without an id takes its asset's guid, so runs can still name it.
+    auto copy = std::make_shared<T>(*passive);
+    copy->passiveID = asset.guid;
+    return copy;
+}
+
+}  // namespace
+
+const std::vector<std::shared_ptr<const PassiveAbility>>& PassiveLibrary::All() {
+    auto& cache = Cache();
+    if (cache) return *cache;
+    cache.emplace();
+    for (const std::string& address : Engine::Assets::AddressesWithLabel("Passive")) {
+        Engine::AssetHandle handle = Engine::Assets::Load(address);
+        const Engine::Asset* asset = handle.result();
+        if (!asset) continue;
+        std::shared_ptr<const PassiveAbility> passive;
+        if (asset->type == "StatBonusPassive")
+            passive = Read<StatBonusPassive>(*asset);
+        else if (asset->type == "CooldownReductionPassive")
+            passive = Read<CooldownReductionPassive>(*asset);
+        else
+            Engine::Log::Warning("Passive {}: unknown kind {}", address, asset->type);
+        if (passive) cache->push_back(std::move(passive));
+    }
+    return *cache;
+}
+
+std::shared_ptr<const PassiveAbility> PassiveLibrary::Find(const std::string& passiveID) {
+    for (const auto& passive : All())
+        if (passive->passiveID == passiveID) return passive;
+    return nullptr;
+}
+
+void PassiveLibrary::Reset() { Cache().reset(); }
+
+}  // namespace Duskreach::Passives

@@ -1,0 +1,43 @@
+#pragma once
+// The kinds of upgrade cards, of skill modifications, and how far a slot has been modified.
+namespace Duskreach::Player {
+
+enum class SkillUpgradeType : int {
+    None = 0,
+    BaseDamage = 1,
+    Cooldown = 2,
+    MpCost = 3,
+    CriticalChance = 4,
+    CriticalDamage = 5,
+    DamageBonus = 6,
+    PhysicalDamageBonus = 7,
+    MagicDamageBonus = 8,
+    ReactionDamageBonus = 9,
+    ReagentDamageBonus = 10,
+    ModificationUpgrade01 = 11,
+    ModificationUpgrade02 = 12,
+    ModificationUpgrade03 = 13,
+    ModificationUpgrade04 = 14,
+};
+
+enum class SkillModificationType : int {
+    None = 0,
+    ModifyAbility = 1,
+    AddEffects = 2,
+    SwapTargeting = 3,
+    InvokeEvent = 4,
+    SwapEffect = 5,
+    ModifyRange = 6,
+    AddInstances = 7,
+    UpgradeDamageEffect = 8,
+    UpgradeBuffEffect = 9,
+    UpgradeBasicAttack = 10,
+    UpgradeCostEffect = 11,
+    AddAbilityPhase = 12,
+    InvokeDamageUpgradeEvent = 13,
+    UpgradeValueEffect = 14,
+};
+
+enum class ModificationPhase : int { Start = 0, FirstPhase = 1, SecondPhase = 2, ThirdPhase = 3, FourthPhase = 4, FullyModified = 5 };
+
+}  // namespace Duskreach::Player

@@ -1,0 +1,48 @@
+#include "abilities/projectiles/homing_projectile.h"
+
+#include "combat/health.h"
+#include "support/fighting_entity.h"
+#include "support/projectile_kit.h"
+
+#include <gtest/gtest.h>
+
+namespace Duskreach::Abilities::Projectiles {
+namespace {
+
+class HomingProjectileTest : public ::testing::Test {
+protected:
+    HomingProjectile& Fire(Engine::Object* target) {
+        Engine::Object& o = world.CreateObject("Homing");
+        auto& shot = o.AddComponent<HomingProjectile>();
+        shot.InitialiseProjectile(kit.kind.get(), player.object, target, {1.f, 0.f, 0.f}, nullptr, Player::SkillAction::A,
+                                  Player::PassiveCategory::None, nullptr);
+        return shot;
+    }
+    Engine::World world;
+    Testing::ProjectileKit kit{world};
+    Combat::EntityStatsProgressionSO table = Testing::MakeLevelTable({{Combat::Stats::XP_LVLUP, {100}}});
+    Testing::FightingEntity player = Testing::MakeFightingEntity(world, {.table = &table, .player = true});
+    Testing::FightingEntity enemy = Testing::MakeFightingEntity(world, {.table = &table, .name = "Enemy"});
+};
+
+TEST_F(HomingProjectileTest, ItSteersAtTheChestOfATargetWithoutAnAimFacetAndFliesOnWhenItDies) {
+    enemy.object->SetPosition({0.f, 3.5f, 0.f});
+    HomingProjectile& shot = Fire(enemy.object);
+    world.Step(0.02f);
+    EXPECT_NEAR(shot.movingDirection().y, 1.f, 1e-4f) << "at the point 0.5 above the body";
+    EXPECT_NEAR(shot.object().rotationZ(), 90.f, 1e-3f);
+    enemy.health->KillEntity();
+    enemy.object->SetPosition({-5.f, 0.f, 0.f});
+    world.Step(0.02f);
+    EXPECT_NEAR(shot.movingDirection().y, 1.f, 1e-4f) << "straight on after the target died";
+}
+
+TEST_F(HomingProjectileTest, WithoutATargetItFliesStraight) {
+    HomingProjectile& shot = Fire(nullptr);
+    world.StepFrames(5, 0.02f);
+    EXPECT_EQ(shot.movingDirection(), (Engine::Vec3{1.f, 0.f, 0.f}));
+    EXPECT_NEAR(shot.object().position().x, 1.f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace Duskreach::Abilities::Projectiles

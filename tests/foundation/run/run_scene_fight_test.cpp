@@ -1,0 +1,96 @@
+#include "combat/health.h"
+#include "dungeon/enemy_spawner.h"
+#include "dungeon/dungeon_builder.h"
+#include "dungeon/room.h"
+#include "dungeon/room_node_type.h"
+#include "enemies/enemy.h"
+#include "enemies/enemy_ai.h"
+#include "enemies/path_finding/room_path_grid.h"
+#include "enemies/states/ai_state_factory.h"
+#include "engine/assets/assets.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/save/save_system.h"
+#include "foundation/run/game_manager.h"
+#include "foundation/run/game_scenes.h"
+#include "foundation/run/player_account_manager.h"
+#include "foundation/settings.h"
+#include "player/character.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace Duskreach::Foundation {
+namespace {
+
+// The run scene with the shipped data: a fighting room the player comes into fills with the
+// designer kinds the spawner drew, on pooled bodies, they walk the room's grid to the player and hit.
+TEST(RunSceneFightTest, AFightingRoomFillsWithEnemiesThatChaseAndHit) {
+    Engine::Assets::Reset();
+    Engine::SaveSystem::Reset();
+    // The kinds drawn and where they stand come from the shared random source: fix it, so that
+    // the fight is the same on every run (some draws give only the stationary kind).
+    Engine::Random::InitState(1);
+    Testing::TempFolder folder;
+    Engine::SaveSystem::SetFile(folder / "save.json");
+    Testing::LogCapture log(Engine::LogLevel::Error);
+    {
+        Engine::World world;
+        GameScenes::Register(world);
+        PlayerAccountManager& account = PlayerAccountManager::Instance();
+        world.scenes().Load(Settings::loginSceneName);
+        for (int i = 0; i < 10 && !account.CharacterAssetLoaded; ++i) world.Step(1.f / 60.f);
+        ASSERT_TRUE(account.CharacterAssetLoaded);
+        account.ChangeCharacter("Warrior");
+        world.scenes().Load(Settings::runSceneName);
+        world.StepFrames(30, 1.f / 60.f);
+        // The entrance stays empty.
+        world.StepFrames(60, 1.f / 60.f);
+        EXPECT_TRUE(Enemies::Enemy::AliveEnemies().empty());
+        // The player comes into the floor's first fighting room.
+        Dungeon::Room* fight = nullptr;
+        for (const auto& [id, room] : Dungeon::DungeonBuilder::Instance()->dungeonBuilderRoomDictionary)
+            if (!fight && !room->roomNodeType->isEntrance && !room->roomNodeType->isBossRoom && !room->spawnPositionArray.empty())
+                fight = room;
+        ASSERT_NE(fight, nullptr);
+        Player::Character* character = GameManager::Instance()->GetCharacter();
+        ASSERT_NE(character, nullptr);
+        character->object().SetPosition({(fight->lowerBounds.x + fight->upperBounds.x) / 2.f + 0.5f,
+                                         (fight->lowerBounds.y + fight->upperBounds.y) / 2.f + 0.5f, 0.f});
+        std::vector<Enemies::Enemy*> enemies;
+        for (int i = 0; i < 900 && enemies.empty(); ++i) {
+            world.Step(1.f / 60.f);
+            enemies = Enemies::Enemy::AliveEnemies();
+        }
+        ASSERT_FALSE(enemies.empty());
+        EXPECT_LE(enemies.size(), static_cast<std::size_t>(Dungeon::EnemySpawner::Instance()->roomEnemiesCount.at(fight->id).first));
+        EXPECT_EQ(Dungeon::EnemySpawner::Instance()->GetAliveEnemies().size(), enemies.size());
+        // A room that starts without enemies (a quiet chest room) may already have opened the boss stage.
+        const GameState state = GameManager::Instance()->gameState;
+        EXPECT_TRUE(state == GameState::EngagingEnemies || state == GameState::EngagingBoss) << static_cast<int>(state);
+
+        const auto* grid = Enemies::PathFinding::RoomPathGridSource::CurrentGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->PenaltyAt(0, 0), 0) << "the room's wall tiles are closed";
+        EXPECT_EQ(grid->PenaltyAt(2, 2), 1) << "the preferred path";
+
+        const int before = character->health->GetCurrentHp();
+        bool chased = false;
+        for (int i = 0; i < 60 * 20 && character->health->GetCurrentHp() == before; ++i) {
+            world.Step(1.f / 60.f);
+            for (Enemies::Enemy* e : Enemies::Enemy::AliveEnemies())
+                if (auto* ai = e->object().GetComponent<Enemies::EnemyAI>(); ai && ai->currentState == ai->states().Find("Chase"))
+                    chased = true;
+        }
+        EXPECT_TRUE(chased);
+        EXPECT_LT(character->health->GetCurrentHp(), before) << "an enemy's blow landed";
+    }
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "")) << (log.entries().empty() ? "" : log.entries().front().message);
+    Engine::SaveSystem::SetFile({});
+    Engine::SaveSystem::Reset();
+    Engine::Assets::Reset();
+}
+
+}  // namespace
+}  // namespace Duskreach::Foundation

@@ -1,0 +1,113 @@
+// Spending a skill point in the run scene: the "+" lights with a level-up, the window shows the
+// slot's cards and a chosen card changes the skill; and the run passives across a Continue.
+#include "combat/character_events.h"
+#include "combat/entity_stats.h"
+#include "engine/canvas/button.h"
+#include "engine/core/world.h"
+#include "foundation/run/game_manager.h"
+#include "foundation/run/tower_save_manager.h"
+#include "passives/passive_library.h"
+#include "passives/player_passives_manager.h"
+#include "passives/stat_passive_component.h"
+#include "player/character.h"
+#include "player/character_skill_manager.h"
+#include "support/run_fixture.h"
+#include "ui/skill_upgrade_display.h"
+#include "ui/skill_upgrader_ui.h"
+
+#include <gtest/gtest.h>
+
+namespace Duskreach::UI {
+namespace {
+
+using Player::SkillAction;
+
+template <class T>
+T* Find(Engine::World& world, std::string_view name) {
+    Engine::Object* o = world.Find(name);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+TEST(SkillUpgradeWindowTest, ALevelUpLightsThePlusAndAChosenCardChangesTheSkill) {
+    Testing::RunFixture game(3, true);
+    game.EnterTitle();
+    game.EnterRun(0);
+    Player::Character* character = game.run().GetCharacter();
+    ASSERT_NE(character, nullptr);
+    Player::CharacterSkillManager& book = *character->skillManager;
+    auto* plus = Find<SkillPointButton>(game.world(), "SkillPointA");
+    auto* window = Find<SkillUpgraderUI>(game.world(), "SkillUpgrader");
+    ASSERT_NE(plus, nullptr);
+    ASSERT_NE(window, nullptr);
+    game.Frames(1);
+    EXPECT_FALSE(plus->lit());
+
+    character->characterEvents->InvokeLevelUpEvent();
+    game.Frames(1);
+    EXPECT_TRUE(plus->lit()) << "a level-up brings a point";
+    plus->Press();
+    ASSERT_TRUE(window->isOpen());
+    int shown = 0;
+    for (auto& card : window->skillUpgradeDisplays)
+        if (card && card->object().activeSelf()) ++shown;
+    EXPECT_EQ(shown, 3);
+    SkillUpgradeDisplay& first = *window->skillUpgradeDisplays[0];
+    EXPECT_FALSE(first.upgradeButton->interactable()) << "not at once";
+    game.Seconds(0.6f);
+    ASSERT_TRUE(first.upgradeButton->interactable());
+
+    const Engine::Json before(book.SkillUpgrades().at(SkillAction::A));
+    first.upgradeButton->onClick.Invoke();
+    EXPECT_EQ(book.GetSkillUpgradeLevel(SkillAction::A), 2);
+    EXPECT_EQ(book.GetAvailableSkillUpgrades(), 0);
+    EXPECT_NE(Engine::Json(book.SkillUpgrades().at(SkillAction::A)), before) << "the card changed the slot";
+    window->skillUpgradeDisplays[1]->UpgradeSkill();
+    EXPECT_EQ(book.GetSkillUpgradeLevel(SkillAction::A), 2) << "one choice locks every card";
+    game.Seconds(0.6f);
+    EXPECT_FALSE(window->isOpen());
+    EXPECT_FALSE(plus->lit());
+}
+
+TEST(SkillUpgradeWindowTest, AdditiveStatBoostsComeBackWithTheirWholeTotalOnContinue) {
+    Testing::RunFixture game(3, true);
+    game.EnterTitle();
+    game.EnterRun(0);
+    Player::Character* character = game.run().GetCharacter();
+    ASSERT_NE(character, nullptr);
+    auto* passives = character->object().GetComponent<Passives::PlayerPassivesManager>();
+    ASSERT_NE(passives, nullptr) << "the run gives the player its passive list";
+    Passives::PassiveLibrary::Reset();
+    Passives::PassiveRef grade1, grade2;
+    for (const auto& p : Passives::PassiveLibrary::All()) {
+        if (p->passiveName == "Vigor" && p->passiveGrade == 1) grade1 = p;
+        if (p->passiveName == "Vigor" && p->passiveGrade == 2) grade2 = p;
+    }
+    ASSERT_TRUE(grade1 && grade2);
+    const float fresh = character->entityStats->StatValue(Combat::Stats::HP);
+    passives->AddPassive(grade1);
+    passives->AddPassive(grade2);
+    ASSERT_FLOAT_EQ(character->entityStats->StatValue(Combat::Stats::HP) - fresh, 25.f);
+    game.saves().SaveData();
+    const Foundation::TowerSaveData record = game.saves().SaveTowerData();
+    ASSERT_EQ(record.characterRunData.passivesAcquired.size(), 2u);
+
+    game.Restart();
+    game.EnterTitle();
+    game.EnterRun(0);
+    Player::Character* again = game.run().GetCharacter();
+    ASSERT_NE(again, nullptr);
+    const float restartFresh = again->entityStats->StatValue(Combat::Stats::HP);
+    game.saves().LoadTowerData(record);
+    game.Frames(5);
+    again = game.run().GetCharacter();
+    EXPECT_EQ(again->object().GetComponent<Passives::PlayerPassivesManager>()->PassivesAcquired().size(), 2u);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FLOAT_EQ(again->entityStats->StatValue(Combat::Stats::HP) - restartFresh, 25.f) << "not 15";
+    auto* component = again->object().GetComponentInChildren<Passives::StatPassiveComponent>();
+    ASSERT_NE(component, nullptr);
+    EXPECT_FLOAT_EQ(component->StatValue(Combat::Stats::HP), 25.f);
+    EXPECT_EQ(again->object().GetComponent<Passives::PlayerPassivesManager>()->CheckPassiveGrade(*grade1), 2);
+}
+
+}  // namespace
+}  // namespace Duskreach::UI

@@ -1,0 +1,113 @@
+#include "ui/skill_upgrade_layout.h"
+
+#include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/text.h"
+#include "engine/canvas/widget_builders.h"
+#include "engine/core/world.h"
+#include "foundation/utils.h"
+#include "ui/skill_upgrade_display.h"
+#include "ui/skill_upgrader_ui.h"
+
+#include <array>
+#include <string>
+
+namespace Duskreach::UI {
+
+namespace {
+
+using Engine::Color;
+using Engine::Object;
+using Engine::RectTransform;
+using Engine::Vec2;
+
+constexpr int kCards = 3;
+constexpr float kCardWidth = 400.f;
+constexpr float kCardHeight = 540.f;
+constexpr float kCardGap = 460.f;
+// Above the skill bar, from the lower right corner.
+constexpr std::array<Vec2, 4> kPlusAt{{{-700.f, 262.f}, {-520.f, 262.f}, {-340.f, 262.f}, {-160.f, 262.f}}};
+
+Engine::Text& Label(Object& parent, std::string name, Vec2 at, Vec2 size, float fontSize, Color colour = Color::White(),
+                    bool wrap = false) {
+    return Engine::CreateLabel(parent, std::move(name), RectTransform::At({0.5f, 0.5f}, at, size),
+                               Engine::TextDef{.text = "", .fontSize = fontSize, .color = colour, .wrap = wrap});
+}
+
+SkillUpgradeDisplay& Card(Object& window, int index) {
+    Object& card = window.world().CreateObject("UpgradeCard" + std::to_string(index), &window);
+    card.AddComponent<RectTransform>(
+        RectTransform::At({0.5f, 0.5f}, {(static_cast<float>(index) - 1.f) * kCardGap, -20.f}, {kCardWidth, kCardHeight}));
+    card.AddComponent<Engine::CanvasGroup>();
+    auto& background = card.AddComponent<Engine::Image>(Engine::ImageDef{.color = {0.3f, 0.3f, 0.4f, 1.f}});
+    Engine::Image& inner = Engine::CreatePanel(card, "Inner", RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {kCardWidth - 16.f, kCardHeight - 16.f}),
+                                               {0.08f, 0.08f, 0.12f, 0.96f});
+    inner.SetRaycastTarget(false);
+    Object& iconObject = window.world().CreateObject("Icon", &card);
+    iconObject.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.5f}, {0.f, 170.f}, {120.f, 120.f}));
+    auto& icon = iconObject.AddComponent<Engine::Image>(Engine::ImageDef{.raycastTarget = false});
+    auto& button = card.AddComponent<Engine::Button>();
+    auto& display = card.AddComponent<SkillUpgradeDisplay>();
+    display.backgroundImage = &background;
+    display.upgradeIcon = &icon;
+    display.upgradeButton = &button;
+    display.upgradeName = &Label(card, "Name", {0.f, 70.f}, {kCardWidth - 40.f, 50.f}, 34.f, {1.f, 0.85f, 0.45f, 1.f});
+    display.upgradeDescription = &Label(card, "Description", {0.f, -60.f}, {kCardWidth - 50.f, 160.f}, 26.f, Color::White(), true);
+    display.upgradeDescriptionText = &Label(card, "UpgradeLine", {0.f, -10.f}, {kCardWidth - 50.f, 40.f}, 26.f);
+    display.upgradeValueText = &Label(card, "UpgradeValue", {0.f, -60.f}, {kCardWidth - 50.f, 60.f}, 48.f, {0.45f, 1.f, 0.5f, 1.f});
+    display.malusDescriptionText = &Label(card, "MalusLine", {0.f, -140.f}, {kCardWidth - 50.f, 40.f}, 24.f, {1.f, 0.6f, 0.6f, 1.f});
+    display.malusValueText = &Label(card, "MalusValue", {0.f, -185.f}, {kCardWidth - 50.f, 50.f}, 36.f, {1.f, 0.4f, 0.4f, 1.f});
+    Engine::Handle<SkillUpgradeDisplay> handle(&display);
+    button.onClick.AddListener([handle] {
+        if (SkillUpgradeDisplay* d = handle.get()) d->UpgradeSkill();
+    });
+    display.InitializeSkillUpgrade();
+    return display;
+}
+
+}  // namespace
+
+SkillUpgraderUI& BuildSkillUpgradeWindow(Engine::World& world) {
+    Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, "SkillUpgrades", 20);
+    Object& root = canvas.object();
+    auto& upgrader = world.CreateObject("SkillUpgrader", &root).AddComponent<SkillUpgraderUI>();
+
+    // The "+" buttons come first, so the open window draws over them.
+    static constexpr const char* kNames[] = {"A", "B", "C", "D"};
+    for (int i = 0; i < 4; ++i) {
+        Object& holder = world.CreateObject(std::string("SkillPoint") + kNames[i], &root);
+        holder.AddComponent<RectTransform>(RectTransform::At({1.f, 0.f}, kPlusAt[static_cast<std::size_t>(i)], {64.f, 64.f}));
+        auto& point = holder.AddComponent<SkillPointButton>();
+        point.slot = static_cast<Player::SkillAction>(i);
+        Engine::Button& plus = Engine::CreateButton(holder, "Plus", RectTransform::Stretch(), "+",
+                                                    Engine::WidgetStyle{.background = {0.95f, 0.7f, 0.15f, 1.f}, .fontSize = 44.f});
+        Engine::Handle<SkillPointButton> pointHandle(&point);
+        plus.onClick.AddListener([pointHandle] {
+            if (SkillPointButton* p = pointHandle.get()) p->Press();
+        });
+        point.face = &plus.object();
+        plus.object().SetActive(false);
+    }
+    Object& window = world.CreateObject("SkillUpgraderWindow", &root);
+    window.AddComponent<RectTransform>(RectTransform::Stretch());
+    window.AddComponent<Engine::CanvasGroup>();
+    window.AddComponent<Engine::Image>(Engine::ImageDef{.color = {0.f, 0.f, 0.f, 0.72f}});
+    Engine::CreateLabel(window, "Title", RectTransform::At({0.5f, 0.5f}, {0.f, 360.f}, {900.f, 70.f}),
+                        Engine::TextDef{.text = Foundation::Utils::LocalizeString("ChooseUpgrade", "Table_Stats"), .fontSize = 48.f,
+                                        .wrap = false});
+    upgrader.skillUpgraderWindow = &window;
+    for (int i = 0; i < kCards; ++i) upgrader.skillUpgradeDisplays.push_back(&Card(window, i));
+    Engine::Button& close = Engine::CreateButton(window, "CloseButton", RectTransform::At({1.f, 1.f}, {-110.f, -90.f}, {120.f, 90.f}), "X");
+    Engine::Handle<SkillUpgraderUI> handle(&upgrader);
+    close.onClick.AddListener([handle] {
+        if (SkillUpgraderUI* u = handle.get()) u->CloseUpgraderWindow();
+    });
+    upgrader.closeButton = &close.object();
+    window.SetActive(false);
+
+    return upgrader;
+}
+
+}  // namespace Duskreach::UI

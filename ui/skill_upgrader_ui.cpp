@@ -1,0 +1,131 @@
+#include "ui/skill_upgrader_ui.h"
+
+#include "combat/character_events.h"
+#include "combat/combat_events.h"
+#include "engine/canvas/canvas.h"
+#include "engine/core/time.h"
+#include "foundation/current_character.h"
+#include "foundation/utils.h"
+#include "player/character.h"
+#include "player/character_skill_manager.h"
+#include "ui/skill_upgrade_display.h"
+
+#include <algorithm>
+
+namespace Duskreach::UI {
+
+void SkillUpgraderUI::FindCharacter() {
+    Player::Character* found = Foundation::FindCurrentCharacter().character;
+    if (!found || found == character_.get()) return;
+    character_ = found;
+    if (Player::CharacterEvents* events = found->characterEvents.get()) {
+        Keep(events->OnShowSkillUpgrades.Subscribe(this, &SkillUpgraderUI::CharacterEvents_OnShowSkillUpgrades));
+        Keep(events->OnShowSkillModifications.Subscribe(this, &SkillUpgraderUI::CharacterEvents_OnShowSkillModifications));
+        Keep(events->OnSkillUpgradeSelected.Subscribe(
+            [this](Player::SkillAction, Player::SkillUpgrade, std::uint8_t index) { CloseUpgraderWindow(index); }));
+        Keep(events->OnSkillModificationSelected.Subscribe(
+            [this](Player::SkillAction, const Player::SkillModificationSO*, std::uint8_t index) { CloseUpgraderWindow(index); }));
+    }
+    for (auto& card : skillUpgradeDisplays)
+        if (SkillUpgradeDisplay* d = card.get()) d->SetCharacter(found);
+}
+
+bool SkillUpgraderUI::isOpen() const {
+    const Engine::Object* window = skillUpgraderWindow.get();
+    return window && window->activeSelf();
+}
+
+void SkillUpgraderUI::ClearUpgradeDisplays() {
+    if (Engine::Object* close = closeButton.get()) close->SetActive(false);
+    for (auto& card : skillUpgradeDisplays) {
+        if (SkillUpgradeDisplay* d = card.get()) {
+            d->InitializeSkillUpgrade();
+            d->object().SetActive(false);
+        }
+    }
+}
+
+void SkillUpgraderUI::Open() {
+    closingLeft_ = -1.f;
+    ClearUpgradeDisplays();
+    if (Engine::Object* window = skillUpgraderWindow.get()) window->SetActive(true);
+    if (Engine::Object* close = closeButton.get()) close->SetActive(true);
+}
+
+void SkillUpgraderUI::CharacterEvents_OnShowSkillUpgrades(Player::SkillAction slot, const std::vector<Player::SkillUpgrade>& upgrades) {
+    Open();
+    const std::size_t count = std::min(upgrades.size(), skillUpgradeDisplays.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        SkillUpgradeDisplay* d = skillUpgradeDisplays[i].get();
+        if (!d) continue;
+        d->object().SetActive(true);
+        d->InitializeSkillUpgrade();
+        d->SetSkillUpgrade(slot, upgrades[i], static_cast<std::uint8_t>(i));
+    }
+}
+
+void SkillUpgraderUI::CharacterEvents_OnShowSkillModifications(Player::SkillAction slot,
+                                                               const std::vector<const Player::SkillModificationSO*>& mods) {
+    Open();
+    const std::size_t count = std::min(mods.size(), skillUpgradeDisplays.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        SkillUpgradeDisplay* d = skillUpgradeDisplays[i].get();
+        if (!d) continue;
+        d->object().SetActive(true);
+        d->InitializeSkillUpgrade();
+        d->SetSkillModification(slot, mods[i], static_cast<std::uint8_t>(i));
+    }
+}
+
+void SkillUpgraderUI::CloseUpgraderWindow(std::uint8_t index) {
+    chosen_ = index;
+    closingLeft_ = kCloseSeconds;
+}
+
+void SkillUpgraderUI::CloseUpgraderWindow() {
+    closingLeft_ = -1.f;
+    ClearUpgradeDisplays();
+    if (Engine::Object* window = skillUpgraderWindow.get()) window->SetActive(false);
+}
+
+void SkillUpgraderUI::Tick() {
+    FindCharacter();
+    if (closingLeft_ < 0.f) return;
+    closingLeft_ -= Engine::Time::unscaledDeltaTime();
+    const float t = std::clamp(1.f - closingLeft_ / kCloseSeconds, 0.f, 1.f);
+    for (auto& card : skillUpgradeDisplays) {
+        SkillUpgradeDisplay* d = card.get();
+        if (!d || !d->object().activeSelf()) continue;
+        if (d->CheckIndex(chosen_)) {
+            // Up to 1.1 in the first half, back to 1 in the second.
+            const float s = t < 0.5f ? 1.f + 0.1f * (1.f - (1.f - 2.f * t) * (1.f - 2.f * t)) : 1.1f - 0.1f * (2.f * t - 1.f) * (2.f * t - 1.f);
+            d->object().SetLocalScale({s, s, 1.f});
+        } else if (Engine::CanvasGroup* group = d->UpgradeCanvas()) {
+            group->alpha = std::max(0.f, 1.f - t * 2.f);
+        }
+    }
+    if (closingLeft_ <= 0.f) CloseUpgraderWindow();
+}
+
+// ---- the "+" of a slot -----------------------------------------------------------------------
+
+void SkillPointButton::Tick() {
+    const Player::Character* c = Foundation::FindCurrentCharacter().character;
+    const Player::CharacterSkillManager* book = c ? c->skillManager.get() : nullptr;
+    lit_ = book && book->HasSkill(slot) && book->GetAvailableSkillUpgrades() > 0;
+    if (Engine::Object* f = face.get(); f && f->activeSelf() != lit_) f->SetActive(lit_);
+}
+
+void SkillPointButton::Press() {
+    const Player::Character* c = Foundation::FindCurrentCharacter().character;
+    Player::CharacterSkillManager* book = c ? c->skillManager.get() : nullptr;
+    if (!book || !lit_) return;
+    if (!book->CanUpgradeSkill(slot)) {
+        if (Combat::CombatEvents* hub = c->combatEvents.get())
+            hub->InvokeSpawnFeedbackTextEvent(Foundation::Utils::LocalizeString("UpgradeLimit", "Table_Stats"));
+        return;
+    }
+    book->UpgradeSkill(slot);
+}
+
+}  // namespace Duskreach::UI

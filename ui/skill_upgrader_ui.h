@@ -1,0 +1,69 @@
+#pragma once
+// The window in which a skill point is spent: it opens on the skill book's offer for a slot,
+// lays the offers out on its cards and closes after a choice (the chosen card pulses, the others
+// fade) or on its close button. Its timing runs on real time.
+#include "combat/skill_upgrade.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
+#include "foundation/skill_action.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Duskreach::Player {
+class Character;
+class SkillModificationSO;
+}  // namespace Duskreach::Player
+
+namespace Duskreach::UI {
+
+class SkillUpgradeDisplay;
+
+class SkillUpgraderUI : public Engine::Component {
+public:
+    static constexpr float kCloseSeconds = 0.4f;
+
+    Engine::ObjectHandle skillUpgraderWindow;
+    Engine::ObjectHandle closeButton;
+    std::vector<Engine::Handle<SkillUpgradeDisplay>> skillUpgradeDisplays;
+
+    bool isOpen() const;
+    Player::Character* character() const { return character_.get(); }
+    void CharacterEvents_OnShowSkillUpgrades(Player::SkillAction slot, const std::vector<Player::SkillUpgrade>& upgrades);
+    void CharacterEvents_OnShowSkillModifications(Player::SkillAction slot, const std::vector<const Player::SkillModificationSO*>& mods);
+    void CloseUpgraderWindow(std::uint8_t index);
+    // The close button: no choice.
+    void CloseUpgraderWindow();
+    void ClearUpgradeDisplays();
+
+protected:
+    void Tick() override;
+
+private:
+    void Open();
+    void FindCharacter();
+
+    Engine::Handle<Player::Character> character_;
+    float closingLeft_ = -1.f;
+    std::uint8_t chosen_ = 0;
+};
+
+// The "+" of one skill slot: shown while the player has points for that slot; a press opens
+// the slot's offer, or tells the player the slot is at its limit.
+class SkillPointButton : public Engine::Component {
+public:
+    Player::SkillAction slot = Player::SkillAction::A;
+    Engine::ObjectHandle face;
+
+    void Press();
+    bool lit() const { return lit_; }
+
+protected:
+    void Tick() override;
+
+private:
+    bool lit_ = false;
+};
+
+}  // namespace Duskreach::UI
