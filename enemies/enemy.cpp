@@ -83,8 +83,17 @@ int Enemy::CurrentFloor() {
     return run ? std::max(run->GetCurrentFloor(), 1) : 1;
 }
 
-std::vector<Enemy*> Enemy::AliveEnemies() {
-    std::vector<Enemy*> out;
+namespace {
+bool aliveDirty = true;
+}
+
+void Enemy::AliveEnemiesChanged() { aliveDirty = true; }
+
+const std::vector<Enemy*>& Enemy::AliveEnemies() {
+    static std::vector<Enemy*> out;
+    if (!aliveDirty) return out;
+    aliveDirty = false;
+    out.clear();  // keeps its capacity
     auto& spawned = Spawned();
     std::erase_if(spawned, [](const Engine::Handle<Enemy>& e) { return !e; });
     for (const auto& e : spawned)
@@ -121,9 +130,15 @@ void Enemy::OnEnable() {
     Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &Enemy::HandleGameEvent));
 }
 
-void Enemy::OnDisable() { fadeRoutine_.Kill(); }
+void Enemy::OnDisable() {
+    fadeRoutine_.Kill();
+    AliveEnemiesChanged();
+}
 
-void Enemy::OnDestroy() { fadeRoutine_.Kill(); }
+void Enemy::OnDestroy() {
+    fadeRoutine_.Kill();
+    AliveEnemiesChanged();
+}
 
 void Enemy::SetUpEnemyPrefab(std::shared_ptr<const EnemyPrefabConfig> config) {
     if (!config) return;
@@ -195,6 +210,7 @@ void Enemy::InitialiseEnemy(std::shared_ptr<const EnemyDetailsSO> kind, int spaw
     auto& spawned = Spawned();
     if (std::find(spawned.begin(), spawned.end(), Engine::Handle<Enemy>(this)) == spawned.end()) spawned.emplace_back(this);
     object().SetActive(true);
+    AliveEnemiesChanged();
     if (Combat::CombatEvents* hub = combatEvents.get()) hub->InvokeEnemySpawnedEvent(kind.get());
 }
 
@@ -244,6 +260,7 @@ void Enemy::EnemyDestroyed(Engine::Handle<Combat::EntityStats> killer) {
     // A body is destroyed once per life: hits landing while it dies count for nothing.
     if (destroyedThisLife_ || !EnemyDetails) return;
     destroyedThisLife_ = true;
+    AliveEnemiesChanged();
     // The death state may return the body to the pool inside the destroy event.
     const std::shared_ptr<const EnemyDetailsSO> kind = EnemyDetails;
     const int level = Level;

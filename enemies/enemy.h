@@ -111,8 +111,13 @@ public:
     // The current floor from 1; 1 outside a run.
     static int CurrentFloor();
 
-    // The living enemies of the scene, spawned and not dead, in spawn order.
-    static std::vector<Enemy*> AliveEnemies();
+    // The living enemies of the scene, spawned and not dead, in spawn order. One list kept for
+    // the scene and brought up to date only after a spawn, a death or a body leaving, so the
+    // brains' frequent range checks read it without allocating. Do not hold it across a spawn
+    // or a death.
+    static const std::vector<Enemy*>& AliveEnemies();
+    // Marks the list for a refresh on its next read.
+    static void AliveEnemiesChanged();
 
 protected:
     void OnCreate() override;

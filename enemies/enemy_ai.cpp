@@ -59,7 +59,8 @@ void EnemyAI::OnEnable() {
         Keep(hub->OnConditionApplied.Subscribe(this, &EnemyAI::CombatEvents_OnConditionApplied));
         Keep(hub->OnEnemyCdReduction.Subscribe([this](float reduction, float duration) {
             cdReduction_.Kill();
-            ActionCooldown *= 1.f - reduction / 100.f;
+            cdReductionPercent = reduction;
+            RecomputeActionCooldown();
             cdReduction_ = Engine::Routines::Start(*this, CdReductionRoutine(this, duration));
         }));
         Keep(hub->OnCrowdControlImmunity.Subscribe(this, &EnemyAI::SetCrowdControlImmunity));
@@ -136,7 +137,11 @@ void EnemyAI::InitializeEnemyAI(const EnemyDetailsSO& d) {
     const int level = enemy ? enemy->Level : 1;
     spacingBehaviour = d.spacingBehaviour;
     StationaryBehaviour = d.stationaryBehaviour;
-    ActionCooldown = d.actionCooldown;
+    baseActionCooldown = d.actionCooldown;
+    actionCooldownFactor = 1.f;
+    cdReductionPercent = 0.f;
+    cdReduction_.Kill();
+    RecomputeActionCooldown();
     maxChaseTime = d.maxChaseTime;
     AggroRange = d.aggroRange + d.aggroRangeScaler * static_cast<float>(std::max(0, level - d.aggroStartScalingLevel));
     ChaseRange = std::max(d.chaseRange, AggroRange);
@@ -185,16 +190,21 @@ Engine::Routine EnemyAI::DistanceCheckRoutine(Engine::Handle<EnemyAI> self) {
 Engine::Routine EnemyAI::CdReductionRoutine(Engine::Handle<EnemyAI> self, float duration) {
     co_await Engine::WaitSeconds(duration);
     if (!self) co_return;
-    if (const EnemyDetailsSO* d = self->kind()) self->ActionCooldown = d->actionCooldown;
+    self->cdReductionPercent = 0.f;
+    self->RecomputeActionCooldown();
 }
 
 void EnemyAI::StateTick(float deltaTime) {
     if (currentCombatIdleTime < ActionCooldown) currentCombatIdleTime += deltaTime;
     if (currentState) currentState->UpdateState();
-    std::vector<const Ability*> keys;
-    keys.reserve(moveSetCooldowns.size());
-    for (const auto& [ability, left] : moveSetCooldowns) keys.push_back(ability);
-    for (const Ability* ability : keys) {
+    TickMoveCooldowns(deltaTime);
+}
+
+void EnemyAI::TickMoveCooldowns(float deltaTime) {
+    // A state's update may start a cooldown; count over the keys as they were.
+    cooldownKeys_.clear();
+    for (const auto& [ability, left] : moveSetCooldowns) cooldownKeys_.push_back(ability);
+    for (const Ability* ability : cooldownKeys_) {
         auto it = moveSetCooldowns.find(ability);
         if (it == moveSetCooldowns.end()) continue;
         it->second -= deltaTime;
@@ -231,7 +241,7 @@ bool EnemyAI::UtilityHolds(const Move& move, MoveUtilityType type, const Combat:
         case MoveUtilityType::HPSelf: return move.hpSelfPercent < value;
         case MoveUtilityType::HPPlayer: return move.hpPlayerPercent < value;
         case MoveUtilityType::AlliesInRange: {
-            const std::vector<Enemy*> alive = Enemy::AliveEnemies();
+            const std::vector<Enemy*>& alive = Enemy::AliveEnemies();
             int n = 0;
             if (move.checkGlobalAlliesInRange)
                 n = static_cast<int>(alive.size());

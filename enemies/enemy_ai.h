@@ -46,6 +46,7 @@ namespace Duskreach::Enemies {
 class Enemy;
 class EnemyDetailsSO;
 class EnemyPhase;
+class BossAI;
 namespace States {
 class EnemyBaseState;
 class AIStateFactory;
@@ -140,8 +141,19 @@ public:
     Engine::Vec3 GetChaseOffsetPosition() const;
     Engine::Vec3 FindPositionFurthestFromTarget(int numberOfRays, float angleSpread, float range);
     Engine::Vec3 FindPositionInLineOfSight(Engine::Vec3 target, int numberOfRays, float angleSpread, float range);
-    void EnterDeathState(bool selfDestruct);
-    void SetActionCooldown(float seconds) { ActionCooldown = seconds; }
+    virtual void EnterDeathState(bool selfDestruct);
+    // The action cooldown is the kind's value times the room's boss factor times what a running
+    // cooldown reduction leaves; each factor is kept on its own so none compounds or is lost.
+    void SetActionCooldown(float seconds) {
+        baseActionCooldown = seconds;
+        RecomputeActionCooldown();
+    }
+    void RecomputeActionCooldown() { ActionCooldown = baseActionCooldown * actionCooldownFactor * (1.f - cdReductionPercent / 100.f); }
+    float baseActionCooldown = 1.f;
+    float actionCooldownFactor = 1.f;
+    float cdReductionPercent = 0.f;
+    // The boss brain answers itself; an ordinary brain none.
+    virtual BossAI* AsBoss() { return nullptr; }
     void PhaseMoveSetWeights(const std::vector<std::shared_ptr<const Move>>& moveSet);
     void UpdatePhaseMoveSetWeights(MoveUtilityType type, const Combat::Element* element, const Combat::Reaction* reaction,
                                    float value);
@@ -174,34 +186,37 @@ public:
     void AnimEvent_PerformRangedAttack() { PerformRangedAttack(); }
 
     // The brain's own handlers, public for the hubs and for tests.
-    void CombatEvents_OnEnemySpawned(const EnemyDetailsSO* details);
-    void CombatEvents_OnTakeDamage(float healthPercent, int currentHealth, const Combat::DamageResult& result);
+    virtual void CombatEvents_OnEnemySpawned(const EnemyDetailsSO* details);
+    virtual void CombatEvents_OnTakeDamage(float healthPercent, int currentHealth, const Combat::DamageResult& result);
     void CombatEvents_OnConditionApplied(ConditionType type, float duration, float value, Engine::Vec3 source,
                                          Combat::EntityStats* applier);
     void CombatEvents_OnConditionsCleansed(bool all, ConditionType type);
     void CombatEvents_OnEnemyActionPerformed();
-    void OnGameEventHandler(std::string_view message);
+    virtual void OnGameEventHandler(std::string_view message);
     void OnEnemyDamagedHandler(Engine::Handle<Enemy> damaged, const Combat::DamageResult& result, Combat::ReactionType reaction,
                                Player::PassiveCategory category, Player::SkillAction action);
-    void StateTick(float deltaTime);
+    virtual void StateTick(float deltaTime);
+    // Counts the move cooldowns down; expired ones go.
+    void TickMoveCooldowns(float deltaTime);
     void ResetEnemyAI();
 
 protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void InitializeEnemyAI(const EnemyDetailsSO& details);
+    static Engine::Routine StateTickRoutine(Engine::Handle<EnemyAI> self);
+    Engine::RoutineHandle stateTick_;
 
 private:
-    void InitializeEnemyAI(const EnemyDetailsSO& details);
     bool UtilityHolds(const Move& move, MoveUtilityType type, const Combat::Element* element, const Combat::Reaction* reaction,
                       float value);
     void AdjustFireDirection();
-    static Engine::Routine StateTickRoutine(Engine::Handle<EnemyAI> self);
     static Engine::Routine DistanceCheckRoutine(Engine::Handle<EnemyAI> self);
     static Engine::Routine CdReductionRoutine(Engine::Handle<EnemyAI> self, float duration);
 
     std::unique_ptr<States::AIStateFactory> states_;
-    Engine::RoutineHandle stateTick_;
+    std::vector<const Ability*> cooldownKeys_;  // scratch of the cooldown countdown
     Engine::RoutineHandle distanceCheck_;
     Engine::RoutineHandle cdReduction_;
 };

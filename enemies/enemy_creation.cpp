@@ -42,9 +42,10 @@ std::optional<EnemyKind> LoadEnemyKind(std::string_view address) {
 
 Enemy* CreateEnemy(const EnemyKind& kind, Engine::Vec3 position, int spawnNumber) {
     Foundation::PoolManager* pools = Foundation::PoolManager::Instance();
-    Enemy* enemy = pools ? pools->GetFromPool<Enemy>(kEnemyTemplateKey, position) : nullptr;
+    const char* body = kind.look && kind.look->bossBody ? kBossTemplateKey : kEnemyTemplateKey;
+    Enemy* enemy = pools ? pools->GetFromPool<Enemy>(body, position) : nullptr;
     if (!enemy) {
-        Engine::Log::Error("No pooled enemy body ({}) to spawn {}", kEnemyTemplateKey,
+        Engine::Log::Error("No pooled enemy body ({}) to spawn {}", body,
                            kind.details ? kind.details->enemyName : std::string("an enemy"));
         return nullptr;
     }

@@ -17,6 +17,9 @@
 #include "engine/flow/routine_scheduler.h"
 #include "engine/physics/rigidbody.h"
 #include "foundation/settings.h"
+#include "foundation/settings_type.h"
+#include "foundation/sound_effect_manager.h"
+#include "foundation/utils.h"
 
 #include <cmath>
 
@@ -27,6 +30,8 @@ using PathFinding::RoomPathGrid;
 using Dungeon::Cell;
 
 void EnemyPathFinding::OnCreate() {
+    // Room for the paths of a large room, so rebuilds in a fight do not grow it.
+    movementSteps.reserve(kPathReserve);
     enemy_ = object().GetComponent<Enemy>();
     motion_ = object().GetComponent<Combat::MotionEvents>();
 }
@@ -46,13 +51,14 @@ void EnemyPathFinding::OnEnable() {
 }
 
 void EnemyPathFinding::OnDisable() {
+    StopFollowing();
     follower_.Kill();
     ticking_ = false;
 }
 
 void EnemyPathFinding::StopMove() {
     shouldMove = false;
-    follower_.Kill();
+    StopFollowing();
     if (Combat::MotionEvents* motion = motion_.get()) motion->InvokePositionReachedEvent();
 }
 
@@ -94,7 +100,7 @@ void EnemyPathFinding::Tick() {
         return;
     }
     if (!shouldMove || AbilityMotion) {
-        follower_.Kill();
+        StopFollowing();
         return;
     }
     MoveEnemy();
@@ -110,9 +116,7 @@ void EnemyPathFinding::MoveEnemy() {
     currentEnemyPathRebuildCooldown = kRebuildCooldown;
     if (!CreatePath(referencePosition)) return;  // an old path still running is left to finish
     if (Combat::MotionEvents* motion = motion_.get()) motion->InvokeIdleEvent();
-    follower_.Kill();
-    follower_ = Engine::Routines::Start(*this, FollowRoutine(this, ++pathGeneration_),
-                                        {.segment = Engine::RoutineSegment::Physics, .killOnDisable = true});
+    StartFollowing(false, 1.f);
 }
 
 bool EnemyPathFinding::GetNearestNonObstaclePosition(const RoomPathGrid& room, Vec3 goal, Cell& cell) {
@@ -199,33 +203,91 @@ bool EnemyPathFinding::CreatePath(Vec3 goal) {
     return true;
 }
 
-Engine::Routine EnemyPathFinding::FollowRoutine(Engine::Handle<EnemyPathFinding> self, std::uint64_t path) {
-    bool haveWaypoint = false;
-    Vec3 waypoint{};
+// One follower routine lives as long as the component is enabled and picks up each new path,
+// so a rebuild costs no new routine.
+Engine::Routine EnemyPathFinding::FollowRoutine(Engine::Handle<EnemyPathFinding> self) {
     for (;;) {
-        if (!self || self->pathGeneration_ != path) co_return;
-        if (!haveWaypoint) {
-            if (self->movementSteps.empty()) {
-                if (Combat::MotionEvents* motion = self->motion_.get()) {
+        if (!self) co_return;
+        if (self->following_) self->FollowStep();
+        co_await Engine::NextFrame();
+    }
+}
+
+void EnemyPathFinding::StartFollowing(bool quiet, float moveSpeedModifier) {
+    following_ = true;
+    quiet_ = quiet;
+    quietModifier_ = moveSpeedModifier;
+    haveWaypoint_ = false;
+    if (follower_.alive())
+        FollowStep();  // the new path's first step at once, as a new routine's would be
+    else
+        follower_ = Engine::Routines::Start(*this, FollowRoutine(this),
+                                            {.segment = Engine::RoutineSegment::Physics, .killOnDisable = true});
+}
+
+void EnemyPathFinding::StopFollowing() {
+    following_ = false;
+    haveWaypoint_ = false;
+}
+
+void EnemyPathFinding::FollowStep() {
+    if (!haveWaypoint_) {
+        if (movementSteps.empty()) {
+            following_ = false;
+            if (!quiet_)
+                if (Combat::MotionEvents* motion = motion_.get()) {
                     motion->InvokePositionReachedEvent();
                     motion->InvokeIdleEvent();
                 }
-                co_return;
-            }
-            waypoint = self->movementSteps.back();
-            self->movementSteps.pop_back();
-            haveWaypoint = true;
+            return;
         }
-        const Vec3 at = self->object().position();
-        const Vec3 flat{at.x, at.y, waypoint.z};
-        if ((waypoint - flat).Magnitude() > kWaypointReach) {
-            if (Combat::MotionEvents* motion = self->motion_.get())
-                motion->InvokePositionMotionEvent(waypoint, flat, self->moveSpeed);
-        } else {
-            haveWaypoint = false;
-        }
-        co_await Engine::NextFrame();
+        waypoint_ = movementSteps.back();
+        movementSteps.pop_back();
+        haveWaypoint_ = true;
     }
+    const Vec3 at = object().position();
+    const Vec3 flat{at.x, at.y, waypoint_.z};
+    const Vec3 d = waypoint_ - flat;
+    const float length = d.Magnitude();
+    if (length <= kWaypointReach) {
+        haveWaypoint_ = false;  // done: the next step takes the next waypoint
+        return;
+    }
+    if (!quiet_) {
+        if (Combat::MotionEvents* motion = motion_.get()) motion->InvokePositionMotionEvent(waypoint_, flat, moveSpeed);
+        return;
+    }
+    // The ability path mode moves the body itself, without motion events.
+    const Vec3 direction = length < 0.00001f ? Vec3{} : d * (1.f / length);
+    const float step = moveSpeed * quietModifier_ * Engine::Time::fixedDeltaTime();
+    const Engine::Vec2 to{at.x + direction.x * step, at.y + direction.y * step};
+    if (Engine::Rigidbody* body = object().GetComponent<Engine::Rigidbody>())
+        body->MovePosition(to);
+    else
+        object().SetPosition({to.x, to.y, at.z});
+}
+
+void EnemyPathFinding::PathToPosition(Vec3 position, float moveSpeedModifier) {
+    shouldMove = true;
+    currentEnemyPathRebuildCooldown -= Engine::Time::deltaTime();
+    // Counting calls keeps the slot reachable when the caller runs on fewer physics steps than
+    // there are frames, which a frame-count gate could miss for ever.
+    const std::int64_t call = pathToPositionCalls_++;
+    if (call % kFrameSlots != updateFrameNumber % kFrameSlots) return;
+    const bool moved = std::sqrt(Abilities::Utils::SquaredDistance(referencePosition, position)) > kGoalMoveForRebuild;
+    if (currentEnemyPathRebuildCooldown > 0.f && !moved) return;
+    referencePosition = position;
+    currentEnemyPathRebuildCooldown = kRebuildCooldown;
+    if (!CreatePath(position)) return;
+    StartFollowing(true, moveSpeedModifier);
+}
+
+void EnemyPathFinding::AnimEvent_PlayStepsSE() {
+    if (!Foundation::Utils::IsOn(Foundation::SettingsType::PlayEnemyStepsSfx) || !movementDetails || !movementDetails->stepsSE) return;
+    const Engine::Object* player = object().world().FindWithTag(Foundation::Settings::playerTag);
+    const Combat::Health* playerHealth = player ? player->GetComponent<Combat::Health>() : nullptr;
+    if (!player || (playerHealth && playerHealth->IsDead())) return;
+    if (auto* sounds = Foundation::SoundEffectManager::Instance()) sounds->PlaySoundEffect(movementDetails->stepsSE, object().position());
 }
 
 void EnemyPathFinding::HandleMoveSpeedChanged(float change, float duration) {

@@ -33,6 +33,7 @@ public:
     static constexpr float kRebuildCooldown = 1.f;
     static constexpr float kGoalMoveForRebuild = 5.f;
     static constexpr float kWaypointReach = 0.2f;
+    static constexpr std::size_t kPathReserve = 160;
 
     struct SpeedModifier {
         float Change = 0.f;
@@ -67,6 +68,14 @@ public:
     float GetOriginalSpeed() const { return originalSpeed; }
     bool ticking() const { return ticking_; }
 
+    // The path mode of ability effects, called on every step of their own routine: rebuilds on
+    // this enemy's slot (counted in calls, not frames, since the caller may run on the physics
+    // step) when a second has passed or the goal moved by more than 5, and moves the body itself
+    // without motion events.
+    void PathToPosition(Engine::Vec3 position, float moveSpeedModifier);
+    // Called by the walk animation on each step.
+    void AnimEvent_PlayStepsSE();
+
     // Builds a path to the goal now, whatever the slot; false when there is none.
     bool CreatePath(Engine::Vec3 goal);
     // The goal's cell when walkable, else a random walkable neighbour, else a random spawn
@@ -86,15 +95,23 @@ private:
     void HandleMoveSpeedChanged(float change, float duration);
     void HandleConditionsCleansed(bool all, Combat::ConditionType type);
     bool FindValidPosition(const PathFinding::RoomPathGrid& room, Dungeon::Cell start, Dungeon::Cell& cell);
-    static Engine::Routine FollowRoutine(Engine::Handle<EnemyPathFinding> self, std::uint64_t path);
+    static Engine::Routine FollowRoutine(Engine::Handle<EnemyPathFinding> self);
+    void StartFollowing(bool quiet, float moveSpeedModifier);
+    void StopFollowing();
+    void FollowStep();
     static Engine::Routine RemoveSpeedChangeRoutine(Engine::Handle<EnemyPathFinding> self, float duration,
                                                     std::list<SpeedModifier>::iterator node, std::uint64_t generation);
 
     Engine::Handle<Enemy> enemy_;
     Engine::Handle<Combat::MotionEvents> motion_;
     bool ticking_ = false;
-    std::uint64_t pathGeneration_ = 0;
+    bool following_ = false;
+    bool quiet_ = false;
+    float quietModifier_ = 1.f;
+    bool haveWaypoint_ = false;
+    Engine::Vec3 waypoint_{};
     std::uint64_t modifierGeneration_ = 0;
+    std::int64_t pathToPositionCalls_ = 0;
     Engine::RoutineHandle follower_;
 };
 

@@ -51,6 +51,7 @@ void from_json(const Engine::Json& json, EnemyPrefabConfig& c) {
     ReadVec(json, "shadowScale", c.shadowScale);
     ReadVec(json, "shadowOffset", c.shadowOffset);
     ReadMember(json, "rigidbodyMass", c.rigidbodyMass);
+    ReadMember(json, "bossBody", c.bossBody);
     ReadVec(json, "capsuleColliderSize", c.capsuleColliderSize);
     ReadMember(json, "circleColliderRadius", c.circleColliderRadius);
     if (auto it = json.find("enemyColliders"); it != json.end() && it->is_object()) {

@@ -37,6 +37,8 @@ public:
     Engine::Vec3 shadowScale{1.f, 1.f, 1.f};
     Engine::Vec3 shadowOffset{0.f, -0.15f, 0.f};
     float rigidbodyMass = 64.f;
+    // The kind spawns on the boss body (a boss brain and the boss states).
+    bool bossBody = false;
     Engine::Vec2 capsuleColliderSize{0.5f, 0.7f};
     float circleColliderRadius = 0.3f;
     EnemyCollidersDef enemyColliders;

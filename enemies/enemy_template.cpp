@@ -10,6 +10,7 @@
 #include "combat/motion_handler.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_action_player.h"
+#include "enemies/boss_ai.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_path_finding.h"
 #include "engine/physics/layer_mask.h"
@@ -23,8 +24,9 @@ namespace Duskreach::Enemies {
 
 using Engine::LayerMask;
 
-Engine::ObjectTemplate EnemyTemplate() {
-    return {kEnemyTemplateKey, [](Engine::Object& o) {
+namespace {
+template <class Brain>
+void BuildBody(Engine::Object& o) {
                 Engine::World& world = o.world();
                 o.SetTag(std::string(Foundation::Settings::enemyTag));
                 o.SetLayer(LayerMask::NameToLayer("Enemy"));
@@ -63,7 +65,7 @@ Engine::ObjectTemplate EnemyTemplate() {
                 Engine::Object& text = world.CreateObject("TextFeedback", &o);
                 text.SetLocalPosition({0.f, 1.f});
                 o.AddComponent<EnemyPathFinding>();
-                auto& brain = o.AddComponent<EnemyAI>();
+                auto& brain = o.AddComponent<Brain>();
                 brain.rangedTarget = rangedTarget;
                 brain.raycastFilterLayer = LayerMask::Only(LayerMask::NameToLayer("Obstacle"));
                 brain.lineOfSightLayerMask = LayerMask::Only(LayerMask::NameToLayer("Obstacle")) |
@@ -75,13 +77,19 @@ Engine::ObjectTemplate EnemyTemplate() {
                 enemy.hitBoxes = hitBoxes;
                 enemy.rangedTargetTransform = rangedTarget;
                 enemy.textFeedbackTransform = text;
-            }};
 }
+}  // namespace
+
+Engine::ObjectTemplate EnemyTemplate() { return {kEnemyTemplateKey, [](Engine::Object& o) { BuildBody<EnemyAI>(o); }}; }
+Engine::ObjectTemplate BossTemplate() { return {kBossTemplateKey, [](Engine::Object& o) { BuildBody<BossAI>(o); }}; }
 
 void RegisterEnemyTemplate() {
     Engine::ComponentTypes::Register<Enemy>("Enemy");
     Foundation::Prefabs::Register(kEnemyTemplateKey, [](Engine::Object& root, const Engine::Asset&) {
         EnemyTemplate().build(root);
+    });
+    Foundation::Prefabs::Register(kBossTemplateKey, [](Engine::Object& root, const Engine::Asset&) {
+        BossTemplate().build(root);
     });
 }
 

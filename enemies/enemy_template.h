@@ -7,9 +7,12 @@
 namespace Duskreach::Enemies {
 
 inline constexpr const char* kEnemyTemplateKey = "EnemyTemplate";
+inline constexpr const char* kBossTemplateKey = "BossTemplate";
 
 Engine::ObjectTemplate EnemyTemplate();
-// Names the template's builder for the "EnemyTemplate" asset type and the Enemy component type
+// The same body with the boss brain ("BossTemplate").
+Engine::ObjectTemplate BossTemplate();
+// Names the templates' builders for the "EnemyTemplate" and "BossTemplate" asset types and the Enemy component type
 // for the pools; once per program is enough.
 void RegisterEnemyTemplate();
 

@@ -1,6 +1,7 @@
 #include "enemies/states/ai_state_factory.h"
 
 #include "enemies/enemy_ai.h"
+#include "enemies/states/boss_states.h"
 #include "enemies/states/crowd_control_states.h"
 #include "enemies/states/ordinary_states.h"
 
@@ -19,6 +20,12 @@ AIStateFactory::~AIStateFactory() = default;
 EnemyBaseState* AIStateFactory::Find(const std::string& stateName) const {
     auto it = states_.find(stateName);
     return it == states_.end() ? nullptr : it->second.get();
+}
+
+std::string AIStateFactory::NameOf(const EnemyBaseState* state) const {
+    for (const auto& [name, s] : states_)
+        if (s.get() == state) return name;
+    return "none";
 }
 
 EnemyBaseState& AIStateFactory::GetState(const std::string& stateName, const Maker& createState) {
@@ -78,6 +85,26 @@ EnemyBaseState& AIStateFactory::Fear(float fearDuration, float raycastRange) {
 }
 EnemyBaseState& AIStateFactory::Stagger(float staggerDuration, float force) {
     return GetState("Stagger", Make<EnemyStaggerState>(enemyUnit_, *this), false, staggerDuration, force, {});
+}
+
+EnemyBaseState& AIStateFactory::BossSpawn() { return GetState("BossSpawn", Make<BossSpawnState>(enemyUnit_, *this)); }
+EnemyBaseState& AIStateFactory::BossCombatPrep(float actionCooldown) {
+    return GetState("BossCombatPrep", Make<BossPreparationState>(enemyUnit_, *this), false, actionCooldown, 0.f, {});
+}
+EnemyBaseState& AIStateFactory::BossChase() { return GetState("BossChase", Make<BossChaseState>(enemyUnit_, *this)); }
+EnemyBaseState& AIStateFactory::BossCombat() { return GetState("BossCombat", Make<BossCombatState>(enemyUnit_, *this)); }
+EnemyBaseState& AIStateFactory::BossBurstCombat() {
+    return GetState("BossBurstCombat", Make<BossBurstCombatState>(enemyUnit_, *this));
+}
+EnemyBaseState& AIStateFactory::Cooldown(float cooldownTime) {
+    return GetState("Cooldown", Make<BossCooldownState>(enemyUnit_, *this), false, cooldownTime, 0.f, {});
+}
+EnemyBaseState& AIStateFactory::PhaseSwitch() { return GetState("PhaseSwitch", Make<BossSwitchPhaseState>(enemyUnit_, *this)); }
+EnemyBaseState& AIStateFactory::BossStaggered(float staggerDuration) {
+    return GetState("BossStaggered", Make<BossStaggeredState>(enemyUnit_, *this), false, staggerDuration, 0.f, {});
+}
+EnemyBaseState& AIStateFactory::ChaseOrBossCombatPrep() {
+    return enemyUnit_.AsBoss() ? BossCombatPrep(enemyUnit_.ActionCooldown) : Chase();
 }
 
 }  // namespace Duskreach::Enemies::States

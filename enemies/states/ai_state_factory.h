@@ -39,6 +39,17 @@ public:
     EnemyBaseState& Immobilize(float duration);
     EnemyBaseState& Fear(float fearDuration, float raycastRange);
     EnemyBaseState& Stagger(float staggerDuration, float force);
+    // The boss states; only a boss brain asks for them.
+    EnemyBaseState& BossSpawn();
+    EnemyBaseState& BossCombatPrep(float actionCooldown);
+    EnemyBaseState& BossChase();
+    EnemyBaseState& BossCombat();
+    EnemyBaseState& BossBurstCombat();
+    EnemyBaseState& Cooldown(float cooldownTime);
+    EnemyBaseState& PhaseSwitch();
+    EnemyBaseState& BossStaggered(float staggerDuration);
+    // Chase, or BossCombatPrep with the action cooldown on a boss brain.
+    EnemyBaseState& ChaseOrBossCombatPrep();
 
     using Maker = std::function<std::unique_ptr<EnemyBaseState>()>;
     EnemyBaseState& GetState(const std::string& stateName, const Maker& createState);
@@ -46,6 +57,8 @@ public:
                              float stateFloat2, Engine::Vec3 stateDirection);
     // A state already made, or none.
     EnemyBaseState* Find(const std::string& stateName) const;
+    // The cache name of a state made here; "none" for any other.
+    std::string NameOf(const EnemyBaseState* state) const;
 
 private:
     EnemyAI& enemyUnit_;

@@ -41,6 +41,7 @@ namespace {
 // Objects of one reaction kind that can be on screen at once.
 constexpr int kReactionPoolSize = 10;
 // Enemy bodies a floor's rooms can have standing at once.
+constexpr int kBossPoolSize = 3;
 constexpr int kEnemyPoolSize = 12;
 
 // The run scene's pools beside the sound and text ones: the reaction objects, the enemy bodies,
@@ -57,6 +58,12 @@ void AddCombatPools(PoolManager& pools) {
     enemies.componentType = "Enemy";
     enemies.preloadPrefab = true;
     pools.poolArray.push_back(std::move(enemies));
+    PoolManager::Pool bosses;
+    bosses.poolAddress = Enemies::kBossTemplateKey;
+    bosses.poolSize = kBossPoolSize;
+    bosses.componentType = "Enemy";
+    bosses.preloadPrefab = true;
+    pools.poolArray.push_back(std::move(bosses));
 }
 
 using Floors = std::vector<std::shared_ptr<const Dungeon::DungeonLevelSO>>;

@@ -136,8 +136,8 @@ TEST_F(EnemyAITest, PlayerSkillHitsOutsideCombatStaggerByTheirShareOfMaximumHp) 
                                                              Player::SkillAction::A);
         ASSERT_TRUE(In(e, "Stagger")) << c.damage;
         auto& stagger = dynamic_cast<States::EnemyStaggerState&>(*ai.currentState);
-        EXPECT_NEAR(stagger.duration, c.duration, 0.001f) << c.damage;
-        EXPECT_NEAR(stagger.force, c.force, 0.001f) << c.damage;
+        EXPECT_NEAR(stagger.staggerDuration, c.duration, 0.001f) << c.damage;
+        EXPECT_NEAR(stagger.distance, c.force, 0.001f) << c.damage;
         EXPECT_EQ(ai.currentCondition, ConditionType::Stagger);
     }
     // Not from a skill, or in combat: no stagger.
@@ -204,14 +204,15 @@ TEST_F(EnemyAITest, ASecondPushWhilePushedRestartsWithTheNewValues) {
     Frames(2);
     EnemyAI& ai = Brain(e);
     int entries = 0;
-    Engine::Connection c = e.motionEvents->OnIdle.Subscribe([&] { ++entries; });
+    // Each entry stops the path follower, which reports the position reached.
+    Engine::Connection c = e.motionEvents->OnPositionReached.Subscribe([&] { ++entries; });
     ai.GetKnockedBack(1.f, 2.f, {5.f, 0.f, 0.f}, false);
     ai.currentCondition = ConditionType::None;  // the push guards only against freezes
     ai.GetKnockedBack(3.f, 4.f, {-5.f, 0.f, 0.f}, false);
     auto& push = dynamic_cast<States::EnemyKnockBackState&>(*ai.currentState);
     EXPECT_FLOAT_EQ(push.duration, 3.f);
-    EXPECT_FLOAT_EQ(push.force, 4.f);
-    EXPECT_FLOAT_EQ(push.source.x, -5.f);
+    EXPECT_FLOAT_EQ(push.knockbackForce, 4.f);
+    EXPECT_FLOAT_EQ(push.forceSource.x, -5.f);
     EXPECT_GE(entries, 2);
 }
 

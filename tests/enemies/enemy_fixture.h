@@ -12,6 +12,7 @@
 #include "combat/entity_stats_progression_so.h"
 #include "combat/health.h"
 #include "combat/motion_events.h"
+#include "enemies/boss_ai.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_path_finding.h"
@@ -82,6 +83,14 @@ public:
     Enemies::Enemy& Spawn(Enemies::PhaseList phases = {}, Engine::Vec3 at = {}) {
         if (phases.empty()) phases.push_back(MakePhase({MakeMove(MakeAbility())}));
         Engine::Object& o = world.Instantiate(Enemies::EnemyTemplate(), nullptr, false);
+        o.SetPosition(at);
+        auto& enemy = *o.GetComponent<Enemies::Enemy>();
+        Dress(enemy, std::move(phases), at);
+        return enemy;
+    }
+    // A boss body, dressed and initialised; its brain has entered BossSpawn.
+    Enemies::Enemy& SpawnBoss(Enemies::PhaseList phases, Engine::Vec3 at = {}) {
+        Engine::Object& o = world.Instantiate(Enemies::BossTemplate(), nullptr, false);
         o.SetPosition(at);
         auto& enemy = *o.GetComponent<Enemies::Enemy>();
         Dress(enemy, std::move(phases), at);

@@ -123,5 +123,116 @@ TEST_F(EnemyPathFindingTest, SlowsAddUpAndAreFlooredAndCancellingChangesReset) {
     EXPECT_FLOAT_EQ(e.Pathfinder->moveSpeed, 2.f);
 }
 
+// A follower whose brain is switched off, so only the test sets its goal.
+class FollowerTest : public EnemyPathFindingTest {
+public:
+    Enemy* e = nullptr;
+    EnemyPathFinding* pf = nullptr;
+    void Make(Engine::Vec3 at = {1.5f, 1.5f, 0.f}) {
+        details->movementDetails = Speed(2.f);
+        e = &Spawn({}, at);
+        Brain(*e).SetEnabled(false);
+        pf = e->Pathfinder.get();
+    }
+    std::int64_t Frame() const { return world.clock().frameCount; }
+    // Steps until the follower takes its goal as reference; the number of frames, or -1.
+    int FramesUntilRebuild(Engine::Vec3 goal, int limit) {
+        for (int i = 1; i <= limit; ++i) {
+            Frames(1);
+            if (pf->referencePosition.x == goal.x && pf->referencePosition.y == goal.y) return i;
+        }
+        return -1;
+    }
+};
+
+TEST_F(FollowerTest, AGoalMovedByExactlyFiveWaitsForTheCooldownAndAFartherOneForTheSlotOnly) {
+    Room(12, 4, {});
+    Make();
+    pf->referencePosition = {1.5f, 1.5f, 0.f};
+    pf->currentEnemyPathRebuildCooldown = 100.f;
+    pf->MoveTo({6.5f, 1.5f, 0.f});  // exactly 5
+    EXPECT_EQ(FramesUntilRebuild({6.5f, 1.5f, 0.f}, 130), -1);
+    pf->referencePosition = {1.5f, 1.5f, 0.f};
+    pf->MoveTo({6.51f, 1.5f, 0.f});
+    // The slot comes 10 frames on: nothing before it, the rebuild on it.
+    pf->SetUpdateFrameNumber(static_cast<int>((Frame() + 10) % 60));
+    const int frames = FramesUntilRebuild({6.51f, 1.5f, 0.f}, 60);
+    ASSERT_GT(frames, 0);
+    EXPECT_GE(frames, 9);
+    EXPECT_LE(frames, 11);
+    EXPECT_FLOAT_EQ(pf->currentEnemyPathRebuildCooldown, EnemyPathFinding::kRebuildCooldown);
+}
+
+TEST_F(FollowerTest, APathInsideTheStartCellEndsAtOnceWithPositionReachedAndIdle) {
+    Room(4, 4, {});
+    Make();
+    int reached = 0, idle = 0;
+    Frames(2);
+    Engine::Connection a = e->motionEvents->OnPositionReached.Subscribe([&] { ++reached; });
+    Engine::Connection b = e->motionEvents->OnIdle.Subscribe([&] { ++idle; });
+    pf->currentEnemyPathRebuildCooldown = 0.f;
+    pf->MoveTo({1.4f, 1.7f, 0.f});
+    pf->SetUpdateFrameNumber(static_cast<int>((Frame() + 1) % 60));
+    Frames(1);
+    EXPECT_TRUE(pf->hasPath);
+    EXPECT_TRUE(pf->movementSteps.empty());
+    world.Step(EnemyFixture::kFrame * 2);  // at least one physics step
+    EXPECT_EQ(reached, 1);
+    EXPECT_GE(idle, 2);  // the rebuild's and the follower's end
+    EXPECT_FLOAT_EQ(e->object().position().x, 1.5f);
+}
+
+TEST_F(FollowerTest, ABodyWalledInGoesToTheFirstPreferredCellWithinFiveElseTheNearest) {
+    std::vector<std::pair<int, int>> walls;
+    for (int x = 0; x <= 2; ++x)
+        for (int y = 0; y <= 2; ++y) walls.emplace_back(x, y);
+    Room(12, 12, walls);
+    Make();
+    struct Case {
+        std::vector<Dungeon::Cell> preferred;
+        float x, y;
+    };
+    const Case cases[] = {
+        // squared distances from (1, 1): 32, 18, 8: the first below 25 in list order wins
+        {{{5, 5, 0}, {4, 4, 0}, {3, 3, 0}}, 4.5f, 4.5f},
+        // 128, 50, 72: none within, the nearest wins
+        {{{9, 9, 0}, {6, 6, 0}, {7, 7, 0}}, 6.5f, 6.5f},
+        // two equally near: the earlier
+        {{{1, 7, 0}, {7, 1, 0}}, 1.5f, 7.5f},
+    };
+    for (const Case& c : cases) {
+        e->object().SetPosition({1.5f, 1.5f, 0.f});
+        source.grid.preferredPathList = c.preferred;
+        for (const Dungeon::Cell& p : c.preferred) source.grid.SetPenalty(p.x, p.y, 1);
+        EXPECT_TRUE(pf->CreatePath({10.5f, 10.5f, 0.f}));
+        EXPECT_FLOAT_EQ(e->object().position().x, c.x);
+        EXPECT_FLOAT_EQ(e->object().position().y, c.y);
+    }
+}
+
+// Ability motion calls the path mode from its physics-step routine. With fewer physics steps
+// than frames a gate on the frame count could miss the slot for good; the path mode counts its
+// own calls instead.
+TEST_F(FollowerTest, ThePathModeRebuildsWhenItsCallsSkipTheSlotFrames) {
+    Room(12, 4, {});
+    Make();
+    pf->SetUpdateFrameNumber(1);
+    const Engine::Vec3 goal{9.5f, 1.5f, 0.f};
+    bool rebuilt = false;
+    for (int i = 0; i < 240 && !rebuilt; ++i) {
+        Frames(1);
+        if (Frame() % 2 == 0) pf->PathToPosition(goal, 1.f);  // only on even frames: slot 1 never seen
+        rebuilt = pf->referencePosition.x == goal.x;
+    }
+    EXPECT_TRUE(rebuilt);
+    // The body moves itself toward the goal, without motion events.
+    const float before = e->object().position().x;
+    int motions = 0;
+    Engine::Connection c = e->motionEvents->OnPositionMotion.Subscribe([&](Engine::Vec3, Engine::Vec3, float) { ++motions; });
+    Frames(30);
+    EXPECT_GT(e->object().position().x, before + 0.3f);
+    EXPECT_EQ(motions, 0);
+}
+
 }  // namespace
 }  // namespace Duskreach::Enemies
