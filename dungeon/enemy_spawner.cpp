@@ -303,7 +303,7 @@ Engine::Routine EnemySpawner::PlaceDummies(Engine::Handle<Room> room) {
 void EnemySpawner::CreateEnemy(const Kind& enemyDetails, Engine::Vec3 position, bool spawnElites) {
     ++enemiesSpawned;
     if (!enemyDetails) return;
-    EnemySpawnRequest request{.kind = enemyDetails.get(), .position = position, .spawnNumber = enemiesSpawned};
+    EnemySpawnRequest request{.kind = enemyDetails.get(), .position = position, .spawnNumber = enemiesSpawned, .prefabConfig = {}, .phases = {}};
     if (!enemyDetails->prefabConfigAddress.empty()) {
         const auto config = loadedEnemyPrefabConfigs.find(enemyDetails->prefabConfigAddress);
         const auto phases = loadedEnemyPhases.find(enemyDetails->enemyID);
