@@ -52,9 +52,9 @@ ENEMIES = {
     "Seraph": (5, 0.0, 1, 99, ["Zenith"], "EmberCaster"),
 }
 ROOM_POOL = ["Goblin", "EmberCaster", "FrostWisp"]
-BOSS_POOL = {"Castle": ["Warden", "Golem"], "Grassland": ["Hydra", "Warden"], "Desert": ["Golem", "Hydra"],
-             "Snowland": ["Golem", "Warden"], "Caves": ["Golem", "Hydra"], "Wetland": ["Hydra", "Golem"],
-             "Temple": ["Warden", "Seraph"], "Zenith": ["Seraph", "Warden", "Golem"]}
+# The one boss kind with phases and bursts so far; the others join the pools when they have theirs.
+BOSS_POOL = {biome: ["CastleWarden"] for biome in ("Castle", "Grassland", "Desert", "Snowland", "Caves", "Wetland",
+                                                 "Temple", "Zenith")}
 
 
 def enemy_address(name):

@@ -4,6 +4,7 @@
 #include "dungeon/room.h"
 #include "dungeon/room_node_type.h"
 #include "enemies/enemy.h"
+#include "enemies/boss_ai.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/path_finding/room_path_grid.h"
 #include "enemies/states/ai_state_factory.h"
@@ -16,6 +17,7 @@
 #include "foundation/run/player_account_manager.h"
 #include "foundation/settings.h"
 #include "player/character.h"
+#include "player/player_controller.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -87,6 +89,63 @@ TEST(RunSceneFightTest, AFightingRoomFillsWithEnemiesThatChaseAndHit) {
         EXPECT_LT(character->health->GetCurrentHp(), before) << "an enemy's blow landed";
     }
     EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "")) << (log.entries().empty() ? "" : log.entries().front().message);
+    Engine::SaveSystem::SetFile({});
+    Engine::SaveSystem::Reset();
+    Engine::Assets::Reset();
+}
+
+
+// The boss room of a boss floor brings its designer boss on the boss body: a brain with phases,
+// which reaches its first burst while it fights the player.
+TEST(RunSceneFightTest, TheBossRoomBringsAPhasedBossThatBursts) {
+    Engine::Assets::Reset();
+    Engine::SaveSystem::Reset();
+    Engine::Random::InitState(3);
+    Testing::TempFolder folder;
+    Engine::SaveSystem::SetFile(folder / "save.json");
+    {
+        Engine::World world;
+        GameScenes::Register(world);
+        PlayerAccountManager& account = PlayerAccountManager::Instance();
+        world.scenes().Load(Settings::loginSceneName);
+        for (int i = 0; i < 10 && !account.CharacterAssetLoaded; ++i) world.Step(1.f / 60.f);
+        ASSERT_TRUE(account.CharacterAssetLoaded);
+        account.ChangeCharacter("Warrior");
+        account.SetDungeonLevel(4);  // the fifth floor: its boss room holds a boss, not elites
+        world.scenes().Load(Settings::runSceneName);
+        world.StepFrames(30, 1.f / 60.f);
+        ASSERT_NE(GameManager::Instance(), nullptr);
+        Player::Character* character = GameManager::Instance()->GetCharacter();
+        ASSERT_NE(character, nullptr);
+        // The floor has started once the opening fade hands the input over.
+        for (int i = 0; i < 1200 && !character->playerController->inputEnabled(); ++i) world.Step(1.f / 60.f);
+        ASSERT_TRUE(character->playerController->inputEnabled());
+        Dungeon::Room* boss = nullptr;
+        for (const auto& [id, room] : Dungeon::DungeonBuilder::Instance()->dungeonBuilderRoomDictionary)
+            if (room->roomNodeType->isBossRoom) boss = room;
+        ASSERT_NE(boss, nullptr);
+        // A room cleared opens the boss stage.
+        for (const auto& [id, room] : Dungeon::DungeonBuilder::Instance()->dungeonBuilderRoomDictionary)
+            if (!room->roomNodeType->isBossRoom) room->isClearedOfEnemies = true;
+        GameManager::Instance()->RoomEnemiesDefeated();
+        ASSERT_EQ(GameManager::Instance()->gameState, GameState::BossStage);
+        character->object().SetPosition({(boss->lowerBounds.x + boss->upperBounds.x) / 2.f + 0.5f,
+                                         (boss->lowerBounds.y + boss->upperBounds.y) / 2.f + 0.5f, 0.f});
+        Enemies::BossAI* brain = nullptr;
+        for (int i = 0; i < 900 && !brain; ++i) {
+            world.Step(1.f / 60.f);
+            for (Enemies::Enemy* e : Enemies::Enemy::AliveEnemies())
+                if (auto* b = e->object().GetComponent<Enemies::BossAI>()) brain = b;
+        }
+        ASSERT_NE(brain, nullptr) << "a boss on the boss body";
+        ASSERT_NE(brain->GetCurrentPhase(), nullptr);
+        bool burst = false;
+        for (int i = 0; i < 60 * 20 && !burst; ++i) {
+            world.Step(1.f / 60.f);
+            burst = brain->currentState == brain->states().Find("BossBurstCombat");
+        }
+        EXPECT_TRUE(burst) << "the first burst comes within 5 to 15 s of the fight";
+    }
     Engine::SaveSystem::SetFile({});
     Engine::SaveSystem::Reset();
     Engine::Assets::Reset();
