@@ -38,6 +38,7 @@
 #include "player/character_details_so.h"
 #include "support/log_capture.h"
 #include "support/run_fixture.h"
+#include "support/shipped_game.h"
 #include "support/temp_folder.h"
 #include "support/title_fixture.h"
 #include "ui/game_tips.h"
@@ -203,50 +204,33 @@ TEST(GameScenesTest, AWholeRunIsPlayedSavedContinuedAndEnded) {
 
 
 TEST(GameScenesDataTest, TheShippedTowerAndClassesAreReadable) {
-    Engine::Assets::Reset();
-    Engine::SaveSystem::Reset();
-    Testing::TempFolder folder;
-    Engine::SaveSystem::SetFile(folder / "save.json");
     Testing::LogCapture log(Engine::LogLevel::Error);
+    Testing::ShippedGame game;
     {
-        Engine::World world;
-        GameScenes::Register(world);
+        Engine::World& world = game.world();
+        ASSERT_TRUE(game.EnterTitle());
         PlayerAccountManager& account = PlayerAccountManager::Instance();
-        world.scenes().Load(Settings::loginSceneName);
-        for (int i = 0; i < 10 && !account.CharacterAssetLoaded; ++i) world.Step(1.f / 60.f);
-        ASSERT_TRUE(account.CharacterAssetLoaded);
         EXPECT_EQ(account.charactersGuid.size(), 6u);
         for (const auto& [id, details] : account.charactersGuid) EXPECT_NE(details->statProgression, nullptr) << id;
-        account.ChangeCharacter("Warrior");
-        world.scenes().Load(Settings::runSceneName);
+        game.LoadRun("Warrior");
         ASSERT_NE(GameManager::Instance(), nullptr);
         EXPECT_EQ(GameManager::Instance()->GetFloors(), 5);
         world.StepFrames(30, 1.f / 60.f);
         EXPECT_EQ(GameManager::Instance()->GetCurrentRoom()->id, "Entrance");
         EXPECT_GT(GameManager::Instance()->GetCharacter()->health->GetMaxHP(), 0) << "set up from the class's table";
     }
+    game.Close();
     EXPECT_TRUE(log.entries().empty()) << log.entries().front().message;
-    Engine::SaveSystem::SetFile({});
-    Engine::SaveSystem::Reset();
-    Engine::Assets::Reset();
 }
 
 // The run scene as the game loads it, with the shipped data: the character carries the combat
 // parts, the scene counts chains, and a reaction takes its field from the scene's pools.
 TEST(GameScenesDataTest, TheRunSceneFightsWithTheCharactersCombatPartsAndPooledReactions) {
-    Engine::Assets::Reset();
-    Engine::SaveSystem::Reset();
-    Testing::TempFolder folder;
-    Engine::SaveSystem::SetFile(folder / "save.json");
+    Testing::ShippedGame game;
     {
-        Engine::World world;
-        GameScenes::Register(world);
-        PlayerAccountManager& account = PlayerAccountManager::Instance();
-        world.scenes().Load(Settings::loginSceneName);
-        for (int i = 0; i < 10 && !account.CharacterAssetLoaded; ++i) world.Step(1.f / 60.f);
-        ASSERT_TRUE(account.CharacterAssetLoaded);
-        account.ChangeCharacter("Warrior");
-        world.scenes().Load(Settings::runSceneName);
+        Engine::World& world = game.world();
+        ASSERT_TRUE(game.EnterTitle());
+        game.LoadRun("Warrior");
         world.StepFrames(30, 1.f / 60.f);
         ASSERT_NE(Combat::ActionChainManager::Instance(), nullptr);
         ASSERT_NE(GameManager::Instance(), nullptr);
@@ -296,9 +280,6 @@ TEST(GameScenesDataTest, TheRunSceneFightsWithTheCharactersCombatPartsAndPooledR
         EXPECT_EQ(aura->reactionType(), Combat::ReactionType::Blaze);
         EXPECT_EQ(aura->object().position().xy(), body.position().xy());
     }
-    Engine::SaveSystem::SetFile({});
-    Engine::SaveSystem::Reset();
-    Engine::Assets::Reset();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "player/character.h"
 #include "player/player_controller.h"
 #include "support/log_capture.h"
+#include "support/shipped_game.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -29,23 +30,15 @@ namespace {
 // The run scene with the shipped data: a fighting room the player comes into fills with the
 // designer kinds the spawner drew, on pooled bodies, they walk the room's grid to the player and hit.
 TEST(RunSceneFightTest, AFightingRoomFillsWithEnemiesThatChaseAndHit) {
-    Engine::Assets::Reset();
-    Engine::SaveSystem::Reset();
     // The kinds drawn and where they stand come from the shared random source: fix it, so that
     // the fight is the same on every run (some draws give only the stationary kind).
     Engine::Random::InitState(1);
-    Testing::TempFolder folder;
-    Engine::SaveSystem::SetFile(folder / "save.json");
     Testing::LogCapture log(Engine::LogLevel::Error);
+    Testing::ShippedGame game;
     {
-        Engine::World world;
-        GameScenes::Register(world);
-        PlayerAccountManager& account = PlayerAccountManager::Instance();
-        world.scenes().Load(Settings::loginSceneName);
-        for (int i = 0; i < 10 && !account.CharacterAssetLoaded; ++i) world.Step(1.f / 60.f);
-        ASSERT_TRUE(account.CharacterAssetLoaded);
-        account.ChangeCharacter("Warrior");
-        world.scenes().Load(Settings::runSceneName);
+        Engine::World& world = game.world();
+        ASSERT_TRUE(game.EnterTitle());
+        game.LoadRun("Warrior");
         world.StepFrames(30, 1.f / 60.f);
         // The entrance stays empty.
         world.StepFrames(60, 1.f / 60.f);
@@ -88,31 +81,20 @@ TEST(RunSceneFightTest, AFightingRoomFillsWithEnemiesThatChaseAndHit) {
         EXPECT_TRUE(chased);
         EXPECT_LT(character->health->GetCurrentHp(), before) << "an enemy's blow landed";
     }
+    game.Close();
     EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "")) << (log.entries().empty() ? "" : log.entries().front().message);
-    Engine::SaveSystem::SetFile({});
-    Engine::SaveSystem::Reset();
-    Engine::Assets::Reset();
 }
 
 
 // The boss room of a boss floor brings its designer boss on the boss body: a brain with phases,
 // which reaches its first burst while it fights the player.
 TEST(RunSceneFightTest, TheBossRoomBringsAPhasedBossThatBursts) {
-    Engine::Assets::Reset();
-    Engine::SaveSystem::Reset();
     Engine::Random::InitState(3);
-    Testing::TempFolder folder;
-    Engine::SaveSystem::SetFile(folder / "save.json");
+    Testing::ShippedGame game;
     {
-        Engine::World world;
-        GameScenes::Register(world);
-        PlayerAccountManager& account = PlayerAccountManager::Instance();
-        world.scenes().Load(Settings::loginSceneName);
-        for (int i = 0; i < 10 && !account.CharacterAssetLoaded; ++i) world.Step(1.f / 60.f);
-        ASSERT_TRUE(account.CharacterAssetLoaded);
-        account.ChangeCharacter("Warrior");
-        account.SetDungeonLevel(4);  // the fifth floor: its boss room holds a boss, not elites
-        world.scenes().Load(Settings::runSceneName);
+        Engine::World& world = game.world();
+        ASSERT_TRUE(game.EnterTitle());
+        game.LoadRun("Warrior", 4);  // the fifth floor: its boss room holds a boss, not elites
         world.StepFrames(30, 1.f / 60.f);
         ASSERT_NE(GameManager::Instance(), nullptr);
         Player::Character* character = GameManager::Instance()->GetCharacter();
@@ -146,9 +128,6 @@ TEST(RunSceneFightTest, TheBossRoomBringsAPhasedBossThatBursts) {
         }
         EXPECT_TRUE(burst) << "the first burst comes within 5 to 15 s of the fight";
     }
-    Engine::SaveSystem::SetFile({});
-    Engine::SaveSystem::Reset();
-    Engine::Assets::Reset();
 }
 
 }  // namespace

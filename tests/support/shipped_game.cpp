@@ -1,0 +1,43 @@
+#include "support/shipped_game.h"
+
+#include "engine/assets/assets.h"
+#include "engine/core/world.h"
+#include "engine/save/save_system.h"
+#include "foundation/run/game_scenes.h"
+#include "foundation/run/player_account_manager.h"
+#include "foundation/settings.h"
+
+namespace Duskreach::Testing {
+
+ShippedGame::ShippedGame() {
+    Engine::Assets::Reset();
+    Engine::SaveSystem::Reset();
+    Engine::SaveSystem::SetFile(folder_ / "save.json");
+    world_ = std::make_unique<Engine::World>();
+    Foundation::GameScenes::Register(*world_);
+}
+
+ShippedGame::~ShippedGame() {
+    Close();
+    Engine::SaveSystem::SetFile({});
+    Engine::SaveSystem::Reset();
+    Engine::Assets::Reset();
+}
+
+bool ShippedGame::EnterTitle() {
+    Foundation::PlayerAccountManager& account = Foundation::PlayerAccountManager::Instance();
+    world_->scenes().Load(Foundation::Settings::loginSceneName);
+    for (int i = 0; i < 10 && !account.CharacterAssetLoaded; ++i) world_->Step(kFrame);
+    return account.CharacterAssetLoaded;
+}
+
+void ShippedGame::LoadRun(std::string_view className, int startFloor) {
+    Foundation::PlayerAccountManager& account = Foundation::PlayerAccountManager::Instance();
+    account.ChangeCharacter(std::string(className));
+    account.SetDungeonLevel(startFloor);
+    world_->scenes().Load(Foundation::Settings::runSceneName);
+}
+
+void ShippedGame::Close() { world_.reset(); }
+
+}  // namespace Duskreach::Testing
