@@ -176,7 +176,7 @@ struct RoutineScheduler::Impl {
     RoutineScheduler& self;
     SlotArena<Record, kChunkBits> records;
     std::vector<std::unique_ptr<Links[]>> links;  // by slot, in chunks like the records
-    std::vector<std::uint32_t> ownerHead;          // by the owner's lifetime slot
+    OwnerIndex owners;                              // its links are in the Links
     std::size_t live = 0;
     std::uint64_t nextOrder = 1;
     std::array<Segment, 4> segments;
@@ -278,32 +278,12 @@ struct RoutineScheduler::Impl {
         return (r.alive && r.frame == frame) ? p.slot_ : kNone;
     }
 
-    void LinkOwner(std::uint32_t slot, LifetimeId owner) {
-        Links& k = L(slot);
-        k.owner = owner;
-        if (owner.index >= ownerHead.size())
-            ownerHead.resize(std::max<std::size_t>(owner.index + 1, ownerHead.size() * 2), kNone);
-        std::uint32_t& head = ownerHead[owner.index];
-        k.ownerPrev = kNone;
-        k.ownerNext = head;
-        if (head != kNone) L(head).ownerPrev = slot;
-        head = slot;
-        k.owned = true;
+    auto LinksAt() {
+        return [this](std::uint32_t slot) -> Links& { return L(slot); };
     }
-    void UnlinkOwner(std::uint32_t slot) {
-        Links& k = L(slot);
-        if (!k.owned) return;
-        if (k.ownerPrev != kNone)
-            L(k.ownerPrev).ownerNext = k.ownerNext;
-        else
-            ownerHead[k.owner.index] = k.ownerNext;
-        if (k.ownerNext != kNone) L(k.ownerNext).ownerPrev = k.ownerPrev;
-        k.owned = false;
-    }
-    // The newest routine filed under that lifetime slot (an older owner's may follow: test owner).
-    std::uint32_t FirstOwnedBy(LifetimeId owner) const {
-        return owner.index < ownerHead.size() ? ownerHead[owner.index] : kNone;
-    }
+    void LinkOwner(std::uint32_t slot, LifetimeId owner) { owners.Link(LinksAt(), slot, owner); }
+    void UnlinkOwner(std::uint32_t slot) { owners.Unlink(LinksAt(), slot); }
+    std::uint32_t FirstOwnedBy(LifetimeId owner) const { return owners.First(owner); }
 
     void UnlinkWaiter(std::uint32_t target, std::uint32_t waiter) {
         std::uint32_t* link = &L(target).firstWaiter;

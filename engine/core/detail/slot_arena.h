@@ -17,9 +17,45 @@ namespace Duskreach::Engine {
 
 inline constexpr std::uint32_t kNoSlot = 0xffffffffu;
 
-// The owner index needs these members of a record:
+// The records of one owner, newest first, by the owner's lifetime slot. The links live in the
+// records, reached through at(slot), which must give these members:
 //     LifetimeId owner; std::uint32_t ownerPrev, ownerNext; bool owned;
-// and Holds needs std::uint32_t generation.
+// A table may keep them beside its hot records rather than in them.
+class OwnerIndex {
+public:
+    template <class At>
+    void Link(At at, std::uint32_t slot, LifetimeId owner) {
+        auto& r = at(slot);
+        r.owner = owner;
+        if (owner.index >= head_.size()) head_.resize(std::max<std::size_t>(owner.index + 1, head_.size() * 2), kNoSlot);
+        std::uint32_t& head = head_[owner.index];
+        r.ownerPrev = kNoSlot;
+        r.ownerNext = head;
+        if (head != kNoSlot) at(head).ownerPrev = slot;
+        head = slot;
+        r.owned = true;
+    }
+    template <class At>
+    void Unlink(At at, std::uint32_t slot) {
+        auto& r = at(slot);
+        if (!r.owned) return;
+        if (r.ownerPrev != kNoSlot)
+            at(r.ownerPrev).ownerNext = r.ownerNext;
+        else
+            head_[r.owner.index] = r.ownerNext;
+        if (r.ownerNext != kNoSlot) at(r.ownerNext).ownerPrev = r.ownerPrev;
+        r.owned = false;
+    }
+    // The newest record filed under that lifetime slot (walk on with ownerNext; records of an
+    // older owner of the same slot may follow, so test owner), or kNoSlot.
+    std::uint32_t First(LifetimeId owner) const { return owner.index < head_.size() ? head_[owner.index] : kNoSlot; }
+
+private:
+    std::vector<std::uint32_t> head_;
+};
+
+// A record needs std::uint32_t generation for Holds, and the owner links above for the owner
+// index.
 template <class Record, std::uint32_t ChunkBits>
 class SlotArena {
 public:
@@ -59,42 +95,21 @@ public:
     }
     void Release(std::uint32_t slot) { free_.push_back(slot); }
 
-    // Owner index: the records of one owner, newest first, by the owner's lifetime slot.
-    void LinkOwner(std::uint32_t slot, LifetimeId owner) {
-        Record& r = (*this)[slot];
-        r.owner = owner;
-        if (owner.index >= ownerHead_.size())
-            ownerHead_.resize(std::max<std::size_t>(owner.index + 1, ownerHead_.size() * 2), kNone);
-        std::uint32_t& head = ownerHead_[owner.index];
-        r.ownerPrev = kNone;
-        r.ownerNext = head;
-        if (head != kNone) (*this)[head].ownerPrev = slot;
-        head = slot;
-        r.owned = true;
-    }
-    void UnlinkOwner(std::uint32_t slot) {
-        Record& r = (*this)[slot];
-        if (!r.owned) return;
-        if (r.ownerPrev != kNone)
-            (*this)[r.ownerPrev].ownerNext = r.ownerNext;
-        else
-            ownerHead_[r.owner.index] = r.ownerNext;
-        if (r.ownerNext != kNone) (*this)[r.ownerNext].ownerPrev = r.ownerPrev;
-        r.owned = false;
-    }
-    // The newest record filed under that lifetime slot (walk on with ownerNext; records of an
-    // older owner of the same slot may follow, so test owner), or kNone.
-    std::uint32_t FirstOwnedBy(LifetimeId owner) const {
-        return owner.index < ownerHead_.size() ? ownerHead_[owner.index] : kNone;
-    }
+    // Owner index over the pool's own records.
+    void LinkOwner(std::uint32_t slot, LifetimeId owner) { owners_.Link(Records(), slot, owner); }
+    void UnlinkOwner(std::uint32_t slot) { owners_.Unlink(Records(), slot); }
+    std::uint32_t FirstOwnedBy(LifetimeId owner) const { return owners_.First(owner); }
 
 private:
+    auto Records() {
+        return [this](std::uint32_t slot) -> Record& { return (*this)[slot]; };
+    }
     void AddChunk() { chunks_.push_back(std::make_unique<Record[]>(kChunkSize)); }
 
     std::vector<std::unique_ptr<Record[]>> chunks_;
     std::uint32_t count_ = 0;
     std::vector<std::uint32_t> free_;
-    std::vector<std::uint32_t> ownerHead_;
+    OwnerIndex owners_;
 };
 
 }  // namespace Duskreach::Engine
