@@ -142,7 +142,7 @@ struct TweenManager::Impl {
     static bool Finite(const Record& r) { return r.loops >= 1; }
     static double Total(const Record& r) { return r.delay + static_cast<double>(r.duration) * std::max(1, r.loops); }
 
-    void SetValue(Record& r, int loop, double progress) {
+    static void SetValue(Record& r, int loop, double progress) {
         if (r.loopType == LoopType::Yoyo && (loop & 1)) progress = 1.0 - progress;
         float e = Evaluate(r.ease, static_cast<float>(progress));
         TweenValue out;
@@ -379,20 +379,7 @@ struct TweenManager::Impl {
     static void Glide(Record& r, double t) {
         double loops = (t - r.delay) / r.duration;
         auto whole = static_cast<std::int64_t>(loops);  // floor: loops >= 0
-        double progress = loops - static_cast<double>(whole);
-        if (r.loopType == LoopType::Yoyo && (whole & 1)) progress = 1.0 - progress;
-        float e = Evaluate(r.ease, static_cast<float>(progress));
-        TweenValue out;
-        if (r.loopType == LoopType::Incremental) {
-            auto loop = static_cast<float>(static_cast<int>(whole));
-            for (int i = 0; i < 4; ++i) {
-                float delta = r.to.v[i] - r.from.v[i];
-                out.v[i] = (r.from.v[i] + delta * loop) + delta * e;
-            }
-        } else {
-            for (int i = 0; i < 4; ++i) out.v[i] = r.from.v[i] + (r.to.v[i] - r.from.v[i]) * e;
-        }
-        if (r.setter) r.setter(out);
+        SetValue(r, static_cast<int>(whole), loops - static_cast<double>(whole));
         r.elapsed = t;
     }
 
