@@ -28,11 +28,13 @@ void AddDamageZoneSkillEffect::ResetRuntimeCopy() {
 }
 
 void AddDamageZoneSkillEffect::UpgradeEffect(const DamageSkillData& upgrade) {
+    if (sceneLoads_.Changed()) ResetRuntimeCopy();
     damageZoneSkillData_.damageParameters.Inject(upgrade.damageParameters);
     damageZoneSkillData_.contactCooldown = std::max(kMinContactCooldown, damageZoneSkillData_.contactCooldown + upgrade.contactCooldown);
 }
 
 void AddDamageZoneSkillEffect::UpgradeEffect(const Combat::BuffParameters& upgrade) {
+    if (sceneLoads_.Changed()) ResetRuntimeCopy();
     hasBoonZone_ = true;
     if (!buffParameters_)
         buffParameters_ = upgrade.Clone();
@@ -56,6 +58,7 @@ std::string AddDamageZoneSkillEffect::GetDescription() const {
 }
 
 void AddDamageZoneSkillEffect::StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) {
+    if (sceneLoads_.Changed()) ResetRuntimeCopy();
     Engine::Object* user = data ? data->GetUser() : nullptr;
     Combat::PlayerEntity* player = user ? user->GetComponent<Combat::PlayerEntity>() : nullptr;
     Combat::EntityStats* stats = player ? player->entityStats.get() : nullptr;

@@ -7,6 +7,7 @@
 #include "abilities/skill_spawn_type.h"
 #include "combat/buff_parameters.h"
 #include "combat/damage_skill_data.h"
+#include "engine/core/scene_load_watch.h"
 #include "engine/physics/layer_mask.h"
 #include "foundation/i_description_getter.h"
 
@@ -54,6 +55,7 @@ private:
     std::optional<Combat::BuffParameters> buffParameters_;
     float zoneDuration_ = 0.f;
     bool hasBoonZone_ = false;
+    Engine::SceneLoadWatch sceneLoads_;  // a new scene starts the run-time copy over
 };
 
 }  // namespace Duskreach::Abilities::AbilityEffects

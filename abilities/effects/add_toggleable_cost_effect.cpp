@@ -21,6 +21,7 @@ Engine::Routine StartCost(float delay, std::string costType, float cost, Player:
 }  // namespace
 
 void AddToggleableCostEffect::StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) {
+    if (sceneLoads_.Changed()) ResetRuntimeCopy();
     Engine::Object* user = data ? data->GetUser() : nullptr;
     if (Combat::PlayerEntity* player = user ? user->GetComponent<Combat::PlayerEntity>() : nullptr)
         Engine::Routines::Start(*user, StartCost(delay, costType, costPerSecond_, skill, player->characterEvents));
@@ -28,6 +29,7 @@ void AddToggleableCostEffect::StartEffect(const std::shared_ptr<AbilityData>& da
 }
 
 void AddToggleableCostEffect::UpgradeEffect(const float& upgrade) {
+    if (sceneLoads_.Changed()) ResetRuntimeCopy();
     costPerSecond_ -= upgrade;
     if (costPerSecond_ <= 0.f) costPerSecond_ = 0.f;
 }

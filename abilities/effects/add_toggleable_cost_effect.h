@@ -3,6 +3,7 @@
 // component drains it while the skill stays on. Upgrades lower the asset's run-time cost.
 #include "abilities/ability_effect.h"
 #include "abilities/effect_interfaces.h"
+#include "engine/core/scene_load_watch.h"
 #include "foundation/i_description_getter.h"
 #include "foundation/skill_action.h"
 
@@ -29,6 +30,7 @@ public:
 
 private:
     float costPerSecond_ = 0.f;
+    Engine::SceneLoadWatch sceneLoads_;  // a new scene starts the run-time copy over
 };
 
 }  // namespace Duskreach::Abilities::AbilityEffects

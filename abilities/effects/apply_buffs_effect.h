@@ -4,6 +4,7 @@
 #include "abilities/ability_effect.h"
 #include "abilities/effect_interfaces.h"
 #include "combat/buff_parameters.h"
+#include "engine/core/scene_load_watch.h"
 #include "foundation/i_description_getter.h"
 #include "foundation/skill_action.h"
 
@@ -20,14 +21,18 @@ public:
     void StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) override;
     void ReadFields(const Engine::Json& data) override;
     std::string Upgradable() const override { return upgradeable; }
-    void UpgradeEffect(const Combat::BuffParameters& upgrade) override { mergedParameters_.MergeBuffs(&upgrade); }
+    void UpgradeEffect(const Combat::BuffParameters& upgrade) override {
+        if (sceneLoads_.Changed()) ResetRuntimeCopy();
+        mergedParameters_.MergeBuffs(&upgrade);
+    }
     std::string GetDescription() const override { return mergedParameters_.GetDescription(); }
     const Combat::BuffParameters& mergedParameters() const { return mergedParameters_; }
-    // Back to the designer buff (every scene load).
+    // Back to the designer buff (on the first use in each scene).
     void ResetRuntimeCopy() { mergedParameters_ = parameters.Clone(); }
 
 private:
     Combat::BuffParameters mergedParameters_;
+    Engine::SceneLoadWatch sceneLoads_;  // a new scene starts the run-time copy over
 };
 
 }  // namespace Duskreach::Abilities::AbilityEffects

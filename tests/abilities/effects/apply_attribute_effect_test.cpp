@@ -7,6 +7,7 @@
 #include "combat/health.h"
 #include "combat/mana.h"
 #include "combat/player_entity.h"
+#include "engine/core/scenes.h"
 #include "engine/core/world.h"
 #include "foundation/utils.h"
 
@@ -127,6 +128,23 @@ TEST(AddToggleableCostEffectTest, AnUpgradePastTheCostLeavesNothingToPay) {
     cost.ResetRuntimeCopy();
     cost.UpgradeEffect(6.f);
     EXPECT_EQ(cost.runtimeCostPerSecond(), 0.f);
+}
+
+// The asset is shared by every run: its upgrades belong to the scene they were made in.
+TEST(AddToggleableCostEffectTest, ASceneLoadStartsTheUpgradedCostOver) {
+    AddToggleableCostEffect cost;
+    cost.costPerSecond = 4.f;
+    cost.ResetRuntimeCopy();
+    cost.UpgradeEffect(1.f);
+    cost.UpgradeEffect(1.f);
+    EXPECT_EQ(cost.runtimeCostPerSecond(), 2.f) << "upgrades in one scene add up";
+    Engine::World next;
+    next.scenes().Register("Next", [](Engine::World&) {});
+    ASSERT_TRUE(next.scenes().Load("Next"));
+    next.Step(1.f / 60.f);
+    next.Step(1.f / 60.f);
+    cost.UpgradeEffect(1.f);
+    EXPECT_EQ(cost.runtimeCostPerSecond(), 3.f) << "the next scene's upgrade starts from the designer cost";
 }
 
 }  // namespace
