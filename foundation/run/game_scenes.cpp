@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/follow_camera.h"
+#include "enemies/effects/enemy_effect_kinds.h"
 #include "enemies/enemy_template.h"
 #include "foundation/pool_manager.h"
 #include "foundation/prefabs.h"
@@ -52,6 +53,7 @@ void AddCombatPools(PoolManager& pools) {
     for (PoolManager::Pool& row : Combat::ReactionPrefabs::PoolRows(kReactionPoolSize)) pools.poolArray.push_back(std::move(row));
     for (PoolManager::Pool& row : Abilities::Projectiles::ProjectilePrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
     Enemies::RegisterEnemyTemplate();
+    Enemies::Effects::RegisterEnemyEffectKinds();
     PoolManager::Pool enemies;
     enemies.poolAddress = Enemies::kEnemyTemplateKey;
     enemies.poolSize = kEnemyPoolSize;

@@ -1,0 +1,12 @@
+#include "enemies/effects/enemy_effect_kinds.h"
+
+namespace Duskreach::Enemies::Effects {
+
+void RegisterEnemyEffectKinds() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    // One line per group of enemy effects.
+}
+
+}  // namespace Duskreach::Enemies::Effects
