@@ -44,7 +44,8 @@ Engine::Routine Lunge(AddMovementEffect self, Engine::ObjectHandle user, Engine:
     const Engine::Vec3 end = self.EndPoint(*user, start, d);
     Engine::Rigidbody* body = enemy->Rb.get();
     if (body) body->SetBodyType(Engine::BodyType::Kinematic);
-    bool collided = false;
+    // A body that cannot move (no speed) would never arrive: it stays where it is.
+    bool collided = speed <= 0.f;
     while (enemy && !enemy->IsDead() && !collided && Distance2D(enemy->object().position(), end) > self.stopDistanceThreshold) {
         Engine::Object& o = enemy->object();
         const Engine::Vec3 next = o.position() + d * (speed * Engine::Time::deltaTime());
