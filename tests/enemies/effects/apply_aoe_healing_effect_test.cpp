@@ -92,3 +92,23 @@ TEST_F(AllySupportTest, AGlobalBuffAnnouncesItsActionDownwardOnEveryLivingEnemy)
 
 }  // namespace
 }  // namespace Duskreach::Testing
+
+namespace Duskreach::Testing {
+namespace {
+
+TEST_F(AllySupportTest, AHealWithoutATickIntervalStillEndsOnTime) {
+    Enemies::Enemy& healer = Spawn();
+    Frames(1);
+    Enemies::Effects::ApplyAoeHealingEffect heal;
+    heal.range = 3.f;
+    heal.duration = 1.f;
+    heal.tickInterval = 0.f;
+    int ends = 0;
+    auto c = healer.combatEvents->OnEnemyActionDurationEnded.Subscribe([&](Enemies::EnemyAction) { ++ends; });
+    heal.StartEffect(Data(healer), {});
+    Seconds(1.2f);
+    EXPECT_EQ(ends, 1);
+}
+
+}  // namespace
+}  // namespace Duskreach::Testing
