@@ -3,6 +3,7 @@
 #include "enemies/effects/add_enemy_action_effect.h"
 #include "enemies/effects/add_movement_effect.h"
 #include "effect_fixture.h"
+#include "enemies/path_finding/room_path_grid.h"
 
 #include <cmath>
 
@@ -59,6 +60,27 @@ TEST_F(ActionEffectTest, AnInstantMoveLandsAheadOfThePlayerShortOfTheAimedPoint)
     move.predictPlayerPoisition = false;
     move.StartEffect(Data(enemy), {});
     EXPECT_NEAR(enemy.object().position().x, 9.f, 1e-4f);
+}
+
+// A room whose layout has no spawn cells.
+class RoomWithoutSpawnCells : public Enemies::PathFinding::RoomPathGridSource {
+public:
+    Enemies::PathFinding::RoomPathGrid grid;
+    const Enemies::PathFinding::RoomPathGrid* CurrentRoomPathGrid() override { return &grid; }
+};
+
+TEST_F(ActionEffectTest, AMoveToASpawnCellOfARoomWithoutAnyGoesToTheAimedPoint) {
+    Enemies::Enemy& enemy = Spawn();
+    RoomWithoutSpawnCells room;
+    auto* previous = Enemies::PathFinding::RoomPathGridSource::Current();
+    Enemies::PathFinding::RoomPathGridSource::SetCurrent(&room);
+    AddJumpDislocateEffect move;
+    move.instantDislocation = true;
+    move.moveToSpawnPosition = true;
+    move.retarget = false;
+    move.StartEffect(Data(enemy, nullptr, {5.f, 0.f, 0.f}), {});
+    Enemies::PathFinding::RoomPathGridSource::SetCurrent(previous);
+    EXPECT_NEAR(enemy.object().position().x, 4.f, 1e-4f);
 }
 
 TEST_F(ActionEffectTest, ALungeStopsShortOfAWallAndReportsTheActionPerformed) {
