@@ -1,6 +1,9 @@
 #include "enemies/effects/apply_barrage_effect.h"
 
+#include "abilities/ability_factory.h"
 #include "effect_fixture.h"
+#include "enemies/effects/enemy_effect_kinds.h"
+#include "engine/assets/assets.h"
 
 namespace Duskreach::Testing {
 namespace {
@@ -74,6 +77,29 @@ TEST_F(BarrageTest, ADeadUserStartsNoFurtherStrike) {
     enemy.object().GetComponent<Combat::Health>()->KillEntity();
     Seconds(1.5f);
     EXPECT_EQ(telegraphs.size(), 1u);
+}
+
+}  // namespace
+}  // namespace Duskreach::Testing
+
+namespace Duskreach::Testing {
+namespace {
+
+// The warden's falling stones look for the player's feet only, so the goblins it stands among
+// are not crushed with the player.
+TEST(ShippedBarrageTest, TheWardensStonesStrikeThePlayersHitBoxLayerOnly) {
+    Engine::Assets::Reset();
+    Enemies::Effects::RegisterEnemyEffectKinds();
+    auto ability = Abilities::LoadAbility("Abilities/Enemies/WardenBarrage");
+    ASSERT_NE(ability, nullptr);
+    const ApplyBarrageEffect* barrage = nullptr;
+    for (const auto& e : ability->GetAbilityEffects())
+        if (!barrage) barrage = dynamic_cast<const ApplyBarrageEffect*>(e.get());
+    ASSERT_NE(barrage, nullptr);
+    EXPECT_EQ(barrage->strike.layerMask, Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("PlayerHitbox")));
+    EXPECT_GT(barrage->numberOfInstances, 1);
+    EXPECT_GT(barrage->impactDelay, 0.f);
+    Engine::Assets::Reset();
 }
 
 }  // namespace
