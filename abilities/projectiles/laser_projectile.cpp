@@ -171,7 +171,11 @@ Engine::Routine LaserProjectile::Beam(Engine::Handle<LaserProjectile> self) {
     const ProjectileData* data = self->projectileData_;
     const bool line = self->lineRendererBased_;
     self->growing_ = true;
-    co_await (line ? LineGrowth(self) : SpriteGrowth(self));
+    // Separate awaits: a temporary routine inside a conditional is not safe to await here.
+    if (line)
+        co_await LineGrowth(self);
+    else
+        co_await SpriteGrowth(self);
     if (!self) co_return;
     self->growing_ = false;
     co_await Engine::WaitSeconds(data->laserLifeTime);
@@ -184,7 +188,10 @@ Engine::Routine LaserProjectile::Beam(Engine::Handle<LaserProjectile> self) {
     if (data->laserShrinkTime > 0.f) {
         if (data->disableColliderBeforeShrink)
             if (Engine::BoxCollider* box = self->boxCollider.get()) box->SetEnabled(false);
-        co_await (line ? LineShrink(self) : SpriteShrink(self));
+        if (line)
+            co_await LineShrink(self);
+        else
+            co_await SpriteShrink(self);
         if (!self) co_return;
     }
     self->object().SetActive(false);
