@@ -1,6 +1,7 @@
 #include "abilities/effects/add_jump_motion_effect.h"
 
 #include "abilities/ability_data.h"
+#include "combat/reaction_effect_data.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/flow/tweens.h"

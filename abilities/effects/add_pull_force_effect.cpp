@@ -1,12 +1,14 @@
 #include "abilities/effects/add_pull_force_effect.h"
 
 #include "abilities/ability_data.h"
+#include "combat/reaction_effect_data.h"
 #include "abilities/targeting/targeting_strategy.h"
 #include "abilities/utils.h"
 #include "engine/core/world.h"
 #include "engine/flow/tweens.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 
 #include <set>
 
@@ -29,7 +31,9 @@ void AddPullForceEffect::StartEffect(const std::shared_ptr<AbilityData>& data, E
     // One drag per object, even when it has several colliders in the circle.
     std::set<const Engine::Object*> pulled;
     for (const Engine::RaycastHit& hit : hits) {
-        Engine::Object& object = hit.collider->object();
+        // A body's hurtbox may sit on a child: the body moves, not the child.
+        Engine::Rigidbody* body = hit.rigidbody();
+        Engine::Object& object = body ? body->object() : hit.collider->object();
         if (!pulled.insert(&object).second) continue;
         Engine::Vec3 away = object.position() - pullPoint;
         away.z = 0.f;
