@@ -55,7 +55,9 @@ void AddAttractionForceEffect::StartEffect(const std::shared_ptr<AbilityData>& d
     if (user && user->GetComponent<Combat::PlayerEntity>()) {
         const Engine::Vec3 pullPoint = Utils::GetSpawnPoint(*data, castPositionType);
         const Engine::Vec3 cast = Targeting::NormalizedOrZero(Flat(data->targetPoint - user->position()));
-        const float minDot = std::cos(0.5f * data->coneAngle * kDegToRad);
+        // Less a hair: cos(180) in floats is above -1, which would drop what lies straight behind
+        // from a full circle.
+        const float minDot = std::cos(0.5f * data->coneAngle * kDegToRad) - 1e-5f;
         auto& physics = user->world().GetService<Engine::Physics>();
         const std::vector<Engine::Collider*> colliders = physics.OverlapCircleAll(pullPoint.xy(), data->abilityRange, layerMask);
         // The pull numbers are the designer's, not the upgraded copy's.
