@@ -4,7 +4,9 @@
 // what the step switches on (stopping, a basic attack, any executed skill) or when its stamina
 // runs out; it then puts back the class's look and immunity, announces the end and, for a sprint
 // with a cost, switches the toggled cost off a frame later. A death or game over ends it the
-// same way, so a revived player does not keep the immunity or the speed. Completes at once.
+// same way, so a revived player does not keep the immunity or the speed. Completes at once; a
+// sprint skill with stopOnAbility announces its own execution before its steps
+// (executionBeforeEffects), or its own completion would end it at once.
 #include "abilities/ability_effect.h"
 #include "engine/core/connection.h"
 #include "engine/core/handle.h"

@@ -15,6 +15,7 @@
 #include "foundation/run/player_account_manager.h"
 #include "player/character.h"
 #include "player/character_skill_manager.h"
+#include "player/player_controller.h"
 #include "support/log_capture.h"
 #include "support/run_fixture.h"
 
@@ -100,6 +101,23 @@ TEST(SkillMotionAndBeamRunTest, ADodgeDuringABlinkOrAJumpStopsItAtOnce) {
         character->characterEvents->InvokeDodgeInitiatedEvent();
         EXPECT_FALSE(moving()) << c.ability;
     }
+}
+
+TEST(SkillMotionAndBeamRunTest, TheRangersSprintRunsUntouchableUntilTheNextSkill) {
+    Testing::RunFixture game(2, true);
+    Testing::LogCapture log(Engine::LogLevel::Error);
+    Player::Character* ranger = Cast(game, "Ranger", Player::SkillAction::D);
+    ASSERT_NE(ranger, nullptr);
+    ASSERT_TRUE(game.StepUntil([&] { return ranger->perfectImmunity; }, 2.f));
+    EXPECT_FLOAT_EQ(ranger->playerController->sprintSpeed, 1.6f);
+    EXPECT_FALSE(ranger->CanApplyCondition(Combat::ConditionType::Stun));
+    game.Frames(30);
+    ranger->skillManager->ActivateSkill(Player::SkillAction::A);
+    game.Frames(2);
+    GameStaticEvents::InvokeAbilityRealeasedEvent(Player::SkillAction::A);
+    ASSERT_TRUE(game.StepUntil([&] { return !ranger->perfectImmunity; }, 2.f)) << "the volley ended the sprint";
+    EXPECT_TRUE(ranger->CanApplyCondition(Combat::ConditionType::Stun));
+    EXPECT_TRUE(log.entries().empty()) << log.entries().front().message;
 }
 
 }  // namespace
