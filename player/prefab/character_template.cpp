@@ -26,6 +26,7 @@
 #include "combat/character_events.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
+#include "player/prefab/melee_swing_window.h"
 
 namespace Duskreach::Player {
 
@@ -35,15 +36,19 @@ using Engine::LayerMask;
 
 // The swing's trigger on a node that turns with the character's motion. It stays armed with the
 // step the combo last handed it; the attack animation switches its collider on for the swing.
-void MeleeHitbox(Engine::Object& root, Combat::MotionEvents& motion) {
+void MeleeHitbox(Engine::Object& root, Combat::MotionEvents& motion, Combat::CombatEvents& hub) {
     Engine::Object& pivot = root.world().CreateObject("MeleeRotation", &root);
     pivot.AddComponent<Combat::DamageColliderRotation>().motionEvents = &motion;
     Engine::Object& sword = root.world().CreateObject("MeleeHitbox", &pivot);
     sword.SetTag(std::string(Foundation::Settings::damageColliderTag));
     sword.SetLayer(LayerMask::NameToLayer("PlayerHitbox"));
     sword.SetLocalPosition({-0.8f, 0.f});  // the rotation node points its -x along the motion
-    sword.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.9f, .isTrigger = true}).SetEnabled(false);
+    auto& collider = sword.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.9f, .isTrigger = true});
+    collider.SetEnabled(false);
     sword.AddComponent<Combat::DamageSource>().respondToCombatEvents = true;
+    auto& swing = sword.AddComponent<MeleeSwingWindow>();
+    swing.combatEvents = &hub;
+    swing.hitbox = &collider;
 }
 
 // The figure's generated look until the class gives its own, a soft shadow under it, and the ring
@@ -108,7 +113,7 @@ Engine::ObjectTemplate CharacterTemplate() {
                 feedback.spriteRenderer = &Figure(o, character);
                 o.AddComponent<Gear::GearComponent>();
                 o.AddComponent<Combat::CombatEntity>().autoTargetsLayers = LayerMask::Only(LayerMask::NameToLayer("Enemy"));
-                MeleeHitbox(o, motion);
+                MeleeHitbox(o, motion, hub);
             }};
 }
 
