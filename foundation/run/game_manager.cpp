@@ -17,7 +17,9 @@
 #include "engine/flow/tweens.h"
 #include "foundation/current_character.h"
 #include "foundation/game_static_events.h"
+#include "foundation/run/floor_seed.h"
 #include "foundation/run/player_account_manager.h"
+#include "foundation/run/tower_save_manager.h"
 #include "engine/save/save_system.h"
 #include "foundation/settings.h"
 #include "dungeon/utils.h"
@@ -249,6 +251,9 @@ void GameManager::DisableCharacterControls() {
 // The floor flow.
 
 Engine::Routine GameManager::PlayDungeonLevel(int floor, std::function<void()> onComplete) {
+    // Each floor draws from sources seeded by the run and the floor alone: what came before it in
+    // this process (a title screen, an earlier floor, a restart) does not change it.
+    if (TowerSaveManager* saves = TowerSaveManager::Instance()) SeedFloor(saves->RunSeed(), floor);
     if (UI::GameTips* tips = gameTips.get()) tips->SetTip();
     Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
     if (builder) builder->levelBiome = currentBiome;

@@ -1,6 +1,7 @@
 #include "support/scripted_player.h"
 
 #include "combat/combat_entity.h"
+#include "combat/combat_events.h"
 #include "combat/health.h"
 #include "combat/mana.h"
 #include "dungeon/dungeon_builder.h"
@@ -182,12 +183,14 @@ ScriptedPlayer::ScriptedPlayer(Engine::World& world, ScriptedPlayerDef def)
         if (room && room->id != lastRoom_) {
             lastRoom_ = room->id;
             ++roomsEntered_;
-            if (room->roomNodeType && room->roomNodeType->isBossRoom) bossRoomReached_ = true;
+            inBossRoom_ = room->roomNodeType && room->roomNodeType->isBossRoom;
+            if (inBossRoom_) bossRoomReached_ = true;
         }
     });
     listening_ += GameStaticEvents::OnEnemyDefeated.Subscribe(
         [this](Engine::Handle<Enemies::Enemy> enemy, Engine::Handle<Combat::EntityStats>, int) {
             ++enemiesKilled_;
+            if (inBossRoom_) ++bossRoomKills_;
             if (enemy && enemy->object().GetComponent<Enemies::BossAI>()) ++bossesKilled_;
         });
     listening_ += GameStaticEvents::OnRewardsSelected.Subscribe([this](const std::vector<const Dungeon::ArchitectRewardSO*>& rewards) {
@@ -205,6 +208,7 @@ void ScriptedPlayer::Step() {
         Decide();
     world_->Step(kFrame);
     WatchProgress();
+    WatchAttacks();
     if (std::getenv("DUSKREACH_PLAY_TRACE") && frame_ % 30 == 0) {
         GameManager* run = GameManager::Instance();
         Player::Character* c = run ? run->GetCharacter() : nullptr;
@@ -353,7 +357,7 @@ void ScriptedPlayer::Decide() {
     if (run->gameState == GameState::LevelCompleted) {
         StandStill();
         Button("buttonSouth", false);
-        if (!run->MessageOn() && !run->inLevelCompletedState && advanceFloor_ != run->currentDungeonFloor) {
+        if (run->inLevelCompletedState && !run->MessageOn() && advanceFloor_ != run->currentDungeonFloor) {
             advanceFloor_ = run->currentDungeonFloor;
             Command("@advance");
         }
@@ -513,6 +517,15 @@ std::optional<std::pair<int, int>> ScriptedPlayer::NextRoomCell() {
             for (int dx = -r; dx <= r; ++dx)
                 if ((std::abs(dx) == r || std::abs(dy) == r) && nav_->Walkable(mx + dx, my + dy)) return std::pair{mx + dx, my + dy};
     return std::pair{mx, my};
+}
+
+void ScriptedPlayer::WatchAttacks() {
+    GameManager* run = GameManager::Instance();
+    Player::Character* c = run ? run->GetCharacter() : nullptr;
+    Combat::CombatEvents* hub = c ? c->combatEvents.get() : nullptr;
+    if (hub == watchedHub_) return;
+    watchedHub_ = hub;
+    attackWatch_ = hub ? hub->OnAutoAttack.Subscribe([this](int, Engine::Vec3, float, bool) { ++attacks_; }) : Engine::Connection{};
 }
 
 // ---- progress --------------------------------------------------------------------------------

@@ -69,6 +69,10 @@ public:
     int roomsEntered() const { return roomsEntered_; }
     int enemiesKilled() const { return enemiesKilled_; }
     int bossesKilled() const { return bossesKilled_; }
+    // Enemies killed while the player was in a boss room.
+    int bossRoomKills() const { return bossRoomKills_; }
+    // Melee or shot steps the character started.
+    int attacks() const { return attacks_; }
     int skillsCast() const { return skillsCast_; }
     int dodges() const { return dodges_; }
     int pointsSpent() const { return pointsSpent_; }
@@ -88,6 +92,7 @@ private:
     bool FollowPath(int targetX, int targetY);
     std::optional<std::pair<int, int>> NextRoomCell();
     void WatchProgress();
+    void WatchAttacks();
 
     Engine::World* world_;
     ScriptedPlayerDef def_;
@@ -105,7 +110,8 @@ private:
     };
     std::vector<Held> held_;
 
-    int roomsEntered_ = 0, enemiesKilled_ = 0, bossesKilled_ = 0, floorsLeft_ = 0;
+    int roomsEntered_ = 0, enemiesKilled_ = 0, bossesKilled_ = 0, bossRoomKills_ = 0, attacks_ = 0;
+    bool inBossRoom_ = false;
     int skillsCast_ = 0, dodges_ = 0, pointsSpent_ = 0;
     bool bossRoomReached_ = false;
     float dodgeWait_ = 0.f, skillWait_ = 0.f, attackHeld_ = 0.f;
@@ -123,6 +129,8 @@ private:
     std::string stuckReport_;
     std::string lastRoom_;
     Engine::Connections listening_;
+    const void* watchedHub_ = nullptr;
+    Engine::Connection attackWatch_;
 };
 
 // A hash of the world's play state: the floor, the run state, the random sources, the player's
