@@ -20,6 +20,7 @@
 #include "player/character.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
+#include "ui/revive_menu_ui.h"
 
 #include <algorithm>
 #include <array>
@@ -85,6 +86,7 @@ const char* kSkillButtons[] = {"leftShoulder", "rightShoulder", "rightTrigger", 
 struct ScriptedPlayer::Nav {
     const void* builtFor = nullptr;
     std::size_t roomCount = 0;
+    bool bossOpen = false;
     int minX = 0, minY = 0, width = 0, height = 0;
     std::vector<std::uint8_t> walkable;
     std::vector<float> distance;
@@ -282,6 +284,8 @@ void ScriptedPlayer::Command(const std::string& name) {
             const auto offer = book.SelectedUpgrades(action);
             if (card < offer.size()) book.CharacterEvents_OnSkillUpgradeSelected(action, offer[card], card);
         }
+    } else if (name == "@revive" && run && run->reviveMenu) {
+        run->reviveMenu->ReviveButton();
     } else if (name == "@reward" && offeredReward_) {
         GameStaticEvents::InvokeRewardPickedEvent(offeredReward_, 0);
         offeredReward_ = nullptr;
@@ -324,7 +328,20 @@ bool ScriptedPlayer::FollowPath(int targetX, int targetY) {
     nav_->Goal(targetX, targetY);
     const Engine::Vec3 at = c->object().position();
     int x = static_cast<int>(std::floor(at.x)), y = static_cast<int>(std::floor(at.y));
-    if (!std::isfinite(nav_->Distance(x, y))) return false;
+    if (!std::isfinite(nav_->Distance(x, y))) {
+        // Off the field (a doorway, a wall's edge): back to the nearest cell that is on it.
+        float near = std::numeric_limits<float>::infinity();
+        int nx = x, ny = y;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const float d = nav_->Distance(x + dx, y + dy) + std::hypot(float(dx), float(dy)) * 4.f;
+                if (d < near) near = d, nx = x + dx, ny = y + dy;
+            }
+        if (!std::isfinite(near)) return false;
+        const float ddx = nx + 0.5f - at.x, ddy = ny + 0.5f - at.y, l = std::max(std::hypot(ddx, ddy), 1e-3f);
+        Stick("leftStick", ddx / l, ddy / l);
+        return true;
+    }
     pathDistance_ = nav_->Distance(x, y);
     // Two cells ahead along the steepest way down, aiming at the cell's centre.
     for (int step = 0; step < 2; ++step) {
@@ -350,8 +367,13 @@ void ScriptedPlayer::Decide() {
     Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
     Player::Character* c = run ? run->GetCharacter() : nullptr;
     if (!run || !builder || !c || !c->playerController) return;
-    if (nav_->builtFor != builder->GetEntranceRoom() || nav_->roomCount != builder->dungeonBuilderRoomDictionary.size())
+    // The boss room's cells may only be laid out once its stage opens: build again then too.
+    const bool bossOpen = run->gameState == GameState::BossStage || run->gameState == GameState::EngagingBoss;
+    if (nav_->builtFor != builder->GetEntranceRoom() || nav_->roomCount != builder->dungeonBuilderRoomDictionary.size() ||
+        nav_->bossOpen != bossOpen) {
         nav_->Build(*builder);
+        nav_->bossOpen = bossOpen;
+    }
     if (offeredReward_) Command("@reward");
 
     if (run->gameState == GameState::LevelCompleted) {
@@ -363,6 +385,19 @@ void ScriptedPlayer::Decide() {
         }
         return;
     }
+    // Down: take the revive the run offers, once it has had a moment to offer it.
+    if (c->health && c->health->IsDead()) {
+        StandStill();
+        Button("buttonSouth", false);
+        deadSeconds_ += kFrame;
+        if (deadSeconds_ > 2.f && !reviveAsked_ && run->GetRevivesLeft() > 0) {
+            reviveAsked_ = true;
+            Command("@revive");
+        }
+        return;
+    }
+    deadSeconds_ = 0.f;
+    reviveAsked_ = false;
     if (!c->playerController->inputEnabled() || run->MessageOn()) {
         StandStill();
         return;

@@ -119,7 +119,8 @@ private:
     int castSlot_ = 0, castFrames_ = 0;
     float pathDistance_ = 1e9f;
     const Dungeon::ArchitectRewardSO* offeredReward_ = nullptr;
-    bool advanceAsked_ = false;
+    bool reviveAsked_ = false;
+    float deadSeconds_ = 0.f;
     int advanceFloor_ = -1;
 
     // Progress watch.
