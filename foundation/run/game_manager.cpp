@@ -251,9 +251,6 @@ void GameManager::DisableCharacterControls() {
 // The floor flow.
 
 Engine::Routine GameManager::PlayDungeonLevel(int floor, std::function<void()> onComplete) {
-    // Each floor draws from sources seeded by the run and the floor alone: what came before it in
-    // this process (a title screen, an earlier floor, a restart) does not change it.
-    if (TowerSaveManager* saves = TowerSaveManager::Instance()) SeedFloor(saves->RunSeed(), floor);
     if (UI::GameTips* tips = gameTips.get()) tips->SetTip();
     Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
     if (builder) builder->levelBiome = currentBiome;
@@ -265,6 +262,9 @@ Engine::Routine GameManager::PlayDungeonLevel(int floor, std::function<void()> o
 
     const Dungeon::DungeonLevelSO* level =
         floor >= 0 && floor < GetFloors() ? dungeonLevelList[static_cast<std::size_t>(floor)].get() : nullptr;
+    // Each floor is built from sources seeded by the run and the floor alone: what came before it
+    // in this process (a title screen, an earlier floor, a restart) does not change it.
+    if (TowerSaveManager* saves = TowerSaveManager::Instance()) SeedFloor(saves->RunSeed(), floor);
     if (builder) {
         co_await builder->GenerateDungeon(level, [this](bool successful) { DungeonGeneration_OnComplete(successful); });
     } else {

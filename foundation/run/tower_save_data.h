@@ -32,6 +32,6 @@ struct TowerSaveData {
 };
 
 DUSKREACH_RECORD(TowerSaveData, floor, revivesLeft, rozuvovPicked, hpPotions, mpPotions, biome, biomeShiftChance,
-                 bagContent, runStatisticData, characterRunData, runSeed, validSave)
+                 bagContent, runStatisticData, characterRunData, validSave, runSeed)
 
 }  // namespace Duskreach::Foundation

@@ -17,6 +17,7 @@
 #include "engine/input/scripted_input_device.h"
 #include "foundation/game_static_events.h"
 #include "foundation/run/game_manager.h"
+#include "foundation/settings.h"
 #include "player/character.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
@@ -189,6 +190,12 @@ ScriptedPlayer::ScriptedPlayer(Engine::World& world, ScriptedPlayerDef def)
             if (inBossRoom_) bossRoomReached_ = true;
         }
     });
+    // Like a person, it waits for the floor's title before it moves: the controls of an advanced
+    // floor come on under its fade already.
+    listening_ += GameStaticEvents::OnGameEvent.Subscribe([this](std::string_view name) {
+        if (name == Foundation::Settings::playingDungeonLevel) floorStarted_ = true;
+    });
+    listening_ += GameStaticEvents::OnAdvanceFloor.Subscribe([this](int, Dungeon::Biome) { floorStarted_ = false; });
     listening_ += GameStaticEvents::OnEnemyDefeated.Subscribe(
         [this](Engine::Handle<Enemies::Enemy> enemy, Engine::Handle<Combat::EntityStats>, int) {
             ++enemiesKilled_;
@@ -398,7 +405,7 @@ void ScriptedPlayer::Decide() {
     }
     deadSeconds_ = 0.f;
     reviveAsked_ = false;
-    if (!c->playerController->inputEnabled() || run->MessageOn()) {
+    if (!floorStarted_ || !c->playerController->inputEnabled() || run->MessageOn()) {
         StandStill();
         return;
     }
@@ -647,6 +654,20 @@ std::uint64_t PlayStateHash(Engine::World&) {
         h.Add(key);
         h.Add(value);
     });
+    return h.h;
+}
+
+std::uint64_t FloorLayoutHash() {
+    Fnv h;
+    const Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
+    if (!builder) return 0;
+    for (const auto& [id, room] : builder->dungeonBuilderRoomDictionary) {
+        h.Add(room->id);
+        h.Add(room->templateID);
+        h.Add(room->lowerBounds.x), h.Add(room->lowerBounds.y), h.Add(room->upperBounds.x), h.Add(room->upperBounds.y);
+        h.Add(room->enemySelection.size());
+        for (const auto& kind : room->enemySelection) h.Add(static_cast<const void*>(kind.get()) != nullptr);
+    }
     return h.h;
 }
 

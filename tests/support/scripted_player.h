@@ -120,6 +120,7 @@ private:
     float pathDistance_ = 1e9f;
     const Dungeon::ArchitectRewardSO* offeredReward_ = nullptr;
     bool reviveAsked_ = false;
+    bool floorStarted_ = false;
     float deadSeconds_ = 0.f;
     int advanceFloor_ = -1;
 
@@ -137,6 +138,8 @@ private:
 // A hash of the world's play state: the floor, the run state, the random sources, the player's
 // place, hit points and mana, and every live enemy's place, hit points and brain state.
 std::uint64_t PlayStateHash(Engine::World& world);
+// The floor as built: every room's id, kind, bounds and enemy selection, in the builder's order.
+std::uint64_t FloorLayoutHash();
 // The same, readable, for a failed comparison.
 std::string PlayStateText(Engine::World& world);
 

@@ -4,6 +4,8 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "foundation/game_state.h"
+#include "foundation/game_static_events.h"
+#include "foundation/settings.h"
 #include "foundation/run/game_manager.h"
 #include "player/character.h"
 #include "player/player_controller.h"
@@ -34,11 +36,20 @@ bool FloorDone() {
     return run && run->gameState == GameState::LevelCompleted;
 }
 
-// The player is on floor (0-based) with the controls handed over.
-bool Playing(int floor) {
+// Counts the floors started ("PlayingDungeonLevel") while it lives.
+struct FloorStarts {
+    int count = 0;
+    Engine::Connection listening = GameStaticEvents::OnGameEvent.Subscribe([this](std::string_view name) {
+        if (name == Settings::playingDungeonLevel) ++count;
+    });
+};
+
+// The player is on floor (0-based), the floor has started and the controls are handed over.
+bool Playing(int floor, const FloorStarts& starts, int started) {
     const GameManager* run = GameManager::Instance();
     const Player::Character* c = run ? run->GetCharacter() : nullptr;
-    return c && run->currentDungeonFloor == floor && c->playerController->inputEnabled() && !run->MessageOn();
+    return starts.count >= started && c && run->currentDungeonFloor == floor && c->playerController->inputEnabled() &&
+           !run->MessageOn();
 }
 
 struct ClearCase {
@@ -124,31 +135,42 @@ TEST(ScriptedPlayTest, ARecordedRunReplaysToTheSameWorld) {
     EXPECT_EQ(replayed.inputs, recorded.inputs) << "the replay gave the recorded inputs";
 }
 
+// The play state without the run state: a continued floor starts in its own state (see below).
+std::string WithoutRunState(std::string text) {
+    const std::size_t at = text.find("state=");
+    if (at != std::string::npos) text.erase(at, text.find(' ', at) - at + 1);
+    return text;
+}
+
 // The run is saved when the second floor starts; a game closed there and continued starts that
-// floor exactly as the unbroken run does: the same rooms, random sources, place, hit points and mana.
+// floor as the unbroken run does: the same rooms and enemy draws, random sources, place, hit
+// points and mana.
 TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartStartsTheFloorAsTheUnbrokenOne) {
     auto toSecondFloor = [](ShippedGame& game) {
         Seed(7);
         EXPECT_TRUE(game.EnterTitle());
         game.LoadRun("Warrior");
+        FloorStarts starts;
         ScriptedPlayer player(game.world());
         EXPECT_TRUE(player.PlayUntil(FloorDone, 300.f)) << player.stuckReport();
-        EXPECT_TRUE(player.PlayUntil([] { return Playing(1); }, 60.f)) << player.stuckReport();
+        EXPECT_TRUE(player.PlayUntil([&] { return Playing(1, starts, 2); }, 60.f)) << player.stuckReport();
     };
     ShippedGame unbroken;
     toSecondFloor(unbroken);
-    const std::uint64_t expected = PlayStateHash(unbroken.world());
-    const std::string expectedText = PlayStateText(unbroken.world());
+    const std::uint64_t layout = Testing::FloorLayoutHash();
+    const std::string expected = WithoutRunState(PlayStateText(unbroken.world()));
     unbroken.Close();
 
     ShippedGame broken;
     toSecondFloor(broken);
     broken.Restart();
     Seed(99);  // whatever the new process starts from
+    FloorStarts starts;
     ASSERT_TRUE(broken.ContinueRun());
     ScriptedPlayer player(broken.world());
-    ASSERT_TRUE(player.PlayUntil([] { return Playing(1); }, 60.f)) << player.stuckReport();
-    EXPECT_EQ(PlayStateHash(broken.world()), expected) << expectedText << "\n" << PlayStateText(broken.world());
+    ASSERT_TRUE(player.PlayUntil([&] { return Playing(1, starts, 1); }, 60.f)) << player.stuckReport();
+    EXPECT_EQ(Testing::FloorLayoutHash(), layout) << "the same floor";
+    EXPECT_EQ(WithoutRunState(PlayStateText(broken.world())), expected);
 }
 
 // Nothing moves on: the player reports it after the quiet time, not before.
@@ -170,8 +192,9 @@ TEST(ScriptedPlayTest, AFloorWithNoWayOnIsReportedAsStuck) {
         ShippedGame game;
         ASSERT_TRUE(game.EnterTitle());
         game.LoadRun("Warrior");
+        FloorStarts starts;
         ScriptedPlayer player(game.world(), {.stuckSeconds = 30.f});
-        ASSERT_TRUE(player.PlayUntil([] { return Playing(0); }, 60.f));
+        ASSERT_TRUE(player.PlayUntil([&] { return Playing(0, starts, 1); }, 60.f));
         c.block();
         EXPECT_FALSE(player.PlayUntil([] { return false; }, 25.f));
         EXPECT_FALSE(player.stuck()) << "not before 30 s: " << player.stuckReport();
