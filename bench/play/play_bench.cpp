@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "foundation/pool_manager.h"
 #include "foundation/run/game_manager.h"
+#include "foundation/settings.h"
 #include "player/character.h"
 #include "player/player_controller.h"
 #include "support/scripted_player.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     while (played < floors && !failed) {
         ++runs;
         game.LoadRun("Warrior");
+        // The scene changes at the next frame: the ended run's controller goes first.
+        for (int i = 0; i < 600 && RunOver(); ++i) game.world().Step(Testing::ScriptedPlayer::kFrame);
         auto player = std::make_unique<Testing::ScriptedPlayer>(game.world());
         int floor = 0;
         while (played < floors) {
@@ -120,6 +123,18 @@ int main(int argc, char** argv) {
         std::printf("run %d ended on floor %d (%s)\n", runs, run ? run->GetCurrentFloor() : 0,
                     run && run->runOutcome() == Foundation::GameState::GameWon ? "won" : RunOver() ? "lost" : "playing");
         player.reset();
+        // Through the end screens back to the town, as the buttons would.
+        auto stepUntil = [&](auto test, float seconds) {
+            for (int i = 0; i < static_cast<int>(seconds * 60.f) && !test(); ++i) game.world().Step(Testing::ScriptedPlayer::kFrame);
+            return test();
+        };
+        if (Foundation::GameManager* ended = Foundation::GameManager::Instance(); ended && RunOver()) {
+            stepUntil([] { auto* r = Foundation::GameManager::Instance(); return !r || r->inEndGameMenu; }, 30.f);
+            if (auto* r = Foundation::GameManager::Instance()) r->StatisticsContinueButton();
+            stepUntil([] { return false; }, 1.5f);
+            if (auto* r = Foundation::GameManager::Instance()) r->EndRun();
+            stepUntil([&] { return game.world().scenes().activeSceneName() == Foundation::Settings::townSceneName; }, 30.f);
+        }
         if (runs > floors) break;  // runs that end at once would loop
     }
     const double gameSeconds = frames * Testing::ScriptedPlayer::kFrame;

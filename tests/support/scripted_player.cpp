@@ -397,7 +397,7 @@ void ScriptedPlayer::Decide() {
         StandStill();
         Button("buttonSouth", false);
         deadSeconds_ += kFrame;
-        if (deadSeconds_ > 2.f && !reviveAsked_ && run->GetRevivesLeft() > 0) {
+        if (deadSeconds_ > 2.f && !reviveAsked_ && run->reviveMenu && run->reviveMenu->isOpen()) {
             reviveAsked_ = true;
             Command("@revive");
         }
