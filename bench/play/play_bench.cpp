@@ -1,9 +1,11 @@
 // play_bench: the scripted player climbs the tower headless on the shipped data, from a fixed
 // seed, as fast as the frames can be stepped. It reports game seconds simulated per wall second,
 // the mean and worst frame time, allocations per frame after the first floor, and at each floor
-// start the live objects, enemies and pooled objects. Run from the source folder (it reads data/).
+// start the live objects, enemies and pooled objects, and the play state's hash (the same seed
+// gives the same column in every process). Run from the source folder (it reads data/).
 //
-//   play_bench [floors] [seed]     floors to play (default 10); 100 is the soak run
+//   play_bench [floors] [seed] [class]   floors to play (default 10; 100 is the soak run), the
+//                                        seed (7) and the class ("Warrior")
 //
 // A run that ends (won, lost or out of floors) is followed by a new one on the same world, so a
 // soak crosses many scene changes. It fails (exit code 1) when the player gets stuck, or when the
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 using namespace Duskreach;
 
@@ -55,6 +58,7 @@ bool RunOver() {
 int main(int argc, char** argv) {
     const int floors = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     const auto seed = static_cast<std::uint32_t>(argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 7);
+    const std::string className = argc > 3 ? argv[3] : "Warrior";
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
     Engine::Random::InitState(seed);
     Engine::SharedRandom::Seed(seed);
@@ -70,10 +74,10 @@ int main(int argc, char** argv) {
     long frames = 0, measuredFrames = 0, measuredAllocations = 0;
     int played = 0, runs = 0, baseObjects = 0, basePools = 0;
     bool failed = false;
-    std::printf("%6s %5s %6s %8s %8s %6s\n", "floor", "run", "frame", "objects", "enemies", "pooled");
+    std::printf("%6s %5s %6s %8s %8s %6s %16s\n", "floor", "run", "frame", "objects", "enemies", "pooled", "state hash");
     while (played < floors && !failed) {
         ++runs;
-        game.LoadRun("Warrior");
+        game.LoadRun(className);
         // The scene changes at the next frame: the ended run's controller goes first.
         for (int i = 0; i < 600 && RunOver(); ++i) game.world().Step(Testing::ScriptedPlayer::kFrame);
         auto player = std::make_unique<Testing::ScriptedPlayer>(game.world());
@@ -84,8 +88,9 @@ int main(int argc, char** argv) {
             if (!started || RunOver()) break;
             const int objects = static_cast<int>(game.world().objectCount());
             const int pooled = PooledObjects();
-            std::printf("%6d %5d %6ld %8d %8zu %6d\n", played + 1, runs, frames, objects,
-                        Enemies::Enemy::AliveEnemies().size(), pooled);
+            std::printf("%6d %5d %6ld %8d %8zu %6d %016llx\n", played + 1, runs, frames, objects,
+                        Enemies::Enemy::AliveEnemies().size(), pooled,
+                        static_cast<unsigned long long>(Testing::PlayStateHash(game.world())));
             if (played < 3) {
                 baseObjects = std::max(baseObjects, objects);
                 basePools = std::max(basePools, pooled);

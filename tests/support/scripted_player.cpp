@@ -88,6 +88,7 @@ struct ScriptedPlayer::Nav {
     const void* builtFor = nullptr;
     std::size_t roomCount = 0;
     bool bossOpen = false;
+    std::size_t placed = 0;
     int minX = 0, minY = 0, width = 0, height = 0;
     std::vector<std::uint8_t> walkable;
     std::vector<float> distance;
@@ -101,7 +102,8 @@ struct ScriptedPlayer::Nav {
     float Distance(int x, int y) const {
         x -= minX;
         y -= minY;
-        if (x < 0 || y < 0 || x >= width || y >= height) return std::numeric_limits<float>::infinity();
+        if (x < 0 || y < 0 || x >= width || y >= height || distance.size() != walkable.size())
+            return std::numeric_limits<float>::infinity();
         return distance[static_cast<std::size_t>(x + y * width)];
     }
 
@@ -131,14 +133,23 @@ struct ScriptedPlayer::Nav {
             for (int j = 0; j < grid.height(); ++j)
                 for (int i = 0; i < grid.width(); ++i) {
                     if (!grid.IsWalkable(i, j)) continue;
-                    const Engine::Vec3 at = grid.IndexToWorld(i, j);
-                    const int x = static_cast<int>(std::floor(at.x)) - minX, y = static_cast<int>(std::floor(at.y)) - minY;
+                    // From where the room stands now: its grid may have been laid before it was placed.
+                    const auto cell = grid.IndexToCell(i, j);
+                    const Engine::Vec3 origin = placed->object().position();
+                    const int x = static_cast<int>(std::floor(origin.x)) + cell.x - minX, y = static_cast<int>(std::floor(origin.y)) + cell.y - minY;
                     if (x >= 0 && y >= 0 && x < width && y < height) walkable[static_cast<std::size_t>(x + y * width)] = 1;
                 }
         }
     }
 
     void Goal(int gx, int gy) {
+        // A goal off the cells (an enemy pressed into a wall): the nearest cell that is on them.
+        if (!Walkable(gx, gy)) {
+            for (int r = 1, found = 0; r <= 4 && !found; ++r)
+                for (int dy = -r; dy <= r && !found; ++dy)
+                    for (int dx = -r; dx <= r && !found; ++dx)
+                        if ((std::abs(dx) == r || std::abs(dy) == r) && Walkable(gx + dx, gy + dy)) gx += dx, gy += dy, found = 1;
+        }
         if (gx == goalX && gy == goalY) return;
         goalX = gx;
         goalY = gy;
@@ -218,6 +229,7 @@ void ScriptedPlayer::Step() {
     world_->Step(kFrame);
     WatchProgress();
     WatchAttacks();
+    // DUSKREACH_PLAY_TRACE=1: a line every half second of what the player sees.
     if (std::getenv("DUSKREACH_PLAY_TRACE") && frame_ % 30 == 0) {
         GameManager* run = GameManager::Instance();
         Player::Character* c = run ? run->GetCharacter() : nullptr;
@@ -374,10 +386,15 @@ void ScriptedPlayer::Decide() {
     Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
     Player::Character* c = run ? run->GetCharacter() : nullptr;
     if (!run || !builder || !c || !c->playerController) return;
-    // The boss room's cells may only be laid out once its stage opens: build again then too.
+    // The rooms are placed over some frames, and the boss room's cells may only be laid out once
+    // its stage opens: build again whenever any of that changed.
     const bool bossOpen = run->gameState == GameState::BossStage || run->gameState == GameState::EngagingBoss;
+    std::size_t placed = 0;
+    for (const auto& [id, room] : builder->dungeonBuilderRoomDictionary)
+        if (const Dungeon::InstantiatedRoom* r = room->instantiatedRoom.get()) placed += 1 + static_cast<std::size_t>(r->aStarRoomMovementPenalty.width());
     if (nav_->builtFor != builder->GetEntranceRoom() || nav_->roomCount != builder->dungeonBuilderRoomDictionary.size() ||
-        nav_->bossOpen != bossOpen) {
+        nav_->bossOpen != bossOpen || nav_->placed != placed) {
+        nav_->placed = placed;
         nav_->Build(*builder);
         nav_->bossOpen = bossOpen;
     }
