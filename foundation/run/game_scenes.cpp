@@ -15,6 +15,7 @@
 #include "engine/render/follow_camera.h"
 #include "enemies/effects/enemy_effect_kinds.h"
 #include "enemies/enemy_template.h"
+#include "enemies/telegraphs/enemy_pooled_indicator.h"
 #include "foundation/pool_manager.h"
 #include "foundation/prefabs.h"
 #include "foundation/run/game_manager.h"
@@ -54,6 +55,8 @@ void AddCombatPools(PoolManager& pools) {
     for (PoolManager::Pool& row : Abilities::Projectiles::ProjectilePrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
     Enemies::RegisterEnemyTemplate();
     Enemies::Effects::RegisterEnemyEffectKinds();
+    Enemies::Telegraphs::TelegraphPrefabs::Register();
+    for (PoolManager::Pool& row : Enemies::Telegraphs::TelegraphPrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
     PoolManager::Pool enemies;
     enemies.poolAddress = Enemies::kEnemyTemplateKey;
     enemies.poolSize = kEnemyPoolSize;
