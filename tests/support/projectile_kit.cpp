@@ -50,6 +50,7 @@ ProjectileKit::ProjectileKit(Engine::World& world, const ProjectileKitDef& def) 
     pools->poolArray = {Row(kShotKey, def.shotPool, "BaseProjectile"), Row(kImpactKey, def.impactPool, "ImpactEffect"),
                         Row(kExplosionKey, 4, "ImpactExplosion"), Row(kBallisticKey, 4, "BaseProjectile"),
                         Row(kShadowKey, 4, "PoolObjectComponent"), Row(kBoomerangKey, 2, "BoomerangProjectile")};
+    for (const Foundation::PoolManager::Pool& row : def.extraPools) pools->poolArray.push_back(row);
     world.Step(0.02f);  // pools built, templates loaded
 
     impact = std::make_shared<Abilities::ImpactEffectSO>();
