@@ -2,6 +2,7 @@
 
 #include "abilities/ability_factory.h"
 #include "enemies/effects/add_projectile_spread_effect.h"
+#include "enemies/effects/add_spell_rotation_effect.h"
 #include "enemies/effects/add_targeting_effect.h"
 #include "enemies/effects/add_zap_shot_effect.h"
 #include "enemies/effects/apply_direction_projectile_effect.h"
@@ -30,6 +31,7 @@ void RegisterAttackEffectKinds() {
     Add<ApplyDirectionProjectileEffect>("ApplyDirectionProjectileEffect");
     Add<ApplyEnergyRayEffect>("ApplyEnergyRayEffect");
     Add<PerformRangedAttackEffect>("PerformRangedAttackEffect");
+    Add<AddSpellRotationEffect>("AddSpellRotationEffect");
 }
 
 }  // namespace Duskreach::Enemies::Effects

@@ -4,6 +4,9 @@
 #include "tests/enemies/effects/enemy_attack_fixture.h"
 #include "engine/physics/shape_colliders.h"
 
+#include <utility>
+#include <vector>
+
 namespace Duskreach::Enemies {
 namespace {
 
@@ -115,6 +118,39 @@ TEST_F(AddTargetingEffectTest, AUserWithoutACombatHubIsLoggedAndStillCompletes) 
     auto effect = std::make_shared<AddTargetingEffect>();
     effect->StartEffect(Activation(bare, nullptr, {1.f, 1.f, 0.f}), Count());
     EXPECT_EQ(finished, 1);
+}
+
+TEST_F(AddTargetingEffectTest, AZoningDirectionEndsNoFartherThanItsMaxDistanceOnTheLineToTheTarget) {
+    Enemy& enemy = Spawn();
+    Engine::Object& target = *player.object;
+    target.SetPosition({6.f, 8.f, 0.f});  // 10 away
+    target.AddComponent<Combat::MotionEvents>();
+    auto effect = std::make_shared<AddTargetingEffect>();
+    effect->targetingType = TargetingType::ZoningDirection;
+    effect->timerToActivation = 0.5f;
+    effect->maxDistance = 4.f;
+    auto data = Activation(enemy.object(), &target, {});
+    effect->StartEffect(data, Count());
+    Seconds(0.6f);
+    EXPECT_NEAR(data->targetPoint.x, 2.4f, 1e-3f);
+    EXPECT_NEAR(data->targetPoint.y, 3.2f, 1e-3f);
+}
+
+TEST_F(AddTargetingEffectTest, ARetargetAimsAtThePlayersBodyAndReportsTheTargetWithDirectionAdjusted) {
+    Enemy& enemy = Spawn();
+    player.object->SetPosition({5.f, 1.f, 0.f});
+    auto effect = std::make_shared<AddTargetingEffect>();
+    effect->targetingType = TargetingType::Retarget;
+    effect->showIndicator = false;
+    std::vector<std::pair<Engine::Vec3, bool>> acquired;
+    auto connection = enemy.combatEvents->OnAbilityTargetAquired.Subscribe(
+        [&](Engine::Vec3 point, bool adjust) { acquired.emplace_back(point, adjust); });
+    auto data = Activation(enemy.object(), nullptr, {});
+    effect->StartEffect(data, Count());
+    ASSERT_EQ(acquired.size(), 1u);
+    EXPECT_TRUE(acquired[0].second);
+    EXPECT_EQ(acquired[0].first, (Engine::Vec3{5.f, 1.f, 0.f}));
+    EXPECT_EQ(data->targetPoint, (Engine::Vec3{5.f, 1.f, 0.f}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The ranged steps of enemy moves: the zap, rapid fire and the projectile fan.
 #include "enemies/effects/add_projectile_spread_effect.h"
+#include "enemies/effects/add_spell_rotation_effect.h"
 #include "enemies/effects/add_zap_shot_effect.h"
 #include "enemies/effects/apply_rapid_fire_effect.h"
 
@@ -136,6 +137,26 @@ TEST_F(EnemyRangedEffectsTest, AFanOfThreeLeavesAtMinusTwentyZeroAndTwentyOrTheR
     std::sort(angles.begin(), angles.end());
     ASSERT_EQ(angles.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(angles[i], anticlockwise[i], 0.5f);
+}
+
+TEST_F(EnemyRangedEffectsTest, ASpinFacingTheAimedPointStartsFromEachEnemysOwnAngleAndLeavesTheAssetAsItWas) {
+    auto spin = std::make_shared<AddSpellRotationEffect>();
+    spin->spinSettings.angle = 90.f;
+    spin->dynamicStartRotation = true;
+    Enemy& a = Spawn({}, {0.f, 0.f, 0.f});
+    Enemy& b = Spawn({}, {0.f, 10.f, 0.f});
+    std::vector<float> starts;
+    auto ca = a.combatEvents->OnEnemyAbilitySpin.Subscribe(
+        [&](const Foundation::SpinSettings& s, EnemyAction, float, bool) { starts.push_back(s.startRotation.z); });
+    auto cb = b.combatEvents->OnEnemyAbilitySpin.Subscribe(
+        [&](const Foundation::SpinSettings& s, EnemyAction, float, bool) { starts.push_back(s.startRotation.z); });
+    spin->StartEffect(Activation(a.object(), nullptr, {0.f, 5.f, 0.f}), Count());
+    spin->StartEffect(Activation(b.object(), nullptr, {5.f, 10.f, 0.f}), Count());
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_NEAR(starts[0], 90.f + 45.f, 1e-3f);
+    EXPECT_NEAR(starts[1], 0.f + 45.f, 1e-3f);
+    EXPECT_EQ(spin->spinSettings.startRotation, (Vec3{}));
+    EXPECT_EQ(finished, 2);
 }
 
 }  // namespace
