@@ -2,6 +2,7 @@
 
 #include "abilities/ability_data.h"
 #include "combat/combat_events.h"
+#include "combat/reaction_effect_data.h"  // the one reading of ease names
 #include "enemies/effects/enemy_attack_rules.h"
 #include "enemies/enemy.h"
 #include "engine/core/log.h"
