@@ -57,8 +57,9 @@ void EnemyPooledIndicator::Begin(float timer, const std::shared_ptr<const Engine
     object().SetActive(true);
     // Not bound to the object: an early switch-off by the effect ends the countdown at its next
     // frame through the handle.
+    countdown_.Kill();
     if (timer > 0.f && meshRenderer)
-        Engine::Routines::Start(TelegraphCountdown(object(), meshRenderer->material(), timer));
+        countdown_ = Engine::Routines::Start(TelegraphCountdown(object(), meshRenderer->material(), timer));
     LateTick();
 }
 

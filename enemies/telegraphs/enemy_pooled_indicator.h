@@ -41,6 +41,8 @@ protected:
 
 private:
     void Begin(float timer, const std::shared_ptr<const Engine::Material>& material);
+    // A telegraph the pool hands out again drops the countdown of its last use.
+    Engine::RoutineHandle countdown_;
 };
 
 // The template asset type of pooled telegraphs: "EnemyTelegraphTemplate", with "shape" "Circle"
