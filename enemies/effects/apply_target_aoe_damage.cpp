@@ -21,6 +21,7 @@
 #include "foundation/settings.h"
 #include "foundation/utils.h"
 
+#include <utility>
 #include <vector>
 
 namespace Duskreach::Enemies::Effects {
@@ -77,14 +78,15 @@ Engine::Routine Strikes(Self self, std::shared_ptr<Abilities::AbilityData> data,
     Engine::ObjectHandle target = data->target;
     for (int i = 0; i < self->damageInstances; ++i) {
         auto& physics = Engine::World::Current().GetService<Engine::Physics>();
-        std::vector<Engine::Handle<Engine::Collider>> hits;
-        for (Engine::Collider* c : physics.OverlapCircleAll(centre.xy(), self->range, self->layerMask)) hits.emplace_back(c);
+        // Gathered before any wait, with where each stood: the strike lands on what the visual showed.
+        std::vector<std::pair<Engine::Handle<Engine::Collider>, Vec3>> hits;
+        for (Engine::Collider* c : physics.OverlapCircleAll(centre.xy(), self->range, self->layerMask))
+            hits.emplace_back(c, c->object().position());
         ShowVisual(*self, centre);
         if (i == 0 && self->initialDelay > 0.f) co_await Engine::WaitSeconds(self->initialDelay);
-        for (const auto& handle : hits) {
+        for (const auto& [handle, at] : hits) {
             const Engine::Collider* collider = handle.get();
             if (!collider || !collider->object().CompareTag(Foundation::Settings::groundHitbox)) continue;
-            const Vec3 at = collider->object().position();
             if (self->ellipseCast && !Foundation::Utils::ContainedInEllipse({at.x, at.y, 0.f}, centre, self->range, kViewTilt)) continue;
             const Combat::Element* element = RollElement(self->appliesElement, self->elementType, self->chanceToApply);
             ApplyHit(*collider, caster.get(), self->dealsDamage ? &self->damageParameters : nullptr, element,
