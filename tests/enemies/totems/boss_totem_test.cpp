@@ -3,6 +3,7 @@
 #include "combat/combat_events.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
+#include "engine/render/line_renderer.h"
 #include "tests/enemies/enemy_fixture.h"
 
 #include <vector>
@@ -106,6 +107,22 @@ TEST_F(BossTotemTest, TheBossDyingDespawnsItsTotemsWithinAQuarterSecond) {
     }
     EXPECT_EQ(reports[0], 2);
     EXPECT_EQ(reports[1], 0);
+}
+
+TEST_F(BossTotemTest, TheBeamGrowsToTheBossOverASecondThenFollowsIt) {
+    auto totems = Raise(1);
+    const auto* beam = totems[0]->energyConnector.get();
+    ASSERT_NE(beam, nullptr);
+    const Engine::Vec2 start = totems[0]->vfxPrefab->position().xy();
+    const Engine::Vec2 end = boss.FirePoint->position().xy();
+    Seconds(0.5f);
+    const Engine::Vec2 half = beam->GetPosition(1);
+    EXPECT_NEAR(half.x, start.x + (end.x - start.x) * 0.5f, 0.05f);
+    EXPECT_NEAR(half.y, start.y + (end.y - start.y) * 0.5f, 0.05f);
+    Seconds(0.6f);
+    boss.object().SetPosition(boss.object().position() + Engine::Vec3{3.f, 0.f, 0.f});
+    world.Step(kFrame);
+    EXPECT_NEAR(beam->GetPosition(1).x, boss.FirePoint->position().x, 1e-3f);
 }
 
 }  // namespace
