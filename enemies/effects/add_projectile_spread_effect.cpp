@@ -6,6 +6,7 @@
 #include "combat/fireable.h"
 #include "combat/projectile_data.h"
 #include "combat/ranged_entity.h"
+#include "enemies/effects/area_strike.h"
 #include "enemies/effects/enemy_attack_rules.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"

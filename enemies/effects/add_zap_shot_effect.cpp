@@ -17,6 +17,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/line_renderer.h"
+#include "enemies/effects/area_strike.h"
 #include "enemies/effects/enemy_attack_rules.h"
 #include "engine/render/sprite.h"
 #include "foundation/game_static_events.h"

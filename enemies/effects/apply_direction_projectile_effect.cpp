@@ -5,6 +5,7 @@
 #include "combat/fireable.h"
 #include "combat/projectile_data.h"
 #include "enemies/effects/add_targeting_effect.h"
+#include "enemies/effects/area_strike.h"
 #include "enemies/effects/enemy_attack_rules.h"
 #include "enemies/telegraphs/enemy_pooled_indicator.h"
 #include "engine/core/log.h"

@@ -7,6 +7,7 @@
 #include "abilities/targeting/targeting_strategy.h"
 #include "enemies/effects/add_targeting_effect.h"
 #include "enemies/effects/apply_direction_projectile_effect.h"
+#include "enemies/effects/area_strike.h"
 #include "enemies/effects/enemy_attack_rules.h"
 #include "enemies/telegraphs/enemy_pooled_indicator.h"
 #include "engine/core/object.h"

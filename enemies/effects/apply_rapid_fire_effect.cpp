@@ -7,6 +7,7 @@
 #include "combat/projectile_data.h"
 #include "combat/ranged_entity.h"
 #include "combat/utils.h"
+#include "enemies/effects/area_strike.h"
 #include "enemies/effects/enemy_attack_rules.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"

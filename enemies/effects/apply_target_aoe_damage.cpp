@@ -7,6 +7,7 @@
 #include "combat/entity_stats.h"
 #include "combat/impact_effect_so.h"
 #include "combat/utils.h"
+#include "enemies/effects/area_strike.h"
 #include "enemies/effects/enemy_attack_rules.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"

@@ -27,14 +27,6 @@ void ApplyHit(const Engine::Collider& collider, Combat::EntityStats* caster, con
         conditions->ApplyStateConditionEffect(hub, caster);
 }
 
-std::shared_ptr<const Combat::ConditionParameters> ReadConditions(const Engine::Json& data, const char* member) {
-    auto it = data.find(member);
-    if (it == data.end() || it->is_null()) return nullptr;
-    auto conditions = std::make_shared<Combat::ConditionParameters>();
-    Engine::JsonDetail::ReadMember(data, member, *conditions);
-    return conditions;
-}
-
 void ReadVec3(const Engine::Json& data, const char* member, Engine::Vec3& value) {
     auto it = data.find(member);
     if (it == data.end() || !it->is_array() || it->size() < 2) return;

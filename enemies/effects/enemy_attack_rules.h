@@ -1,6 +1,6 @@
 #pragma once
 // What the enemy attack steps share: the element roll, the hit on a ground hit box, the
-// designer reading of condition bundles and the pooled take.
+// pooled take (condition bundles are read as the area strikes read them).
 #include "combat/element_type.h"
 #include "engine/core/math.h"
 #include "engine/save/json.h"
@@ -31,9 +31,6 @@ const Combat::Element* RollElement(bool apply, Combat::ElementType type, float c
 // is on, then the conditions on the struck root's combat hub.
 void ApplyHit(const Engine::Collider& collider, Combat::EntityStats* caster, const Combat::DamageParameters* damage,
               const Combat::Element* element, const Combat::ConditionParameters* conditions);
-
-// A condition bundle from designer data; none when the member is absent.
-std::shared_ptr<const Combat::ConditionParameters> ReadConditions(const Engine::Json& data, const char* member);
 
 // A vector from designer data, [x, y] or [x, y, z]; left as it was when absent.
 void ReadVec3(const Engine::Json& data, const char* member, Engine::Vec3& value);

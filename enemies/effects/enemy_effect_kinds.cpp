@@ -1,6 +1,7 @@
 #include "enemies/effects/enemy_effect_kinds.h"
 
 #include "enemies/effects/attack_effect_kinds.h"
+#include "enemies/effects/move_effect_kinds.h"
 
 namespace Duskreach::Enemies::Effects {
 
@@ -10,6 +11,7 @@ void RegisterEnemyEffectKinds() {
     registered = true;
     // One line per group of enemy effects.
     RegisterAttackEffectKinds();
+    RegisterMoveEffectKinds();
 }
 
 }  // namespace Duskreach::Enemies::Effects

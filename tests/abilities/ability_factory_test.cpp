@@ -35,7 +35,7 @@ TEST(AbilityFactoryTest, EveryClassHasADodgeAndAnAimedSkillAndEveryStrategyKindI
         const Engine::Asset* asset = Engine::Assets::Load(address).result();
         ASSERT_NE(asset, nullptr) << address;
         kinds.insert(asset->data.at("targetingStrategy").at("type").get<std::string>());
-        // Enemy moves use effect kinds the enemies add to the factory; their own tests load them.
+        // Enemy moves use effect kinds the enemies add; their own test loads them.
         if (asset->HasLabel("Enemies")) continue;
         ASSERT_NE(LoadAbility(address), nullptr) << address;
         if (asset->HasLabel("Skill"))

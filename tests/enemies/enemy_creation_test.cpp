@@ -3,7 +3,6 @@
 #include "abilities/ability_factory.h"
 #include "enemies/effects/add_targeting_effect.h"
 #include "enemies/effects/enemy_effect_kinds.h"
-
 #include "engine/assets/assets.h"
 #include "enemy_fixture.h"
 #include "support/log_capture.h"
