@@ -1,5 +1,6 @@
 #include "enemies/telegraphs/enemy_pooled_indicator.h"
 
+#include "enemies/effects/strike_telegraph.h"
 #include "enemies/telegraphs/telegraph_countdown.h"
 #include "engine/assets/assets.h"
 #include "engine/core/object.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr const char* kTelegraphType = "EnemyTelegraphTemplate";
 // On the floor: over the floor tiles, under the shadows and figures.
 constexpr int kSortingOrder = 3;
+// The vertical half-axis of a circle laid on the tilted ground.
+constexpr float kGroundTilt = 0.81915206f;
 
 void BuildTelegraph(Engine::Object& root, const Engine::Asset& asset) {
     const bool ray = asset.data.value("shape", std::string("Circle")) == "Ray";
@@ -89,6 +92,22 @@ void EnemyPooledIndicator::LateTick() {
 void TelegraphPrefabs::Register() {
     Engine::ComponentTypes::Register<EnemyPooledIndicator>("EnemyPooledIndicator");
     Foundation::Prefabs::Register(kTelegraphType, &BuildTelegraph);
+}
+
+void TelegraphPrefabs::InstallAsStrikeTelegraphs() {
+    Effects::StrikeTelegraphs::SetShower([](Engine::World& world, const Effects::TelegraphRequest& request) -> Engine::ObjectHandle {
+        const std::string key = request.poolKey.empty() ? std::string(kDefaultCircleKey) : request.poolKey;
+        Foundation::PoolManager* pools = Foundation::PoolManager::Instance();
+        auto* telegraph = pools ? pools->GetFromPool<EnemyPooledIndicator>(key, request.position) : nullptr;
+        if (!telegraph) return Effects::StrikeTelegraphs::ShowGenerated(world, request);
+        telegraph->InitialiseLocationAoeIndicator(request.radius, request.chargeTime, nullptr);
+        if (request.tilted) {
+            Engine::Vec3 scale = telegraph->object().localScale();
+            scale.y *= kGroundTilt;
+            telegraph->object().SetLocalScale(scale);
+        }
+        return telegraph->object();
+    });
 }
 
 std::vector<Foundation::PoolManager::Pool> TelegraphPrefabs::PoolRows() {

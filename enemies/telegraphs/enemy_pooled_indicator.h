@@ -50,7 +50,12 @@ private:
 class TelegraphPrefabs {
 public:
     static constexpr int kDefaultPoolSize = 32;
+    // The circle the area strikes show when their data names no telegraph key.
+    static constexpr const char* kDefaultCircleKey = "Telegraphs/EnemyCircle";
     static void Register();
+    // Makes the area strikes' telegraphs pooled ones of this kind; without a pool for the key
+    // they keep their generated circle.
+    static void InstallAsStrikeTelegraphs();
     static std::vector<Foundation::PoolManager::Pool> PoolRows();
 };
 

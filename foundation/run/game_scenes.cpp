@@ -57,6 +57,7 @@ void AddCombatPools(PoolManager& pools) {
     Enemies::RegisterEnemyTemplate();
     Enemies::Effects::RegisterEnemyEffectKinds();
     Enemies::Telegraphs::TelegraphPrefabs::Register();
+    Enemies::Telegraphs::TelegraphPrefabs::InstallAsStrikeTelegraphs();
     for (PoolManager::Pool& row : Enemies::Telegraphs::TelegraphPrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
     PoolManager::Pool enemies;
     enemies.poolAddress = Enemies::kEnemyTemplateKey;

@@ -1,5 +1,7 @@
 #include "enemies/telegraphs/enemy_pooled_indicator.h"
 
+#include "enemies/effects/strike_telegraph.h"
+
 #include "tests/enemies/effects/enemy_attack_fixture.h"
 
 namespace Duskreach::Enemies::Telegraphs {
@@ -47,6 +49,23 @@ TEST_F(EnemyPooledIndicatorTest, AReusedTelegraphKeepsOnlyItsNewCountdown) {
     Seconds(1.f);
     EXPECT_TRUE(circle.object().activeInHierarchy());
     EXPECT_NEAR(circle.FillAmount(), 0.5f, 0.05f);
+}
+
+// The area strikes' telegraphs come from the telegraph pool once it is installed.
+TEST_F(EnemyPooledIndicatorTest, AnAreaStrikeTelegraphIsAPooledCircleOnTheTiltedGround) {
+    TelegraphPrefabs::InstallAsStrikeTelegraphs();
+    const Engine::ObjectHandle shown = Effects::StrikeTelegraphs::Show(world, {kCircleKey, "", {3.f, 1.f, 0.f}, 2.f, 1.f, true});
+    const Engine::ObjectHandle fallback = Effects::StrikeTelegraphs::Show(world, {"Telegraphs/None", "", {}, 1.f, 1.f, true});
+    Effects::StrikeTelegraphs::SetShower({});
+    ASSERT_TRUE(shown);
+    ASSERT_NE(shown->GetComponent<EnemyPooledIndicator>(), nullptr);
+    EXPECT_NEAR(shown->localScale().x, 4.f, 1e-4f);
+    EXPECT_NEAR(shown->localScale().y, 4.f * 0.81915206f, 1e-4f);
+    EXPECT_NEAR(shown->position().x, 3.f, 1e-4f);
+    ASSERT_TRUE(fallback) << "without a pool of the key the generated circle shows";
+    EXPECT_EQ(fallback->GetComponent<EnemyPooledIndicator>(), nullptr);
+    Seconds(1.1f);
+    EXPECT_FALSE(shown->activeInHierarchy());
 }
 
 }  // namespace
