@@ -17,6 +17,7 @@
 #include "enemies/contact/contact_hitbox.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_path_finding.h"
+#include "enemies/telegraphs/enemy_ability_indicator_manager.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
@@ -76,6 +77,7 @@ void BuildBody(Engine::Object& o) {
                 Engine::Object& text = world.CreateObject("TextFeedback", &o);
                 text.SetLocalPosition({0.f, 1.f});
                 o.AddComponent<EnemyPathFinding>();
+                Telegraphs::EnemyAbilityIndicatorManager::Build(o);
                 auto& brain = o.AddComponent<Brain>();
                 brain.rangedTarget = rangedTarget;
                 brain.raycastFilterLayer = LayerMask::Only(LayerMask::NameToLayer("Obstacle"));

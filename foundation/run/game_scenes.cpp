@@ -16,6 +16,7 @@
 #include "engine/render/follow_camera.h"
 #include "enemies/effects/enemy_effect_kinds.h"
 #include "enemies/enemy_template.h"
+#include "enemies/telegraphs/enemy_pooled_indicator.h"
 #include "foundation/pool_manager.h"
 #include "foundation/prefabs.h"
 #include "foundation/run/game_manager.h"
@@ -58,6 +59,9 @@ void AddCombatPools(PoolManager& pools) {
     for (PoolManager::Pool& row : Abilities::AbilityEffects::DamageZoneTemplate::PoolRows()) pools.poolArray.push_back(std::move(row));
     Enemies::RegisterEnemyTemplate();
     Enemies::Effects::RegisterEnemyEffectKinds();
+    Enemies::Telegraphs::TelegraphPrefabs::Register();
+    Enemies::Telegraphs::TelegraphPrefabs::InstallAsStrikeTelegraphs();
+    for (PoolManager::Pool& row : Enemies::Telegraphs::TelegraphPrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
     PoolManager::Pool enemies;
     enemies.poolAddress = Enemies::kEnemyTemplateKey;
     enemies.poolSize = kEnemyPoolSize;
