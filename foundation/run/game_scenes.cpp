@@ -16,6 +16,7 @@
 #include "engine/render/follow_camera.h"
 #include "enemies/effects/enemy_effect_kinds.h"
 #include "enemies/enemy_template.h"
+#include "enemies/totems/totem_raiser.h"
 #include "enemies/telegraphs/enemy_pooled_indicator.h"
 #include "foundation/pool_manager.h"
 #include "foundation/prefabs.h"
@@ -61,6 +62,7 @@ void AddCombatPools(PoolManager& pools) {
     Enemies::Effects::RegisterEnemyEffectKinds();
     Enemies::Telegraphs::TelegraphPrefabs::Register();
     Enemies::Telegraphs::TelegraphPrefabs::InstallAsStrikeTelegraphs();
+    Enemies::Totems::InstallAsTotemRaiser();
     for (PoolManager::Pool& row : Enemies::Telegraphs::TelegraphPrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
     PoolManager::Pool enemies;
     enemies.poolAddress = Enemies::kEnemyTemplateKey;
