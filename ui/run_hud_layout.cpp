@@ -7,6 +7,7 @@
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/world.h"
 #include "ui/attributes_display.h"
+#include "ui/enemy_health_bars.h"
 #include "ui/exp_display.h"
 
 #include <string>
@@ -95,6 +96,7 @@ RunHud BuildRunHud(Engine::World& world) {
     exp.levelTextTMP = &Label(globe, "Level", RectTransform::Stretch(), 54.f);
     exp.levelTextTMP->SetText("1");
     hud.experience = &exp;
+    world.CreateObject("EnemyHealthBars", &root).AddComponent<EnemyHealthBars>();
     return hud;
 }
 
