@@ -1,5 +1,6 @@
 #include "player/prefab/character_template.h"
 
+#include "combat/attack_swing.h"
 #include "combat/combat_entity.h"
 #include "combat/combat_events.h"
 #include "combat/combat_feedback.h"
@@ -34,16 +35,18 @@ namespace {
 using Engine::LayerMask;
 
 // The swing's trigger on a node that turns with the character's motion. It stays armed with the
-// step the combo last handed it; the attack animation switches its collider on for the swing.
-void MeleeHitbox(Engine::Object& root, Combat::MotionEvents& motion) {
+// step the combo last handed it; the swing timer switches its collider on for the swing.
+Engine::Collider& MeleeHitbox(Engine::Object& root, Combat::MotionEvents& motion) {
     Engine::Object& pivot = root.world().CreateObject("MeleeRotation", &root);
     pivot.AddComponent<Combat::DamageColliderRotation>().motionEvents = &motion;
     Engine::Object& sword = root.world().CreateObject("MeleeHitbox", &pivot);
     sword.SetTag(std::string(Foundation::Settings::damageColliderTag));
     sword.SetLayer(LayerMask::NameToLayer("PlayerHitbox"));
     sword.SetLocalPosition({-0.8f, 0.f});  // the rotation node points its -x along the motion
-    sword.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.9f, .isTrigger = true}).SetEnabled(false);
+    auto& trigger = sword.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.9f, .isTrigger = true});
+    trigger.SetEnabled(false);
     sword.AddComponent<Combat::DamageSource>().respondToCombatEvents = true;
+    return trigger;
 }
 
 // The figure's generated look until the class gives its own, a soft shadow under it, and the ring
@@ -108,7 +111,8 @@ Engine::ObjectTemplate CharacterTemplate() {
                 feedback.spriteRenderer = &Figure(o, character);
                 o.AddComponent<Gear::GearComponent>();
                 o.AddComponent<Combat::CombatEntity>().autoTargetsLayers = LayerMask::Only(LayerMask::NameToLayer("Enemy"));
-                MeleeHitbox(o, motion);
+                // No animation opens the swing: the swing timer does.
+                o.AddComponent<Combat::AttackSwing>().meleeHitbox = &MeleeHitbox(o, motion);
             }};
 }
 

@@ -5,7 +5,11 @@
 #include "enemies/enemy_prefab_config.h"
 #include "abilities/move.h"
 #include "combat/mana.h"
+#include "combat/health.h"
+#include "dungeon/dungeon_builder.h"
 #include "dungeon/enemy_kind.h"
+#include "dungeon/room.h"
+#include "enemies/enemy.h"
 #include "dungeon/room_node_type.h"
 #include "dungeon/room_prefab.h"
 #include "dungeon/room_template_so.h"
@@ -175,6 +179,79 @@ TEST_P(ShippedClassSkillsTest, EachSlotCastsInTheRunScene) {
 INSTANTIATE_TEST_SUITE_P(Classes, ShippedClassSkillsTest,
                          ::testing::Values("Warrior", "Ranger", "Mage", "Paladin", "Juggernaut", "Berserker"),
                          [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace Duskreach::Foundation
+
+namespace Duskreach::Foundation {
+namespace {
+
+// A first-pass balance check on the shipped data: a warrior who walks at the nearest enemy and
+// keeps attacking clears the first floor's fighting rooms, then the boss room, within a few
+// minutes and without dying, and every room counts as cleared.
+TEST(ShippedBalanceTest, AWarriorWhoWalksAtTheNearestEnemyAndAttacksClearsTheFirstFloor) {
+    Engine::Random::InitState(1);
+    Testing::ShippedGame game;
+    {
+        Engine::World& world = game.world();
+        ASSERT_TRUE(game.EnterTitle());
+        game.LoadRun("Warrior");
+        Player::Character* character = nullptr;
+        for (int i = 0; i < 1200; ++i) {
+            world.Step(Testing::ShippedGame::kFrame);
+            character = GameManager::Instance() ? GameManager::Instance()->GetCharacter() : nullptr;
+            const auto* builder = Dungeon::DungeonBuilder::Instance();
+            if (i > 30 && character && character->playerController->inputEnabled() && builder &&
+                !builder->dungeonBuilderRoomDictionary.empty())
+                break;
+        }
+        ASSERT_NE(character, nullptr);
+        std::vector<Dungeon::Room*> rooms;
+        Dungeon::Room* boss = nullptr;
+        for (const auto& [id, room] : Dungeon::DungeonBuilder::Instance()->dungeonBuilderRoomDictionary) {
+            if (room->roomNodeType->isBossRoom)
+                boss = room;
+            else if (!room->roomNodeType->isEntrance && !room->roomNodeType->isCorridor && !room->roomNodeType->isCorridorNS &&
+                     !room->roomNodeType->isCorridorEW)
+                rooms.push_back(room);
+        }
+        ASSERT_NE(boss, nullptr);
+        ASSERT_FALSE(rooms.empty());
+        rooms.push_back(boss);
+        Player::PlayerController& controller = *character->playerController;
+        int frames = 0;
+        constexpr int kFewMinutes = 60 * 60 * 4;
+        for (Dungeon::Room* room : rooms) {
+            character->object().SetPosition({(room->lowerBounds.x + room->upperBounds.x) / 2.f + 0.5f,
+                                             (room->lowerBounds.y + room->upperBounds.y) / 2.f + 0.5f, 0.f});
+            for (; frames < kFewMinutes && !room->isClearedOfEnemies; ++frames) {
+                const Enemies::Enemy* nearest = nullptr;
+                float best = 1e9f;
+                const Engine::Vec3 at = character->object().position();
+                for (const Enemies::Enemy* e : Enemies::Enemy::AliveEnemies()) {
+                    const Engine::Vec3 p = e->object().position();
+                    const float d = (p.x - at.x) * (p.x - at.x) + (p.y - at.y) * (p.y - at.y);
+                    if (d < best) best = d, nearest = e;
+                }
+                if (nearest && best > 1.5f * 1.5f) {
+                    const Engine::Vec3 p = nearest->object().position();
+                    controller.MovementInput(Engine::Vec2{p.x - at.x, p.y - at.y}.Normalized());
+                    controller.StopAttackAction();
+                } else {
+                    controller.MovementInput(Engine::Vec2{});
+                    if (nearest) controller.StartAttackAction();
+                }
+                world.Step(Testing::ShippedGame::kFrame);
+                ASSERT_FALSE(character->health->IsDead()) << "after " << frames / 60 << " s in room " << room->id;
+            }
+            controller.StopAttackAction();
+            EXPECT_TRUE(room->isClearedOfEnemies) << room->id << " still fighting after " << frames / 60 << " s, "
+                                                  << Enemies::Enemy::AliveEnemies().size() << " left";
+        }
+        EXPECT_LT(frames, kFewMinutes);
+    }
+    game.Close();
+}
 
 }  // namespace
 }  // namespace Duskreach::Foundation
