@@ -36,7 +36,11 @@ Engine::Routine AttackSwing::Swing(Engine::Handle<AttackSwing> self, float windU
     CombatEntity* combat = self->object().GetComponent<CombatEntity>();
     if (combat) combat->AnimEvent_PlayComboAttackSfx();
     if (ranged) {
-        if (combat) combat->AnimEvent_PerformRangedAttack();
+        // The shot ends the step's action, as the end of its animation would.
+        if (combat) {
+            combat->AnimEvent_PerformRangedAttack();
+            combat->AnimEvent_ActionComplete();
+        }
         co_return;
     }
     if (Engine::Collider* c = self->meleeHitbox.get()) c->SetEnabled(true);

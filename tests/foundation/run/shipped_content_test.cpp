@@ -108,15 +108,17 @@ TEST(ShippedContentTest, EveryBiomeHasItsKindsItsEliteAndAPhasedBossWhoseMovesAl
     const Dungeon::RoomTemplateByBiomeList rooms = Dungeon::RoomTemplateByBiomeList::FromAssets();
     ASSERT_EQ(rooms.roomTemplatesByBiome.size(), static_cast<std::size_t>(Dungeon::kBiomeCount));
     std::vector<std::shared_ptr<const Dungeon::EnemyKind>> elites;
-    for (const std::string& address : Engine::Assets::Load("Dungeon/EnemySpawner").result()->data.at("eliteEnemies"))
-        elites.push_back(Dungeon::EnemyKind::Load(address));
+    for (const auto& address : Engine::Assets::Load("Dungeon/EnemySpawner").result()->data.at("eliteEnemies"))
+        elites.push_back(Dungeon::EnemyKind::Load(address.get<std::string>()));
     for (const auto& biome : rooms.roomTemplatesByBiome) {
         std::set<std::string> fighters, bosses;
         for (const auto& t : biome.biomeRoomTemplateList)
             for (const auto& kind : t->enemySelection) {
                 ASSERT_NE(kind, nullptr);
                 (t->roomNodeType->isBossRoom ? bosses : fighters).insert(kind->enemyID);
-                if (t->roomNodeType->isBossRoom) EXPECT_GE(kind->phaseAddresses.size(), 2u) << kind->enemyID;
+                if (t->roomNodeType->isBossRoom) {
+                    EXPECT_GE(kind->phaseAddresses.size(), 2u) << kind->enemyID;
+                }
             }
         const int b = static_cast<int>(biome.templateBiome);
         EXPECT_GE(fighters.size(), 3u) << "biome " << b;
@@ -186,16 +188,19 @@ INSTANTIATE_TEST_SUITE_P(Classes, ShippedClassSkillsTest,
 namespace Duskreach::Foundation {
 namespace {
 
-// A first-pass balance check on the shipped data: a warrior who walks at the nearest enemy and
-// keeps attacking clears the first floor's fighting rooms, then the boss room, within a few
-// minutes and without dying, and every room counts as cleared.
-TEST(ShippedBalanceTest, AWarriorWhoWalksAtTheNearestEnemyAndAttacksClearsTheFirstFloor) {
+// A first-pass balance check on the shipped data: a fighter who walks at the nearest enemy and
+// keeps attacking (no dodge, no skills) clears the first floor's fighting rooms, then the boss
+// room, within a few minutes and without dying, and every room counts as cleared. The ranged
+// classes and the berserker are meant to keep moving, which this walker does not.
+class ShippedBalanceTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedBalanceTest, OneWhoWalksAtTheNearestEnemyAndAttacksClearsTheFirstFloor) {
     Engine::Random::InitState(1);
     Testing::ShippedGame game;
     {
         Engine::World& world = game.world();
         ASSERT_TRUE(game.EnterTitle());
-        game.LoadRun("Warrior");
+        game.LoadRun(GetParam());
         Player::Character* character = nullptr;
         for (int i = 0; i < 1200; ++i) {
             world.Step(Testing::ShippedGame::kFrame);
@@ -252,6 +257,9 @@ TEST(ShippedBalanceTest, AWarriorWhoWalksAtTheNearestEnemyAndAttacksClearsTheFir
     }
     game.Close();
 }
+
+INSTANTIATE_TEST_SUITE_P(Classes, ShippedBalanceTest, ::testing::Values("Warrior", "Paladin", "Juggernaut"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace Duskreach::Foundation
