@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the class skills that are made from a table rather than by hand: for each listed skill
 its ability (and recast abilities), its skill asset with the shared upgrade cards, its ten
-modifications, and the class's four-slot skill list. Hand-made skills (those already on disk and
-not listed here) are left alone. Run from the repository root."""
+modifications, and the class's four-slot skill list; for the listed hand-made skills only their
+ten modifications. Other hand-made skills are left alone. Run from the repository root."""
 import json, os, uuid
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
@@ -68,27 +68,6 @@ def shots(kind, slot, upgradable, number=None, seek=False, delay=0.0, between=0.
 # Per class and slot: (name, shown, text, targeting, extra effects, cooldown, cost, self-first, recasts).
 # A recast is (name, shown, text, targeting, extra effects, cooldown, cost).
 SKILLS = {
-    ("Ranger", "B"): ("PiercingShot", "Piercing Shot", "One heavy arrow that flies through the line of foes.",
-                      line(8, 0.6), lambda s: [shots("PiercingArrow", s, "PiercingShot")], 6, 14, False, []),
-    ("Ranger", "C"): ("Snare", "Snare", "A trap thrown ahead; foes that step in are caught.",
-                      spot(6, 1.5), lambda s: [], 10, 18, False, []),
-    ("Ranger", "D"): ("ArrowRain", "Arrow Rain", "A fan of arrows; loose a second fan within the window.",
-                      spread(7, 9, 10), lambda s: [shots("VolleyArrow", s, "ArrowRain")], 14, 25, False,
-                      [("ArrowRainSecond", "Arrow Rain (second fan)", "The second fan of arrows.",
-                        spread(7, 7, 12), lambda s: [shots("VolleyArrow", s, "ArrowRain")], 3, 8)]),
-    ("Mage", "B"): ("ArcaneOrb", "Arcane Orb", "A slow orb of raw force thrown ahead.",
-                    line(7, 0.8), lambda s: [shots("ArcaneOrb", s, "ArcaneOrb")], 5, 14, False, []),
-    ("Mage", "C"): ("FrostNova", "Frost Nova", "A ring of cold bursts out around the mage.",
-                    around(3.0), lambda s: [], 12, 22, True, []),
-    ("Mage", "D"): ("Starfall", "Starfall", "Bolts fall on the nearest foes one after another.",
-                    around(5.0), lambda s: [shots("ArcaneOrb", s, "Starfall", number=5, seek=True, delay=0.2, between=0.15)],
-                    16, 30, True, []),
-    ("Paladin", "B"): ("ShieldBash", "Shield Bash", "A bash with the shield; bash again within the window to slam.",
-                       cone(1.8, 90), lambda s: [], 6, 12, False,
-                       [("ShieldSlam", "Shield Slam", "The follow-up slam of the bash.", cone(2.2, 120), lambda s: [], 2, 6)]),
-    ("Paladin", "C"): ("HolyLight", "Holy Light", "Light bursts from the paladin and strikes the foes near.",
-                       around(3.0), lambda s: [shots("HolyBolt", s, "HolyLight", number=4, seek=True, between=0.1)],
-                       12, 22, True, []),
     ("Paladin", "D"): ("Judgement", "Judgement", "Holy bolts rain on the spot the paladin points at.",
                        spot(6, 2.0), lambda s: [shots("HolyBolt", s, "Judgement", number=6, seek=True, delay=0.3, between=0.1)],
                        16, 30, False, []),
@@ -103,6 +82,9 @@ SKILLS = {
                          [("RampageFinisher", "Rampage Finisher", "The closing blow of the rampage.", cone(2.6, 200),
                            lambda s: [], 2, 8)]),
 }
+# Skills whose ability is made by hand: only their modifications are made here.
+MODIFIED_ONLY = [("Ranger", "B"), ("Ranger", "C"), ("Ranger", "D"), ("Mage", "B"), ("Mage", "C"), ("Mage", "D"),
+                 ("Paladin", "B"), ("Paladin", "C")]
 UPGRADES = ["BaseDamage", "Cooldown", "MpCost", "CriticalChance", "CriticalDamage", "DamageBonus"]
 RARITIES = ["Common", "Rare", "Epic", "Legendary"]
 
@@ -142,6 +124,13 @@ def main():
             "skillAction": slot, "baseAbility": base, "skillPhases": phases, "modificationChoices": [2] * 5,
             "skillUpgrades": ["Skills/Upgrades/%s_%s" % (u, r) for u in UPGRADES for r in RARITIES],
             "skillModifications": modifications(cls, letter)}, ["Skill", cls])
+    for cls, letter in MODIFIED_ONLY:
+        path = os.path.join(ROOT, "player/skills/%s_%s.json" % (cls, letter))
+        asset = json.load(open(path))
+        asset["data"]["skillModifications"] = modifications(cls, letter)
+        with open(path, "w") as f:
+            json.dump(asset, f, indent=2)
+            f.write("\n")
     for cls in CLASSES:
         path = os.path.join(ROOT, "player/classes/%s.json" % cls.lower())
         asset = json.load(open(path))
