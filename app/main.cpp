@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
             const auto seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
             Engine::Random::InitState(seed);
             Engine::SharedRandom::Seed(seed);
+            Engine::Guid::Seed(seed);
         } else if (arg == "--test-scene") {
             testScene = true;
         } else if (arg == "--start-run" && i + 1 < argc) {

@@ -1,5 +1,6 @@
 #include "enemies/effects/enemy_effect_kinds.h"
 
+#include "enemies/contact/contact_effect_kinds.h"
 #include "enemies/effects/move_effect_kinds.h"
 
 namespace Duskreach::Enemies::Effects {
@@ -9,6 +10,7 @@ void RegisterEnemyEffectKinds() {
     if (registered) return;
     registered = true;
     // One line per group of enemy effects.
+    Contact::RegisterContactEffectKinds();
     RegisterMoveEffectKinds();
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/run/game_scenes.h"
 
+#include "abilities/effects/damage_zone_template.h"
 #include "abilities/projectiles/projectile_prefabs.h"
 #include "combat/action_chain_manager.h"
 #include "combat/reaction_prefabs.h"
@@ -54,6 +55,8 @@ void AddCombatPools(PoolManager& pools) {
     Abilities::Projectiles::ProjectilePrefabs::Register();
     for (PoolManager::Pool& row : Combat::ReactionPrefabs::PoolRows(kReactionPoolSize)) pools.poolArray.push_back(std::move(row));
     for (PoolManager::Pool& row : Abilities::Projectiles::ProjectilePrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
+    Abilities::AbilityEffects::DamageZoneTemplate::Register();
+    for (PoolManager::Pool& row : Abilities::AbilityEffects::DamageZoneTemplate::PoolRows()) pools.poolArray.push_back(std::move(row));
     Enemies::RegisterEnemyTemplate();
     Enemies::Effects::RegisterEnemyEffectKinds();
     PoolManager::Pool enemies;

@@ -1,6 +1,5 @@
 #include "player/prefab/character_template.h"
 
-#include "combat/attack_swing.h"
 #include "combat/combat_entity.h"
 #include "combat/combat_events.h"
 #include "combat/combat_feedback.h"
@@ -27,6 +26,7 @@
 #include "combat/character_events.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
+#include "player/prefab/attack_strikes.h"
 
 namespace Duskreach::Player {
 
@@ -35,18 +35,21 @@ namespace {
 using Engine::LayerMask;
 
 // The swing's trigger on a node that turns with the character's motion. It stays armed with the
-// step the combo last handed it; the swing timer switches its collider on for the swing.
-Engine::Collider& MeleeHitbox(Engine::Object& root, Combat::MotionEvents& motion) {
+// step the combo last handed it; the attack animation switches its collider on for the swing.
+void MeleeHitbox(Engine::Object& root, Combat::MotionEvents& motion, Combat::CombatEvents& hub, Combat::CombatEntity& entity) {
     Engine::Object& pivot = root.world().CreateObject("MeleeRotation", &root);
     pivot.AddComponent<Combat::DamageColliderRotation>().motionEvents = &motion;
     Engine::Object& sword = root.world().CreateObject("MeleeHitbox", &pivot);
     sword.SetTag(std::string(Foundation::Settings::damageColliderTag));
     sword.SetLayer(LayerMask::NameToLayer("PlayerHitbox"));
     sword.SetLocalPosition({-0.8f, 0.f});  // the rotation node points its -x along the motion
-    auto& trigger = sword.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.9f, .isTrigger = true});
-    trigger.SetEnabled(false);
+    auto& collider = sword.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.9f, .isTrigger = true});
+    collider.SetEnabled(false);
     sword.AddComponent<Combat::DamageSource>().respondToCombatEvents = true;
-    return trigger;
+    auto& strikes = sword.AddComponent<AttackStrikes>();
+    strikes.combatEvents = &hub;
+    strikes.combatEntity = &entity;
+    strikes.hitbox = &collider;
 }
 
 // The figure's generated look until the class gives its own, a soft shadow under it, and the ring
@@ -116,9 +119,9 @@ Engine::ObjectTemplate CharacterTemplate() {
                 character.shake05Percent = 0.6f;
                 feedback.spriteRenderer = &Figure(o, character);
                 o.AddComponent<Gear::GearComponent>();
-                o.AddComponent<Combat::CombatEntity>().autoTargetsLayers = LayerMask::Only(LayerMask::NameToLayer("Enemy"));
-                // No animation opens the swing: the swing timer does.
-                o.AddComponent<Combat::AttackSwing>().meleeHitbox = &MeleeHitbox(o, motion);
+                auto& entity = o.AddComponent<Combat::CombatEntity>();
+                entity.autoTargetsLayers = LayerMask::Only(LayerMask::NameToLayer("Enemy"));
+                MeleeHitbox(o, motion, hub, entity);
             }};
 }
 
