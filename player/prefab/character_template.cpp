@@ -15,17 +15,22 @@
 #include "combat/motion_events.h"
 #include "combat/motion_handler.h"
 #include "combat/stamina.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/sprite_renderer.h"
 #include "foundation/settings.h"
 #include "gear/gear_component.h"
+#include "player/animate_character.h"
 #include "player/character.h"
+#include "player/character_look.h"
 #include "player/character_crowd_control_states.h"
 #include "combat/character_events.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
+#include "player/skill_indicator_manager.h"
+#include "player/skill_visual_effects.h"
 
 namespace Duskreach::Player {
 
@@ -98,6 +103,7 @@ Engine::ObjectTemplate CharacterTemplate() {
                 o.AddComponent<PlayerController>();
                 o.AddComponent<CharacterSkillManager>();
                 o.AddComponent<CharacterCrowdControlStates>();
+                o.AddComponent<Engine::Animator>(CharacterAnimatorController());
                 auto& character = o.AddComponent<Character>();
                 character.criticalHpPercent = 0.25f;
                 character.shake01Percent = 0.1f;
@@ -109,6 +115,11 @@ Engine::ObjectTemplate CharacterTemplate() {
                 o.AddComponent<Gear::GearComponent>();
                 o.AddComponent<Combat::CombatEntity>().autoTargetsLayers = LayerMask::Only(LayerMask::NameToLayer("Enemy"));
                 MeleeHitbox(o, motion);
+                o.AddComponent<AnimateCharacter>();
+                o.AddComponent<CharacterLook>();
+                BuildSkillVisuals(o);
+                o.AddComponent<SkillVisualEffects>();
+                BuildSkillIndicators(o);
             }};
 }
 
