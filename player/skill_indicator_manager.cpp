@@ -4,6 +4,7 @@
 #include "combat/combat_events.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/physics/layer_mask.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "foundation/game_static_events.h"
@@ -100,6 +101,8 @@ SkillIndicator& MakeIndicator(Engine::Object& parent, const char* name, Targetin
     Engine::World& world = parent.world();
     Engine::Object& o = world.CreateObject(name, &parent);
     Engine::Object& mesh = world.CreateObject("Shape", &o);
+    // On the player's layer: the shapes belong to the play view, not the minimap.
+    mesh.SetLayer(Engine::LayerMask::NameToLayer("Player"));
     mesh.SetLocalRotationZ(shapeRotation);
     auto& renderer = mesh.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{.sprite = shape, .sortingOrder = kIndicatorOrder});
     if (auto material = IndicatorMaterials::Find(KindName(type))) renderer.SetMaterial(Engine::Material::CopyOf(*material));
