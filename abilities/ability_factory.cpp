@@ -1,7 +1,11 @@
 #include "abilities/ability_factory.h"
 
 #include "abilities/effects/add_boomerang_effect.h"
+#include "abilities/effects/add_attraction_force_effect.h"
 #include "abilities/effects/add_blink_motion_effect.h"
+#include "abilities/effects/add_jump_motion_effect.h"
+#include "abilities/effects/add_pull_force_effect.h"
+#include "abilities/effects/add_sprint_effect.h"
 #include "abilities/effects/add_condition_parameters_effect.h"
 #include "abilities/effects/add_damage_effect.h"
 #include "abilities/effects/add_element_effect.h"
@@ -66,6 +70,10 @@ std::map<std::string, EffectMaker, std::less<>>& Effects() {
         {"AddCharacterEvent", [] { return std::make_shared<AbilityEffects::AddCharacterEvent>(); }},
         {"AddBoomerangEffect", [] { return std::make_shared<AbilityEffects::AddBoomerangEffect>(); }},
         {"AddBlinkMotionEffect", [] { return std::make_shared<AbilityEffects::AddBlinkMotionEffect>(); }},
+        {"AddJumpMotionEffect", [] { return std::make_shared<AbilityEffects::AddJumpMotionEffect>(); }},
+        {"AddSprintEffect", [] { return std::make_shared<AbilityEffects::AddSprintEffect>(); }},
+        {"AddPullForceEffect", [] { return std::make_shared<AbilityEffects::AddPullForceEffect>(); }},
+        {"AddAttractionForceEffect", [] { return std::make_shared<AbilityEffects::AddAttractionForceEffect>(); }},
         {"ApplyAttributeEffect", [] { return std::make_shared<AbilityEffects::ApplyAttributeEffect>(); }},
         {"ApplyBuffsEffect", [] { return std::make_shared<AbilityEffects::ApplyBuffsEffect>(); }},
         {"AddToggleableCostEffect", [] { return std::make_shared<AbilityEffects::AddToggleableCostEffect>(); }},

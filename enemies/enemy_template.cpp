@@ -10,6 +10,8 @@
 #include "combat/motion_handler.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_action_player.h"
+#include "enemies/animate_enemy.h"
+#include "enemies/reflection_shield.h"
 #include "enemies/boss_ai.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_path_finding.h"
@@ -73,6 +75,19 @@ void BuildBody(Engine::Object& o) {
                 brain.lineOfSightLayerMask = LayerMask::Only(LayerMask::NameToLayer("Obstacle")) |
                                              LayerMask::Only(LayerMask::NameToLayer("Player"));
                 o.AddComponent<EnemyActionPlayer>();
+                o.AddComponent<AnimateEnemy>();
+                // The reflection shield sits in its own child with its look, a pale ring round
+                // the body, shown only while a shield is up.
+                Engine::Object& shieldHolder = world.CreateObject("ReflectionShield", &o);
+                Engine::Object& shieldLook = world.CreateObject("ShieldVisual", &shieldHolder);
+                shieldLook.SetLocalPosition({0.f, 0.3f});
+                shieldLook.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+                    .sprite = {.name = "ReflectionShield", .shape = Engine::Shape::Ring, .size = {1.2f, 1.3f},
+                               .color = {0.75f, 0.9f, 1.f, 0.8f}, .ringThickness = 0.12f},
+                    .sortingOrder = 12});
+                auto& shield = shieldHolder.AddComponent<EnemyReflectionShield>();
+                shield.visualEffect = shieldLook;
+                shieldLook.SetActive(false);
                 auto& enemy = o.AddComponent<Enemy>();
                 enemy.statusTransform = status;
                 enemy.shadowPrefab = shadow;

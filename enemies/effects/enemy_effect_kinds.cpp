@@ -1,5 +1,7 @@
 #include "enemies/effects/enemy_effect_kinds.h"
 
+#include "enemies/effects/move_effect_kinds.h"
+
 namespace Duskreach::Enemies::Effects {
 
 void RegisterEnemyEffectKinds() {
@@ -7,6 +9,7 @@ void RegisterEnemyEffectKinds() {
     if (registered) return;
     registered = true;
     // One line per group of enemy effects.
+    RegisterMoveEffectKinds();
 }
 
 }  // namespace Duskreach::Enemies::Effects

@@ -21,6 +21,7 @@
 #include "foundation/run/game_manager.h"
 #include "foundation/run/login_scene.h"
 #include "foundation/run/room_path_grid_source.h"
+#include "foundation/run/enemy_summoner_source.h"
 #include "foundation/tower_entrance.h"
 #include "foundation/screen_shake_manager.h"
 #include "foundation/settings.h"
@@ -198,6 +199,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 world.CreateObject("DungeonBuilder", &root).AddComponent<Dungeon::DungeonBuilder>();
                 world.CreateObject("EnemySpawner", &root).AddComponent<Dungeon::EnemySpawner>();
                 world.CreateObject("RoomPathGrids", &root).AddComponent<RoomPathGridSource>();
+                world.CreateObject("EnemySummoner", &root).AddComponent<EnemySummonerSource>();
                 world.CreateObject("TowerArchitect", &root).AddComponent<Dungeon::TowerArchitect>();
                 world.CreateObject("StatisticsManager", &root).AddComponent<Meta::StatisticsManager>();
                 Engine::Object& shake = world.CreateObject("ScreenShakeManager", &root);

@@ -88,6 +88,12 @@ Engine::ObjectTemplate CharacterTemplate() {
                     Engine::RigidbodyDef{.linearDrag = 0.f, .gravityScale = 0.f, .freezeRotation = true});
                 o.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.25f});
                 o.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.35f, .isTrigger = true});
+                // The feet that enemy ground strikes look for, on a layer of its own so that a strike
+                // aimed at the player can leave the enemies standing in it alone.
+                Engine::Object& groundHitbox = o.world().CreateObject("GroundHitbox", &o);
+                groundHitbox.SetTag(std::string(Foundation::Settings::groundHitbox));
+                groundHitbox.SetLayer(LayerMask::NameToLayer("PlayerHitbox"));
+                groundHitbox.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.25f, .isTrigger = true});
                 o.AddComponent<Combat::EntityStats>();
                 o.AddComponent<Combat::Health>();
                 o.AddComponent<Combat::Mana>();

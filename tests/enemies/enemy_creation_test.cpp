@@ -1,5 +1,6 @@
 #include "enemies/enemy_creation.h"
 
+#include "enemies/effects/enemy_effect_kinds.h"
 #include "engine/assets/assets.h"
 #include "enemy_fixture.h"
 #include "support/log_capture.h"
@@ -11,7 +12,10 @@ using Testing::EnemyFixture;
 
 class EnemyCreationTest : public EnemyFixture {
 public:
-    EnemyCreationTest() { Engine::Assets::Reset(); }
+    EnemyCreationTest() {
+        Engine::Assets::Reset();
+        Effects::RegisterEnemyEffectKinds();
+    }
     ~EnemyCreationTest() override { Engine::Assets::Reset(); }
 };
 
