@@ -40,6 +40,7 @@
 #include "dungeon/utils.h"
 #include "enemies/enemy.h"
 #include "ui/game_tips.h"
+#include "ui/player_touch_controls.h"
 #include "ui/player_touch_controls_layout.h"
 #include "ui/skill_upgrade_layout.h"
 #include "ui/revive_menu_ui.h"
@@ -150,7 +151,7 @@ Engine::ObjectTemplate TownScene() {
 }
 
 // The minimap and the floor map, with what they need of the enemies and the rooms.
-void BuildRunMaps(Engine::Object& root, GameManager& run) {
+Cameras::DungeonMap& BuildRunMaps(Engine::Object& root, GameManager& run) {
     Cameras::Minimap& minimap = Cameras::BuildMinimap(root);
     minimap.enemyObject = [](Engine::Handle<Enemies::Enemy> enemy) -> Engine::Object* {
         Enemies::Enemy* e = enemy.get();
@@ -182,6 +183,7 @@ void BuildRunMaps(Engine::Object& root, GameManager& run) {
     map.rooms.spawnPositionNearest = [](Engine::Vec3 point) {
         return Dungeon::Utils::GetSpawnPositionNearestToPlayer(point).value_or(point);
     };
+    return map;
 }
 
 Engine::ObjectTemplate RunScene(Floors floors) {
@@ -228,10 +230,11 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 run.reviveMenu = &revive;
                 run.inputManager = &inventoryInput;
                 BuildRunScreens(world, run);
-                UI::BuildPlayerTouchControls(world);
+                UI::PlayerTouchControls& touchControls = UI::BuildPlayerTouchControls(world);
                 UI::BuildSkillUpgradeWindow(world);
                 Cameras::BuildGameplayCamera(root);
-                BuildRunMaps(root, run);
+                Cameras::DungeonMap& map = BuildRunMaps(root, run);
+                map.uiElements.push_back(&touchControls.object());
             }};
 }
 

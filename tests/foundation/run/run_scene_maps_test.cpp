@@ -129,6 +129,9 @@ TEST_F(RunSceneMapsTest, TapsInTheFirstHalfSecondAreIgnoredThenTheEntranceTravel
     ASSERT_TRUE(map.MapOpened());
     EXPECT_EQ(Group().memberCount(), 0);
     EXPECT_TRUE(character->playerController->IsPlayerInputDisabled());
+    ASSERT_FALSE(map.uiElements.empty());
+    EXPECT_FALSE(map.uiElements[0]->activeSelf()) << "the HUD buttons give way to the map";
+    EXPECT_FALSE(map.minimapUI->activeSelf());
     ASSERT_TRUE(map.dungeonMapCamera);
     Frames(2);
     const Engine::Vec2 screen = map.dungeonMapCamera->WorldToScreenPoint(Centre(*entrance).xy());
@@ -156,6 +159,8 @@ TEST_F(RunSceneMapsTest, TapsInTheFirstHalfSecondAreIgnoredThenTheEntranceTravel
     EXPECT_FALSE(map.Teleporting());
     EXPECT_FALSE(character->playerController->IsPlayerInputDisabled());
     EXPECT_EQ(Group().memberCount(), 1);
+    EXPECT_TRUE(map.uiElements[0]->activeSelf());
+    EXPECT_TRUE(map.minimapUI->activeSelf());
 }
 
 }  // namespace
