@@ -25,6 +25,12 @@
 #include "abilities/effects/apply_attribute_effect.h"
 #include "abilities/effects/apply_buffs_effect.h"
 #include "abilities/effects/add_combat_event.h"
+#include "abilities/effects/add_damage_config_effect.h"
+#include "abilities/effects/add_skill_conditions_effect.h"
+#include "abilities/effects/add_skill_damageable_effect.h"
+#include "abilities/effects/add_skill_element_effect.h"
+#include "abilities/effects/add_visual_effect.h"
+#include "abilities/effects/play_sfx_effect.h"
 #include "abilities/targeting/blink_targeted.h"
 #include "abilities/targeting/closest_target_in_range.h"
 #include "abilities/targeting/cone_targeted.h"
@@ -89,6 +95,12 @@ std::map<std::string, EffectMaker, std::less<>>& Effects() {
         {"ApplyCleanseEffect", [] { return std::make_shared<AbilityEffects::ApplyCleanseEffect>(); }},
         {"ApplyDispelEffect", [] { return std::make_shared<AbilityEffects::ApplyDispelEffect>(); }},
         {"AddDelayFinishEffect", [] { return std::make_shared<AbilityEffects::AddDelayFinishEffect>(); }},
+        {"AddDamageConfigEffect", [] { return std::make_shared<AbilityEffects::AddDamageConfigEffect>(); }},
+        {"AddSkillDamageableEffect", [] { return std::make_shared<AbilityEffects::AddSkillDamageableEffect>(); }},
+        {"AddSkillConditionsEffect", [] { return std::make_shared<AbilityEffects::AddSkillConditionsEffect>(); }},
+        {"AddSkillElementEffect", [] { return std::make_shared<AbilityEffects::AddSkillElementEffect>(); }},
+        {"AddVisualEffect", [] { return std::make_shared<AbilityEffects::AddVisualEffect>(); }},
+        {"PlaySfxEffect", [] { return std::make_shared<AbilityEffects::PlaySfxEffect>(); }},
         {"DelayCompositeEffect", [] { return std::make_shared<AbilityEffects::DelayCompositeEffect>(); }},
         {"FireProjectilesEffect", [] { return std::make_shared<AbilityEffects::FireProjectilesEffect>(); }},
     };

@@ -1,5 +1,7 @@
 #include "enemies/effects/enemy_effect_kinds.h"
 
+#include "enemies/contact/contact_effect_kinds.h"
+#include "enemies/effects/attack_effect_kinds.h"
 #include "enemies/effects/move_effect_kinds.h"
 
 namespace Duskreach::Enemies::Effects {
@@ -9,6 +11,8 @@ void RegisterEnemyEffectKinds() {
     if (registered) return;
     registered = true;
     // One line per group of enemy effects.
+    Contact::RegisterContactEffectKinds();
+    RegisterAttackEffectKinds();
     RegisterMoveEffectKinds();
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/run/game_scenes.h"
 
+#include "abilities/effects/damage_zone_template.h"
 #include "abilities/projectiles/projectile_prefabs.h"
 #include "combat/action_chain_manager.h"
 #include "combat/reaction_prefabs.h"
@@ -16,6 +17,8 @@
 #include "engine/render/follow_camera.h"
 #include "enemies/effects/enemy_effect_kinds.h"
 #include "enemies/enemy_template.h"
+#include "enemies/totems/totem_raiser.h"
+#include "enemies/telegraphs/enemy_pooled_indicator.h"
 #include "foundation/pool_manager.h"
 #include "foundation/prefabs.h"
 #include "foundation/run/game_manager.h"
@@ -62,8 +65,14 @@ void AddCombatPools(PoolManager& pools) {
     Abilities::Projectiles::ProjectilePrefabs::Register();
     for (PoolManager::Pool& row : Combat::ReactionPrefabs::PoolRows(kReactionPoolSize)) pools.poolArray.push_back(std::move(row));
     for (PoolManager::Pool& row : Abilities::Projectiles::ProjectilePrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
+    Abilities::AbilityEffects::DamageZoneTemplate::Register();
+    for (PoolManager::Pool& row : Abilities::AbilityEffects::DamageZoneTemplate::PoolRows()) pools.poolArray.push_back(std::move(row));
     Enemies::RegisterEnemyTemplate();
     Enemies::Effects::RegisterEnemyEffectKinds();
+    Enemies::Telegraphs::TelegraphPrefabs::Register();
+    Enemies::Telegraphs::TelegraphPrefabs::InstallAsStrikeTelegraphs();
+    Enemies::Totems::InstallAsTotemRaiser();
+    for (PoolManager::Pool& row : Enemies::Telegraphs::TelegraphPrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
     PoolManager::Pool enemies;
     enemies.poolAddress = Enemies::kEnemyTemplateKey;
     enemies.poolSize = kEnemyPoolSize;

@@ -58,6 +58,7 @@ ProjectileKit::ProjectileKit(Engine::World& world, const ProjectileKitDef& def) 
                         Row(kShadowKey, 4, "PoolObjectComponent"), Row(kBoomerangKey, 2, "BoomerangProjectile"),
                         Row(kLaserKey, 2, "LaserProjectile"), Row(kPatternKey, 2, "ProjectilePattern"),
                         Row(kBeamPatternKey, 1, "ProjectilePattern"), Row(kSwordKey, 1, "JudgementSword")};
+    for (const Foundation::PoolManager::Pool& row : def.extraPools) pools->poolArray.push_back(row);
     world.Step(0.02f);  // pools built, templates loaded
 
     impact = std::make_shared<Abilities::ImpactEffectSO>();

@@ -22,6 +22,8 @@ struct ProjectileKitDef {
     int shotPool = 8;
     int impactPool = 8;
     float impactDuration = 0.5f;
+    // Further pools of the scene, whose templates the test registers.
+    std::vector<Foundation::PoolManager::Pool> extraPools;
 };
 
 class ProjectileKit {
