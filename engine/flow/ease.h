@@ -14,10 +14,9 @@ enum class Ease : std::uint8_t {
     Default = OutQuad,
 };
 
-// Inline: the tween update calls it for every tween every frame.
-inline float Evaluate(Ease ease, float t) {
-    if (t <= 0.f) return 0.f;
-    if (t >= 1.f) return 1.f;
+// For t already within [0, 1], as a running tween's progress is. Every curve gives exactly 0
+// at 0 and 1 at 1, so this agrees with Evaluate there without its clamps.
+inline float EvaluateWithin(Ease ease, float t) {
     float u = 1.f - t;
     switch (ease) {
         case Ease::Linear: return t;
@@ -28,6 +27,13 @@ inline float Evaluate(Ease ease, float t) {
         case Ease::OutQuart: return 1.f - u * u * u * u;
     }
     return t;
+}
+
+// Inline: the tween update calls it for every tween every frame.
+inline float Evaluate(Ease ease, float t) {
+    if (t <= 0.f) return 0.f;
+    if (t >= 1.f) return 1.f;
+    return EvaluateWithin(ease, t);
 }
 
 }  // namespace Duskreach::Engine
