@@ -193,6 +193,7 @@ struct RoutineScheduler::Impl {
     int framePassSegment = -1;
     DueList* framePassNext = nullptr;
     std::int64_t framePassTick = 0;
+    double framePassNextTick = 0.0;  // framePassTick + 1, the target of those waits
     std::int64_t slowPasses = 0;
     double slowAccumulator = 0.0;
     double lastSlowTime = 0.0;
@@ -440,7 +441,6 @@ struct RoutineScheduler::Impl {
         r.wait = WaitKind::None;
         ++r.waitSerial;
         RoutineFrame frame = r.frame;
-        std::uint32_t generation = r.generation;
         std::uint32_t previous = current;
         Record* previousRecord = currentRecord;
         current = slot;
@@ -450,9 +450,34 @@ struct RoutineScheduler::Impl {
         --resumeDepth;
         current = previous;
         currentRecord = previousRecord;
-        // A frame killed while it ran waits in the graveyard, so it can still be asked.
-        if (frame.done() && r.alive && r.generation == generation) End(slot, !frame.promise().failed_);
-        if (resumeDepth == 0 && !graveyard.empty()) FlushGraveyard();
+        AfterResume(slot, r, frame);
+    }
+
+    // A frame killed while it ran waits in the graveyard, so it can still be asked; a record
+    // still holding the frame is its own (a frame in the graveyard is not freed, so no other
+    // routine can have its address).
+    void AfterResume(std::uint32_t slot, Record& r, RoutineFrame frame) {
+        if (frame.done() && r.alive && r.frame == frame) End(slot, !frame.promise().failed_);
+        if (!graveyard.empty() && resumeDepth == 0) FlushGraveyard();
+    }
+
+    // Run for a pass's own walk, with nothing running around it: the running routine is left
+    // set between resumes (the walk reads nothing in between) and put back when the walk ends,
+    // or before anything else runs.
+    void RunDue(std::uint32_t slot, Record& r, std::uint32_t outer, Record* outerRecord) {
+        r.wait = WaitKind::None;
+        ++r.waitSerial;
+        RoutineFrame frame = r.frame;
+        current = slot;
+        currentRecord = &r;
+        ++resumeDepth;
+        frame.resume();
+        --resumeDepth;
+        if (frame.done() || !graveyard.empty()) [[unlikely]] {
+            current = outer;
+            currentRecord = outerRecord;
+            AfterResume(slot, r, frame);
+        }
     }
 
     void FlushGraveyard() {
@@ -685,6 +710,7 @@ struct RoutineScheduler::Impl {
         const int outerSegment = std::exchange(framePassSegment, framely ? static_cast<int>(which) : -1);
         DueList* const outerNext = std::exchange(framePassNext, framely ? &s.next : nullptr);
         const std::int64_t outerTick = std::exchange(framePassTick, tick);
+        const double outerNextTick = std::exchange(framePassNextTick, static_cast<double>(tick + 1));
         due.clear();
 
         nextBatch.swap(s.next);
@@ -725,9 +751,12 @@ struct RoutineScheduler::Impl {
         auto byOrder = [](const Due& a, const Due& b) { return a.order() < b.order(); };
         if (!nextBatch.sorted) std::sort(nextBatch.begin(), nextBatch.end(), byOrder);
         if (!std::is_sorted(due.begin(), due.end(), byOrder)) std::sort(due.begin(), due.end(), byOrder);
-        auto runIfValid = [this](const Due& d) {
+        // An ended record's serial moved on when it ended, so the serial alone tells.
+        const std::uint32_t outer = current;
+        Record* const outerRecord = currentRecord;
+        auto runIfValid = [this, outer, outerRecord](const Due& d) {
             Record& r = *d.record;
-            if (r.alive && r.waitSerial == d.serial) Run(d.slot, r);
+            if (r.waitSerial == d.serial) RunDue(d.slot, r, outer, outerRecord);
         };
         if (due.empty()) {
             for (const Due& d : nextBatch) runIfValid(d);
@@ -737,12 +766,15 @@ struct RoutineScheduler::Impl {
                 runIfValid(fromNext ? nextBatch[i++] : due[j++]);
             }
         }
+        current = outer;
+        currentRecord = outerRecord;
         nextBatch.clear();
         s.inPass = false;
         runningSegment = -1;
         framePassSegment = outerSegment;
         framePassNext = outerNext;
         framePassTick = outerTick;
+        framePassNextTick = outerNextTick;
         FlushGraveyard();
         Compact(s.frames);
         Compact(s.seconds);
@@ -820,7 +852,7 @@ void RoutineScheduler::SuspendFrames(RoutineFrame frame, int count) {
                                            static_cast<int>(c->segment) == m.framePassSegment && !c->paused &&
                                            m.framePassNext->HasRoom()) {
         c->wait = WaitKind::Frames;
-        c->target = static_cast<double>(m.framePassTick + 1);
+        c->target = m.framePassNextTick;
         m.framePassNext->Add({c, m.current, ++c->waitSerial});
         return;
     }
