@@ -93,7 +93,8 @@ struct RoutineScheduler::Impl {
         std::size_t count = 0;
         bool sorted = true;  // by order, kept as they are added so a pass need not look
         std::uint64_t lastOrder = 0;
-        bool HasRoom() const { return count < items.size(); }
+        std::size_t room = 0;  // items.size(), at hand
+        bool HasRoom() const { return count < room; }
         void Add(const Due& d) {  // with room
             std::uint64_t order = d.order();
             if (order < lastOrder) sorted = false;
@@ -101,7 +102,10 @@ struct RoutineScheduler::Impl {
             items[count++] = d;
         }
         void Push(const Due& d) {
-            if (!HasRoom()) items.resize(std::max<std::size_t>(64, items.size() * 2));
+            if (!HasRoom()) {
+                items.resize(std::max<std::size_t>(64, items.size() * 2));
+                room = items.size();
+            }
             Add(d);
         }
         Due* begin() { return items.data(); }
@@ -116,6 +120,7 @@ struct RoutineScheduler::Impl {
         }
         void swap(DueList& other) {
             items.swap(other.items);
+            std::swap(room, other.room);
             std::swap(count, other.count);
             std::swap(sorted, other.sorted);
             std::swap(lastOrder, other.lastOrder);
@@ -183,10 +188,13 @@ struct RoutineScheduler::Impl {
     std::vector<Due> due;
     DueList nextBatch;
     std::vector<RoutineFrame> graveyard;
+    bool buried = false;  // the graveyard holds a frame
     std::vector<RoutineFrame> spareGraveyard;
     int resumeDepth = 0;
     std::uint32_t current = kNone;
-    Record* currentRecord = nullptr;  // current's record, for the waits it makes
+    // current's record while a frame pass of its own segment runs it, for its one-frame wait
+    // straight into the next pass; none otherwise.
+    Record* currentRecord = nullptr;
     int runningSegment = -1;
     // While a Frame or Unscaled pass runs: its segment and its next-pass list, for the one-frame
     // waits of the routines it resumes.
@@ -444,7 +452,7 @@ struct RoutineScheduler::Impl {
         std::uint32_t previous = current;
         Record* previousRecord = currentRecord;
         current = slot;
-        currentRecord = &r;
+        currentRecord = static_cast<int>(r.segment) == framePassSegment ? &r : nullptr;
         ++resumeDepth;
         frame.resume();
         --resumeDepth;
@@ -458,25 +466,26 @@ struct RoutineScheduler::Impl {
     // routine can have its address).
     void AfterResume(std::uint32_t slot, Record& r, RoutineFrame frame) {
         if (frame.done() && r.alive && r.frame == frame) End(slot, !frame.promise().failed_);
-        if (!graveyard.empty() && resumeDepth == 0) FlushGraveyard();
+        if (buried && resumeDepth == 0) FlushGraveyard();
     }
 
-    // Run for a pass's own walk, with nothing running around it: the running routine is left
-    // set between resumes (the walk reads nothing in between) and put back when the walk ends,
-    // or before anything else runs.
-    void RunDue(std::uint32_t slot, Record& r, std::uint32_t outer, Record* outerRecord) {
+    // Run for a pass's own walk, with nothing running around it: the running routine and the
+    // resume depth are left as they are during a resume between resumes (the walk reads nothing
+    // in between) and put back when the walk ends, or before anything else runs. In a frame
+    // pass every record it runs is of the pass's segment.
+    void RunDue(std::uint32_t slot, Record& r, std::uint32_t outer, Record* outerRecord, bool framely) {
         r.wait = WaitKind::None;
         ++r.waitSerial;
         RoutineFrame frame = r.frame;
         current = slot;
-        currentRecord = &r;
-        ++resumeDepth;
+        currentRecord = framely ? &r : nullptr;
         frame.resume();
-        --resumeDepth;
-        if (frame.done() || !graveyard.empty()) [[unlikely]] {
+        if (frame.done() || buried) [[unlikely]] {
             current = outer;
             currentRecord = outerRecord;
+            --resumeDepth;
             AfterResume(slot, r, frame);
+            ++resumeDepth;
         }
     }
 
@@ -486,6 +495,7 @@ struct RoutineScheduler::Impl {
             for (RoutineFrame f : spareGraveyard) f.destroy();
             spareGraveyard.clear();
         }
+        buried = false;
     }
 
     // Ends a record: completed, or killed (with its child). Waiters of a completed routine in
@@ -538,10 +548,12 @@ struct RoutineScheduler::Impl {
         RoutineFrame frame = done.frame;
         done.frame = {};
         records.Release(slot);
-        if (frame.done() || resumeDepth == 0)
+        if (frame.done() || resumeDepth == 0) {
             frame.destroy();
-        else
+        } else {
             graveyard.push_back(frame);
+            buried = true;
+        }
         for (std::size_t i = 0; i < immediate.size(); ++i) {
             Record& w = Rec(immediate[i]);
             if (w.alive && w.waitSerial == serials[i]) Run(immediate[i]);
@@ -754,10 +766,11 @@ struct RoutineScheduler::Impl {
         // An ended record's serial moved on when it ended, so the serial alone tells.
         const std::uint32_t outer = current;
         Record* const outerRecord = currentRecord;
-        auto runIfValid = [this, outer, outerRecord](const Due& d) {
+        auto runIfValid = [this, outer, outerRecord, framely](const Due& d) {
             Record& r = *d.record;
-            if (r.waitSerial == d.serial) RunDue(d.slot, r, outer, outerRecord);
+            if (r.waitSerial == d.serial) RunDue(d.slot, r, outer, outerRecord, framely);
         };
+        ++resumeDepth;
         if (due.empty()) {
             for (const Due& d : nextBatch) runIfValid(d);
         } else {
@@ -766,6 +779,7 @@ struct RoutineScheduler::Impl {
                 runIfValid(fromNext ? nextBatch[i++] : due[j++]);
             }
         }
+        --resumeDepth;
         current = outer;
         currentRecord = outerRecord;
         nextBatch.clear();
@@ -848,8 +862,7 @@ void RoutineScheduler::OnOwnerStopped(LifetimeId owner, bool destroyed) { impl_-
 void RoutineScheduler::SuspendFrames(RoutineFrame frame, int count) {
     Impl& m = *impl_;
     // Most often: a routine resumed by a frame pass waiting for the next one, straight into it.
-    if (Impl::Record* c = m.currentRecord; count == 1 && c && c->frame == frame &&
-                                           static_cast<int>(c->segment) == m.framePassSegment && !c->paused &&
+    if (Impl::Record* c = m.currentRecord; count == 1 && c && c->frame == frame && !c->paused &&
                                            m.framePassNext->HasRoom()) {
         c->wait = WaitKind::Frames;
         c->target = m.framePassNextTick;

@@ -79,19 +79,21 @@ struct TweenManager::Impl {
     // nothing else; any change of state that could stop it gliding turns it back to Slow first,
     // handing its time back to the record.
     enum class State : std::uint8_t { Slow, Glide, Gone };
+    // How a glide makes the value: the first float only, all four, or all four a loop further on.
+    enum class Sum : std::uint8_t { One, Four, Incremental };
     struct Entry {
         double elapsed = 0.0;
         double glideUntil = 0.0;
-        float delay = 0.f;
-        float duration = 0.f;
+        double delay = 0.0;     // the record's, widened once
+        double duration = 0.0;  // the record's, widened once
         TweenValue from;
         TweenValue delta;  // to - from
         Record* record = nullptr;
         State state = State::Slow;
         bool unscaled = false;
-        LoopType loopType = LoopType::Restart;
         Ease ease = Ease::Default;
-        std::uint8_t lanes = 4;
+        Sum sum = Sum::Four;
+        std::uint8_t flip = 0;  // 1 for yoyo: masks the loop's parity
     };
     struct Waiter {
         std::uint32_t slot;
@@ -109,6 +111,9 @@ struct TweenManager::Impl {
     std::size_t gone = 0;       // Gone entries in it, swept at the end of a frame's pass
     std::vector<Waiter> waiters;
     const Record* gliding = nullptr;  // the record whose setter a glide is running
+    // Counts what can move an entry or change its state, so a glide can tell after the setter
+    // whether its entry may have changed without looking.
+    std::uint64_t listChanges = 0;
 
     Record& Rec(std::uint32_t slot) { return records[slot]; }
     const Record& Rec(std::uint32_t slot) const { return records[slot]; }
@@ -158,6 +163,7 @@ struct TweenManager::Impl {
         r.entry = static_cast<std::uint32_t>(active.size());
         active.push_back({});
         active.back().record = &r;
+        ++listChanges;
     }
 
     // The update list ------------------------------------------------------------------------
@@ -173,6 +179,7 @@ struct TweenManager::Impl {
         if (e.state != State::Glide) return;
         r.elapsed = e.elapsed;
         e.state = State::Slow;
+        ++listChanges;
     }
 
     // Out of the update list: ended, or a piece of a sequence now.
@@ -181,6 +188,7 @@ struct TweenManager::Impl {
         active[r.entry].state = State::Gone;
         r.entry = kNone;
         ++gone;
+        ++listChanges;
     }
 
     void MaybeGlide(Entry& e) {
@@ -188,7 +196,7 @@ struct TweenManager::Impl {
         // A glide skips the delay test (time only goes forward while it glides) and the setter
         // test.
         if (!(r.glideUntil > -std::numeric_limits<double>::infinity()) || r.paused || r.busy || r.pendingKill ||
-            !r.alive || r.parent != kNone || !(r.elapsed >= r.delay) || !r.setter)
+            !r.alive || r.parent != kNone || !(r.elapsed >= r.delay) || !r.setter || !IsKnownEase(r.ease))
             return;
         e.elapsed = r.elapsed;
         e.glideUntil = r.glideUntil;
@@ -197,9 +205,9 @@ struct TweenManager::Impl {
         e.from = r.from;
         for (int i = 0; i < 4; ++i) e.delta.v[i] = r.to.v[i] - r.from.v[i];
         e.unscaled = r.unscaled;
-        e.loopType = r.loopType;
         e.ease = r.ease;
-        e.lanes = r.lanes;
+        e.sum = r.loopType == LoopType::Incremental ? Sum::Incremental : r.lanes == 1 ? Sum::One : Sum::Four;
+        e.flip = r.loopType == LoopType::Yoyo ? 1 : 0;
         e.state = State::Glide;
     }
 
@@ -493,38 +501,41 @@ struct TweenManager::Impl {
         // Tweens made by callbacks during the pass are appended and wait for the next frame. An
         // entry ended meanwhile is Gone and skipped; the Gone ones are swept once they pile up.
         const double steps[2] = {clock.deltaTime, clock.unscaledDeltaTime};
-        // Time standing still or going back (a clock set by hand) takes every tween the long way.
-        const bool forward = steps[0] >= 0.0 && steps[1] >= 0.0;
         const std::size_t count = active.size();
+        // Time going back (a clock set by hand) takes every tween the long way.
+        if (!(steps[0] >= 0.0 && steps[1] >= 0.0))
+            for (std::size_t i = 0; i < count; ++i)
+                if (active[i].state == State::Glide) StopGliding(*active[i].record);
         for (std::size_t i = 0; i < count; ++i) {
             Entry* e = &active[i];
             if (e->state == State::Glide) {
                 const double t = e->elapsed + steps[e->unscaled ? 1 : 0];
-                if (forward && t + kTimeTolerance < e->glideUntil) {
+                if (t + kTimeTolerance < e->glideUntil) {
                     double loops = (t - e->delay) / e->duration;
                     auto whole = static_cast<std::int64_t>(loops);  // floor: loops >= 0
                     double progress = loops - static_cast<double>(whole);
-                    if (e->loopType == LoopType::Yoyo && (whole & 1)) progress = 1.0 - progress;
-                    float eased = EvaluateWithin(e->ease, static_cast<float>(progress));
+                    if (whole & e->flip) progress = 1.0 - progress;
+                    float eased = EvaluateKnown(e->ease, static_cast<float>(progress));
                     TweenValue out;
-                    if (e->loopType == LoopType::Incremental) {
+                    if (e->sum == Sum::One) {
+                        out.v[0] = e->from.v[0] + e->delta.v[0] * eased;
+                    } else if (e->sum == Sum::Four) {
+                        for (int k = 0; k < 4; ++k) out.v[k] = e->from.v[k] + e->delta.v[k] * eased;
+                    } else {
                         auto loop = static_cast<float>(static_cast<int>(whole));
                         for (int k = 0; k < 4; ++k) out.v[k] = (e->from.v[k] + e->delta.v[k] * loop) + e->delta.v[k] * eased;
-                    } else if (e->lanes == 1) {
-                        out.v[0] = e->from.v[0] + e->delta.v[0] * eased;
-                    } else {
-                        for (int k = 0; k < 4; ++k) out.v[k] = e->from.v[k] + e->delta.v[k] * eased;
                     }
                     e->elapsed = t;
                     Record& r = *e->record;
+                    const std::uint64_t seen = listChanges;
                     gliding = &r;  // the setter may kill it: that waits for the setter to return
                     r.setter(out);
                     gliding = nullptr;
+                    if (listChanges == seen) continue;
                     e = &active[i];  // the setter may have made tweens, moving the list
                     if (e->state != State::Slow) continue;
-                    // Paused or killed by the setter: the rest the long way, as a glide that
-                    // was never an entry's would have gone.
-                    r.elapsed = t;
+                    // Paused or killed by the setter (which handed its time back): the rest the
+                    // long way, as a glide that was never an entry's would have gone.
                     if (r.pendingKill) {
                         r.busy = true;
                         Settle(r.slot, false);
