@@ -1,7 +1,11 @@
 #include "abilities/ability_factory.h"
 
 #include "abilities/effects/add_boomerang_effect.h"
+#include "abilities/effects/add_attraction_force_effect.h"
 #include "abilities/effects/add_blink_motion_effect.h"
+#include "abilities/effects/add_jump_motion_effect.h"
+#include "abilities/effects/add_pull_force_effect.h"
+#include "abilities/effects/add_sprint_effect.h"
 #include "abilities/effects/add_condition_parameters_effect.h"
 #include "abilities/effects/add_damage_effect.h"
 #include "abilities/effects/add_element_effect.h"
@@ -21,6 +25,12 @@
 #include "abilities/effects/apply_attribute_effect.h"
 #include "abilities/effects/apply_buffs_effect.h"
 #include "abilities/effects/add_combat_event.h"
+#include "abilities/effects/add_damage_config_effect.h"
+#include "abilities/effects/add_skill_conditions_effect.h"
+#include "abilities/effects/add_skill_damageable_effect.h"
+#include "abilities/effects/add_skill_element_effect.h"
+#include "abilities/effects/add_visual_effect.h"
+#include "abilities/effects/play_sfx_effect.h"
 #include "abilities/targeting/blink_targeted.h"
 #include "abilities/targeting/closest_target_in_range.h"
 #include "abilities/targeting/cone_targeted.h"
@@ -66,6 +76,10 @@ std::map<std::string, EffectMaker, std::less<>>& Effects() {
         {"AddCharacterEvent", [] { return std::make_shared<AbilityEffects::AddCharacterEvent>(); }},
         {"AddBoomerangEffect", [] { return std::make_shared<AbilityEffects::AddBoomerangEffect>(); }},
         {"AddBlinkMotionEffect", [] { return std::make_shared<AbilityEffects::AddBlinkMotionEffect>(); }},
+        {"AddJumpMotionEffect", [] { return std::make_shared<AbilityEffects::AddJumpMotionEffect>(); }},
+        {"AddSprintEffect", [] { return std::make_shared<AbilityEffects::AddSprintEffect>(); }},
+        {"AddPullForceEffect", [] { return std::make_shared<AbilityEffects::AddPullForceEffect>(); }},
+        {"AddAttractionForceEffect", [] { return std::make_shared<AbilityEffects::AddAttractionForceEffect>(); }},
         {"ApplyAttributeEffect", [] { return std::make_shared<AbilityEffects::ApplyAttributeEffect>(); }},
         {"ApplyBuffsEffect", [] { return std::make_shared<AbilityEffects::ApplyBuffsEffect>(); }},
         {"AddToggleableCostEffect", [] { return std::make_shared<AbilityEffects::AddToggleableCostEffect>(); }},
@@ -81,6 +95,12 @@ std::map<std::string, EffectMaker, std::less<>>& Effects() {
         {"ApplyCleanseEffect", [] { return std::make_shared<AbilityEffects::ApplyCleanseEffect>(); }},
         {"ApplyDispelEffect", [] { return std::make_shared<AbilityEffects::ApplyDispelEffect>(); }},
         {"AddDelayFinishEffect", [] { return std::make_shared<AbilityEffects::AddDelayFinishEffect>(); }},
+        {"AddDamageConfigEffect", [] { return std::make_shared<AbilityEffects::AddDamageConfigEffect>(); }},
+        {"AddSkillDamageableEffect", [] { return std::make_shared<AbilityEffects::AddSkillDamageableEffect>(); }},
+        {"AddSkillConditionsEffect", [] { return std::make_shared<AbilityEffects::AddSkillConditionsEffect>(); }},
+        {"AddSkillElementEffect", [] { return std::make_shared<AbilityEffects::AddSkillElementEffect>(); }},
+        {"AddVisualEffect", [] { return std::make_shared<AbilityEffects::AddVisualEffect>(); }},
+        {"PlaySfxEffect", [] { return std::make_shared<AbilityEffects::PlaySfxEffect>(); }},
         {"DelayCompositeEffect", [] { return std::make_shared<AbilityEffects::DelayCompositeEffect>(); }},
         {"FireProjectilesEffect", [] { return std::make_shared<AbilityEffects::FireProjectilesEffect>(); }},
     };

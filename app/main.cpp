@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
             const auto seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
             Engine::Random::InitState(seed);
             Engine::SharedRandom::Seed(seed);
+            Engine::Guid::Seed(seed);
         } else if (arg == "--test-scene") {
             testScene = true;
         } else {

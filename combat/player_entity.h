@@ -7,9 +7,13 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
+namespace Duskreach::Engine {
+class Material;
+}
 namespace Duskreach::Player {
 class CharacterEvents;
 }
@@ -48,6 +52,11 @@ public:
     virtual float DodgeCost() const = 0;
     // The class's own basic-attack steps; none without class details.
     virtual const std::vector<const ComboDataSO*>* BaseAttackCombos() const = 0;
+    // No condition and no element while set; nothing for an entity that cannot refuse them.
+    virtual void SetPerfectImmunity(bool /*immune*/) {}
+    // The sprint's look: its sprite material while sprinting; none puts back the class's own
+    // combat animation set and normal material. Nothing without class details.
+    virtual void SetSprintLook(std::shared_ptr<Engine::Material> /*material*/) {}
 };
 
 }  // namespace Duskreach::Combat

@@ -66,6 +66,21 @@ void ReadVec2(const Engine::Json& json, const char* name, Engine::Vec2& out) {
     out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
 }
 
+void ReadSpin(const Engine::Json& json, const char* name, Foundation::SpinSettings& spin) {
+    using Engine::JsonDetail::ReadMember;
+    auto it = json.find(name);
+    if (it == json.end() || !it->is_object()) return;
+    ReadMember(*it, "duration", spin.duration);
+    ReadMember(*it, "angle", spin.angle);
+    ReadMember(*it, "rotateAlongX", spin.rotateAlongX);
+    ReadMember(*it, "rotateAlongY", spin.rotateAlongY);
+    ReadMember(*it, "rotateAlongZ", spin.rotateAlongZ);
+    ReadMember(*it, "clockwise", spin.clockwise);
+    ReadMember(*it, "numberOfLoops", spin.numberOfLoops);
+    ReadMember(*it, "easeMode", spin.easeMode);
+    ReadMember(*it, "startRotation", spin.startRotation);
+}
+
 }  // namespace
 
 void from_json(const Engine::Json& json, ProjectileData& data) {
@@ -122,6 +137,30 @@ void from_json(const Engine::Json& json, ProjectileData& data) {
     ReadMember(json, "shadowScale", data.shadowScale);
     ReadMember(json, "damageZoneOnImpact", data.damageZoneOnImpact);
     ReadMember(json, "damageZoneEffect", data.damageZoneEffectAddress);
+    ReadMember(json, "lineRendererBased", data.lineRendererBased);
+    ReadMember(json, "modifyLineRendererColor", data.modifyLineRendererColor);
+    if (auto it = json.find("laserColorGradient"); it != json.end() && it->is_array() && it->size() >= 2) {
+        Engine::Color from = Engine::Color::White();
+        Engine::Color to = Engine::Color::White();
+        Engine::ColorFromJson((*it)[0], from);
+        Engine::ColorFromJson((*it)[1], to);
+        data.laserColorGradient = Engine::Gradient::Between(from, to);
+    }
+    ReadMember(json, "hasLaserStartVfx", data.hasLaserStartVfx);
+    ReadMember(json, "laserVfxScale", data.laserVfxScale);
+    ReadMember(json, "laserGrowthTime", data.laserGrowthTime);
+    ReadMember(json, "laserWidthGrowthTimeMultiplier", data.laserWidthGrowthTimeMultiplier);
+    ReadMember(json, "laserLifeTime", data.laserLifeTime);
+    ReadMember(json, "laserShrinkTime", data.laserShrinkTime);
+    ReadMember(json, "disableColliderBeforeShrink", data.disableColliderBeforeShrink);
+    ReadMember(json, "shrinkOnLaserLenght", data.shrinkOnLaserLenght);
+    ReadMember(json, "laserWidth", data.laserWidth);
+    ReadMember(json, "contactDamage", data.contactDamage);
+    ReadMember(json, "contactCooldown", data.contactCooldown);
+    ReadMember(json, "hasLaserRotation", data.hasLaserRotation);
+    ReadSpin(json, "laserSpinSettings", data.laserSpinSettings);
+    ReadMember(json, "doSpinProjectile", data.doSpinProjectile);
+    ReadSpin(json, "projectileSpinSettings", data.projectileSpinSettings);
     data.Initialize();
 }
 

@@ -9,6 +9,8 @@
 #include "combat/damage_parameters.h"
 #include "combat/damage_skill_data.h"
 #include "engine/core/math.h"
+#include "engine/render/gradient.h"
+#include "foundation/spin_settings.h"
 #include "engine/render/sprite.h"
 #include "engine/save/json.h"
 
@@ -80,6 +82,30 @@ public:
     // abilities on first use (this folder cannot read effects) or set directly.
     std::string damageZoneEffectAddress;
     mutable std::shared_ptr<AbilityEffects::AbilityEffect> damageZoneEffect;
+    // Beams: drawn as a two-point line (else a stretched sprite), tinted by the gradient when
+    // asked; an optional start visual scaled up over the growth; grown over laserGrowthTime
+    // (full width at 1 / laserWidthGrowthTimeMultiplier of it), held laserLifeTime, shrunk over
+    // laserShrinkTime; damage every contactCooldown while touched (contactDamage) or once per
+    // entry; an optional sweep through laserSpinSettings.angle.
+    bool lineRendererBased = true;
+    bool modifyLineRendererColor = false;
+    Engine::Gradient laserColorGradient = Engine::Gradient::Constant(Engine::Color::White());
+    bool hasLaserStartVfx = false;
+    Engine::Vec3 laserVfxScale{1.f, 1.f, 1.f};
+    float laserGrowthTime = 0.f;
+    float laserWidthGrowthTimeMultiplier = 4.f;
+    float laserLifeTime = 0.f;
+    float laserShrinkTime = 0.f;
+    bool disableColliderBeforeShrink = true;
+    bool shrinkOnLaserLenght = true;
+    float laserWidth = 1.f;
+    bool contactDamage = true;
+    float contactCooldown = 1.f;
+    bool hasLaserRotation = false;
+    Foundation::SpinSettings laserSpinSettings;
+    // Formations: the spin of the whole pattern while it flies.
+    bool doSpinProjectile = false;
+    Foundation::SpinSettings projectileSpinSettings;
 
     ProjectileData();
 

@@ -49,6 +49,7 @@ void BossAI::CombatEvents_OnEnemySpawned(const EnemyDetailsSO* details) {
     phaseSwitch_.Kill();
     hasEnteredPhaseSwitchState = false;
     totemCount = 0;
+    standingTotems = 0;
     const EnemyPhase* phase = GetCurrentPhase();
     // The first burst comes between half and one and a half cooldowns after the spawn.
     const float c = phase ? phase->phaseBurstCooldown : 0.f;

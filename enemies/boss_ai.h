@@ -5,6 +5,8 @@
 // ordinary ones; crowd control, move choice, ranged actions and death stay the ordinary brain's.
 #include "enemies/enemy_ai.h"
 
+#include <algorithm>
+
 namespace Duskreach::Enemies {
 
 class BossAI : public EnemyAI {
@@ -27,7 +29,11 @@ public:
         CanEnterBurstCombat = false;
     }
     void ToggleBurstCombatEntry() { CanEnterBurstCombat = false; }
-    void SetTotemCount(int count) { totemCount = count; }
+    int standingTotems = 0;
+    // A new raise never counts for fewer totems than stand: the older ones still count down.
+    void SetTotemCount(int count) { totemCount = std::max(count, standingTotems); }
+    // A totem of this boss starts or stops standing.
+    void TotemStanding(bool standing) { standingTotems = std::max(standingTotems + (standing ? 1 : -1), 0); }
     Engine::Vec3 GetEndConnector() const { return GetFirePoint(); }
     bool PhaseSwitchTrigger() const { return !inCombat; }
     bool PhaseSwitchPending() const { return phaseSwitch_.alive(); }

@@ -1,6 +1,7 @@
 #include "enemies/enemy_phase.h"
 
 #include "abilities/ability_factory.h"
+#include "enemies/move_completion_check.h"
 
 namespace Duskreach::Enemies {
 
@@ -16,6 +17,8 @@ void from_json(const Engine::Json& json, EnemyPhase& phase) {
         for (const Engine::Json& entry : *it) {
             auto move = std::make_shared<Abilities::Move>();
             from_json(entry, *move);
+            move->ability = EnsureActionPerformed(std::move(move->ability), "a phase's move set");
+            move->preparationAbility = EnsureActionPerformed(std::move(move->preparationAbility), "a move's preparation");
             phase.moveSet.push_back(std::move(move));
         }
     ReadMember(json, "unlockPhaseLevel", phase.unlockPhaseLevel);
@@ -25,7 +28,7 @@ void from_json(const Engine::Json& json, EnemyPhase& phase) {
     ReadMember(json, "hasSwitchPhase", phase.hasSwitchPhase);
     std::string address;
     ReadMember(json, "phaseSwitchAction", address);
-    if (!address.empty()) phase.phaseSwitchAction = Abilities::LoadAbility(address);
+    if (!address.empty()) phase.phaseSwitchAction = EnsureActionPerformed(Abilities::LoadAbility(address), address);
     ReadMember(json, "hpToTransitionToNextPhase", phase.hpToTransitionToNextPhase);
 }
 

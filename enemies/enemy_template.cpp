@@ -2,6 +2,7 @@
 
 #include "combat/combat_events.h"
 #include "combat/combat_feedback.h"
+#include "combat/contact_damage_dealer.h"
 #include "combat/condition_damage_handler.h"
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
@@ -10,9 +11,13 @@
 #include "combat/motion_handler.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_action_player.h"
+#include "enemies/animate_enemy.h"
+#include "enemies/reflection_shield.h"
 #include "enemies/boss_ai.h"
+#include "enemies/contact/contact_hitbox.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_path_finding.h"
+#include "enemies/telegraphs/enemy_ability_indicator_manager.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
@@ -59,18 +64,39 @@ void BuildBody(Engine::Object& o) {
                 ground.SetTag(std::string(Foundation::Settings::groundHitbox));
                 ground.SetLayer(LayerMask::NameToLayer("GroundHitbox"));
                 ground.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.3f, .isTrigger = true});
+                // The body's touch: off until a contact step arms it and announces a charge.
+                Engine::Object& contact = world.CreateObject("ContactHitbox", &hitBoxes);
+                contact.SetLayer(LayerMask::NameToLayer("EnemyHitbox"));
+                contact.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.45f, .isTrigger = true});
+                contact.AddComponent<Combat::ContactDamageDealer>().layerMask = LayerMask::Only(LayerMask::NameToLayer("Player"));
+                contact.SetActive(false);
+                o.AddComponent<Contact::ContactHitbox>().hitbox = contact;
                 Engine::Object& status = world.CreateObject("Status", &o);
                 Engine::Object& rangedTarget = world.CreateObject("RangedTarget", &o);
                 rangedTarget.SetLocalPosition({0.f, 0.4f});
                 Engine::Object& text = world.CreateObject("TextFeedback", &o);
                 text.SetLocalPosition({0.f, 1.f});
                 o.AddComponent<EnemyPathFinding>();
+                Telegraphs::EnemyAbilityIndicatorManager::Build(o);
                 auto& brain = o.AddComponent<Brain>();
                 brain.rangedTarget = rangedTarget;
                 brain.raycastFilterLayer = LayerMask::Only(LayerMask::NameToLayer("Obstacle"));
                 brain.lineOfSightLayerMask = LayerMask::Only(LayerMask::NameToLayer("Obstacle")) |
                                              LayerMask::Only(LayerMask::NameToLayer("Player"));
                 o.AddComponent<EnemyActionPlayer>();
+                o.AddComponent<AnimateEnemy>();
+                // The reflection shield sits in its own child with its look, a pale ring round
+                // the body, shown only while a shield is up.
+                Engine::Object& shieldHolder = world.CreateObject("ReflectionShield", &o);
+                Engine::Object& shieldLook = world.CreateObject("ShieldVisual", &shieldHolder);
+                shieldLook.SetLocalPosition({0.f, 0.3f});
+                shieldLook.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+                    .sprite = {.name = "ReflectionShield", .shape = Engine::Shape::Ring, .size = {1.2f, 1.3f},
+                               .color = {0.75f, 0.9f, 1.f, 0.8f}, .ringThickness = 0.12f},
+                    .sortingOrder = 12});
+                auto& shield = shieldHolder.AddComponent<EnemyReflectionShield>();
+                shield.visualEffect = shieldLook;
+                shieldLook.SetActive(false);
                 auto& enemy = o.AddComponent<Enemy>();
                 enemy.statusTransform = status;
                 enemy.shadowPrefab = shadow;

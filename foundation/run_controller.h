@@ -59,6 +59,9 @@ public:
     virtual bool CanOpenMap() const = 0;
     virtual void DisplayDungeonOverviewMap() = 0;
     virtual void Pause() = 0;
+    // Stops the run behind a window (controls off, time scale 0) and starts it again.
+    virtual void PauseGame() {}
+    virtual void UnpauseGame() {}
 
 protected:
     ~RunController() = default;

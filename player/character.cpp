@@ -154,6 +154,13 @@ void Character::SetRuntimeAnimatorController(std::shared_ptr<const Engine::Anima
     if (Engine::Animator* a = animator.get()) a->SetController(std::move(controller));
 }
 
+void Character::SetSprintLook(std::shared_ptr<Engine::Material> material) {
+    if (!characterDetails) return;
+    if (!material) SetRuntimeAnimatorController(characterDetails->combatAnimatorController);
+    if (Engine::SpriteRenderer* figure = sprite.get())
+        figure->SetSharedMaterial(material ? std::move(material) : characterDetails->charNormalMaterial);
+}
+
 void Character::SetPerfectImmunity(bool immune) {
     perfectImmunity = immune;
     if (Combat::ElementHandler* elements = elementHandler.get()) elements->SetPerfectImmunity(immune);

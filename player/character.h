@@ -101,7 +101,8 @@ public:
     void SetRuntimeAnimatorController(std::shared_ptr<const Engine::AnimatorController> controller);
     Engine::Vec3 GetCharacterPosition() const { return object().position(); }
     // Also the element handler's: no condition and no element while set.
-    void SetPerfectImmunity(bool immune);
+    void SetPerfectImmunity(bool immune) override;
+    void SetSprintLook(std::shared_ptr<Engine::Material> material) override;
     // Maximum hit points and mana and both regenerations from the stats; the current values
     // stay.
     void UpdateAttributes();

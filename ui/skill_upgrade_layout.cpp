@@ -98,6 +98,8 @@ SkillUpgraderUI& BuildSkillUpgradeWindow(Engine::World& world) {
                         Engine::TextDef{.text = Foundation::Utils::LocalizeString("ChooseUpgrade", "Table_Stats"), .fontSize = 48.f,
                                         .wrap = false});
     upgrader.skillUpgraderWindow = &window;
+    upgrader.openSfx = Foundation::SoundEffectSO{.soundEffectClip = "Sfx/UpgradeOpen", .soundEffectVolume = 0.6f};
+    upgrader.closeSfx = Foundation::SoundEffectSO{.soundEffectClip = "Sfx/UpgradeClose", .soundEffectVolume = 0.6f};
     for (int i = 0; i < kCards; ++i) upgrader.skillUpgradeDisplays.push_back(&Card(window, i));
     Engine::Button& close = Engine::CreateButton(window, "CloseButton", RectTransform::At({1.f, 1.f}, {-110.f, -90.f}, {120.f, 90.f}), "X");
     Engine::Handle<SkillUpgraderUI> handle(&upgrader);

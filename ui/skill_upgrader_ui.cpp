@@ -5,6 +5,9 @@
 #include "engine/canvas/canvas.h"
 #include "engine/core/time.h"
 #include "foundation/current_character.h"
+#include "foundation/run_controller.h"
+#include "foundation/settings_type.h"
+#include "foundation/sound_effect_manager.h"
 #include "foundation/utils.h"
 #include "player/character.h"
 #include "player/character_skill_manager.h"
@@ -45,11 +48,49 @@ void SkillUpgraderUI::ClearUpgradeDisplays() {
     }
 }
 
+void SkillUpgraderUI::PlaySound(const std::optional<Foundation::SoundEffectSO>& sound) const {
+    if (!sound) return;
+    if (auto* sounds = Foundation::SoundEffectManager::Instance()) sounds->PlaySoundEffect(&*sound);
+}
+
+float SkillUpgraderUI::windowAlpha() const {
+    const Engine::Object* window = skillUpgraderWindow.get();
+    const Engine::CanvasGroup* group = window ? window->GetComponent<Engine::CanvasGroup>() : nullptr;
+    return group ? group->alpha : 1.f;
+}
+
+void SkillUpgraderUI::SetWindowAlpha(float alpha) {
+    Engine::Object* window = skillUpgraderWindow.get();
+    if (Engine::CanvasGroup* group = window ? window->GetComponent<Engine::CanvasGroup>() : nullptr) group->alpha = alpha;
+}
+
 void SkillUpgraderUI::Open() {
+    // A new offer while open refills the window; the run is paused once.
+    if (!pausedRun_ && Foundation::Utils::IsOn(Foundation::SettingsType::UpgradePause))
+        if (Foundation::RunController* run = Foundation::RunController::Current()) {
+            run->PauseGame();
+            pausedRun_ = true;
+        }
     closingLeft_ = -1.f;
+    fadeOutLeft_ = -1.f;
     ClearUpgradeDisplays();
     if (Engine::Object* window = skillUpgraderWindow.get()) window->SetActive(true);
+    SetWindowAlpha(0.f);
+    fadeInLeft_ = kFadeSeconds;
     if (Engine::Object* close = closeButton.get()) close->SetActive(true);
+    PlaySound(openSfx);
+}
+
+void SkillUpgraderUI::Hide() {
+    closingLeft_ = -1.f;
+    fadeInLeft_ = -1.f;
+    fadeOutLeft_ = -1.f;
+    ClearUpgradeDisplays();
+    if (Engine::Object* window = skillUpgraderWindow.get()) window->SetActive(false);
+    if (pausedRun_) {
+        pausedRun_ = false;
+        if (Foundation::RunController* run = Foundation::RunController::Current()) run->UnpauseGame();
+    }
 }
 
 void SkillUpgraderUI::CharacterEvents_OnShowSkillUpgrades(Player::SkillAction slot, const std::vector<Player::SkillUpgrade>& upgrades) {
@@ -78,20 +119,33 @@ void SkillUpgraderUI::CharacterEvents_OnShowSkillModifications(Player::SkillActi
 }
 
 void SkillUpgraderUI::CloseUpgraderWindow(std::uint8_t index) {
+    if (closingLeft_ >= 0.f || fadeOutLeft_ >= 0.f) return;
+    PlaySound(closeSfx);
     chosen_ = index;
     closingLeft_ = kCloseSeconds;
 }
 
 void SkillUpgraderUI::CloseUpgraderWindow() {
-    closingLeft_ = -1.f;
-    ClearUpgradeDisplays();
-    if (Engine::Object* window = skillUpgraderWindow.get()) window->SetActive(false);
+    PlaySound(closeSfx);
+    Hide();
 }
 
 void SkillUpgraderUI::Tick() {
     FindCharacter();
+    const float dt = Engine::Time::unscaledDeltaTime();
+    if (fadeInLeft_ >= 0.f) {
+        fadeInLeft_ -= dt;
+        SetWindowAlpha(std::clamp(1.f - fadeInLeft_ / kFadeSeconds, 0.f, 1.f));
+        if (fadeInLeft_ < 0.f) SetWindowAlpha(1.f);
+    }
+    if (fadeOutLeft_ >= 0.f) {
+        fadeOutLeft_ -= dt;
+        SetWindowAlpha(std::clamp(fadeOutLeft_ / kFadeSeconds, 0.f, 1.f));
+        if (fadeOutLeft_ <= 0.f) Hide();
+        return;
+    }
     if (closingLeft_ < 0.f) return;
-    closingLeft_ -= Engine::Time::unscaledDeltaTime();
+    closingLeft_ -= dt;
     const float t = std::clamp(1.f - closingLeft_ / kCloseSeconds, 0.f, 1.f);
     for (auto& card : skillUpgradeDisplays) {
         SkillUpgradeDisplay* d = card.get();
@@ -104,7 +158,12 @@ void SkillUpgraderUI::Tick() {
             group->alpha = std::max(0.f, 1.f - t * 2.f);
         }
     }
-    if (closingLeft_ <= 0.f) CloseUpgraderWindow();
+    if (closingLeft_ <= 0.f) {
+        // After the pulse the window itself fades out.
+        closingLeft_ = -1.f;
+        fadeInLeft_ = -1.f;
+        fadeOutLeft_ = kFadeSeconds;
+    }
 }
 
 // ---- the "+" of a slot -----------------------------------------------------------------------

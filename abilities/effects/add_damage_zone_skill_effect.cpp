@@ -6,6 +6,7 @@
 #include "combat/element.h"
 #include "combat/damage_zone.h"
 #include "combat/entity_stats.h"
+#include "combat/impact_effect_so.h"
 #include "combat/player_entity.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -29,8 +30,10 @@ void AddDamageZoneSkillEffect::ResetRuntimeCopy() {
 
 void AddDamageZoneSkillEffect::UpgradeEffect(const DamageSkillData& upgrade) {
     if (sceneLoads_.Changed()) ResetRuntimeCopy();
-    damageZoneSkillData_.damageParameters.Inject(upgrade.damageParameters);
-    damageZoneSkillData_.contactCooldown = std::max(kMinContactCooldown, damageZoneSkillData_.contactCooldown + upgrade.contactCooldown);
+    damageZoneSkillData_.UpgradeSkill(&upgrade);
+    // A longer hitbox time is a longer life; a zone that lasted until cancelled gets one.
+    zoneDuration_ += upgrade.collisionDuration;
+    damageZoneSkillData_.UpgradeContactCooldown(upgrade.contactCooldown);
 }
 
 void AddDamageZoneSkillEffect::UpgradeEffect(const Combat::BuffParameters& upgrade) {
@@ -63,17 +66,23 @@ void AddDamageZoneSkillEffect::StartEffect(const std::shared_ptr<AbilityData>& d
     Combat::PlayerEntity* player = user ? user->GetComponent<Combat::PlayerEntity>() : nullptr;
     Combat::EntityStats* stats = player ? player->entityStats.get() : nullptr;
     Foundation::PoolManager* pools = Foundation::PoolManager::Instance();
-    if (stats && pools && !damageSkillKey.empty()) {
-        DamageSkillData clone = damageZoneSkillData_;
-        clone.damageParameters.instanceDamageBonus += stats->StatValue(Combat::Stats::SKILL_DAMAGE);
-        if (data->abilityElement) clone.elementType = data->abilityElement->elementType;
-        if (Engine::Component* pooled = pools->GetFromPool(damageSkillKey, Abilities::Utils::GetSpawnPoint(*data, damageZoneSpawn))) {
+    const std::string& key = damageZoneSkillData_.damageSkillKey.empty() ? damageSkillKey : damageZoneSkillData_.damageSkillKey;
+    if (stats && pools && !key.empty()) {
+        DamageSkillData clone = damageZoneSkillData_.Clone();
+        clone.AddSkillDamageStat(stats->StatValue(Combat::Stats::SKILL_DAMAGE));
+        clone.AddElement(data->abilityElement ? data->abilityElement->elementType : Combat::ElementType::None);
+        if (data->conditions) clone.AddCondition(data->conditions);
+        clone.SwapImpactEffect(Abilities::Utils::SelectImpactEffect(data->abilityElement, clone.impactEffect, aquaImpactEffect.get(),
+                                                                    ignisImpactEffect.get(), terraImpactEffect.get(),
+                                                                    ventiImpactEffect.get()));
+        if (Engine::Component* pooled = pools->GetFromPool(key, Abilities::Utils::GetSpawnPoint(*data, damageZoneSpawn))) {
             Engine::Object& zoneObject = pooled->object();
             const float size = isWidth ? data->abilityWidth : data->abilityRange;
             zoneObject.SetLocalScale({size, size, size});
             if (auto* zone = zoneObject.GetComponent<Combat::DamageZone>()) {
                 zone->InitializeDamageSkill(stats, clone, {});
-                zone->InitializeDamageZone(nullptr, false, false, 0.f, 0.f, zoneDuration_, nullptr);
+                zone->InitializeDamageZone(nullptr, false, false, 0.f, 0.f, zoneDuration_, zoneLoopSfx ? &*zoneLoopSfx : nullptr);
+                if (clone.expandRange) zone->StartScalingEffect(clone.startRange, clone.endRange, clone.expandDuration);
                 if (hasPullForce) zone->InitializeAttractionForce(pullForce, pullRadius, pullMask);
                 if (hasBoonZone_ && buffParameters_)
                     if (auto* boon = zoneObject.GetComponent<Combat::BoonZone>()) boon->ActivateBoonZone(*buffParameters_);
@@ -85,12 +94,20 @@ void AddDamageZoneSkillEffect::StartEffect(const std::shared_ptr<AbilityData>& d
     if (finished) finished();
 }
 
+void AddDamageZoneSkillEffect::PreloadPoolableObjects() {
+    if (sceneLoads_.Changed()) ResetRuntimeCopy();
+    const std::string& key = damageZoneSkillData_.damageSkillKey.empty() ? damageSkillKey : damageZoneSkillData_.damageSkillKey;
+    if (!key.empty()) Foundation::GameStaticEvents::InvokePreloadPoolableObjectEvent(key);
+    for (const auto& impact : {aquaImpactEffect, ignisImpactEffect, terraImpactEffect, ventiImpactEffect})
+        if (impact && !impact->impactVfxPoolKey.empty())
+            Foundation::GameStaticEvents::InvokePreloadPoolableObjectEvent(impact->impactVfxPoolKey);
+}
+
 void AddDamageZoneSkillEffect::ReadFields(const Engine::Json& data) {
     using Engine::JsonDetail::ReadMember;
     if (auto it = data.find("damageZoneSkillData"); it != data.end() && it->is_object()) {
-        ReadMember(*it, "damageParameters", damageZoneSkillData.damageParameters);
-        ReadMember(*it, "contactCooldown", damageZoneSkillData.contactCooldown);
-        ReadMember(*it, "damageSkillKey", damageSkillKey);
+        ReadMember(data, "damageZoneSkillData", damageZoneSkillData);
+        damageSkillKey = damageZoneSkillData.damageSkillKey;
     }
     ReadMember(data, "zoneDuration", zoneDuration);
     ReadMember(data, "isWidth", isWidth);
@@ -105,6 +122,11 @@ void AddDamageZoneSkillEffect::ReadFields(const Engine::Json& data) {
     ReadMember(data, "pullRadius", pullRadius);
     ReadMember(data, "pullForce", pullForce);
     ReadMember(data, "swappableString", swappableString);
+    for (auto [name, impact] : {std::pair{"aquaImpactEffect", &aquaImpactEffect}, std::pair{"ignisImpactEffect", &ignisImpactEffect},
+                                std::pair{"terraImpactEffect", &terraImpactEffect}, std::pair{"ventiImpactEffect", &ventiImpactEffect}})
+        if (auto it = data.find(name); it != data.end() && it->is_string() && !it->get<std::string>().empty())
+            *impact = LoadImpactEffect(it->get<std::string>());
+    ReadMember(data, "zoneLoopSfx", zoneLoopSfx);
     ResetRuntimeCopy();
 }
 

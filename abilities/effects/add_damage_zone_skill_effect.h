@@ -1,7 +1,8 @@
 #pragma once
 // A step of the player's skills that spawns a pooled damage zone, optionally with a boon zone
-// and a pull. A zone duration of 0 or less lasts until the zone is cancelled. Damage and buff
-// upgrades go to the asset's run-time copies.
+// and a pull, growing when its data expands, with the impact visual of the activation's element
+// and a looping sound. A zone duration of 0 or less lasts until the zone is cancelled. Damage,
+// lifetime, frequency and buff upgrades go to the asset's run-time copies.
 #include "abilities/ability_effect.h"
 #include "abilities/effect_interfaces.h"
 #include "abilities/skill_spawn_type.h"
@@ -10,6 +11,9 @@
 #include "engine/core/scene_load_watch.h"
 #include "engine/physics/layer_mask.h"
 #include "foundation/i_description_getter.h"
+#include "foundation/sound_effect_so.h"
+
+#include <memory>
 
 #include <optional>
 #include <string>
@@ -19,7 +23,8 @@ namespace Duskreach::Abilities::AbilityEffects {
 class AddDamageZoneSkillEffect : public AbilityEffect,
                                  public IEffectUpgradeable<DamageSkillData>,
                                  public IEffectUpgradeable<Combat::BuffParameters>,
-                                 public UI::IDescriptionGetter {
+                                 public UI::IDescriptionGetter,
+                                 public Utility::IPreloadablePoolObject {
 public:
     static constexpr float kMinContactCooldown = 0.1f;
 
@@ -35,6 +40,9 @@ public:
     float pullRadius = 0.f;
     float pullForce = 0.f;
     Engine::LayerMask pullMask;
+    // The zone's impact visual per element of the activation.
+    std::shared_ptr<const ImpactEffectSO> aquaImpactEffect, ignisImpactEffect, terraImpactEffect, ventiImpactEffect;
+    std::optional<Foundation::SoundEffectSO> zoneLoopSfx;
     std::string swappableString;
 
     void StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) override;
@@ -43,6 +51,7 @@ public:
     void UpgradeEffect(const DamageSkillData& upgrade) override;
     void UpgradeEffect(const Combat::BuffParameters& upgrade) override;
     std::string GetDescription() const override;
+    void PreloadPoolableObjects() override;
     float GetPullRadius() const { return pullRadius; }
     float GetZoneDuration() const { return zoneDuration_; }
     bool runtimeHasBoonZone() const { return hasBoonZone_; }

@@ -5,15 +5,20 @@
 #include "abilities/projectiles/boomerang_projectile.h"
 #include "abilities/projectiles/homing_projectile.h"
 #include "abilities/projectiles/impact_explosion.h"
+#include "abilities/projectiles/judgement_sword.h"
+#include "abilities/projectiles/laser_projectile.h"
+#include "abilities/projectiles/projectile_pattern.h"
 #include "abilities/skill_objects/circle_aoe_visual_effect.h"
 #include "combat/contact_damage_dealer.h"
 #include "combat/damage_source.h"
 #include "combat/impact_effect.h"
 #include "engine/assets/assets.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "foundation/pool_object_component.h"
@@ -32,6 +37,9 @@ constexpr const char* kImpactType = "ImpactVisual";
 constexpr const char* kAreaType = "CircleAoeTemplate";
 constexpr const char* kShadowType = "ProjectileShadowTemplate";
 constexpr const char* kBoomerangType = "BoomerangTemplate";
+constexpr const char* kLaserType = "LaserTemplate";
+constexpr const char* kPatternType = "ProjectilePatternTemplate";
+constexpr const char* kSwordType = "JudgementSwordTemplate";
 // Above the figures, so that shots show over the bodies they pass.
 constexpr int kProjectileSortingOrder = 12;
 
@@ -48,9 +56,18 @@ void ShotBody(Engine::Object& root) {
                                                               .sleepMode = Engine::SleepMode::NeverSleep});
 }
 
-void BuildProjectile(Engine::Object& root, const Engine::Asset& asset) {
-    Layer(root, asset.data, "Projectile");
-    ShotBody(root);
+// Inside a formation a shot rides on its parent: a body that follows the transform.
+void FollowerBody(Engine::Object& root) {
+    root.AddComponent<Engine::Rigidbody>(
+        Engine::RigidbodyDef{.bodyType = Engine::BodyType::Kinematic, .sleepMode = Engine::SleepMode::NeverSleep});
+}
+
+void BuildShot(Engine::Object& root, const Engine::Json& data, bool inFormation) {
+    Layer(root, data, "Projectile");
+    if (inFormation)
+        FollowerBody(root);
+    else
+        ShotBody(root);
     root.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{.sortingOrder = kProjectileSortingOrder});
     Engine::Object& core = root.world().CreateObject("Core", &root);
     auto& coreSprite = core.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{.sortingOrder = kProjectileSortingOrder + 1});
@@ -61,13 +78,101 @@ void BuildProjectile(Engine::Object& root, const Engine::Asset& asset) {
     // The hitbox before the projectile, so that a contact deals its damage before the flight ends.
     root.AddComponent<Combat::DamageSource>();
     BaseProjectile* projectile = nullptr;
-    if (asset.data.value("ballistic", false))
+    if (data.value("ballistic", false))
         projectile = &root.AddComponent<BallisticProjectile>();
-    else if (asset.data.value("homing", false))
+    else if (data.value("homing", false))
         projectile = &root.AddComponent<HomingProjectile>();
     else
         projectile = &root.AddComponent<BaseProjectile>();
     projectile->coreSprite = &coreSprite;
+}
+
+void BuildProjectile(Engine::Object& root, const Engine::Asset& asset) { BuildShot(root, asset.data, false); }
+
+// The beam: a line (or a stretched sprite) in its own frame, a box hitbox that grows with it,
+// both ways of dealing damage (the kind picks one at launch) and a glow at its origin.
+void BuildBeam(Engine::Object& root, const Engine::Json& data) {
+    Layer(root, data, "Projectile");
+    FollowerBody(root);
+    Engine::Color color = Engine::Color{1.f, 0.9f, 0.5f, 0.9f};
+    if (auto it = data.find("color"); it != data.end()) Engine::ColorFromJson(*it, color);
+    root.AddComponent<Engine::LineRenderer>(Engine::LineRendererDef{
+        .positions = {{0.f, 0.f}, {0.f, 0.f}}, .useWorldSpace = false, .sortingOrder = kProjectileSortingOrder});
+    auto& sprite = root.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+        .sprite = {.name = "Beam", .shape = Engine::Shape::Box, .size = {1.f, 1.f}, .pivot = {0.f, 0.5f}, .color = color},
+        .sortingOrder = kProjectileSortingOrder});
+    sprite.SetEnabled(false);
+    root.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDef{.isTrigger = true});
+    root.AddComponent<Combat::ContactDamageDealer>();
+    root.AddComponent<Combat::DamageSource>();
+    Engine::Object& glow = root.world().CreateObject("LaserStart", &root);
+    const float glowSize = data.value("startVfxSize", 0.8f);
+    glow.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+        .sprite = {.name = "LaserStart", .shape = Engine::Shape::Circle, .size = {glowSize, glowSize}, .color = color},
+        .sortingOrder = kProjectileSortingOrder + 1});
+    glow.SetActive(false);
+    root.AddComponent<LaserProjectile>().startVfx = &glow;
+}
+
+void BuildLaser(Engine::Object& root, const Engine::Asset& asset) { BuildBeam(root, asset.data); }
+
+// A formation: children built from one shot or beam template, laid out at "positions" ([x, y]
+// each) or on a "ring" ({"count", "radius"}, each child turned outwards).
+void BuildPattern(Engine::Object& root, const Engine::Asset& asset) {
+    Layer(root, asset.data, "Projectile");
+    const std::string childAddress = asset.data.value("childTemplate", std::string());
+    Engine::AssetRef child = !childAddress.empty() && Engine::Assets::Exists(childAddress)
+                                 ? Engine::Assets::Load(childAddress).shared()
+                                 : Engine::AssetRef{};
+    if (!child) {
+        Engine::Log::Error("The pattern {} has no child template at \"{}\"", asset.address, childAddress);
+        root.AddComponent<ProjectilePattern>();
+        return;
+    }
+    const bool beam = child->type == kLaserType;
+    struct Place {
+        Engine::Vec2 at;
+        float angle;
+    };
+    std::vector<Place> places;
+    if (auto it = asset.data.find("positions"); it != asset.data.end() && it->is_array())
+        for (const auto& p : *it)
+            if (p.is_array() && p.size() >= 2) places.push_back({{p[0].get<float>(), p[1].get<float>()}, 0.f});
+    if (auto it = asset.data.find("ring"); it != asset.data.end() && it->is_object()) {
+        const int count = it->value("count", 6);
+        const float radius = it->value("radius", 1.f);
+        for (int i = 0; i < count; ++i) {
+            const float degrees = 360.f * static_cast<float>(i) / static_cast<float>(std::max(count, 1));
+            const float a = degrees * Engine::kDegToRad;
+            places.push_back({{radius * std::cos(a), radius * std::sin(a)}, degrees});
+        }
+    }
+    int index = 0;
+    for (const Place& place : places) {
+        Engine::Object& shot = root.world().CreateObject("Projectile" + std::to_string(index++), &root);
+        shot.SetLocalPosition({place.at.x, place.at.y, 0.f});
+        shot.SetLocalRotationZ(place.angle);
+        if (beam)
+            BuildBeam(shot, child->data);
+        else
+            BuildShot(shot, child->data, true);
+    }
+    root.AddComponent<ProjectilePattern>();
+}
+
+// The summoned sword: a long blade with a box hitbox on a body that follows its tween.
+void BuildSword(Engine::Object& root, const Engine::Asset& asset) {
+    Layer(root, asset.data, "Projectile");
+    FollowerBody(root);
+    const float length = asset.data.value("length", 1.6f);
+    const float width = asset.data.value("width", 0.35f);
+    Engine::Color color = Engine::Color{0.95f, 0.9f, 0.6f, 1.f};
+    if (auto it = asset.data.find("color"); it != asset.data.end()) Engine::ColorFromJson(*it, color);
+    root.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+        .sprite = {.name = "Sword", .shape = Engine::Shape::Diamond, .size = {length, width}, .color = color},
+        .sortingOrder = kProjectileSortingOrder});
+    root.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDef{.size = {length, width}, .isTrigger = true});
+    root.AddComponent<JudgementSword>();
 }
 
 // The ground shadow of a lobbed shot: a flat dark ellipse under the figures.
@@ -181,6 +286,12 @@ void ProjectilePrefabs::Register() {
     Foundation::Prefabs::Register(kImpactType, &BuildImpactVisual);
     Foundation::Prefabs::Register(kShadowType, &BuildShadow);
     Foundation::Prefabs::Register(kBoomerangType, &BuildBoomerang);
+    Engine::ComponentTypes::Register<LaserProjectile>("LaserProjectile");
+    Engine::ComponentTypes::Register<ProjectilePattern>("ProjectilePattern");
+    Engine::ComponentTypes::Register<JudgementSword>("JudgementSword");
+    Foundation::Prefabs::Register(kLaserType, &BuildLaser);
+    Foundation::Prefabs::Register(kPatternType, &BuildPattern);
+    Foundation::Prefabs::Register(kSwordType, &BuildSword);
 }
 
 std::vector<Foundation::PoolManager::Pool> ProjectilePrefabs::PoolRows() {
@@ -191,6 +302,9 @@ std::vector<Foundation::PoolManager::Pool> ProjectilePrefabs::PoolRows() {
     AddRows(rows, kAreaType, "CircleAoeVisualEffect", kDefaultExplosionPool);
     AddRows(rows, kShadowType, "PoolObjectComponent", kDefaultProjectilePool);
     AddRows(rows, kBoomerangType, "BoomerangProjectile", kDefaultBoomerangPool);
+    AddRows(rows, kLaserType, "LaserProjectile", kDefaultBeamPool);
+    AddRows(rows, kPatternType, "ProjectilePattern", kDefaultBeamPool);
+    AddRows(rows, kSwordType, "JudgementSword", kDefaultBeamPool);
     return rows;
 }
 

@@ -17,7 +17,9 @@
 #include "engine/flow/tweens.h"
 #include "foundation/current_character.h"
 #include "foundation/game_static_events.h"
+#include "foundation/run/floor_seed.h"
 #include "foundation/run/player_account_manager.h"
+#include "foundation/run/tower_save_manager.h"
 #include "engine/save/save_system.h"
 #include "foundation/settings.h"
 #include "dungeon/utils.h"
@@ -260,6 +262,9 @@ Engine::Routine GameManager::PlayDungeonLevel(int floor, std::function<void()> o
 
     const Dungeon::DungeonLevelSO* level =
         floor >= 0 && floor < GetFloors() ? dungeonLevelList[static_cast<std::size_t>(floor)].get() : nullptr;
+    // Each floor is built from sources seeded by the run and the floor alone: what came before it
+    // in this process (a title screen, an earlier floor, a restart) does not change it.
+    if (TowerSaveManager* saves = TowerSaveManager::Instance()) SeedFloor(saves->RunSeed(), floor);
     if (builder) {
         co_await builder->GenerateDungeon(level, [this](bool successful) { DungeonGeneration_OnComplete(successful); });
     } else {

@@ -158,8 +158,8 @@ public:
     void Revive();
     void GameOver();
     void Pause() override;
-    void PauseGame();
-    void UnpauseGame();
+    void PauseGame() override;
+    void UnpauseGame() override;
     void StatisticsContinueButton();
     void EndExpProcess();
     void EndRun();

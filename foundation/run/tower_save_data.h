@@ -7,6 +7,7 @@
 #include "meta/run_statistic_data.h"
 #include "player/character_run_data.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace Duskreach::Foundation {
@@ -22,12 +23,15 @@ struct TowerSaveData {
     std::optional<Items::SerializedInventory> bagContent;
     Meta::RunStatisticData runStatisticData;
     Player::CharacterRunData characterRunData;
+    // Seeds every floor of the run (with the floor's number), so that a continued run plays the
+    // floors the unbroken one would have; 0 until the run's first floor chose it.
+    std::uint32_t runSeed = 0;
     bool validSave = false;
 
     bool operator==(const TowerSaveData&) const = default;
 };
 
 DUSKREACH_RECORD(TowerSaveData, floor, revivesLeft, rozuvovPicked, hpPotions, mpPotions, biome, biomeShiftChance,
-                 bagContent, runStatisticData, characterRunData, validSave)
+                 bagContent, runStatisticData, characterRunData, validSave, runSeed)
 
 }  // namespace Duskreach::Foundation

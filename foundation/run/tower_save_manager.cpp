@@ -1,5 +1,7 @@
 #include "foundation/run/tower_save_manager.h"
 
+#include "engine/core/random.h"
+
 #include "dungeon/biome_manager.h"
 #include "engine/core/log.h"
 #include "engine/flow/routine_scheduler.h"
@@ -95,6 +97,11 @@ void TowerSaveManager::HandleGameEvent(std::string_view name) {
         // end screens.
         CloseRun();
     }
+}
+
+std::uint32_t TowerSaveManager::RunSeed() {
+    while (_towerSaveData.runSeed == 0) _towerSaveData.runSeed = Engine::Random::Generator().NextUInt();
+    return _towerSaveData.runSeed;
 }
 
 void TowerSaveManager::CloseRun() {

@@ -33,6 +33,8 @@ public:
     void LoadTowerData(const TowerSaveData& record);
     // The current record, as the account writes it in the run scene.
     const TowerSaveData& SaveTowerData() const { return _towerSaveData; }
+    // The run's seed: the continued run's, else drawn from the engine's random source once.
+    std::uint32_t RunSeed();
     // The save indicator's alpha while it shows.
     float savedTextAlpha() const { return savedTextAlpha_; }
 

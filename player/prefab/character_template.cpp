@@ -26,6 +26,7 @@
 #include "combat/character_events.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
+#include "player/prefab/attack_strikes.h"
 
 namespace Duskreach::Player {
 
@@ -35,15 +36,20 @@ using Engine::LayerMask;
 
 // The swing's trigger on a node that turns with the character's motion. It stays armed with the
 // step the combo last handed it; the attack animation switches its collider on for the swing.
-void MeleeHitbox(Engine::Object& root, Combat::MotionEvents& motion) {
+void MeleeHitbox(Engine::Object& root, Combat::MotionEvents& motion, Combat::CombatEvents& hub, Combat::CombatEntity& entity) {
     Engine::Object& pivot = root.world().CreateObject("MeleeRotation", &root);
     pivot.AddComponent<Combat::DamageColliderRotation>().motionEvents = &motion;
     Engine::Object& sword = root.world().CreateObject("MeleeHitbox", &pivot);
     sword.SetTag(std::string(Foundation::Settings::damageColliderTag));
     sword.SetLayer(LayerMask::NameToLayer("PlayerHitbox"));
     sword.SetLocalPosition({-0.8f, 0.f});  // the rotation node points its -x along the motion
-    sword.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.9f, .isTrigger = true}).SetEnabled(false);
+    auto& collider = sword.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.9f, .isTrigger = true});
+    collider.SetEnabled(false);
     sword.AddComponent<Combat::DamageSource>().respondToCombatEvents = true;
+    auto& strikes = sword.AddComponent<AttackStrikes>();
+    strikes.combatEvents = &hub;
+    strikes.combatEntity = &entity;
+    strikes.hitbox = &collider;
 }
 
 // The figure's generated look until the class gives its own, a soft shadow under it, and the ring
@@ -83,6 +89,12 @@ Engine::ObjectTemplate CharacterTemplate() {
                     Engine::RigidbodyDef{.linearDrag = 0.f, .gravityScale = 0.f, .freezeRotation = true});
                 o.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.25f});
                 o.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.35f, .isTrigger = true});
+                // The feet that enemy ground strikes look for, on a layer of its own so that a strike
+                // aimed at the player can leave the enemies standing in it alone.
+                Engine::Object& groundHitbox = o.world().CreateObject("GroundHitbox", &o);
+                groundHitbox.SetTag(std::string(Foundation::Settings::groundHitbox));
+                groundHitbox.SetLayer(LayerMask::NameToLayer("PlayerHitbox"));
+                groundHitbox.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.25f, .isTrigger = true});
                 o.AddComponent<Combat::EntityStats>();
                 o.AddComponent<Combat::Health>();
                 o.AddComponent<Combat::Mana>();
@@ -107,8 +119,9 @@ Engine::ObjectTemplate CharacterTemplate() {
                 character.shake05Percent = 0.6f;
                 feedback.spriteRenderer = &Figure(o, character);
                 o.AddComponent<Gear::GearComponent>();
-                o.AddComponent<Combat::CombatEntity>().autoTargetsLayers = LayerMask::Only(LayerMask::NameToLayer("Enemy"));
-                MeleeHitbox(o, motion);
+                auto& entity = o.AddComponent<Combat::CombatEntity>();
+                entity.autoTargetsLayers = LayerMask::Only(LayerMask::NameToLayer("Enemy"));
+                MeleeHitbox(o, motion, hub, entity);
             }};
 }
 

@@ -34,8 +34,10 @@ TEST(AbilityFactoryTest, EveryClassHasADodgeAndAnAimedSkillAndEveryStrategyKindI
     for (const std::string& address : Engine::Assets::AddressesOfType("Ability")) {
         const Engine::Asset* asset = Engine::Assets::Load(address).result();
         ASSERT_NE(asset, nullptr) << address;
-        ASSERT_NE(LoadAbility(address), nullptr) << address;
         kinds.insert(asset->data.at("targetingStrategy").at("type").get<std::string>());
+        // Enemy moves use effect kinds the enemies add; their own test loads them.
+        if (asset->HasLabel("Enemies")) continue;
+        ASSERT_NE(LoadAbility(address), nullptr) << address;
         if (asset->HasLabel("Skill"))
             for (const char* cls : kClasses)
                 if (asset->HasLabel(cls)) classesWithSkills.insert(cls);

@@ -1,5 +1,8 @@
 #include "enemies/enemy_creation.h"
 
+#include "abilities/ability_factory.h"
+#include "enemies/effects/add_targeting_effect.h"
+#include "enemies/effects/enemy_effect_kinds.h"
 #include "engine/assets/assets.h"
 #include "enemy_fixture.h"
 #include "support/log_capture.h"
@@ -11,7 +14,10 @@ using Testing::EnemyFixture;
 
 class EnemyCreationTest : public EnemyFixture {
 public:
-    EnemyCreationTest() { Engine::Assets::Reset(); }
+    EnemyCreationTest() {
+        Engine::Assets::Reset();
+        Effects::RegisterEnemyEffectKinds();
+    }
     ~EnemyCreationTest() override { Engine::Assets::Reset(); }
 };
 
@@ -42,6 +48,29 @@ TEST_F(EnemyCreationTest, TheShippedBossHasTwoPhasesWithABurstASwitchMoveAndAThr
     ASSERT_NE(Brain(boss).AsBoss(), nullptr);
     EXPECT_TRUE(In(boss, "BossSpawn"));
     EXPECT_EQ(Brain(boss).phaseSwitchAbility, first.phaseSwitchAction);
+}
+
+// Every shipped enemy move reads, with the enemy step kinds added; the blows of the room kinds
+// and the warden telegraph where they land for longer than their wind-up.
+TEST_F(EnemyCreationTest, EveryShippedEnemyMoveLoadsAndTheBlowsTelegraph) {
+    Testing::LogCapture log(Engine::LogLevel::Error);
+    for (const std::string& address : Engine::Assets::AddressesOfType("Ability")) {
+        const Engine::Asset* asset = Engine::Assets::Load(address).result();
+        ASSERT_NE(asset, nullptr) << address;
+        if (asset->HasLabel("Enemies")) EXPECT_NE(Abilities::LoadAbility(address), nullptr) << address;
+    }
+    for (const char* address : {"Abilities/Enemies/Strike", "Abilities/Enemies/EmberBolt", "Abilities/Enemies/FrostPulse",
+                                "Abilities/Enemies/WardenSlam"}) {
+        std::shared_ptr<const Abilities::Ability> move = Abilities::LoadAbility(address);
+        ASSERT_NE(move, nullptr) << address;
+        ASSERT_FALSE(move->abilityEffects.empty()) << address;
+        const auto* telegraph = dynamic_cast<const AddTargetingEffect*>(move->abilityEffects.front().get());
+        ASSERT_NE(telegraph, nullptr) << address << " starts with its telegraph";
+        EXPECT_TRUE(telegraph->isPooled && telegraph->showIndicator) << address;
+        EXPECT_GE(telegraph->timerToActivation, 0.5f) << address;
+        EXPECT_TRUE(Engine::Assets::Load(telegraph->poolKey).result()) << address << ": " << telegraph->poolKey;
+    }
+    EXPECT_TRUE(log.entries().empty());
 }
 
 }  // namespace

@@ -46,10 +46,19 @@ ProjectileKit::ProjectileKit(Engine::World& world, const ProjectileKitDef& def) 
     RegisterAsset("ProjectileTemplate", kBallisticKey, Engine::Json{{"ballistic", true}});
     RegisterAsset("ProjectileShadowTemplate", kShadowKey, Engine::Json::object());
     RegisterAsset("BoomerangTemplate", kBoomerangKey, Engine::Json{{"radius", 0.3}});
+    RegisterAsset("LaserTemplate", kLaserKey, Engine::Json::object());
+    RegisterAsset("ProjectilePatternTemplate", kPatternKey,
+                  Engine::Json{{"childTemplate", kShotKey}, {"positions", {{0.0, 1.0}, {1.0, 0.0}, {0.0, -1.0}}}});
+    RegisterAsset("ProjectilePatternTemplate", kBeamPatternKey,
+                  Engine::Json{{"childTemplate", kLaserKey}, {"ring", {{"count", 3}, {"radius", 0.5}}}});
+    RegisterAsset("JudgementSwordTemplate", kSwordKey, Engine::Json::object());
     pools = &world.CreateObject("Pools").AddComponent<Foundation::PoolManager>();
     pools->poolArray = {Row(kShotKey, def.shotPool, "BaseProjectile"), Row(kImpactKey, def.impactPool, "ImpactEffect"),
                         Row(kExplosionKey, 4, "ImpactExplosion"), Row(kBallisticKey, 4, "BaseProjectile"),
-                        Row(kShadowKey, 4, "PoolObjectComponent"), Row(kBoomerangKey, 2, "BoomerangProjectile")};
+                        Row(kShadowKey, 4, "PoolObjectComponent"), Row(kBoomerangKey, 2, "BoomerangProjectile"),
+                        Row(kLaserKey, 2, "LaserProjectile"), Row(kPatternKey, 2, "ProjectilePattern"),
+                        Row(kBeamPatternKey, 1, "ProjectilePattern"), Row(kSwordKey, 1, "JudgementSword")};
+    for (const Foundation::PoolManager::Pool& row : def.extraPools) pools->poolArray.push_back(row);
     world.Step(0.02f);  // pools built, templates loaded
 
     impact = std::make_shared<Abilities::ImpactEffectSO>();

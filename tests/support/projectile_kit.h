@@ -22,6 +22,8 @@ struct ProjectileKitDef {
     int shotPool = 8;
     int impactPool = 8;
     float impactDuration = 0.5f;
+    // Further pools of the scene, whose templates the test registers.
+    std::vector<Foundation::PoolManager::Pool> extraPools;
 };
 
 class ProjectileKit {
@@ -32,6 +34,11 @@ public:
     static constexpr const char* kBallisticKey = "Projectiles/TestBallistic";
     static constexpr const char* kShadowKey = "Shadows/Test";
     static constexpr const char* kBoomerangKey = "Boomerangs/Test";
+    static constexpr const char* kLaserKey = "Beams/Test";
+    // Three straight shots at (0, 1), (1, 0) and (0, -1); a ring of three beams of radius 0.5.
+    static constexpr const char* kPatternKey = "Patterns/TestShots";
+    static constexpr const char* kBeamPatternKey = "Patterns/TestBeams";
+    static constexpr const char* kSwordKey = "Swords/Test";
 
     explicit ProjectileKit(Engine::World& world, const ProjectileKitDef& def = {});
     ~ProjectileKit();

@@ -40,4 +40,23 @@ void ShippedGame::LoadRun(std::string_view className, int startFloor) {
 
 void ShippedGame::Close() { world_.reset(); }
 
+void ShippedGame::Restart() {
+    Close();
+    Engine::SaveSystem::Reset();
+    Engine::Assets::Reset();
+    Engine::SaveSystem::SetFile(folder_ / "save.json");
+    world_ = std::make_unique<Engine::World>();
+    Foundation::GameScenes::Register(*world_);
+}
+
+bool ShippedGame::ContinueRun() {
+    Foundation::PlayerAccountManager& account = Foundation::PlayerAccountManager::Instance();
+    world_->scenes().Load(Foundation::Settings::loginSceneName);
+    Engine::SaveSystem::Load();
+    for (int i = 0; i < 600 && !(account.CharacterAssetLoaded && account.CurrentCharacter); ++i) world_->Step(kFrame);
+    if (!Foundation::PlayerAccountManager::Instance().HasTowerSavedData) return false;
+    world_->scenes().Load(Foundation::Settings::runSceneName);
+    return true;
+}
+
 }  // namespace Duskreach::Testing

@@ -27,6 +27,11 @@ public:
     bool EnterTitle();
     // Chooses the class and the floor to start on and loads the run scene; nothing stepped yet.
     void LoadRun(std::string_view className, int startFloor = 0);
+    // Ends the world and everything in memory and starts a fresh one on the same store, as a new
+    // process would.
+    void Restart();
+    // The title with the store read, then the run scene on the saved run (Continue).
+    bool ContinueRun();
     // Ends the world before the test looks at what it left (logs, the store).
     void Close();
 

@@ -117,7 +117,7 @@ TEST(AddDamageZoneSkillEffectTest, DurationTextAndTheBoonZoneUpgrade) {
     zone.UpgradeEffect(buff);
     EXPECT_TRUE(zone.runtimeHasBoonZone()) << "a buff upgrade turns the boon zone on";
     DamageSkillData faster;
-    faster.contactCooldown = -1.f;
+    faster.contactCooldown = 1.f;  // an upgrade takes seconds off the cooldown
     zone.UpgradeEffect(faster);
     EXPECT_FLOAT_EQ(zone.runtimeSkillData().contactCooldown, 0.1f) << "never below 0.1 s";
 }

@@ -1,6 +1,7 @@
 #include "abilities/projectiles/homing_projectile.h"
 
 #include "combat/health.h"
+#include "combat/ranged_entity.h"
 #include "support/fighting_entity.h"
 #include "support/projectile_kit.h"
 
@@ -8,6 +9,15 @@
 
 namespace Duskreach::Abilities::Projectiles {
 namespace {
+
+// An aim facet that aims far from the body.
+class RangedDouble : public Engine::Component, public Combat::IRangedEntity {
+public:
+    void PerformRangedAttack() override {}
+    Engine::Vec3 GetFirePoint() const override { return object().position(); }
+    Engine::Vec3 GetRangedTarget() const override { return object().position() + Engine::Vec3{0.f, 2.f, 0.f}; }
+    Engine::Object* GetTransform() const override { return &object(); }
+};
 
 class HomingProjectileTest : public ::testing::Test {
 protected:
@@ -35,6 +45,26 @@ TEST_F(HomingProjectileTest, ItSteersAtTheChestOfATargetWithoutAnAimFacetAndFlie
     enemy.object->SetPosition({-5.f, 0.f, 0.f});
     world.Step(0.02f);
     EXPECT_NEAR(shot.movingDirection().y, 1.f, 1e-4f) << "straight on after the target died";
+}
+
+TEST_F(HomingProjectileTest, ItAimsHalfAUnitAboveABodyWithoutAFacetEvenAfterChasingOneWithIt) {
+    Testing::FightingEntity marksman = Testing::MakeFightingEntity(world, {.table = &table, .name = "Marksman"});
+    marksman.object->AddComponent<RangedDouble>();
+    marksman.object->SetPosition({3.f, 0.f, 0.f});
+    enemy.object->SetPosition({3.f, 0.f, 0.f});
+    HomingProjectile& shot = Fire(marksman.object);
+    world.Step(0.02f);
+    const Engine::Vec3 atFacet = shot.movingDirection();
+    EXPECT_NEAR(atFacet.y / atFacet.x, (2.f - shot.object().position().y) / (3.f - shot.object().position().x), 0.05f);
+    // The same object fired again, at a body without a facet.
+    shot.object().SetPosition({});
+    shot.InitialiseProjectile(kit.kind.get(), player.object, enemy.object, {1.f, 0.f, 0.f}, nullptr, Player::SkillAction::A,
+                              Player::PassiveCategory::None, nullptr);
+    world.Step(0.02f);
+    const Engine::Vec3 from = shot.object().position() - shot.movingDirection() * (kit.kind->speed * 0.02f);
+    const Engine::Vec3 expected = Engine::Vec3{3.f - from.x, 0.5f - from.y, 0.f} * (1.f / Engine::Vec3{3.f - from.x, 0.5f - from.y, 0.f}.Magnitude());
+    EXPECT_NEAR(shot.movingDirection().x, expected.x, 1e-4f);
+    EXPECT_NEAR(shot.movingDirection().y, expected.y, 1e-4f) << "the chest, 0.5 above the body";
 }
 
 TEST_F(HomingProjectileTest, WithoutATargetItFliesStraight) {

@@ -3,7 +3,10 @@
 #include "combat/character_events.h"
 #include "combat/entity_stats.h"
 #include "engine/canvas/button.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "foundation/game_static_events.h"
+#include "foundation/settings_type.h"
 #include "foundation/run/game_manager.h"
 #include "foundation/run/tower_save_manager.h"
 #include "passives/passive_library.h"
@@ -63,9 +66,43 @@ TEST(SkillUpgradeWindowTest, ALevelUpLightsThePlusAndAChosenCardChangesTheSkill)
     EXPECT_NE(Engine::Json(book.SkillUpgrades().at(SkillAction::A)), before) << "the card changed the slot";
     window->skillUpgradeDisplays[1]->UpgradeSkill();
     EXPECT_EQ(book.GetSkillUpgradeLevel(SkillAction::A), 2) << "one choice locks every card";
-    game.Seconds(0.6f);
+    // The chosen card's pulse, then the window's own fade.
+    game.Seconds(1.f);
     EXPECT_FALSE(window->isOpen());
     EXPECT_FALSE(plus->lit());
+}
+
+TEST(SkillUpgradeWindowTest, WithUpgradePauseTheRunWaitsWhileTheWindowFadesInAndOut) {
+    Testing::RunFixture game(3, true);
+    game.EnterTitle();
+    game.EnterRun(0);
+    Player::Character* character = game.run().GetCharacter();
+    ASSERT_NE(character, nullptr);
+    auto* plus = Find<SkillPointButton>(game.world(), "SkillPointA");
+    auto* window = Find<SkillUpgraderUI>(game.world(), "SkillUpgrader");
+    ASSERT_NE(plus, nullptr);
+    ASSERT_NE(window, nullptr);
+    Foundation::GameStaticEvents::InvokeSettingsToggledEvent(Foundation::SettingsType::UpgradePause, true);
+    character->characterEvents->InvokeLevelUpEvent();
+    game.Frames(1);
+    plus->Press();
+    ASSERT_TRUE(window->isOpen());
+    EXPECT_TRUE(window->pausedRun());
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 0.f) << "the run waits behind the window";
+    EXPECT_LT(window->windowAlpha(), 0.5f) << "the window fades in";
+    game.Seconds(0.6f);
+    EXPECT_FLOAT_EQ(window->windowAlpha(), 1.f) << "the fade runs while the run is paused";
+    SkillUpgradeDisplay& first = *window->skillUpgradeDisplays[0];
+    ASSERT_TRUE(first.upgradeButton->interactable()) << "the button delay runs while paused";
+    first.upgradeButton->onClick.Invoke();
+    game.Seconds(0.6f);
+    EXPECT_TRUE(window->isOpen()) << "the pulse, then the window's fade";
+    EXPECT_LT(window->windowAlpha(), 1.f);
+    game.Seconds(0.4f);
+    EXPECT_FALSE(window->isOpen());
+    EXPECT_FALSE(window->pausedRun());
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.f) << "the run goes on once the window is gone";
+    Foundation::GameStaticEvents::InvokeSettingsToggledEvent(Foundation::SettingsType::UpgradePause, false);
 }
 
 TEST(SkillUpgradeWindowTest, AdditiveStatBoostsComeBackWithTheirWholeTotalOnContinue) {

@@ -26,7 +26,7 @@ TEST(TowerSaveDataTest, ADefaultRecordKeepsItsKeysOrderAndTypes) {
     for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"floor", "revivesLeft", "rozuvovPicked", "hpPotions", "mpPotions", "biome",
                                               "biomeShiftChance", "bagContent", "runStatisticData", "characterRunData",
-                                              "validSave"}));
+                                              "validSave", "runSeed"}));
     EXPECT_EQ(json["revivesLeft"], 2);
     EXPECT_TRUE(json["biome"].is_number_integer());
     EXPECT_TRUE(json["biomeShiftChance"].is_number_float());

@@ -1,0 +1,54 @@
+#include "abilities/effects/add_jump_motion_effect.h"
+
+#include "abilities/ability_data.h"
+#include "combat/reaction_effect_data.h"
+#include "engine/core/object.h"
+#include "engine/flow/routine_scheduler.h"
+#include "engine/flow/tweens.h"
+
+#include <algorithm>
+
+namespace Duskreach::Abilities::AbilityEffects {
+
+void AddJumpMotionEffect::ReadFields(const Engine::Json& data) {
+    using Engine::JsonDetail::ReadMember;
+    if (auto it = data.find("animationCurve"); it != data.end()) from_json(*it, animationCurve);
+    ReadMember(data, "heightY", heightY);
+    ReadMember(data, "jumpDuration", jumpDuration);
+    ReadMember(data, "ease", ease);
+}
+
+void AddJumpMotionEffect::StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) {
+    StopMotion();
+    if (Engine::Object* user = data->GetUser()) {
+        Engine::ObjectHandle handle(*user);
+        motionTween_ = Engine::Tweens::Move(*user, data->targetPoint, jumpDuration, {.ease = ease, .owner = handle});
+        jumpCoroutine_ = Engine::Routines::Start(*user, Height(handle, animationCurve, heightY, jumpDuration));
+    }
+    if (finished) finished();
+}
+
+void AddJumpMotionEffect::StopMotion() {
+    jumpCoroutine_.Kill();
+    jumpCoroutine_.Reset();
+    motionTween_.Kill();
+    motionTween_.Reset();
+}
+
+Engine::Routine AddJumpMotionEffect::Height(Engine::ObjectHandle user, Combat::AnimationCurve curve, float height,
+                                            float duration) {
+    float elapsed = 0.f;
+    while (elapsed < duration) {
+        elapsed += Engine::Routines::DeltaTime();
+        const float h = std::clamp(curve.Evaluate(elapsed / duration), 0.f, 1.f);
+        Engine::Object* jumper = user.get();
+        if (!jumper) co_return;
+        // The ground tween set this frame's position; the lift rides on it.
+        Engine::Vec3 at = jumper->position();
+        at.y += h * height;
+        jumper->SetPosition(at);
+        co_await Engine::NextFrame();
+    }
+}
+
+}  // namespace Duskreach::Abilities::AbilityEffects

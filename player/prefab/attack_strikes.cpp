@@ -1,0 +1,44 @@
+#include "player/prefab/attack_strikes.h"
+
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+
+namespace Duskreach::Player {
+
+void AttackStrikes::OnEnable() {
+    if (Combat::CombatEvents* hub = combatEvents.get()) Keep(hub->OnAutoAttack.Subscribe(this, &AttackStrikes::HandleAutoAttack));
+}
+
+void AttackStrikes::OnDisable() {
+    left_ = shotLeft_ = 0.f;
+    if (Engine::Collider* c = hitbox.get()) c->SetEnabled(false);
+}
+
+void AttackStrikes::HandleAutoAttack(int, Engine::Vec3, float, bool ranged) {
+    if (ranged) {
+        if (Combat::CombatEntity* entity = combatEntity.get()) entity->AnimEvent_PerformRangedAttack();
+        // The shot's animation ends its action after the same moment.
+        shotLeft_ = swingSeconds;
+        return;
+    }
+    Engine::Collider* c = hitbox.get();
+    if (!c) return;
+    // Off and on again: a new swing is a new touch for what already stands in it.
+    c->SetEnabled(false);
+    c->SetEnabled(true);
+    left_ = swingSeconds;
+}
+
+void AttackStrikes::Tick() {
+    if (shotLeft_ > 0.f) {
+        shotLeft_ -= Engine::Time::deltaTime();
+        if (shotLeft_ <= 0.f)
+            if (Combat::CombatEntity* entity = combatEntity.get()) entity->AnimEvent_ActionComplete();
+    }
+    if (left_ <= 0.f) return;
+    left_ -= Engine::Time::deltaTime();
+    if (left_ <= 0.f)
+        if (Engine::Collider* c = hitbox.get()) c->SetEnabled(false);
+}
+
+}  // namespace Duskreach::Player

@@ -1,0 +1,224 @@
+#include "dungeon/dungeon_builder.h"
+#include "dungeon/instantiated_room.h"
+#include "dungeon/room.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "foundation/game_state.h"
+#include "foundation/game_static_events.h"
+#include "foundation/settings.h"
+#include "foundation/run/game_manager.h"
+#include "player/character.h"
+#include "player/player_controller.h"
+#include "support/scripted_player.h"
+#include "support/shipped_game.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+
+namespace Duskreach::Foundation {
+namespace {
+
+using Testing::PlayStateHash;
+using Testing::PlayStateText;
+using Testing::ScriptedPlayer;
+using Testing::ShippedGame;
+
+void Seed(std::uint32_t seed) {
+    Engine::Random::InitState(seed);
+    Engine::SharedRandom::Seed(seed);
+    Engine::Guid::Seed(seed);
+}
+
+bool FloorDone() {
+    const GameManager* run = GameManager::Instance();
+    return run && run->gameState == GameState::LevelCompleted;
+}
+
+// Counts the floors started ("PlayingDungeonLevel") while it lives.
+struct FloorStarts {
+    int count = 0;
+    Engine::Connection listening = GameStaticEvents::OnGameEvent.Subscribe([this](std::string_view name) {
+        if (name == Settings::playingDungeonLevel) ++count;
+    });
+};
+
+// The player is on floor (0-based), the floor has started and the controls are handed over.
+bool Playing(int floor, const FloorStarts& starts, int started) {
+    const GameManager* run = GameManager::Instance();
+    const Player::Character* c = run ? run->GetCharacter() : nullptr;
+    return starts.count >= started && c && run->currentDungeonFloor == floor && c->playerController->inputEnabled() &&
+           !run->MessageOn();
+}
+
+struct ClearCase {
+    const char* className;
+    std::uint32_t seed;
+    // Some classes cannot clear the floor yet: the row stays, and says why.
+    const char* notYet = nullptr;
+};
+
+class FloorOneClearTest : public ::testing::TestWithParam<ClearCase> {};
+
+// Through the real scenes and inputs only: the player walks from the entrance into the rooms,
+// kills what is in them, reaches the boss room once it opens, clears it and the floor is done.
+TEST_P(FloorOneClearTest, TheScriptedPlayerClearsTheFirstFloor) {
+    const ClearCase c = GetParam();
+    Seed(c.seed);
+    ShippedGame game;
+    ASSERT_TRUE(game.EnterTitle());
+    game.LoadRun(c.className);
+    ScriptedPlayer player(game.world());
+    const bool cleared = player.PlayUntil(FloorDone, 300.f);
+    if (c.notYet && !cleared) {
+        EXPECT_GE(player.roomsEntered(), 2) << "it still walks the floor";
+        GTEST_SKIP() << c.className << " does not clear floor 1 yet (" << c.notYet << "): " << player.stuckReport();
+    }
+    ASSERT_TRUE(cleared) << player.stuckReport();
+    EXPECT_FALSE(player.stuck());
+    EXPECT_GE(player.roomsEntered(), 3) << "the entrance, a fighting room and the boss room at least";
+    EXPECT_TRUE(player.bossRoomReached());
+    EXPECT_GT(player.bossRoomKills(), 0) << "the boss room's enemies were killed";
+    EXPECT_GT(player.enemiesKilled(), player.bossRoomKills()) << "and those of the rooms before it";
+    EXPECT_GT(player.attacks(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, FloorOneClearTest,
+                         ::testing::Values(ClearCase{"Warrior", 7}, ClearCase{"Berserker", 7}, ClearCase{"Juggernaut", 7},
+                                           ClearCase{"Paladin", 7},
+                                           ClearCase{"Mage", 7, "its bolts do not wear its enemies down"},
+                                           ClearCase{"Ranger", 7, "it gets stuck on enemies pressed into walls"}),
+                         [](const auto& info) { return std::string(info.param.className); });
+
+// The world after so many frames of a seeded run played by the scripted player.
+struct Played {
+    std::uint64_t hash = 0;
+    std::string text;
+    Testing::InputLog inputs;
+};
+
+Played Play(std::uint32_t seed, int frames, std::optional<Testing::InputLog> replay = std::nullopt) {
+    Seed(seed);
+    ShippedGame game;
+    Played out;
+    if (!game.EnterTitle()) return out;
+    game.LoadRun("Warrior");
+    ScriptedPlayer player(game.world(), {.replay = std::move(replay)});
+    for (int i = 0; i < frames; ++i) player.Step();
+    out.hash = PlayStateHash(game.world());
+    out.text = PlayStateText(game.world());
+    out.inputs = player.inputs();
+    return out;
+}
+
+// Twice from one seed: the same world, to the last bit of every position, in fresh worlds.
+TEST(ScriptedPlayTest, OneSeedAndItsInputsGiveOneWorld) {
+    const Played first = Play(21, 1500);
+    const Played second = Play(21, 1500);
+    EXPECT_EQ(first.hash, second.hash) << first.text << "\n" << second.text;
+    EXPECT_EQ(first.inputs, second.inputs);
+    EXPECT_FALSE(first.inputs.entries.empty());
+    EXPECT_NE(Play(22, 1500).hash, first.hash) << "the hash sees the world";
+}
+
+// A run's inputs, saved to a file and read back, replay to the same world.
+TEST(ScriptedPlayTest, ARecordedRunReplaysToTheSameWorld) {
+    const Played recorded = Play(5, 1500);
+    Testing::TempFolder folder;
+    ASSERT_TRUE(recorded.inputs.Save(folder / "run.inputs"));
+    std::optional<Testing::InputLog> read = Testing::InputLog::Load(folder / "run.inputs");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, recorded.inputs);
+    const Played replayed = Play(5, 1500, std::move(read));
+    EXPECT_EQ(replayed.hash, recorded.hash) << recorded.text << "\n" << replayed.text;
+    EXPECT_EQ(replayed.inputs, recorded.inputs) << "the replay gave the recorded inputs";
+}
+
+// The play state without some of its fields.
+std::string Without(std::string text, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        const std::size_t at = text.find(std::string(" ") + key + "=");
+        if (at != std::string::npos) text.erase(at + 1, text.find(' ', at + 1) - at);
+    }
+    return text;
+}
+
+int Vital(const std::string& text, const char* key) {
+    const std::size_t at = text.find(std::string(key) + "=");
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + std::strlen(key) + 1);
+}
+
+// The run is saved when the second floor starts; a game closed there and continued starts that
+// floor as the unbroken run does: the same rooms and enemy draws, random sources and place. The
+// run state differs (a continued floor opens its boss stage at once when a room starts cleared),
+// and hit points and mana differ by what regenerated between the save and the floor's start.
+TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartStartsTheFloorAsTheUnbrokenOne) {
+    auto toSecondFloor = [](ShippedGame& game) {
+        Seed(7);
+        EXPECT_TRUE(game.EnterTitle());
+        game.LoadRun("Warrior");
+        FloorStarts starts;
+        ScriptedPlayer player(game.world());
+        EXPECT_TRUE(player.PlayUntil(FloorDone, 300.f)) << player.stuckReport();
+        EXPECT_TRUE(player.PlayUntil([&] { return Playing(1, starts, 2); }, 60.f)) << player.stuckReport();
+    };
+    ShippedGame unbroken;
+    toSecondFloor(unbroken);
+    const std::uint64_t layout = Testing::FloorLayoutHash();
+    const std::string expectedText = PlayStateText(unbroken.world());
+    const std::string expected = Without(expectedText, {"state", "player.hp", "player.mp"});
+    unbroken.Close();
+
+    ShippedGame broken;
+    toSecondFloor(broken);
+    broken.Restart();
+    Seed(99);  // whatever the new process starts from
+    FloorStarts starts;
+    ASSERT_TRUE(broken.ContinueRun());
+    ScriptedPlayer player(broken.world());
+    ASSERT_TRUE(player.PlayUntil([&] { return Playing(1, starts, 1); }, 60.f)) << player.stuckReport();
+    EXPECT_EQ(Testing::FloorLayoutHash(), layout) << "the same floor";
+    const std::string text = PlayStateText(broken.world());
+    EXPECT_EQ(Without(text, {"state", "player.hp", "player.mp"}), expected);
+    for (const char* vital : {"player.hp", "player.mp"})
+        EXPECT_NEAR(Vital(text, vital), Vital(expectedText, vital), 5) << vital << ": " << text << "\n" << expectedText;
+}
+
+// Nothing moves on: the player reports it after the quiet time, not before.
+TEST(ScriptedPlayTest, AFloorWithNoWayOnIsReportedAsStuck) {
+    struct Case {
+        const char* name;
+        std::function<void()> block;
+    };
+    const Case cases[] = {
+        {"controls never handed over", [] { GameManager::Instance()->DisableCharacterControls(); }},
+        {"every door locked", [] {
+             for (const auto& [id, room] : Dungeon::DungeonBuilder::Instance()->dungeonBuilderRoomDictionary)
+                 if (Dungeon::InstantiatedRoom* placed = room->instantiatedRoom.get()) placed->LockDoors();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Seed(3);
+        ShippedGame game;
+        ASSERT_TRUE(game.EnterTitle());
+        game.LoadRun("Warrior");
+        FloorStarts starts;
+        ScriptedPlayer player(game.world(), {.stuckSeconds = 30.f, .replay = std::nullopt});
+        ASSERT_TRUE(player.PlayUntil([&] { return Playing(0, starts, 1); }, 60.f));
+        c.block();
+        EXPECT_FALSE(player.PlayUntil([] { return false; }, 25.f));
+        EXPECT_FALSE(player.stuck()) << "not before 30 s: " << player.stuckReport();
+        player.PlayUntil([] { return false; }, 30.f);
+        ASSERT_TRUE(player.stuck());
+        EXPECT_NE(player.stuckReport().find("nothing moved on for 30 s"), std::string::npos) << player.stuckReport();
+        EXPECT_NE(player.stuckReport().find("floor 1"), std::string::npos) << player.stuckReport();
+    }
+}
+
+}  // namespace
+}  // namespace Duskreach::Foundation

@@ -1,0 +1,698 @@
+#include "support/scripted_player.h"
+
+#include "combat/combat_entity.h"
+#include "combat/combat_events.h"
+#include "combat/health.h"
+#include "combat/mana.h"
+#include "dungeon/dungeon_builder.h"
+#include "dungeon/instantiated_room.h"
+#include "dungeon/room.h"
+#include "dungeon/tower_architect.h"
+#include "enemies/boss_ai.h"
+#include "enemies/enemy.h"
+#include "enemies/enemy_ai.h"
+#include "enemies/states/ai_state_factory.h"
+#include "engine/core/random.h"
+#include "engine/input/input_service.h"
+#include "engine/input/scripted_input_device.h"
+#include "foundation/game_static_events.h"
+#include "foundation/run/game_manager.h"
+#include "foundation/settings.h"
+#include "player/character.h"
+#include "player/character_skill_manager.h"
+#include "player/player_controller.h"
+#include "ui/revive_menu_ui.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <queue>
+#include <sstream>
+
+namespace Duskreach::Testing {
+
+using Foundation::GameManager;
+using Foundation::GameState;
+using Foundation::GameStaticEvents;
+
+namespace {
+
+constexpr std::array<const char*, 25> kStateNames = {
+    "Spawn", "Idle", "Roam", "Chase", "CombatIdle", "Combat", "CheckLineOfSight", "Recover", "Flee",
+    "Death", "PlayerDefeated", "KnockedBack", "Freeze", "Stun", "Immobilize", "Fear", "Stagger",
+    "BossSpawn", "BossCombatPrep", "BossChase", "BossCombat", "BossBurstCombat", "Cooldown", "PhaseSwitch",
+    "BossStaggered"};
+
+// The brain state's name, or "?" for none known.
+const char* StateName(Enemies::Enemy& enemy) {
+    Enemies::EnemyAI* ai = enemy.brain.get();
+    if (!ai || !ai->currentState) return "-";
+    for (const char* name : kStateNames)
+        if (ai->states().Find(name) == ai->currentState) return name;
+    return "?";
+}
+
+bool Winding(const char* state) {
+    return !std::strcmp(state, "Combat") || !std::strcmp(state, "BossCombat") || !std::strcmp(state, "BossBurstCombat");
+}
+
+struct Fnv {
+    std::uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) { Bytes(&v, sizeof v); }
+    void Add(const std::string& s) { Bytes(s.data(), s.size()); }
+};
+
+std::vector<Enemies::Enemy*> LiveEnemies() {
+    std::vector<Enemies::Enemy*> out;
+    for (Enemies::Enemy* e : Enemies::Enemy::AliveEnemies())
+        if (e && e->object().activeInHierarchy() && e->health && !e->health->IsDead()) out.push_back(e);
+    return out;
+}
+
+const char* kSkillButtons[] = {"leftShoulder", "rightShoulder", "rightTrigger", "t"};
+
+}  // namespace
+
+// The floor's walkable cells, one unit a cell, from every placed room's penalty grid, and the
+// walking distance to one goal cell (cells near a wall cost more, so that paths keep off them).
+struct ScriptedPlayer::Nav {
+    const void* builtFor = nullptr;
+    std::size_t roomCount = 0;
+    bool bossOpen = false;
+    std::size_t placed = 0;
+    int minX = 0, minY = 0, width = 0, height = 0;
+    std::vector<std::uint8_t> walkable;
+    std::vector<float> distance;
+    int goalX = std::numeric_limits<int>::min(), goalY = 0;
+
+    bool Walkable(int x, int y) const {
+        x -= minX;
+        y -= minY;
+        return x >= 0 && y >= 0 && x < width && y < height && walkable[static_cast<std::size_t>(x + y * width)];
+    }
+    float Distance(int x, int y) const {
+        x -= minX;
+        y -= minY;
+        if (x < 0 || y < 0 || x >= width || y >= height || distance.size() != walkable.size())
+            return std::numeric_limits<float>::infinity();
+        return distance[static_cast<std::size_t>(x + y * width)];
+    }
+
+    void Build(const Dungeon::DungeonBuilder& builder) {
+        builtFor = builder.GetEntranceRoom();
+        roomCount = builder.dungeonBuilderRoomDictionary.size();
+        goalX = std::numeric_limits<int>::min();
+        bool first = true;
+        int maxX = 0, maxY = 0;
+        for (const auto& [id, room] : builder.dungeonBuilderRoomDictionary) {
+            if (first) {
+                minX = room->lowerBounds.x, minY = room->lowerBounds.y, maxX = room->upperBounds.x, maxY = room->upperBounds.y;
+                first = false;
+            }
+            minX = std::min(minX, room->lowerBounds.x - 1);
+            minY = std::min(minY, room->lowerBounds.y - 1);
+            maxX = std::max(maxX, room->upperBounds.x + 1);
+            maxY = std::max(maxY, room->upperBounds.y + 1);
+        }
+        width = maxX - minX + 1;
+        height = maxY - minY + 1;
+        walkable.assign(static_cast<std::size_t>(width * height), 0);
+        for (const auto& [id, room] : builder.dungeonBuilderRoomDictionary) {
+            const Dungeon::InstantiatedRoom* placed = room->instantiatedRoom.get();
+            if (!placed) continue;
+            const Dungeon::RoomPenaltyGrid& grid = placed->aStarRoomMovementPenalty;
+            for (int j = 0; j < grid.height(); ++j)
+                for (int i = 0; i < grid.width(); ++i) {
+                    if (!grid.IsWalkable(i, j)) continue;
+                    // From where the room stands now: its grid may have been laid before it was placed.
+                    const auto cell = grid.IndexToCell(i, j);
+                    const Engine::Vec3 origin = placed->object().position();
+                    const int x = static_cast<int>(std::floor(origin.x)) + cell.x - minX, y = static_cast<int>(std::floor(origin.y)) + cell.y - minY;
+                    if (x >= 0 && y >= 0 && x < width && y < height) walkable[static_cast<std::size_t>(x + y * width)] = 1;
+                }
+        }
+    }
+
+    void Goal(int gx, int gy) {
+        // A goal off the cells (an enemy pressed into a wall): the nearest cell that is on them.
+        if (!Walkable(gx, gy)) {
+            for (int r = 1, found = 0; r <= 4 && !found; ++r)
+                for (int dy = -r; dy <= r && !found; ++dy)
+                    for (int dx = -r; dx <= r && !found; ++dx)
+                        if ((std::abs(dx) == r || std::abs(dy) == r) && Walkable(gx + dx, gy + dy)) gx += dx, gy += dy, found = 1;
+        }
+        if (gx == goalX && gy == goalY) return;
+        goalX = gx;
+        goalY = gy;
+        distance.assign(walkable.size(), std::numeric_limits<float>::infinity());
+        using Item = std::pair<float, int>;
+        std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+        const int start = (gx - minX) + (gy - minY) * width;
+        if (!Walkable(gx, gy)) return;
+        distance[static_cast<std::size_t>(start)] = 0.f;
+        open.push({0.f, start});
+        while (!open.empty()) {
+            auto [d, at] = open.top();
+            open.pop();
+            if (d > distance[static_cast<std::size_t>(at)]) continue;
+            const int x = at % width + minX, y = at / width + minY;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if ((!dx && !dy) || !Walkable(x + dx, y + dy)) continue;
+                    // No corner cutting.
+                    if (dx && dy && (!Walkable(x + dx, y) || !Walkable(x, y + dy))) continue;
+                    float step = dx && dy ? 1.4142f : 1.f;
+                    for (int k = 0; k < 8; ++k) {
+                        static constexpr int kx[] = {1, -1, 0, 0, 1, 1, -1, -1}, ky[] = {0, 0, 1, -1, 1, -1, 1, -1};
+                        if (!Walkable(x + dx + kx[k], y + dy + ky[k])) {
+                            step += 2.f;
+                            break;
+                        }
+                    }
+                    const int next = (x + dx - minX) + (y + dy - minY) * width;
+                    if (d + step < distance[static_cast<std::size_t>(next)]) {
+                        distance[static_cast<std::size_t>(next)] = d + step;
+                        open.push({d + step, next});
+                    }
+                }
+        }
+    }
+};
+
+ScriptedPlayer::ScriptedPlayer(Engine::World& world, ScriptedPlayerDef def)
+    : world_(&world), def_(std::move(def)), nav_(std::make_unique<Nav>()) {
+    Engine::InputService& input = world.GetService<Engine::InputService>();
+    pad_ = std::make_unique<Engine::ScriptedInputDevice>(input, Engine::DeviceKind::Gamepad, "ScriptedPad");
+    keys_ = std::make_unique<Engine::ScriptedInputDevice>(input, Engine::DeviceKind::Keyboard, "ScriptedKeys");
+    listening_ += GameStaticEvents::OnRoomChanged.Subscribe([this](Engine::Handle<Dungeon::Room> room) {
+        if (room && room->id != lastRoom_) {
+            lastRoom_ = room->id;
+            ++roomsEntered_;
+            inBossRoom_ = room->roomNodeType && room->roomNodeType->isBossRoom;
+            if (inBossRoom_) bossRoomReached_ = true;
+        }
+    });
+    // Like a person, it waits for the floor's title before it moves: the controls of an advanced
+    // floor come on under its fade already.
+    listening_ += GameStaticEvents::OnGameEvent.Subscribe([this](std::string_view name) {
+        if (name == Foundation::Settings::playingDungeonLevel) floorStarted_ = true;
+    });
+    listening_ += GameStaticEvents::OnAdvanceFloor.Subscribe([this](int, Dungeon::Biome) { floorStarted_ = false; });
+    listening_ += GameStaticEvents::OnEnemyDefeated.Subscribe(
+        [this](Engine::Handle<Enemies::Enemy> enemy, Engine::Handle<Combat::EntityStats>, int) {
+            ++enemiesKilled_;
+            if (inBossRoom_) ++bossRoomKills_;
+            if (enemy && enemy->object().GetComponent<Enemies::BossAI>()) ++bossesKilled_;
+        });
+    listening_ += GameStaticEvents::OnRewardsSelected.Subscribe([this](const std::vector<const Dungeon::ArchitectRewardSO*>& rewards) {
+        if (!rewards.empty()) offeredReward_ = rewards.front();
+    });
+}
+
+ScriptedPlayer::~ScriptedPlayer() = default;
+
+void ScriptedPlayer::Step() {
+    frame_ = world_->clock().frameCount;
+    if (def_.replay)
+        Replay();
+    else
+        Decide();
+    world_->Step(kFrame);
+    WatchProgress();
+    WatchAttacks();
+    // DUSKREACH_PLAY_TRACE=1: a line every half second of what the player sees.
+    if (std::getenv("DUSKREACH_PLAY_TRACE") && frame_ % 30 == 0) {
+        GameManager* run = GameManager::Instance();
+        Player::Character* c = run ? run->GetCharacter() : nullptr;
+        if (c) {
+            const Engine::Vec3 p = c->object().position();
+            std::string es;
+            for (Enemies::Enemy* e : LiveEnemies()) {
+                const Engine::Vec3 q = e->object().position();
+                es += std::string(" ") + StateName(*e) + ":" + std::to_string(e->health->GetCurrentHp()) + "@" + std::to_string(std::hypot(q.x - p.x, q.y - p.y)).substr(0, 4);
+            }
+            std::printf("f%lld st%d p(%.1f,%.1f) hp%d mp%d go%.1f in%d act%d%s\n", static_cast<long long>(frame_), static_cast<int>(run->gameState), p.x, p.y,
+                        c->health->GetCurrentHp(), c->mana ? c->mana->GetCurrentMp() : -1, pathDistance_,
+                        c->playerController->inputEnabled(), c->combatEntity ? c->combatEntity->InAction() : -1, es.c_str());
+        }
+    }
+}
+
+// ---- inputs ----------------------------------------------------------------------------------
+
+void ScriptedPlayer::Stick(const char* control, float x, float y) {
+    for (Held& h : held_)
+        if (h.control == control) {
+            if (h.x == x && h.y == y) return;
+            h.x = x, h.y = y;
+            pad_->Set(control, Engine::Vec2{x, y});
+            log_.entries.push_back({frame_, control, x, y});
+            return;
+        }
+    held_.push_back({control, x, y});
+    pad_->Set(control, Engine::Vec2{x, y});
+    log_.entries.push_back({frame_, control, x, y});
+}
+
+void ScriptedPlayer::Button(const char* control, bool down) {
+    const float value = down ? 1.f : 0.f;
+    Engine::ScriptedInputDevice& device = std::strcmp(control, "t") ? *pad_ : *keys_;
+    auto give = [&] {
+        if (down)
+            device.Press(control);
+        else
+            device.Release(control);
+        log_.entries.push_back({frame_, control, value, 0.f});
+    };
+    for (Held& h : held_)
+        if (h.control == control) {
+            if (h.x == value) return;
+            h.x = value;
+            give();
+            return;
+        }
+    held_.push_back({control, value, 0.f});
+    if (down) give();
+}
+
+void ScriptedPlayer::Command(const std::string& name) {
+    log_.entries.push_back({frame_, name, 0.f, 0.f});
+    GameManager* run = GameManager::Instance();
+    Player::Character* character = run ? run->GetCharacter() : nullptr;
+    if (name == "@advance") {
+        if (Dungeon::TowerArchitect* architect = Dungeon::TowerArchitect::Instance()) architect->AdvanceFloor();
+    } else if (name.rfind("@upgrade:", 0) == 0 && character && character->skillManager) {
+        // "@upgrade:<slot>:<card>"
+        const int slot = name[9] - 'A';
+        const auto card = static_cast<std::uint8_t>(std::atoi(name.c_str() + 11));
+        Player::CharacterSkillManager& book = *character->skillManager;
+        const auto action = static_cast<Player::SkillAction>(slot);
+        if (book.IsSkillModifiable(action)) {
+            const auto& offer = book.SelectedModifications(action);
+            if (card < offer.size()) book.CharacterEvents_OnSkillModificationSelected(action, offer[card], card);
+        } else {
+            const auto offer = book.SelectedUpgrades(action);
+            if (card < offer.size()) book.CharacterEvents_OnSkillUpgradeSelected(action, offer[card], card);
+        }
+    } else if (name == "@revive" && run && run->reviveMenu) {
+        run->reviveMenu->ReviveButton();
+    } else if (name == "@reward" && offeredReward_) {
+        GameStaticEvents::InvokeRewardPickedEvent(offeredReward_, 0);
+        offeredReward_ = nullptr;
+    }
+}
+
+void ScriptedPlayer::Replay() {
+    const std::vector<InputLogEntry>& entries = def_.replay->entries;
+    for (; replayAt_ < entries.size() && entries[replayAt_].frame <= frame_; ++replayAt_) {
+        const InputLogEntry& e = entries[replayAt_];
+        if (e.control.front() == '@') {
+            Command(e.control);
+        } else if (e.control.find("Stick") != std::string::npos) {
+            Stick(e.control.c_str(), e.x, e.y);
+        } else {
+            Button(e.control.c_str(), e.x != 0.f);
+        }
+    }
+}
+
+void ScriptedPlayer::StandStill() { Stick("leftStick", 0.f, 0.f); }
+
+void ScriptedPlayer::WalkTo(float x, float y) {
+    GameManager* run = GameManager::Instance();
+    Player::Character* c = run ? run->GetCharacter() : nullptr;
+    if (!c) return;
+    const Engine::Vec3 at = c->object().position();
+    if (!FollowPath(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)))) {
+        // Off the known cells: straight at it.
+        const float dx = x - at.x, dy = y - at.y, len = std::sqrt(dx * dx + dy * dy);
+        if (len > 1e-3f) Stick("leftStick", dx / len, dy / len);
+    }
+}
+
+// Steps down the distance field from the player's cell; false when the player is not on it.
+bool ScriptedPlayer::FollowPath(int targetX, int targetY) {
+    GameManager* run = GameManager::Instance();
+    Player::Character* c = run ? run->GetCharacter() : nullptr;
+    if (!c) return false;
+    nav_->Goal(targetX, targetY);
+    const Engine::Vec3 at = c->object().position();
+    int x = static_cast<int>(std::floor(at.x)), y = static_cast<int>(std::floor(at.y));
+    if (!std::isfinite(nav_->Distance(x, y))) {
+        // Off the field (a doorway, a wall's edge): back to the nearest cell that is on it.
+        float near = std::numeric_limits<float>::infinity();
+        int nx = x, ny = y;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const float d = nav_->Distance(x + dx, y + dy) + std::hypot(float(dx), float(dy)) * 4.f;
+                if (d < near) near = d, nx = x + dx, ny = y + dy;
+            }
+        if (!std::isfinite(near)) return false;
+        const float ddx = nx + 0.5f - at.x, ddy = ny + 0.5f - at.y, l = std::max(std::hypot(ddx, ddy), 1e-3f);
+        Stick("leftStick", ddx / l, ddy / l);
+        return true;
+    }
+    pathDistance_ = nav_->Distance(x, y);
+    // Two cells ahead along the steepest way down, aiming at the cell's centre.
+    for (int step = 0; step < 2; ++step) {
+        int bx = x, by = y;
+        float best = nav_->Distance(x, y);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (nav_->Distance(x + dx, y + dy) < best) best = nav_->Distance(x + dx, y + dy), bx = x + dx, by = y + dy;
+        x = bx, y = by;
+    }
+    const float dx = x + 0.5f - at.x, dy = y + 0.5f - at.y, len = std::sqrt(dx * dx + dy * dy);
+    if (len < 0.05f)
+        StandStill();
+    else
+        Stick("leftStick", dx / len, dy / len);
+    return true;
+}
+
+// ---- decisions -------------------------------------------------------------------------------
+
+void ScriptedPlayer::Decide() {
+    GameManager* run = GameManager::Instance();
+    Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
+    Player::Character* c = run ? run->GetCharacter() : nullptr;
+    if (!run || !builder || !c || !c->playerController) return;
+    // The rooms are placed over some frames, and the boss room's cells may only be laid out once
+    // its stage opens: build again whenever any of that changed.
+    const bool bossOpen = run->gameState == GameState::BossStage || run->gameState == GameState::EngagingBoss;
+    std::size_t placed = 0;
+    for (const auto& [id, room] : builder->dungeonBuilderRoomDictionary)
+        if (const Dungeon::InstantiatedRoom* r = room->instantiatedRoom.get()) placed += 1 + static_cast<std::size_t>(r->aStarRoomMovementPenalty.width());
+    if (nav_->builtFor != builder->GetEntranceRoom() || nav_->roomCount != builder->dungeonBuilderRoomDictionary.size() ||
+        nav_->bossOpen != bossOpen || nav_->placed != placed) {
+        nav_->placed = placed;
+        nav_->Build(*builder);
+        nav_->bossOpen = bossOpen;
+    }
+    if (offeredReward_) Command("@reward");
+
+    if (run->gameState == GameState::LevelCompleted) {
+        StandStill();
+        Button("buttonSouth", false);
+        if (run->inLevelCompletedState && !run->MessageOn() && advanceFloor_ != run->currentDungeonFloor) {
+            advanceFloor_ = run->currentDungeonFloor;
+            Command("@advance");
+        }
+        return;
+    }
+    // Down: take the revive the run offers, once it has had a moment to offer it.
+    if (c->health && c->health->IsDead()) {
+        StandStill();
+        Button("buttonSouth", false);
+        deadSeconds_ += kFrame;
+        if (deadSeconds_ > 2.f && !reviveAsked_ && run->reviveMenu && run->reviveMenu->isOpen()) {
+            reviveAsked_ = true;
+            Command("@revive");
+        }
+        return;
+    }
+    deadSeconds_ = 0.f;
+    reviveAsked_ = false;
+    if (!floorStarted_ || !c->playerController->inputEnabled() || run->MessageOn()) {
+        StandStill();
+        return;
+    }
+    SpendPoints();
+
+    const std::vector<Enemies::Enemy*> enemies = LiveEnemies();
+    if (!enemies.empty()) {
+        Fight();
+        return;
+    }
+    Button("buttonSouth", false);
+    if (std::optional<std::pair<int, int>> goal = NextRoomCell()) {
+        WalkTo(goal->first + 0.5f, goal->second + 0.5f);
+    } else {
+        StandStill();
+    }
+}
+
+void ScriptedPlayer::SpendPoints() {
+    GameManager* run = GameManager::Instance();
+    Player::Character* c = run->GetCharacter();
+    Player::CharacterSkillManager* book = c->skillManager.get();
+    if (!book || book->GetAvailableSkillUpgrades() <= 0) return;
+    for (int slot = 0; slot < 4; ++slot) {
+        const auto action = static_cast<Player::SkillAction>(slot);
+        if (!book->HasSkill(action) || !book->CanUpgradeSkill(action)) continue;
+        const bool offered = book->IsSkillModifiable(action) ? !book->SelectedModifications(action).empty()
+                                                             : !book->SelectedUpgrades(action).empty();
+        if (!offered) continue;
+        const int before = book->GetAvailableSkillUpgrades();
+        Command("@upgrade:" + std::string(1, static_cast<char>('A' + slot)) + ":0");
+        if (book->GetAvailableSkillUpgrades() < before) ++pointsSpent_;
+        return;
+    }
+}
+
+void ScriptedPlayer::Fight() {
+    GameManager* run = GameManager::Instance();
+    Player::Character* c = run->GetCharacter();
+    const Engine::Vec3 at = c->object().position();
+    const std::vector<Enemies::Enemy*> enemies = LiveEnemies();
+    Enemies::Enemy* target = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (Enemies::Enemy* e : enemies) {
+        const Engine::Vec3 p = e->object().position();
+        const float d = std::hypot(p.x - at.x, p.y - at.y);
+        if (d < best) best = d, target = e;
+    }
+    const Engine::Vec3 tp = target->object().position();
+    const float dx = tp.x - at.x, dy = tp.y - at.y, len = std::max(best, 1e-3f);
+    dodgeWait_ -= kFrame;
+    skillWait_ -= kFrame;
+
+    // A skill press lasts a few frames: pressed, aimed, let go.
+    if (castFrames_ > 0) {
+        Stick("rightStick", dx / len, dy / len);
+        if (--castFrames_ == 0) {
+            Button(kSkillButtons[castSlot_], false);
+            Stick("rightStick", 0.f, 0.f);
+        }
+        return;
+    }
+    // A strike being wound up close by: dash across its line.
+    if (dodgeWait_ <= 0.f) {
+        for (Enemies::Enemy* e : enemies) {
+            const Engine::Vec3 p = e->object().position();
+            const float ex = at.x - p.x, ey = at.y - p.y, d = std::hypot(ex, ey);
+            if (d < 3.5f && Winding(StateName(*e)) && d > 1e-3f) {
+                Button("buttonSouth", false);
+                // Sideways to the enemy, on the side the floor allows.
+                float sx = -ey / d, sy = ex / d;
+                const int cx = static_cast<int>(std::floor(at.x + sx * 2.f)), cy = static_cast<int>(std::floor(at.y + sy * 2.f));
+                if (!nav_->Walkable(cx, cy)) sx = -sx, sy = -sy;
+                Stick("leftStick", sx, sy);
+                Button("leftTrigger", true);
+                dodgeWait_ = 1.2f;
+                ++dodges_;
+                return;
+            }
+        }
+    }
+    Button("leftTrigger", false);
+
+    // A ready skill, on an enemy near enough.
+    Player::CharacterSkillManager* book = c->skillManager.get();
+    const int mana = c->mana ? c->mana->GetCurrentMp() : 0;
+    if (book && skillWait_ <= 0.f && best < 6.f) {
+        for (int k = 0; k < 4; ++k) {
+            const int slot = (skillTurn_ + k) % 4;
+            const auto action = static_cast<Player::SkillAction>(slot);
+            if (!book->HasSkill(action) || book->IsSkillOnCooldown(action) || book->IsSkillBuffered(action) ||
+                book->PhaseCost(action) > mana)
+                continue;
+            Button("buttonSouth", false);
+            StandStill();
+            Stick("rightStick", dx / len, dy / len);
+            Button(kSkillButtons[slot], true);
+            castSlot_ = slot;
+            castFrames_ = 3;
+            skillTurn_ = slot + 1;
+            skillWait_ = 0.8f;
+            ++skillsCast_;
+            return;
+        }
+    }
+
+    constexpr float kReach = 1.4f;
+    if (best > kReach) {
+        Button("buttonSouth", false);
+        attackHeld_ = 0.f;
+        WalkTo(tp.x, tp.y);
+        return;
+    }
+    // In reach: face it with a touch of the stick, then hold the attack; face it again now and then.
+    if (attackHeld_ <= 0.f) {
+        Button("buttonSouth", false);
+        Stick("leftStick", dx / len, dy / len);
+        attackHeld_ = kFrame;
+        return;
+    }
+    StandStill();
+    Button("buttonSouth", true);
+    attackHeld_ += kFrame;
+    if (attackHeld_ > 0.75f) attackHeld_ = 0.f;
+}
+
+// The cell to walk to: the middle of the nearest room not yet cleared (the boss room once its
+// stage opened).
+std::optional<std::pair<int, int>> ScriptedPlayer::NextRoomCell() {
+    GameManager* run = GameManager::Instance();
+    Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
+    Player::Character* c = run->GetCharacter();
+    const Engine::Vec3 at = c->object().position();
+    const bool bossOpen = run->gameState == GameState::BossStage || run->gameState == GameState::EngagingBoss;
+    const Dungeon::Room* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const auto& [id, room] : builder->dungeonBuilderRoomDictionary) {
+        const Dungeon::RoomNodeType* type = room->roomNodeType;
+        if (!type || type->isEntrance || type->IsPlacedCorridor() || type->isCorridor || room->isClearedOfEnemies) continue;
+        if (type->isBossRoom != bossOpen) continue;
+        const float mx = (room->lowerBounds.x + room->upperBounds.x) / 2.f, my = (room->lowerBounds.y + room->upperBounds.y) / 2.f;
+        const float d = std::hypot(mx - at.x, my - at.y);
+        if (d < bestDistance) bestDistance = d, best = room;
+    }
+    if (!best && bossOpen) return std::nullopt;
+    if (!best) return std::nullopt;
+    // The walkable cell nearest the room's middle.
+    const int mx = (best->lowerBounds.x + best->upperBounds.x) / 2, my = (best->lowerBounds.y + best->upperBounds.y) / 2;
+    for (int r = 0; r < 16; ++r)
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx)
+                if ((std::abs(dx) == r || std::abs(dy) == r) && nav_->Walkable(mx + dx, my + dy)) return std::pair{mx + dx, my + dy};
+    return std::pair{mx, my};
+}
+
+void ScriptedPlayer::WatchAttacks() {
+    GameManager* run = GameManager::Instance();
+    Player::Character* c = run ? run->GetCharacter() : nullptr;
+    Combat::CombatEvents* hub = c ? c->combatEvents.get() : nullptr;
+    if (hub == watchedHub_) return;
+    watchedHub_ = hub;
+    attackWatch_ = hub ? hub->OnAutoAttack.Subscribe([this](int, Engine::Vec3, float, bool) { ++attacks_; }) : Engine::Connection{};
+}
+
+// ---- progress --------------------------------------------------------------------------------
+
+void ScriptedPlayer::WatchProgress() {
+    GameManager* run = GameManager::Instance();
+    Fnv sig;
+    sig.Add(run ? run->currentDungeonFloor : -1);
+    sig.Add(run ? static_cast<int>(run->gameState) : -1);
+    sig.Add(roomsEntered_);
+    sig.Add(enemiesKilled_);
+    const std::vector<Enemies::Enemy*> enemies = LiveEnemies();
+    sig.Add(enemies.size());
+    int hp = 0;
+    for (Enemies::Enemy* e : enemies) hp += e->health->GetCurrentHp();
+    sig.Add(hp);
+    if (run && (run->gameState == GameState::LevelCompleted || run->MessageOn())) sig.Add(frame_);
+    bool moved = false;
+    if (pathDistance_ + 1.f < bestDistance_) {
+        bestDistance_ = pathDistance_;
+        moved = true;
+    }
+    if (sig.h != lastSignature_) {
+        lastSignature_ = sig.h;
+        bestDistance_ = pathDistance_;
+        moved = true;
+    }
+    if (moved) {
+        quietSeconds_ = 0.f;
+        return;
+    }
+    quietSeconds_ += kFrame;
+    if (quietSeconds_ < def_.stuckSeconds || !stuckReport_.empty()) return;
+    std::ostringstream out;
+    out << "nothing moved on for " << def_.stuckSeconds << " s: floor " << (run ? run->GetCurrentFloor() : 0)
+        << ", state " << (run ? static_cast<int>(run->gameState) : -1) << ", room '" << lastRoom_ << "', "
+        << enemies.size() << " enemies";
+    for (Enemies::Enemy* e : enemies) {
+        const Engine::Vec3 p = e->object().position();
+        out << " [" << StateName(*e) << " hp " << e->health->GetCurrentHp() << " at " << p.x << "," << p.y << "]";
+    }
+    if (Player::Character* c = run ? run->GetCharacter() : nullptr) {
+        const Engine::Vec3 p = c->object().position();
+        out << "; player at " << p.x << "," << p.y << " (" << pathDistance_ << " to go)";
+    }
+    stuckReport_ = out.str();
+}
+
+// ---- the state hash --------------------------------------------------------------------------
+
+namespace {
+
+template <class Sink>
+void VisitPlayState(Sink&& sink) {
+    GameManager* run = GameManager::Instance();
+    sink("floor", run ? run->currentDungeonFloor : -1);
+    sink("state", run ? static_cast<int>(run->gameState) : -1);
+    Engine::RandomGenerator random = Engine::Random::Generator(), shared = Engine::SharedRandom::Generator();
+    sink("random", static_cast<std::int64_t>(random.NextUInt()));
+    sink("shared", static_cast<std::int64_t>(shared.NextUInt()));
+    if (Player::Character* c = run ? run->GetCharacter() : nullptr) {
+        const Engine::Vec3 p = c->object().position();
+        sink("player.x", p.x);
+        sink("player.y", p.y);
+        sink("player.hp", c->health ? c->health->GetCurrentHp() : -1);
+        sink("player.mp", c->mana ? c->mana->GetCurrentMp() : -1);
+    }
+    int i = 0;
+    for (Enemies::Enemy* e : LiveEnemies()) {
+        const std::string key = "enemy" + std::to_string(i++);
+        const Engine::Vec3 p = e->object().position();
+        sink(key + ".x", p.x);
+        sink(key + ".y", p.y);
+        sink(key + ".hp", e->health->GetCurrentHp());
+        sink(key + ".state", std::string(StateName(*e)));
+    }
+}
+
+}  // namespace
+
+std::uint64_t PlayStateHash(Engine::World&) {
+    Fnv h;
+    VisitPlayState([&](const std::string& key, const auto& value) {
+        h.Add(key);
+        h.Add(value);
+    });
+    return h.h;
+}
+
+std::uint64_t FloorLayoutHash() {
+    Fnv h;
+    const Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
+    if (!builder) return 0;
+    for (const auto& [id, room] : builder->dungeonBuilderRoomDictionary) {
+        h.Add(room->id);
+        h.Add(room->templateID);
+        h.Add(room->lowerBounds.x), h.Add(room->lowerBounds.y), h.Add(room->upperBounds.x), h.Add(room->upperBounds.y);
+        h.Add(room->enemySelection.size());
+        for (const auto& kind : room->enemySelection) h.Add(static_cast<const void*>(kind.get()) != nullptr);
+    }
+    return h.h;
+}
+
+std::string PlayStateText(Engine::World&) {
+    std::ostringstream out;
+    out << std::hexfloat;
+    VisitPlayState([&](const std::string& key, const auto& value) { out << key << '=' << value << ' '; });
+    return out.str();
+}
+
+}  // namespace Duskreach::Testing

@@ -1,0 +1,146 @@
+#pragma once
+// A player made of code for the real run scene: each frame it looks at the floor the way a
+// person at the screen would, and answers through a scripted gamepad and keyboard only. It walks
+// the floor's walkable cells to the next room it has not cleared, fights the room's enemies
+// (attack in reach, dodge a strike being wound up, cast the skills that are ready), spends its
+// skill points, walks over what the floor drops, opens the boss room once it may and takes the
+// way on when the floor is done.
+//
+// Every input it gives is written to an input log that can be saved and replayed: a replaying
+// player gives the logged inputs on their frames and decides nothing itself.
+//
+// It reports itself stuck when nothing has moved on for stuckSeconds of game time: no enemy hurt
+// or gone, no room entered or cleared, no floor or run state changed and no step closer to where
+// it is going.
+#include "engine/core/connection.h"
+#include "engine/core/world.h"
+#include "support/input_log.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Duskreach::Engine {
+class ScriptedInputDevice;
+}
+namespace Duskreach::Dungeon {
+class ArchitectRewardSO;
+}
+
+namespace Duskreach::Testing {
+
+struct ScriptedPlayerDef {
+    float stuckSeconds = 30.f;
+    // Replays this log instead of deciding.
+    std::optional<InputLog> replay;
+};
+
+class ScriptedPlayer {
+public:
+    static constexpr float kFrame = 1.f / 60.f;
+
+    explicit ScriptedPlayer(Engine::World& world, ScriptedPlayerDef def = {});
+    ~ScriptedPlayer();
+    ScriptedPlayer(const ScriptedPlayer&) = delete;
+    ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
+
+    // Decides (or replays) and steps the world one frame.
+    void Step();
+    // Steps until the test holds, the player is stuck or maxSeconds of game time went by; true
+    // when the test held.
+    template <class Test>
+    bool PlayUntil(Test&& test, float maxSeconds) {
+        const int limit = static_cast<int>(maxSeconds / kFrame);
+        for (int i = 0; i < limit && !stuck(); ++i) {
+            if (test()) return true;
+            Step();
+        }
+        return test();
+    }
+
+    bool stuck() const { return !stuckReport_.empty(); }
+    // What the floor looked like when nothing moved on any more; empty while not stuck.
+    const std::string& stuckReport() const { return stuckReport_; }
+    const InputLog& inputs() const { return log_; }
+
+    // What the player has seen so far.
+    int roomsEntered() const { return roomsEntered_; }
+    int enemiesKilled() const { return enemiesKilled_; }
+    int bossesKilled() const { return bossesKilled_; }
+    // Enemies killed while the player was in a boss room.
+    int bossRoomKills() const { return bossRoomKills_; }
+    // Melee or shot steps the character started.
+    int attacks() const { return attacks_; }
+    int skillsCast() const { return skillsCast_; }
+    int dodges() const { return dodges_; }
+    int pointsSpent() const { return pointsSpent_; }
+    bool bossRoomReached() const { return bossRoomReached_; }
+
+private:
+    struct Nav;
+    void Decide();
+    void Replay();
+    void Fight();
+    void WalkTo(float x, float y);
+    void StandStill();
+    void Stick(const char* control, float x, float y);
+    void Button(const char* control, bool down);
+    void Command(const std::string& name);
+    void SpendPoints();
+    bool FollowPath(int targetX, int targetY);
+    std::optional<std::pair<int, int>> NextRoomCell();
+    void WatchProgress();
+    void WatchAttacks();
+
+    Engine::World* world_;
+    ScriptedPlayerDef def_;
+    std::unique_ptr<Engine::ScriptedInputDevice> pad_;
+    std::unique_ptr<Engine::ScriptedInputDevice> keys_;
+    std::unique_ptr<Nav> nav_;
+    InputLog log_;
+    std::size_t replayAt_ = 0;
+    std::int64_t frame_ = 0;
+
+    // Controls as last given, so that only changes reach the device and the log.
+    struct Held {
+        std::string control;
+        float x = 0.f, y = 0.f;
+    };
+    std::vector<Held> held_;
+
+    int roomsEntered_ = 0, enemiesKilled_ = 0, bossesKilled_ = 0, bossRoomKills_ = 0, attacks_ = 0;
+    bool inBossRoom_ = false;
+    int skillsCast_ = 0, dodges_ = 0, pointsSpent_ = 0;
+    bool bossRoomReached_ = false;
+    float dodgeWait_ = 0.f, skillWait_ = 0.f, attackHeld_ = 0.f;
+    int skillTurn_ = 0;
+    int castSlot_ = 0, castFrames_ = 0;
+    float pathDistance_ = 1e9f;
+    const Dungeon::ArchitectRewardSO* offeredReward_ = nullptr;
+    bool reviveAsked_ = false;
+    bool floorStarted_ = false;
+    float deadSeconds_ = 0.f;
+    int advanceFloor_ = -1;
+
+    // Progress watch.
+    std::uint64_t lastSignature_ = 0;
+    float bestDistance_ = 1e9f;
+    float quietSeconds_ = 0.f;
+    std::string stuckReport_;
+    std::string lastRoom_;
+    Engine::Connections listening_;
+    const void* watchedHub_ = nullptr;
+    Engine::Connection attackWatch_;
+};
+
+// A hash of the world's play state: the floor, the run state, the random sources, the player's
+// place, hit points and mana, and every live enemy's place, hit points and brain state.
+std::uint64_t PlayStateHash(Engine::World& world);
+// The floor as built: every room's id, kind, bounds and enemy selection, in the builder's order.
+std::uint64_t FloorLayoutHash();
+// The same, readable, for a failed comparison.
+std::string PlayStateText(Engine::World& world);
+
+}  // namespace Duskreach::Testing
