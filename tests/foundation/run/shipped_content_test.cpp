@@ -306,7 +306,8 @@ TEST_P(ShippedSkillHitTest, CastBesideAnEnemyTheSkillDoesWhatItSays) {
         ASSERT_NE(room, nullptr);
         character->object().SetPosition({(room->lowerBounds.x + room->upperBounds.x) / 2.f + 0.5f,
                                           (room->lowerBounds.y + room->upperBounds.y) / 2.f + 0.5f, 0.f});
-        world.StepFrames(60, Testing::ShippedGame::kFrame);
+        // The room's enemies rise in first and take no harm meanwhile.
+        world.StepFrames(240, Testing::ShippedGame::kFrame);
         Enemies::Enemy* enemy = nullptr;
         float best = 1e9f;
         for (Enemies::Enemy* e : Enemies::Enemy::AliveEnemies()) {
