@@ -119,17 +119,42 @@ def snake(name):
     return re.sub(r"(?<!^)([A-Z])", r"_\1", name).lower()
 
 
-def enemy_ability(name, shown, text, action, reach, cooldown, ranged=False, sight=False):
+def enemy_ability(name, shown, text, action, reach, cooldown, ranged=False, sight=False, effects=None):
+    """effects: the move's own steps; without them the move only plays its action."""
     data = {"abilitySprite": "", "abilityName": shown, "abilityDescription": text, "localized": False,
             "invokeActionPerformed": True, "executionBeforeEffects": False,
             "targetingStrategy": {"type": "PlayerTargeting", "targetingType": 0, "targetingRange": reach,
                                   "targetingWidth": 1, "rangeRequired": False, "rangedTarget": ranged},
-            "abilityEffects": [{"type": "AddCombatEvent", "combatEvent": 6, "enemyAction": action,
-                                "allineateWithTarget": True}],
+            "abilityEffects": effects or [{"type": "AddCombatEvent", "combatEvent": 6, "enemyAction": action,
+                                           "allineateWithTarget": True}],
             "toggleable": False, "toggleableAbility": "", "cooldownTime": cooldown, "cost": 0,
             "modifiedCombatRange": reach, "spacingBahaviour": False, "requireLineOfSight": sight}
     write("abilities/Enemies/%s.json" % name, "Ability", "Abilities/Enemies/" + name, data, ["Ability", "Enemies"])
     return "Abilities/Enemies/" + name
+
+
+def acting(action, seconds):
+    """The move's action, ended after seconds (the brain waits for that end)."""
+    return {"type": "AddEnemyActionEffect", "enemyAction": action, "allineateWithTarget": True, "invokeActionEnd": True,
+            "actionDuration": seconds}
+
+
+def telegraphed(instances, radius, charge, multiplier, between=0.2, spread=0.0):
+    """Marked circles on the player's spot that strike when their charge runs out."""
+    return {"type": "ApplyMultiAoeEffect", "waitForAbilityEnd": True, "outerRange": spread, "ellipseCast": True,
+            "showOuterRangeIndicator": spread > 0, "numberOfInstances": instances, "instanceChargeTime": charge,
+            "delayBetweenInstances": between, "castRadius": radius, "layerMask": ["PlayerHitbox"],
+            "showInstanceIndicator": True, "dealDamage": True,
+            "damageParameters": {"damageType": 0, "baseDamage": 0, "multiplier": multiplier, "damageVariance": 0.1}}
+
+
+def barrage(instances, radius, multiplier):
+    """Strikes falling one after another around the player."""
+    return {"type": "ApplyBarrageEffect", "randomizeSpawnPosition": True, "spawnAreaRadius": 1.2, "centerOnTarget": True,
+            "effectRange": radius, "numberOfInstances": instances, "initialDelay": 0.3, "instanceCooldown": 0.4,
+            "impactDelay": 0.9, "dealsDamage": True,
+            "damageParameters": {"damageType": 0, "baseDamage": 0, "multiplier": multiplier, "damageVariance": 0.1},
+            "layerMask": ["PlayerHitbox"], "ellipseCast": True}
 
 
 def move(ability, weight, **extra):
@@ -157,7 +182,8 @@ def scaled_stats(name, base, hp_x, atk_x):
 def shared_enemy_abilities():
     return {
         "bite": enemy_ability("Bite", "Bite", "A quick snap at the player.", 1, 1.2, 1.0),
-        "smash": enemy_ability("Smash", "Smash", "A slow, heavy blow that lands wide.", 3, 1.8, 3.0),
+        "smash": enemy_ability("Smash", "Smash", "A slow, heavy blow that lands wide.", 3, 1.8, 3.0,
+                               effects=[acting(3, 1.1), telegraphed(1, 1.1, 0.8, 1.2)]),
         "spit": enemy_ability("Spit", "Spit", "A glob cast at where the player stands.", 5, 7, 0, ranged=True, sight=True),
     }
 
@@ -211,7 +237,9 @@ def enemy_kind(name, shared):
                      "maxChaseTime": 5, "conditionImmunities": [12]})
         burst = enemy_ability(name + ("Barrage" if caster else "Slam"), shown + (" Barrage" if caster else " Slam"),
                               "The boss's burst, again and again.", 11 if caster else 1, 6 if caster else 2.2, 0,
-                              ranged=caster)
+                              ranged=caster,
+                              effects=[acting(11, 1.8), barrage(4, 0.9, 0.9)] if caster
+                              else [acting(1, 1.0), telegraphed(1, 1.4, 0.7, 1.1)])
         roar = enemy_ability(name + "Roar", shown + " Roar", "The boss gathers itself for the second half of the fight.",
                              2, 2.2, 0)
         opener = "Abilities/Enemies/EmberBolt" if caster else "Abilities/Enemies/Strike"
