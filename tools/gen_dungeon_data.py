@@ -241,7 +241,10 @@ def enemy_kind(name, shared):
                               effects=[acting(11, 1.8), barrage(4, 0.9, 0.9)] if caster
                               else [acting(1, 1.0), telegraphed(1, 1.4, 0.7, 1.1)])
         roar = enemy_ability(name + "Roar", shown + " Roar", "The boss gathers itself for the second half of the fight.",
-                             2, 2.2, 0)
+                             2, 2.2, 0, effects=[
+                                 {"type": "AddCombatEvent", "combatEvent": 6, "enemyAction": 2, "allineateWithTarget": True},
+                                 {"type": "ApplySelfBuffEffect", "hasShieldEffect": True, "percentOfHealthShield": 12,
+                                  "callShieldFall": True, "duration": 1.2, "enemyAction": 2}])
         opener = "Abilities/Enemies/EmberBolt" if caster else "Abilities/Enemies/Strike"
         phases = [
             phase(p + "1", [move(opener, 3), move("Abilities/Enemies/Lunge", 1),
