@@ -181,7 +181,7 @@ def spit_shot():
     through the other enemies."""
     return {"type": "ApplyDirectionProjectileEffect", "projectile": "ProjectileKinds/Spittle", "numberOfInstances": 1,
             "projectileChargeDuration": 0.6, "waitForAbilityEnd": True, "showIndicator": True,
-            "indicatorPoolKey": "Telegraphs/EnemyRay", "indicatorSize": [7, 0.35, 1]}
+            "indicatorPoolKey": "Telegraphs/EnemyRay", "indicatorSize": [0.35, 7, 1]}
 
 
 def move(ability, weight, **extra):

@@ -1,5 +1,7 @@
 #include "abilities/ability.h"
 #include "abilities/ability_factory.h"
+#include "combat/projectile_data.h"
+#include "engine/physics/layer_mask.h"
 #include "combat/combat_entity.h"
 #include "combat/enemy_details_so.h"
 #include "enemies/enemy_prefab_config.h"
@@ -361,6 +363,68 @@ INSTANTIATE_TEST_SUITE_P(Melee, ShippedSkillHitTest,
                          [](const auto& info) {
                              return std::string(info.param.className) + "_" + "ABCD"[static_cast<int>(info.param.slot)];
                          });
+
+}  // namespace
+}  // namespace Duskreach::Foundation
+
+namespace Duskreach::Foundation {
+namespace {
+
+// The roster's shots and totems as the run plays them: every shot an enemy move fires flies on a
+// layer that meets the player's hitbox and passes the enemies' (a spitter never hurts its
+// neighbours), every totem names stats that exist, and the roster raises totems and calls kin.
+TEST(ShippedContentTest, EnemyShotsSpareTheEnemiesAndTotemsAndSummonsAreWired) {
+    Engine::Assets::Reset();
+    Testing::LogCapture log(Engine::LogLevel::Error);
+    const int playerHitbox = Engine::LayerMask::NameToLayer("PlayerHitbox");
+    const int enemyHitbox = Engine::LayerMask::NameToLayer("EnemyHitbox");
+    std::set<std::string> shots, totemMoves, summonMoves;
+    for (const std::string& address : Engine::Assets::AddressesOfType("Ability")) {
+        if (address.rfind("Abilities/Enemies/", 0) != 0) continue;
+        const Engine::Json& effects = Engine::Assets::Load(address).result()->data.at("abilityEffects");
+        for (const auto& effect : effects) {
+            const std::string type = effect.value("type", std::string());
+            if (type == "ApplyDirectionProjectileEffect") shots.insert(effect.value("projectile", std::string()));
+            if (type == "ApplySummoningEffect") summonMoves.insert(address);
+            if (type == "SpawnTotemEffect") {
+                totemMoves.insert(address);
+                const std::string stats = effect.value("totemStats", std::string());
+                EXPECT_TRUE(Engine::Assets::Exists(stats)) << address << " names " << stats;
+            }
+        }
+    }
+    EXPECT_TRUE(shots.contains("ProjectileKinds/Spittle"));
+    for (const std::string& kind : shots) {
+        auto data = Abilities::LoadProjectileData(kind);
+        ASSERT_NE(data, nullptr) << kind;
+        auto shape = Engine::Assets::Load(data->GetKey()).shared();
+        ASSERT_NE(shape, nullptr) << kind;
+        const int layer = Engine::LayerMask::NameToLayer(shape->data.value("layer", std::string("Projectile")));
+        EXPECT_TRUE(Engine::PhysicsLayers::Collide(layer, playerHitbox)) << kind;
+        EXPECT_FALSE(Engine::PhysicsLayers::Collide(layer, enemyHitbox)) << kind;
+    }
+    // Which kinds use those moves: two bosses raise totems, an elite calls kin.
+    std::set<std::string> totemBosses, summoningElites;
+    std::set<std::string> elites;
+    for (const auto& e : Engine::Assets::Load("Dungeon/EnemySpawner").result()->data.at("eliteEnemies"))
+        elites.insert(e.get<std::string>());
+    for (const std::string& address : Engine::Assets::AddressesOfType("EnemyDetailsSO")) {
+        const Engine::Json& phases = Engine::Assets::Load(address).result()->data.at("phaseAddresses");
+        for (const auto& phaseAddress : phases) {
+            auto phase = Engine::Assets::Load(phaseAddress.get<std::string>()).result();
+            ASSERT_NE(phase, nullptr) << phaseAddress;
+            for (const auto& m : phase->data.at("moveSet")) {
+                const std::string ability = m.value("ability", std::string());
+                if (totemMoves.contains(ability) && phases.size() >= 2) totemBosses.insert(address);
+                if (summonMoves.contains(ability) && elites.contains(address)) summoningElites.insert(address);
+            }
+        }
+    }
+    EXPECT_GE(totemBosses.size(), 2u);
+    EXPECT_GE(summoningElites.size(), 1u);
+    EXPECT_EQ(FirstError(log), "");
+    Engine::Assets::Reset();
+}
 
 }  // namespace
 }  // namespace Duskreach::Foundation
