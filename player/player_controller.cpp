@@ -147,6 +147,8 @@ void PlayerController::RegisterInput() {
     onRelease(combat.SkillB);
     onPress(combat.SkillC, &PlayerController::InputActionC);
     onRelease(combat.SkillC);
+    onPress(combat.SkillD, &PlayerController::InputActionD);
+    onRelease(combat.SkillD);
     onPress(combat.Cancel, &PlayerController::CancelButtonPressed);
     inputBindings_ += combat.Attack.started.Subscribe([this](const Context&) { StartAttackAction(); });
     inputBindings_ += combat.Attack.cancelled.Subscribe([this](const Context&) { StopAttackAction(); });

@@ -87,6 +87,7 @@ public:
     void InputActionA() { InputAction(SkillAction::A); }
     void InputActionB() { InputAction(SkillAction::B); }
     void InputActionC() { InputAction(SkillAction::C); }
+    void InputActionD() { InputAction(SkillAction::D); }
     void StartAttackAction();
     void StopAttackAction();
     void UsePotion1();

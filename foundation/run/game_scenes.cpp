@@ -39,6 +39,7 @@
 #include "ui/player_touch_controls_layout.h"
 #include "ui/skill_upgrade_layout.h"
 #include "ui/revive_menu_ui.h"
+#include "ui/run_hud_layout.h"
 
 namespace Duskreach::Foundation {
 
@@ -197,6 +198,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 run.reviveMenu = &revive;
                 run.inputManager = &inventoryInput;
                 BuildRunScreens(world, run);
+                UI::BuildRunHud(world);
                 UI::BuildPlayerTouchControls(world);
                 UI::BuildSkillUpgradeWindow(world);
                 Cameras::BuildGameplayCamera(root);
