@@ -87,8 +87,8 @@ TEST_P(FloorOneClearTest, TheScriptedPlayerClearsTheFirstFloor) {
 INSTANTIATE_TEST_SUITE_P(Classes, FloorOneClearTest,
                          ::testing::Values(ClearCase{"Warrior", 7}, ClearCase{"Berserker", 7}, ClearCase{"Juggernaut", 7},
                                            ClearCase{"Paladin", 7},
-                                           ClearCase{"Mage", 7, "its bolts do not wear its enemies down"},
-                                           ClearCase{"Ranger", 7, "it gets stuck on enemies pressed into walls"}),
+                                           ClearCase{"Mage", 7, "it falls in the second room: its bolts wear enemies down slower than they recover"},
+                                           ClearCase{"Ranger", 7, "its shots do not hurt enemies standing against a wall"}),
                          [](const auto& info) { return std::string(info.param.className); });
 
 // The world after so many frames of a seeded run played by the scripted player.
