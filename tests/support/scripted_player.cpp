@@ -682,7 +682,8 @@ void ScriptedPlayer::WatchProgress() {
         << enemies.size() << " enemies";
     for (Enemies::Enemy* e : enemies) {
         const Engine::Vec3 p = e->object().position();
-        out << " [" << StateName(*e) << " hp " << e->health->GetCurrentHp() << " at " << p.x << "," << p.y << "]";
+        out << " [" << StateName(*e) << " hp " << e->health->GetCurrentHp() << " at " << p.x << "," << p.y
+            << (nav_->Walkable(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))) ? "" : ", off the floor") << "]";
     }
     if (Player::Character* c = run ? run->GetCharacter() : nullptr) {
         const Engine::Vec3 p = c->object().position();
