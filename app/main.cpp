@@ -3,6 +3,10 @@
 //   --screenshot FILE.png    write the last frame to a PNG file
 //   --test-scene             open the drawing test scene instead of the title
 //   --seed N                 seed the engine's random sources: one seed plays one set of floors
+//   --start-run CLASS        past the title into the run with that class (Warrior, Ranger, ...)
+//   --floor N                with --start-run: start on floor N (1 is the first)
+//   --boss-room              with --start-run: begin in the floor's boss room, its stage open
+#include "app/scripted_start.h"
 #include "app/test_scene.h"
 #include "engine/platform/app_window.h"
 #include "engine/core/log.h"
@@ -19,6 +23,8 @@ int main(int argc, char** argv) {
     using namespace Duskreach;
     Engine::AppWindowDef def;
     bool testScene = false;
+    bool scripted = false;
+    App::ScriptedStartDef start;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
@@ -32,19 +38,31 @@ int main(int argc, char** argv) {
             Engine::Guid::Seed(seed);
         } else if (arg == "--test-scene") {
             testScene = true;
+        } else if (arg == "--start-run" && i + 1 < argc) {
+            scripted = true;
+            start.className = argv[++i];
+        } else if (arg == "--floor" && i + 1 < argc) {
+            start.floor = std::max(1, std::atoi(argv[++i])) - 1;
+        } else if (arg == "--boss-room") {
+            start.bossRoom = true;
         } else {
-            Engine::Log::Error("Unknown option '{}'. Options: --frames N, --screenshot FILE.png, --seed N, --test-scene", arg);
+            Engine::Log::Error("Unknown option '{}'. Options: --frames N, --screenshot FILE.png, --seed N, --test-scene, "
+                               "--start-run CLASS, --floor N, --boss-room", arg);
             return 2;
         }
     }
     Engine::World world;
-    return Engine::RunAppWindow(world, def, [testScene](Engine::World& w) {
+    return Engine::RunAppWindow(world, def, [testScene, scripted, start](Engine::World& w) {
         if (testScene) {
             App::RegisterTestScene(w);
             w.scenes().Load(App::kTestSceneName);
             return;
         }
         Foundation::GameScenes::Register(w);
+        if (scripted) {
+            App::StartScripted(w, start);
+            return;
+        }
         w.scenes().Load(Foundation::Settings::loginSceneName);
     });
 }

@@ -1,5 +1,7 @@
 #include "enemies/enemy.h"
 
+#include "abilities/visuals/materialize_effect.h"
+
 #include "combat/combat_events.h"
 #include "combat/condition_damage_handler.h"
 #include "combat/element_handler.h"
@@ -285,6 +287,17 @@ void Enemy::HandleGameEvent(std::string_view message) {
 }
 
 Engine::Routine Enemy::MaterializeRoutine(Engine::Handle<Enemy> self, float seconds, std::function<void()> onComplete) {
+    if (auto* dissolve = self->object().GetComponent<Abilities::Visuals::MaterializeEffect>()) {
+        Engine::SpriteRenderer* sr = self->Sr.get();
+        std::shared_ptr<Engine::Material> normal = sr ? dissolve->RestingMaterial(*sr) : nullptr;
+        const Engine::Color burn = self->EnemyDetails ? self->EnemyDetails->enemyMaterializeColor : Engine::Color::White();
+        if (sr) sr->SetAlpha(1.f);
+        co_await dissolve->MaterializeRoutine(nullptr, burn, seconds, self->Sr, std::move(normal));
+        if (!self) co_return;
+        self->Materializing = false;
+        if (onComplete) onComplete();
+        co_return;
+    }
     for (float t = 0.f; t < seconds;) {
         if (!self) co_return;
         if (Engine::SpriteRenderer* sr = self->Sr.get()) sr->SetAlpha(t / seconds);
@@ -313,6 +326,13 @@ Engine::Routine Enemy::DematerializeRoutine(Engine::Handle<Enemy> self, float se
     // At least a frame: the death is announced inside hub events whose later listeners must
     // still hear it on a live body.
     co_await Engine::NextFrame();
+    if (!self) co_return;
+    if (auto* dissolve = self->object().GetComponent<Abilities::Visuals::MaterializeEffect>(); dissolve && seconds > 0.f) {
+        const Engine::Color burn = self->EnemyDetails ? self->EnemyDetails->enemyDematerializeColor : Engine::Color::White();
+        co_await dissolve->DematerializeRoutine(nullptr, burn, seconds, self->Sr);
+        if (self) self->DisableEnemyUnit();
+        co_return;
+    }
     for (float t = 0.f; t < seconds;) {
         if (!self) co_return;
         if (Engine::SpriteRenderer* sr = self->Sr.get()) sr->SetAlpha(1.f - t / seconds);

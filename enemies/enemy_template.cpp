@@ -22,6 +22,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/sprite_renderer.h"
+#include "abilities/visuals/materialize_effect.h"
 #include "foundation/prefabs.h"
 #include "foundation/settings.h"
 
@@ -59,6 +60,7 @@ void BuildBody(Engine::Object& o) {
                 auto& feedback = o.AddComponent<Combat::CombatFeedback>();
                 feedback.combatEvents = &hub;
                 feedback.spriteRenderer = &figure;
+                o.AddComponent<Abilities::Visuals::MaterializeEffect>().combatEvents = &hub;
                 Engine::Object& hitBoxes = world.CreateObject("HitBoxes", &o);
                 Engine::Object& ground = world.CreateObject("GroundHitbox", &hitBoxes);
                 ground.SetTag(std::string(Foundation::Settings::groundHitbox));

@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/flow/tweens.h"
+#include "engine/physics/layer_mask.h"
 #include "engine/render/camera.h"
 #include "engine/render/follow_camera.h"
 #include "foundation/game_static_events.h"
@@ -19,7 +20,15 @@ void CameraTarget::OnCreate() {
     if (!targetGroup) targetGroup = object().GetComponent<Engine::FollowCamera>();
 }
 
-void CameraTarget::OnEnable() { Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &CameraTarget::HandleGameEvent)); }
+void CameraTarget::OnEnable() {
+    Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &CameraTarget::HandleGameEvent));
+    Keep(GameStaticEvents::OnEnterCombat.Subscribe([this] { SetViewSize(combatViewSize); }));
+    Keep(GameStaticEvents::OnRoomCleared.Subscribe([this](Engine::Handle<Dungeon::Room>) { SetViewSize(roomViewSize); }));
+}
+
+void CameraTarget::SetViewSize(float size) {
+    if (auto* camera = object().GetComponent<Engine::Camera>()) camera->SetOrthographicSize(size);
+}
 
 void CameraTarget::OnStart() { FocusOnPlayer(); }
 
@@ -54,7 +63,11 @@ void CameraTarget::HandleGameEvent(std::string_view name) {
 CameraTarget& BuildGameplayCamera(Engine::Object& parent) {
     Engine::Object& rig = parent.world().CreateObject("Main Camera", &parent);
     rig.SetTag("MainCamera");
-    rig.AddComponent<Engine::Camera>(Engine::CameraDef{.orthographicSize = 6.f, .background = {0.05f, 0.05f, 0.08f, 1.f}});
+    unsigned shown = 0xFFFFFFFFu;
+    // The minimap's icons are drawn by its own camera only.
+    if (int minimap = Engine::LayerMask::NameToLayer("Minimap"); minimap >= 0) shown &= ~(1u << minimap);
+    rig.AddComponent<Engine::Camera>(
+        Engine::CameraDef{.orthographicSize = 6.f, .background = {0.05f, 0.05f, 0.08f, 1.f}, .cullingMask = shown});
     rig.AddComponent<Engine::FollowCamera>(Engine::FollowCameraDef{.damping = 0.25f});
     return rig.AddComponent<CameraTarget>();
 }

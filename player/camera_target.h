@@ -24,6 +24,10 @@ public:
 
     // The group on the same object; found on creation when not set.
     Engine::Handle<Engine::FollowCamera> targetGroup;
+    // The view's half height in a room, and while its fight is on (wider, so the player sees
+    // the enemies around).
+    float roomViewSize = 6.f;
+    float combatViewSize = 7.5f;
 
     // The group holds exactly the current player, when there is one.
     void FocusOnPlayer();
@@ -38,6 +42,7 @@ protected:
 
 private:
     void HandleGameEvent(std::string_view name);
+    void SetViewSize(float size);
 };
 
 // The scene's main camera: a camera that follows its target group, with the target component.

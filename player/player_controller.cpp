@@ -17,6 +17,7 @@
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/input/input_service.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "foundation/game_settings.h"
 #include "foundation/game_static_events.h"
@@ -147,6 +148,8 @@ void PlayerController::RegisterInput() {
     onRelease(combat.SkillB);
     onPress(combat.SkillC, &PlayerController::InputActionC);
     onRelease(combat.SkillC);
+    onPress(combat.SkillD, &PlayerController::InputActionD);
+    onRelease(combat.SkillD);
     onPress(combat.Cancel, &PlayerController::CancelButtonPressed);
     inputBindings_ += combat.Attack.started.Subscribe([this](const Context&) { StartAttackAction(); });
     inputBindings_ += combat.Attack.cancelled.Subscribe([this](const Context&) { StopAttackAction(); });
@@ -273,9 +276,35 @@ void PlayerController::MovementInput(Engine::Vec2 input) {
     Move(input, true);
 }
 
+Engine::Vec2 PlayerController::MouseAim() {
+    // A skill held on the keyboard aims at the pointer once the pointer moves during the hold;
+    // touches and a held button drag their own aim through the on-screen controls.
+    const auto* input = object().world().FindService<Engine::InputService>();
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (!input || !camera || input->touchCount() > 0 || input->GetMouseButton(0)) return {};
+    if (mouseAimAction_ != currentAction) {
+        mouseAimAction_ = currentAction;
+        mouseAimStart_ = input->mousePosition();
+        mouseAimMoved_ = false;
+    }
+    if (!mouseAimMoved_) {
+        const Engine::Vec2 m = input->mousePosition();
+        if (m.x == mouseAimStart_.x && m.y == mouseAimStart_.y) return {};
+        mouseAimMoved_ = true;
+    }
+    const Engine::Vec2 from = camera->WorldToScreenPoint(object().position().xy());
+    const Engine::Vec2 to = input->mousePosition();
+    const Engine::Vec2 d{to.x - from.x, to.y - from.y};
+    const float length = d.Magnitude();
+    if (length < kMouseAimDeadZonePixels) return {};
+    return {d.x / length, d.y / length};
+}
+
 void PlayerController::AimInput() {
+    if (currentAction == SkillAction::None) mouseAimAction_ = SkillAction::None;
     if (!playerControls_ || currentAction == SkillAction::None || !Utils::InRunScene()) return;
     aimDirection = playerControls_->Aim().AimDirection.ReadValue<Engine::Vec2>();
+    if (aimDirection.Magnitude() <= kDeadZone) aimDirection = MouseAim();
     if (aimDirection.Magnitude() > kDeadZone) GameStaticEvents::InvokeAbilityDragEvent(aimDirection);
 }
 

@@ -49,6 +49,7 @@ class Character;
 class PlayerController : public Engine::Component {
 public:
     static constexpr float kDeadZone = 0.1f;
+    static constexpr float kMouseAimDeadZonePixels = 24.f;
     static constexpr float kStepInterval = 0.33f;
     static constexpr float kSlowestSpeedChange = -0.999f;
     static constexpr float kNoSpeedChange = 0.001f;
@@ -77,6 +78,7 @@ public:
     // Each frame: the movement and aim values of the input set.
     void MovementInput();
     void AimInput();
+    Engine::Vec2 MouseAim();
     // The on-screen joystick while it is dragged (eight directions with CardinalMovement), and
     // its release.
     void MovementInput(Engine::Vec2 input);
@@ -87,6 +89,7 @@ public:
     void InputActionA() { InputAction(SkillAction::A); }
     void InputActionB() { InputAction(SkillAction::B); }
     void InputActionC() { InputAction(SkillAction::C); }
+    void InputActionD() { InputAction(SkillAction::D); }
     void StartAttackAction();
     void StopAttackAction();
     void UsePotion1();
@@ -176,6 +179,10 @@ private:
     bool isPlayerInputDisabled_ = false;
     bool isImmobilized_ = false;
     bool cancelButtonPressed_ = false;
+    // The held action the pointer aims, and where the pointer was when it was pressed.
+    SkillAction mouseAimAction_ = SkillAction::None;
+    Engine::Vec2 mouseAimStart_{};
+    bool mouseAimMoved_ = false;
     bool cardinalMovement_ = false;
     bool touchInputOn_ = false;
     // The button bindings; ended first on disable, before the maps go off, so that the maps'

@@ -2,8 +2,9 @@
 """Writes the dungeon's designer data: the room node kinds, the room node graphs, the tower
 floors, the room templates of every biome (tile maps, doorways, spawn and path cells), the enemy
 kinds the templates draw from, the spawner tuning and the biome settings. Run from the repository
-root; it rewrites data/dungeon/, data/enemies/kinds/ and data/tower/ in place."""
-import json, os, uuid
+root; it rewrites data/dungeon/, data/enemies/ (but the hand-made kinds), the enemy abilities and stat
+sheets it makes, and data/tower/ in place."""
+import json, os, re, uuid
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 NS = uuid.UUID("6f1c2a9e-3b7d-4c55-9a0e-2d8f4b1c7e31")
@@ -43,22 +44,188 @@ PALETTES = {
     "Zenith": ("#2A2440", "#241F38", "#7C5CC8", "#A088E8", "#E0C8FF", "#3A2A70"),
 }
 
-# The bosses, on the looks and phases of the enemies' own kinds; rooms and elites draw those kinds.
-ENEMIES = {
-    # name: (tier, scalingFactor, lowest, highest, affinities, look)
-    "Warden": (5, 0.0, 1, 99, ["Castle", "Temple"], "Goblin"),
-    "Golem": (5, 0.0, 1, 99, ["Caves", "Desert", "Snowland"], "EmberCaster"),
-    "Hydra": (5, 0.0, 1, 99, ["Wetland", "Grassland"], "FrostWisp"),
-    "Seraph": (5, 0.0, 1, 99, ["Zenith"], "EmberCaster"),
+# The enemy roster of each biome: three ordinary kinds its rooms draw, one elite the boss rooms of
+# the elite floors may draw (elites are one list for the tower; a biome's own elite is drawn twice
+# as often there), and the boss of its throne room.
+ROSTER = {
+    "Castle": (["Goblin", "EmberCaster", "Skeleton"], "CastleKnight", "CastleWarden"),
+    "Grassland": (["Boar", "Thornling", "Bramble"], "Treant", "BriarKing"),
+    "Desert": (["Scarab", "SandMage", "Scorpion"], "Mummy", "Golem"),
+    "Snowland": (["FrostWisp", "Snowpup", "IceArcher"], "FrostKnight", "FrostTitan"),
+    "Caves": (["CaveBat", "Slime", "Crystalling"], "CaveTroll", "Broodmother"),
+    "Wetland": (["Toad", "BogWitch", "Leech"], "SwampHulk", "Hydra"),
+    "Temple": (["Sentry", "Acolyte", "Idol"], "Champion", "TempleWarden"),
+    "Zenith": (["StarWisp", "VoidBlade", "Herald"], "Archon", "Seraph"),
 }
-ROOM_POOL = ["Goblin", "EmberCaster", "FrostWisp"]
-# The one boss kind with phases and bursts so far; the others join the pools when they have theirs.
-BOSS_POOL = {biome: ["CastleWarden"] for biome in ("Castle", "Grassland", "Desert", "Snowland", "Caves", "Wetland",
-                                                 "Temple", "Zenith")}
+# Goblin, EmberCaster, FrostWisp and CastleWarden are written by hand; the rest is made here.
+
+# name: (shown name, role, tier, lowest floor, stat sheet, hp x, atk x, shape, size, colour, speed)
+# Roles: runner (quick bites), brawler (blows and a lunge), brute (slow heavy smash), caster
+# (bolts from afar, a burst up close), turret (stands and casts), boss (two phases with bursts).
+KINDS_DEF = {
+    "Skeleton": ("Skeleton", "brawler", 1, 2, "Skeleton", 1.0, 1.0, "Capsule", (0.55, 0.85), "#D8D2C0", 2.8),
+    "CastleKnight": ("Castle Knight", "brute", 3, 1, "Skeleton", 2.6, 1.0, "Box", (0.85, 1.0), "#5E6E9E", 2.4),
+    "Boar": ("Boar", "runner", 1, 1, "Goblin", 0.9, 0.9, "Box", (0.8, 0.55), "#8A5A3A", 3.8),
+    "Thornling": ("Thornling", "caster", 1, 1, "SkeletonArcher", 0.9, 0.9, "Diamond", (0.6, 0.8), "#7FB04A", 2.4),
+    "Bramble": ("Bramble", "turret", 1, 2, "FrostWisp", 1.2, 1.2, "Circle", (0.75, 0.75), "#4E7A2E", 0.0),
+    "Treant": ("Treant", "brute", 3, 1, "Slime", 2.6, 1.0, "Box", (1.0, 1.2), "#5A7A34", 2.0),
+    "Scarab": ("Scarab", "runner", 1, 1, "CaveBat", 1.0, 1.0, "Circle", (0.55, 0.55), "#3A6E8E", 4.2),
+    "SandMage": ("Sand Mage", "caster", 1, 1, "SkeletonArcher", 1.0, 1.0, "Diamond", (0.6, 0.85), "#D6B46A", 2.4),
+    "Scorpion": ("Scorpion", "brawler", 1, 2, "Goblin", 1.1, 1.0, "Diamond", (0.85, 0.6), "#A8502E", 3.2),
+    "Mummy": ("Mummy", "brute", 3, 1, "Skeleton", 2.6, 1.0, "Capsule", (0.8, 1.1), "#E6DCC0", 2.2),
+    "Snowpup": ("Snowpup", "runner", 1, 1, "Goblin", 0.9, 0.9, "Circle", (0.6, 0.6), "#F2F6FA", 3.8),
+    "IceArcher": ("Ice Archer", "caster", 1, 2, "SkeletonArcher", 1.0, 1.0, "Capsule", (0.55, 0.85), "#6FB4E8", 2.6),
+    "FrostKnight": ("Frost Knight", "brute", 3, 1, "Skeleton", 2.6, 1.0, "Box", (0.85, 1.05), "#4F86C6", 2.4),
+    "CaveBat": ("Cave Bat", "runner", 1, 1, "CaveBat", 1.0, 1.0, "Diamond", (0.7, 0.45), "#6A4E7A", 4.4),
+    "Slime": ("Slime", "brawler", 1, 1, "Slime", 1.0, 1.0, "Circle", (0.75, 0.6), "#5CC878", 2.2),
+    "Crystalling": ("Crystalling", "turret", 1, 2, "FrostWisp", 1.2, 1.2, "Diamond", (0.6, 0.9), "#6FE0D8", 0.0),
+    "CaveTroll": ("Cave Troll", "brute", 3, 1, "Slime", 2.6, 1.0, "Capsule", (1.0, 1.2), "#7A6A5A", 2.2),
+    "Toad": ("Toad", "brawler", 1, 1, "Slime", 0.9, 1.0, "Circle", (0.7, 0.55), "#6E8E3A", 3.0),
+    "BogWitch": ("Bog Witch", "caster", 1, 1, "SkeletonArcher", 1.0, 1.0, "Capsule", (0.55, 0.9), "#4A7A6A", 2.4),
+    "Leech": ("Leech", "runner", 1, 2, "CaveBat", 1.0, 1.0, "Capsule", (0.4, 0.7), "#7A2E3A", 4.0),
+    "SwampHulk": ("Swamp Hulk", "brute", 3, 1, "Slime", 2.6, 1.0, "Box", (1.0, 1.1), "#3E5E4A", 2.0),
+    "Sentry": ("Sentry", "brawler", 1, 1, "Skeleton", 1.0, 1.0, "Box", (0.6, 0.9), "#B8A070", 2.8),
+    "Acolyte": ("Acolyte", "caster", 1, 1, "SkeletonArcher", 1.0, 1.0, "Capsule", (0.55, 0.85), "#C86A4A", 2.4),
+    "Idol": ("Idol", "turret", 1, 2, "FrostWisp", 1.3, 1.2, "Box", (0.6, 0.6), "#E0C060", 0.0),
+    "Champion": ("Temple Champion", "brute", 3, 1, "Skeleton", 2.6, 1.0, "Capsule", (0.9, 1.15), "#D89A3A", 2.4),
+    "StarWisp": ("Star Wisp", "turret", 1, 1, "FrostWisp", 1.2, 1.3, "Circle", (0.6, 0.6), "#FFF0A0", 0.0),
+    "VoidBlade": ("Void Blade", "runner", 1, 1, "Goblin", 1.0, 1.1, "Diamond", (0.55, 0.9), "#8A4AE8", 4.2),
+    "Herald": ("Herald", "caster", 1, 2, "SkeletonArcher", 1.1, 1.1, "Capsule", (0.6, 0.9), "#C8B8FF", 2.6),
+    "Archon": ("Archon", "brute", 3, 1, "Skeleton", 2.6, 1.0, "Diamond", (1.0, 1.25), "#A088E8", 2.6),
+    # Bosses: the Castle Warden's sheet, scaled; they stand twice a body's size.
+    "BriarKing": ("Briar King", "boss", 5, 1, "CastleWarden", 1.0, 1.0, "Box", (1.2, 1.5), "#3E6E2A", 2.6),
+    "Golem": ("Sand Golem", "boss", 5, 1, "CastleWarden", 1.2, 0.9, "Box", (1.4, 1.5), "#B08A52", 2.2),
+    "FrostTitan": ("Frost Titan", "boss", 5, 1, "CastleWarden", 1.1, 1.0, "Capsule", (1.2, 1.6), "#A8D8F8", 2.4),
+    "Broodmother": ("Broodmother", "boss", 5, 1, "CastleWarden", 1.0, 1.1, "Diamond", (1.5, 1.2), "#5A3A6A", 2.8),
+    "Hydra": ("Hydra", "boss", 5, 1, "CastleWarden", 1.1, 1.0, "Circle", (1.5, 1.5), "#2E8E7A", 2.2),
+    "TempleWarden": ("Temple Warden", "boss", 5, 1, "CastleWarden", 1.2, 1.1, "Capsule", (1.2, 1.5), "#D0A040", 2.6),
+    "Seraph": ("Seraph", "boss", 5, 1, "CastleWarden", 1.3, 1.2, "Diamond", (1.2, 1.6), "#F0E0FF", 3.0),
+}
+# Bosses that fight from afar burst with a barrage of spells; the others with slams.
+CASTER_BOSSES = {"Hydra", "Seraph", "Broodmother"}
+STAT_FILES = {"Skeleton": "skeleton", "Goblin": "goblin", "SkeletonArcher": "skeleton_archer", "FrostWisp": "frost_wisp",
+              "Slime": "slime", "CaveBat": "cave_bat", "CastleWarden": "castle_warden"}
+BIOME_OF = {k: b for b, (kinds, elite, boss) in ROSTER.items() for k in kinds + [elite, boss]}
+ROOM_POOL = {b: kinds for b, (kinds, _, _) in ROSTER.items()}
+ELITES = [elite for (_, elite, _) in ROSTER.values()]
+BOSS_POOL = {b: [boss] for b, (_, _, boss) in ROSTER.items()}
 
 
 def enemy_address(name):
-    return ("Enemies/Kinds/" if name in ENEMIES else "Enemies/") + name
+    return "Enemies/" + name
+
+
+def snake(name):
+    return re.sub(r"(?<!^)([A-Z])", r"_\1", name).lower()
+
+
+def enemy_ability(name, shown, text, action, reach, cooldown, ranged=False, sight=False):
+    data = {"abilitySprite": "", "abilityName": shown, "abilityDescription": text, "localized": False,
+            "invokeActionPerformed": True, "executionBeforeEffects": False,
+            "targetingStrategy": {"type": "PlayerTargeting", "targetingType": 0, "targetingRange": reach,
+                                  "targetingWidth": 1, "rangeRequired": False, "rangedTarget": ranged},
+            "abilityEffects": [{"type": "AddCombatEvent", "combatEvent": 6, "enemyAction": action,
+                                "allineateWithTarget": True}],
+            "toggleable": False, "toggleableAbility": "", "cooldownTime": cooldown, "cost": 0,
+            "modifiedCombatRange": reach, "spacingBahaviour": False, "requireLineOfSight": sight}
+    write("abilities/Enemies/%s.json" % name, "Ability", "Abilities/Enemies/" + name, data, ["Ability", "Enemies"])
+    return "Abilities/Enemies/" + name
+
+
+def move(ability, weight, **extra):
+    return dict({"ability": ability, "baseWeight": weight, "levelScaler": 0}, **extra)
+
+
+def phase(address, moves, **extra):
+    write("enemies/phases/%s.json" % address.split("/")[-1], "EnemyPhase", address, dict({"moveSet": moves}, **extra),
+          ["EnemyPhase"])
+    return address
+
+
+def scaled_stats(name, base, hp_x, atk_x):
+    if hp_x == 1.0 and atk_x == 1.0:
+        return "Stats/Enemies/" + base
+    src = json.load(open(os.path.join(ROOT, "stats/enemies/%s.json" % STAT_FILES[base])))["data"]
+    for row in src["progressionStats"]:
+        factor = hp_x if row["stat"] == 0 else atk_x if row["stat"] == 1 else 1.0
+        row["levels"] = [round(v * factor, 1) for v in row["levels"]]
+    address = "Stats/Enemies/" + name
+    write("stats/enemies/%s.json" % snake(name), "EntityStatsProgressionSO", address, src, ["Stats", "EnemyStats"])
+    return address
+
+
+def shared_enemy_abilities():
+    return {
+        "bite": enemy_ability("Bite", "Bite", "A quick snap at the player.", 1, 1.2, 1.0),
+        "smash": enemy_ability("Smash", "Smash", "A slow, heavy blow that lands wide.", 3, 1.8, 3.0),
+        "spit": enemy_ability("Spit", "Spit", "A glob cast at where the player stands.", 5, 7, 0, ranged=True, sight=True),
+    }
+
+
+def enemy_kind(name, shared):
+    shown, role, tier, low, base, hp_x, atk_x, shape, size, colour, speed = KINDS_DEF[name]
+    biome = BIOME_OF[name]
+    boss = role == "boss"
+    elite = ROSTER[biome][1] == name
+    scale = 1.0
+    reach = 1.1 if boss else 0.9 if role == "brute" else 0.8
+    look = {"shape": shape, "figureSize": [size[0] * scale, size[1] * scale], "figureColor": colour,
+            "rigidbodyMass": 200 if boss else 120 if elite else 64,
+            "capsuleColliderSize": [size[0] * 0.75, size[1] * 0.75], "circleColliderRadius": min(size) * 0.45,
+            "enemyColliders": {"meleeReach": reach, "meleeRadius": 1.0 if boss or role == "brute" else 0.7,
+                               "firePoint": [0, size[1] * 0.45],
+                               "damage": {"damageType": 0, "multiplier": 1.3 if boss else 1.0, "damageVariance": 0.1,
+                                          "ranged": role in ("caster", "turret")}}}
+    if boss:
+        look.update({"bossBody": True, "prefabScale": [1, 1, 1], "statusOffset": [0, size[1] + 0.3, 0]})
+    write("enemies/looks/%s.json" % name, "EnemyPrefabConfig", "Enemies/Looks/" + name, look, ["EnemyLook"])
+    kind = {"scalingFactor": 0.0, "lowestFloorToSpawn": low, "highestFloorToSpawn": 25 if elite else 99,
+            "isHealthBarDisplayed": True, "canFlee": False, "canRecover": not boss, "canStagger": role in ("runner", "brawler"),
+            "enemyMaterializeTime": 1.0 if boss else 0.6, "enemyDematerializeTime": 1.0 if boss else 0.5,
+            "enemyID": str(uuid.uuid5(NS, "enemy/" + name)), "enemyName": shown, "enemyTier": tier,
+            "prefabConfigAddress": "Enemies/Looks/" + name, "statsProgression": scaled_stats(name, base, hp_x, atk_x),
+            "movementDetails": {"minMoveSpeed": speed, "maxMoveSpeed": speed * (1.0 if boss else 1.15)},
+            "biomeAffinities": [BIOMES.index(biome)]}
+    p = "Enemies/Phases/" + name
+    if role == "runner":
+        kind.update({"actionCooldown": 1.0, "aggroRange": 9, "chaseRange": 16, "combatRange": 1.2, "maxChaseTime": 0})
+        phases = [phase(p, [move(shared["bite"], 3), move("Abilities/Enemies/Lunge", 1, unlockMoveLevel=2)])]
+    elif role == "brawler":
+        kind.update({"actionCooldown": 1.4, "aggroRange": 8, "chaseRange": 14, "combatRange": 1.5, "maxChaseTime": 0})
+        phases = [phase(p, [move("Abilities/Enemies/Strike", 3), move("Abilities/Enemies/Lunge", 1)])]
+    elif role == "brute":
+        kind.update({"actionCooldown": 1.8, "aggroRange": 10, "chaseRange": 16, "combatRange": 1.8, "maxChaseTime": 0,
+                     "conditionImmunities": [12]})
+        phases = [phase(p, [move(shared["smash"], 2), move("Abilities/Enemies/Strike", 2),
+                            move("Abilities/Enemies/Lunge", 1)])]
+    elif role == "caster":
+        kind.update({"actionCooldown": 2.2, "aggroRange": 10, "chaseRange": 14, "combatRange": 6, "maxChaseTime": 6})
+        phases = [phase(p, [move("Abilities/Enemies/EmberBolt", 3), move("Abilities/Enemies/ScorchBurst", 1)])]
+    elif role == "turret":
+        kind.update({"stationaryBehaviour": True, "actionCooldown": 2.5, "aggroRange": 9, "combatRange": 7,
+                     "movementDetails": {"minMoveSpeed": 0, "maxMoveSpeed": 0}})
+        phases = [phase(p, [move(shared["spit"], 1), move("Abilities/Enemies/DeathBurst", 0, moveUtilityType=10)])]
+    else:
+        caster = name in CASTER_BOSSES
+        kind.update({"actionCooldown": 1.8, "aggroRange": 14, "chaseRange": 20, "combatRange": 5 if caster else 2.2,
+                     "maxChaseTime": 5, "conditionImmunities": [12]})
+        burst = enemy_ability(name + ("Barrage" if caster else "Slam"), shown + (" Barrage" if caster else " Slam"),
+                              "The boss's burst, again and again.", 11 if caster else 1, 6 if caster else 2.2, 0,
+                              ranged=caster)
+        roar = enemy_ability(name + "Roar", shown + " Roar", "The boss gathers itself for the second half of the fight.",
+                             2, 2.2, 0)
+        opener = "Abilities/Enemies/EmberBolt" if caster else "Abilities/Enemies/Strike"
+        phases = [
+            phase(p + "1", [move(opener, 3), move("Abilities/Enemies/Lunge", 1),
+                            move(burst, 1, phaseBurst=True, burstTimes=3)],
+                  unlockPhaseLevel=1, hasPhaseBurst=True, phaseBurstCooldown=12, afterBurstCooldownTime=2.5,
+                  hasSwitchPhase=True, phaseSwitchAction=roar, hpToTransitionToNextPhase=50),
+            phase(p + "2", [move(opener, 2), move("Abilities/Enemies/ScorchBurst" if caster else "Abilities/Enemies/Lunge", 2),
+                            move(burst, 1, phaseBurst=True, burstTimes=5, needPreparation=True, preparationAbility=roar)],
+                  unlockPhaseLevel=1, hasPhaseBurst=True, phaseBurstCooldown=9, afterBurstCooldownTime=2,
+                  hasSwitchPhase=False, hpToTransitionToNextPhase=0)]
+    kind["phaseAddresses"] = phases
+    write("enemies/kinds/%s.json" % name, "EnemyDetailsSO", enemy_address(name), kind, ["EnemyDetails"])
 
 
 def template(biome, name, kind, w, h, sides, features=(), spawns=(), enemies=()):
@@ -146,7 +313,7 @@ def template(biome, name, kind, w, h, sides, features=(), spawns=(), enemies=())
 
 def templates(biome):
     wet = biome in ("Wetland", "Snowland", "Caves")
-    pools = ROOM_POOL
+    pools = ROOM_POOL[biome]
     bosses = BOSS_POOL[biome]
     template(biome, "Entrance", "Entrance", 14, 12, "NESW", [("rug", 6, 5, 2, 2)], spawns=[(7, 6), (4, 4), (9, 7)])
     template(biome, "CorridorNS", "CorridorNS", 5, 8, "NS")
@@ -181,12 +348,9 @@ def main():
     write("dungeon/RoomNodeTypes.json", "RoomNodeTypeListSO", "Dungeon/RoomNodeTypes", {"list": KINDS}, ["Dungeon"])
     for biome in BIOMES:
         templates(biome)
-    for name, (tier, scaling, low, high, affinities, look) in ENEMIES.items():
-        base = json.load(open(os.path.join(ROOT, "enemies/kinds/%s.json" % look)))["data"]
-        base.update({"enemyID": str(uuid.uuid5(NS, "boss/" + name)), "enemyName": name, "scalingFactor": scaling,
-                     "enemyTier": tier, "lowestFloorToSpawn": low, "highestFloorToSpawn": high,
-                     "biomeAffinities": [BIOMES.index(b) for b in affinities]})
-        write("enemies/kinds/%s.json" % name, "EnemyDetailsSO", enemy_address(name), base, ["EnemyKind"])
+    shared = shared_enemy_abilities()
+    for name in KINDS_DEF:
+        enemy_kind(name, shared)
     C = "Corridor"
     graph("Small_A", [("Entrance", "Entrance", ["C1"]), ("C1", C, ["Room1"]), ("Room1", "Room", ["C2"]),
                       ("C2", C, ["Room2"]), ("Room2", "Room", ["C3"]), ("C3", C, ["Boss"]), ("Boss", "BossRoom", [])])
@@ -220,7 +384,7 @@ def main():
     write("dungeon/EnemySpawner.json", "EnemySpawnerSettings", "Dungeon/EnemySpawner", {
         "numberOfBossesByFloor": [1 if f < 25 else 2 for f in range(100)],
         "bossSpawnMultiple": 5,
-        "eliteEnemies": [enemy_address(e) for e in ROOM_POOL],
+        "eliteEnemies": [enemy_address(e) for e in ELITES],
         "numberOfElitesByFloor": [2 if f < 10 else 3 for f in range(100)],
         "lastFloorToSpawnElites": 25, "spawnDummies": False, "dummyEnemy": "", "dummyNumber": 1}, ["Dungeon"])
     write("dungeon/BiomeSettings.json", "BiomeSettings", "Dungeon/BiomeSettings", {

@@ -14,10 +14,12 @@ enum class Ease : std::uint8_t {
     Default = OutQuad,
 };
 
-// Inline: the tween update calls it for every tween every frame.
-inline float Evaluate(Ease ease, float t) {
-    if (t <= 0.f) return 0.f;
-    if (t >= 1.f) return 1.f;
+inline bool IsKnownEase(Ease ease) { return static_cast<std::uint8_t>(ease) <= static_cast<std::uint8_t>(Ease::OutQuart); }
+
+// For t already within [0, 1], as a running tween's progress is, and an ease that is one of the
+// curves above (IsKnownEase). Every curve gives exactly 0 at 0 and 1 at 1, so this agrees with
+// Evaluate there without its clamps.
+inline float EvaluateKnown(Ease ease, float t) {
     float u = 1.f - t;
     switch (ease) {
         case Ease::Linear: return t;
@@ -27,7 +29,14 @@ inline float Evaluate(Ease ease, float t) {
         case Ease::InCubic: return t * t * t;
         case Ease::OutQuart: return 1.f - u * u * u * u;
     }
-    return t;
+    __builtin_unreachable();
+}
+
+// Inline: the tween update calls it for every tween every frame.
+inline float Evaluate(Ease ease, float t) {
+    if (t <= 0.f) return 0.f;
+    if (t >= 1.f) return 1.f;
+    return IsKnownEase(ease) ? EvaluateKnown(ease, t) : t;
 }
 
 }  // namespace Duskreach::Engine

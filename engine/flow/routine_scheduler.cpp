@@ -93,7 +93,8 @@ struct RoutineScheduler::Impl {
         std::size_t count = 0;
         bool sorted = true;  // by order, kept as they are added so a pass need not look
         std::uint64_t lastOrder = 0;
-        bool HasRoom() const { return count < items.size(); }
+        std::size_t room = 0;  // items.size(), at hand
+        bool HasRoom() const { return count < room; }
         void Add(const Due& d) {  // with room
             std::uint64_t order = d.order();
             if (order < lastOrder) sorted = false;
@@ -101,7 +102,10 @@ struct RoutineScheduler::Impl {
             items[count++] = d;
         }
         void Push(const Due& d) {
-            if (!HasRoom()) items.resize(std::max<std::size_t>(64, items.size() * 2));
+            if (!HasRoom()) {
+                items.resize(std::max<std::size_t>(64, items.size() * 2));
+                room = items.size();
+            }
             Add(d);
         }
         Due* begin() { return items.data(); }
@@ -116,6 +120,7 @@ struct RoutineScheduler::Impl {
         }
         void swap(DueList& other) {
             items.swap(other.items);
+            std::swap(room, other.room);
             std::swap(count, other.count);
             std::swap(sorted, other.sorted);
             std::swap(lastOrder, other.lastOrder);
@@ -183,16 +188,20 @@ struct RoutineScheduler::Impl {
     std::vector<Due> due;
     DueList nextBatch;
     std::vector<RoutineFrame> graveyard;
+    bool buried = false;  // the graveyard holds a frame
     std::vector<RoutineFrame> spareGraveyard;
     int resumeDepth = 0;
     std::uint32_t current = kNone;
-    Record* currentRecord = nullptr;  // current's record, for the waits it makes
+    // current's record while a frame pass of its own segment runs it, for its one-frame wait
+    // straight into the next pass; none otherwise.
+    Record* currentRecord = nullptr;
     int runningSegment = -1;
     // While a Frame or Unscaled pass runs: its segment and its next-pass list, for the one-frame
     // waits of the routines it resumes.
     int framePassSegment = -1;
     DueList* framePassNext = nullptr;
     std::int64_t framePassTick = 0;
+    double framePassNextTick = 0.0;  // framePassTick + 1, the target of those waits
     std::int64_t slowPasses = 0;
     double slowAccumulator = 0.0;
     double lastSlowTime = 0.0;
@@ -440,19 +449,44 @@ struct RoutineScheduler::Impl {
         r.wait = WaitKind::None;
         ++r.waitSerial;
         RoutineFrame frame = r.frame;
-        std::uint32_t generation = r.generation;
         std::uint32_t previous = current;
         Record* previousRecord = currentRecord;
         current = slot;
-        currentRecord = &r;
+        currentRecord = static_cast<int>(r.segment) == framePassSegment ? &r : nullptr;
         ++resumeDepth;
         frame.resume();
         --resumeDepth;
         current = previous;
         currentRecord = previousRecord;
-        // A frame killed while it ran waits in the graveyard, so it can still be asked.
-        if (frame.done() && r.alive && r.generation == generation) End(slot, !frame.promise().failed_);
-        if (resumeDepth == 0 && !graveyard.empty()) FlushGraveyard();
+        AfterResume(slot, r, frame);
+    }
+
+    // A frame killed while it ran waits in the graveyard, so it can still be asked; a record
+    // still holding the frame is its own (a frame in the graveyard is not freed, so no other
+    // routine can have its address).
+    void AfterResume(std::uint32_t slot, Record& r, RoutineFrame frame) {
+        if (frame.done() && r.alive && r.frame == frame) End(slot, !frame.promise().failed_);
+        if (buried && resumeDepth == 0) FlushGraveyard();
+    }
+
+    // Run for a pass's own walk, with nothing running around it: the running routine and the
+    // resume depth are left as they are during a resume between resumes (the walk reads nothing
+    // in between) and put back when the walk ends, or before anything else runs. In a frame
+    // pass every record it runs is of the pass's segment.
+    void RunDue(std::uint32_t slot, Record& r, std::uint32_t outer, Record* outerRecord, bool framely) {
+        r.wait = WaitKind::None;
+        ++r.waitSerial;
+        RoutineFrame frame = r.frame;
+        current = slot;
+        currentRecord = framely ? &r : nullptr;
+        frame.resume();
+        if (frame.done() || buried) [[unlikely]] {
+            current = outer;
+            currentRecord = outerRecord;
+            --resumeDepth;
+            AfterResume(slot, r, frame);
+            ++resumeDepth;
+        }
     }
 
     void FlushGraveyard() {
@@ -461,6 +495,7 @@ struct RoutineScheduler::Impl {
             for (RoutineFrame f : spareGraveyard) f.destroy();
             spareGraveyard.clear();
         }
+        buried = false;
     }
 
     // Ends a record: completed, or killed (with its child). Waiters of a completed routine in
@@ -513,10 +548,12 @@ struct RoutineScheduler::Impl {
         RoutineFrame frame = done.frame;
         done.frame = {};
         records.Release(slot);
-        if (frame.done() || resumeDepth == 0)
+        if (frame.done() || resumeDepth == 0) {
             frame.destroy();
-        else
+        } else {
             graveyard.push_back(frame);
+            buried = true;
+        }
         for (std::size_t i = 0; i < immediate.size(); ++i) {
             Record& w = Rec(immediate[i]);
             if (w.alive && w.waitSerial == serials[i]) Run(immediate[i]);
@@ -685,6 +722,7 @@ struct RoutineScheduler::Impl {
         const int outerSegment = std::exchange(framePassSegment, framely ? static_cast<int>(which) : -1);
         DueList* const outerNext = std::exchange(framePassNext, framely ? &s.next : nullptr);
         const std::int64_t outerTick = std::exchange(framePassTick, tick);
+        const double outerNextTick = std::exchange(framePassNextTick, static_cast<double>(tick + 1));
         due.clear();
 
         nextBatch.swap(s.next);
@@ -725,10 +763,14 @@ struct RoutineScheduler::Impl {
         auto byOrder = [](const Due& a, const Due& b) { return a.order() < b.order(); };
         if (!nextBatch.sorted) std::sort(nextBatch.begin(), nextBatch.end(), byOrder);
         if (!std::is_sorted(due.begin(), due.end(), byOrder)) std::sort(due.begin(), due.end(), byOrder);
-        auto runIfValid = [this](const Due& d) {
+        // An ended record's serial moved on when it ended, so the serial alone tells.
+        const std::uint32_t outer = current;
+        Record* const outerRecord = currentRecord;
+        auto runIfValid = [this, outer, outerRecord, framely](const Due& d) {
             Record& r = *d.record;
-            if (r.alive && r.waitSerial == d.serial) Run(d.slot, r);
+            if (r.waitSerial == d.serial) RunDue(d.slot, r, outer, outerRecord, framely);
         };
+        ++resumeDepth;
         if (due.empty()) {
             for (const Due& d : nextBatch) runIfValid(d);
         } else {
@@ -737,12 +779,16 @@ struct RoutineScheduler::Impl {
                 runIfValid(fromNext ? nextBatch[i++] : due[j++]);
             }
         }
+        --resumeDepth;
+        current = outer;
+        currentRecord = outerRecord;
         nextBatch.clear();
         s.inPass = false;
         runningSegment = -1;
         framePassSegment = outerSegment;
         framePassNext = outerNext;
         framePassTick = outerTick;
+        framePassNextTick = outerNextTick;
         FlushGraveyard();
         Compact(s.frames);
         Compact(s.seconds);
@@ -816,11 +862,10 @@ void RoutineScheduler::OnOwnerStopped(LifetimeId owner, bool destroyed) { impl_-
 void RoutineScheduler::SuspendFrames(RoutineFrame frame, int count) {
     Impl& m = *impl_;
     // Most often: a routine resumed by a frame pass waiting for the next one, straight into it.
-    if (Impl::Record* c = m.currentRecord; count == 1 && c && c->frame == frame &&
-                                           static_cast<int>(c->segment) == m.framePassSegment && !c->paused &&
+    if (Impl::Record* c = m.currentRecord; count == 1 && c && c->frame == frame && !c->paused &&
                                            m.framePassNext->HasRoom()) {
         c->wait = WaitKind::Frames;
-        c->target = static_cast<double>(m.framePassTick + 1);
+        c->target = m.framePassNextTick;
         m.framePassNext->Add({c, m.current, ++c->waitSerial});
         return;
     }

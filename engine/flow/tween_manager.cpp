@@ -25,22 +25,26 @@ enum class Kind : std::uint8_t { Value, Sequence, Callback };
 }  // namespace
 
 struct TweenManager::Impl {
-    // Aligned so that what a frame reads of a value tween spans two cache lines.
+    // The slow half of a tween: what a state change, a sequence or an end reads. A running value
+    // tween's frame reads its Entry and, of this, only the setter at the start of the record.
     struct alignas(64) Record {
-        // Read every frame.
-        double elapsed = 0.0;  // on its own timeline, delay included
+        InlineFunction<void(const TweenValue&)> setter;
+        double elapsed = 0.0;  // on its own timeline, delay included; a gliding entry's is newer
         // A started value tween of some length glides while elapsed + tolerance stays under
         // this (its whole length, or endless); minus infinity for everything else.
         double glideUntil = -std::numeric_limits<double>::infinity();
         std::int64_t createdFrame = 0;
         std::uint32_t generation = 0;
         std::uint32_t parent = kNone;  // the sequence it is a piece of
+        std::uint32_t slot = kNone;
+        std::uint32_t entry = kNone;  // its place in the update list, while it has one
         float delay = 0.f;
         float duration = 0.f;  // of one loop
         int loops = 1;         // -1: endless
         Kind kind = Kind::Value;
         LoopType loopType = LoopType::Restart;
         Ease ease = Ease::Default;
+        std::uint8_t lanes = 4;  // of the value its setter reads
         bool alive = false;
         bool started = false;
         bool paused = false;
@@ -48,7 +52,6 @@ struct TweenManager::Impl {
         bool busy = false;  // being advanced: a kill waits for the advance to return
         bool pendingKill = false;
         bool pendingComplete = false;
-        InlineFunction<void(const TweenValue&)> setter;
         TweenValue from;
         TweenValue to;
         // Sequences: the playhead within the current loop, after the ease.
@@ -71,9 +74,26 @@ struct TweenManager::Impl {
         std::uint32_t ownerPrev = kNone;
         std::uint32_t ownerNext = kNone;
     };
+    // A top-level tween in the update list. A gliding one (a started value tween of some length,
+    // playing, short of its end) carries copies of all its frame needs, so most frames read
+    // nothing else; any change of state that could stop it gliding turns it back to Slow first,
+    // handing its time back to the record.
+    enum class State : std::uint8_t { Slow, Glide, Gone };
+    // How a glide makes the value: the first float only, all four, or all four a loop further on.
+    enum class Sum : std::uint8_t { One, Four, Incremental };
     struct Entry {
-        std::uint32_t slot;
-        std::uint32_t generation;
+        double elapsed = 0.0;
+        double glideUntil = 0.0;
+        double delay = 0.0;     // the record's, widened once
+        double duration = 0.0;  // the record's, widened once
+        TweenValue from;
+        TweenValue delta;  // to - from
+        Record* record = nullptr;
+        State state = State::Slow;
+        bool unscaled = false;
+        Ease ease = Ease::Default;
+        Sum sum = Sum::Four;
+        std::uint8_t flip = 0;  // 1 for yoyo: masks the loop's parity
     };
     struct Waiter {
         std::uint32_t slot;
@@ -87,8 +107,13 @@ struct TweenManager::Impl {
     TweenManager& self;
     SlotArena<Record, kChunkBits> records;
     std::size_t live = 0;
-    std::vector<Entry> active;  // top-level tweens in creation order
+    std::vector<Entry> active;  // top-level tweens in creation order, the ended ones Gone
+    std::size_t gone = 0;       // Gone entries in it, swept at the end of a frame's pass
     std::vector<Waiter> waiters;
+    const Record* gliding = nullptr;  // the record whose setter a glide is running
+    // Counts what can move an entry or change its state, so a glide can tell after the setter
+    // whether its entry may have changed without looking.
+    std::uint64_t listChanges = 0;
 
     Record& Rec(std::uint32_t slot) { return records[slot]; }
     const Record& Rec(std::uint32_t slot) const { return records[slot]; }
@@ -103,6 +128,7 @@ struct TweenManager::Impl {
         std::uint32_t generation = r.generation;
         r = Record{};
         r.generation = generation;
+        r.slot = slot;
         r.alive = true;
         r.kind = kind;
         r.createdFrame = world.clock().frameCount;
@@ -134,7 +160,69 @@ struct TweenManager::Impl {
         r.ease = ease;
         r.unscaled = unscaled;
         if (Object* o = owner.get()) records.LinkOwner(slot, o->lifetimeId());
-        active.push_back({slot, r.generation});
+        r.entry = static_cast<std::uint32_t>(active.size());
+        active.push_back({});
+        active.back().record = &r;
+        ++listChanges;
+    }
+
+    // The update list ------------------------------------------------------------------------
+
+    // Busy, or the one gliding now (whose record is not marked, to keep a glide off it).
+    bool Busy(const Record& r) const { return r.busy || &r == gliding; }
+
+    // Stops a gliding entry gliding: its time goes back to the record, and the next pass takes
+    // it the long way (and may let it glide again).
+    void StopGliding(Record& r) {
+        if (r.entry == kNone) return;
+        Entry& e = active[r.entry];
+        if (e.state != State::Glide) return;
+        r.elapsed = e.elapsed;
+        e.state = State::Slow;
+        ++listChanges;
+    }
+
+    // Out of the update list: ended, or a piece of a sequence now.
+    void Drop(Record& r) {
+        if (r.entry == kNone) return;
+        active[r.entry].state = State::Gone;
+        r.entry = kNone;
+        ++gone;
+        ++listChanges;
+    }
+
+    void MaybeGlide(Entry& e) {
+        const Record& r = *e.record;
+        // A glide skips the delay test (time only goes forward while it glides) and the setter
+        // test.
+        if (!(r.glideUntil > -std::numeric_limits<double>::infinity()) || r.paused || r.busy || r.pendingKill ||
+            !r.alive || r.parent != kNone || !(r.elapsed >= r.delay) || !r.setter || !IsKnownEase(r.ease))
+            return;
+        e.elapsed = r.elapsed;
+        e.glideUntil = r.glideUntil;
+        e.delay = r.delay;
+        e.duration = r.duration;
+        e.from = r.from;
+        for (int i = 0; i < 4; ++i) e.delta.v[i] = r.to.v[i] - r.from.v[i];
+        e.unscaled = r.unscaled;
+        e.ease = r.ease;
+        e.sum = r.loopType == LoopType::Incremental ? Sum::Incremental : r.lanes == 1 ? Sum::One : Sum::Four;
+        e.flip = r.loopType == LoopType::Yoyo ? 1 : 0;
+        e.state = State::Glide;
+    }
+
+    void Sweep() {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < active.size(); ++i) {
+            if (active[i].state == State::Gone) continue;
+            if (kept != i) {
+                active[kept] = active[i];
+                active[kept].record->entry = static_cast<std::uint32_t>(kept);
+            }
+            ++kept;
+        }
+        active.resize(kept);
+        gone = 0;
     }
 
     // Timing -------------------------------------------------------------------------------
@@ -296,6 +384,7 @@ struct TweenManager::Impl {
         Record& r = Rec(slot);
         if (!r.alive) return;
         r.alive = false;
+        Drop(r);
         std::uint32_t generation = r.generation++;
         for (std::uint32_t c = r.firstChild; c != kNone;) {
             std::uint32_t next = Rec(c).next;
@@ -339,7 +428,8 @@ struct TweenManager::Impl {
 
     void Kill(std::uint32_t slot, bool complete) {
         Record& r = Rec(slot);
-        if (r.busy) {
+        StopGliding(r);
+        if (Busy(r)) {
             r.pendingKill = true;
             r.pendingComplete = r.pendingComplete || complete;
             return;
@@ -383,45 +473,82 @@ struct TweenManager::Impl {
         r.elapsed = t;
     }
 
-    bool Current(const Entry& e) const {
-        const Record& r = Rec(e.slot);
-        return r.alive && r.generation == e.generation && r.parent == kNone;
+    // Update's walk over one entry the long way: as it was made, paused, waiting out its delay,
+    // about to end, or changed during the pass.
+    void StepSlowly(std::size_t i, std::int64_t frame, const double* steps) {
+        Record& r = *active[i].record;
+        const std::uint32_t slot = r.slot;
+        if (!r.paused && r.createdFrame != frame) {
+            double t = r.elapsed + steps[r.unscaled ? 1 : 0];
+            if (Glides(r, t)) {
+                r.busy = true;  // the setter may kill it: that waits for the setter to return
+                Glide(r, t);
+                r.busy = false;
+                if (r.pendingKill) {
+                    r.busy = true;
+                    Settle(slot, false);
+                }
+            } else {
+                Step(slot, t);
+            }
+        }
+        if (active[i].state == State::Slow) MaybeGlide(active[i]);
     }
 
     void Update() {
         const Clock& clock = world.clock();
-        std::int64_t frame = clock.frameCount;
-        // Tweens made by callbacks during the pass are appended and wait for the next frame. Ended
-        // entries are dropped in the same walk; one ended by a later callback goes next frame.
+        const std::int64_t frame = clock.frameCount;
+        // Tweens made by callbacks during the pass are appended and wait for the next frame. An
+        // entry ended meanwhile is Gone and skipped; the Gone ones are swept once they pile up.
         const double steps[2] = {clock.deltaTime, clock.unscaledDeltaTime};
-        std::size_t kept = 0;
         const std::size_t count = active.size();
+        // Time going back (a clock set by hand) takes every tween the long way.
+        if (!(steps[0] >= 0.0 && steps[1] >= 0.0))
+            for (std::size_t i = 0; i < count; ++i)
+                if (active[i].state == State::Glide) StopGliding(*active[i].record);
         for (std::size_t i = 0; i < count; ++i) {
-            Entry e = active[i];
-            if (!Current(e)) continue;
-            Record& r = Rec(e.slot);
-            if (!r.paused && r.createdFrame != frame) {
-                double t = r.elapsed + steps[r.unscaled ? 1 : 0];
-                if (Glides(r, t)) {
-                    r.busy = true;  // the setter may kill it: that waits for the setter to return
-                    Glide(r, t);
-                    r.busy = false;
-                    if (!r.pendingKill) {
-                        active[kept++] = e;
-                        continue;
+            Entry* e = &active[i];
+            if (e->state == State::Glide) {
+                const double t = e->elapsed + steps[e->unscaled ? 1 : 0];
+                if (t + kTimeTolerance < e->glideUntil) {
+                    double loops = (t - e->delay) / e->duration;
+                    auto whole = static_cast<std::int64_t>(loops);  // floor: loops >= 0
+                    double progress = loops - static_cast<double>(whole);
+                    if (whole & e->flip) progress = 1.0 - progress;
+                    float eased = EvaluateKnown(e->ease, static_cast<float>(progress));
+                    TweenValue out;
+                    if (e->sum == Sum::One) {
+                        out.v[0] = e->from.v[0] + e->delta.v[0] * eased;
+                    } else if (e->sum == Sum::Four) {
+                        for (int k = 0; k < 4; ++k) out.v[k] = e->from.v[k] + e->delta.v[k] * eased;
+                    } else {
+                        auto loop = static_cast<float>(static_cast<int>(whole));
+                        for (int k = 0; k < 4; ++k) out.v[k] = (e->from.v[k] + e->delta.v[k] * loop) + e->delta.v[k] * eased;
                     }
-                    r.busy = true;
-                    Settle(e.slot, false);
-                } else {
-                    Step(e.slot, t);
+                    e->elapsed = t;
+                    Record& r = *e->record;
+                    const std::uint64_t seen = listChanges;
+                    gliding = &r;  // the setter may kill it: that waits for the setter to return
+                    r.setter(out);
+                    gliding = nullptr;
+                    if (listChanges == seen) continue;
+                    e = &active[i];  // the setter may have made tweens, moving the list
+                    if (e->state != State::Slow) continue;
+                    // Paused or killed by the setter (which handed its time back): the rest the
+                    // long way, as a glide that was never an entry's would have gone.
+                    if (r.pendingKill) {
+                        r.busy = true;
+                        Settle(r.slot, false);
+                    }
+                    continue;
                 }
-                if (!Current(e)) continue;
+                StopGliding(*e->record);
+            } else if (e->state == State::Gone) {
+                continue;
             }
-            active[kept++] = e;
+            StepSlowly(i, frame, steps);
         }
-        // Those made meanwhile were appended past the walk; they stay, untouched this frame.
-        for (std::size_t i = count; i < active.size(); ++i) active[kept++] = active[i];
-        active.resize(kept);
+        if (gone > 0 && gone * 4 >= active.size()) Sweep();
     }
 
     // Building sequences ---------------------------------------------------------------------
@@ -461,7 +588,8 @@ struct TweenManager::Impl {
 
 TweenManager::TweenManager(World& world) : impl_(std::make_unique<Impl>(world, *this)) {
     impl_->records.Reserve(kCapacity);
-    impl_->active.reserve(kCapacity);
+    // Room for the Gone entries a pass leaves before they are swept.
+    impl_->active.reserve(kCapacity + kCapacity / 2);
     impl_->waiters.reserve(64);
 }
 
@@ -469,7 +597,7 @@ TweenManager::~TweenManager() = default;
 
 Tween TweenManager::CreateValue(TweenValue from, TweenValue to, InlineFunction<TweenValue()> getter,
                                 InlineFunction<void(const TweenValue&)> setter, float duration,
-                                const TweenSettings& settings) {
+                                const TweenSettings& settings, int lanes) {
     std::uint32_t slot = impl_->Allocate(Kind::Value);
     Impl::Record& r = impl_->Rec(slot);
     r.from = from;
@@ -478,6 +606,7 @@ Tween TweenManager::CreateValue(TweenValue from, TweenValue to, InlineFunction<T
     r.hasGetter = static_cast<bool>(r.getter);
     r.setter = std::move(setter);
     r.duration = std::max(0.f, duration);
+    r.lanes = static_cast<std::uint8_t>(std::clamp(lanes, 1, 4));
     impl_->SetUp(slot, settings.delay, settings.loops, settings.loopType, settings.ease, settings.unscaled, settings.owner);
     return impl_->MakeTween(slot);
 }
@@ -493,9 +622,8 @@ Sequence TweenManager::CreateSequence(const SequenceSettings& settings) {
 
 void TweenManager::KillAll(bool complete) {
     for (std::size_t i = 0; i < impl_->active.size(); ++i) {
-        Impl::Entry e = impl_->active[i];
-        const Impl::Record& r = impl_->Rec(e.slot);
-        if (r.alive && r.generation == e.generation && r.parent == kNone) impl_->Kill(e.slot, complete);
+        const Impl::Entry& e = impl_->active[i];
+        if (e.state != Impl::State::Gone) impl_->Kill(e.record->slot, complete);
     }
 }
 
@@ -511,7 +639,7 @@ void TweenManager::OnOwnerStopped(LifetimeId owner, bool destroyed) {
     if (!destroyed || m.records.FirstOwnedBy(owner) == kNone) return;
     while (true) {
         std::uint32_t s = m.records.FirstOwnedBy(owner);
-        while (s != kNone && (m.Rec(s).owner != owner || m.Rec(s).busy)) s = m.Rec(s).ownerNext;
+        while (s != kNone && (m.Rec(s).owner != owner || m.Busy(m.Rec(s)))) s = m.Rec(s).ownerNext;
         if (s == kNone) break;
         m.End(s, false);
     }
@@ -528,7 +656,10 @@ bool TweenManager::IsPaused(const Tween& tween) const {
 }
 
 void TweenManager::SetPaused(const Tween& tween, bool paused) {
-    if (Impl::Record* r = impl_->Find(tween)) r->paused = paused;
+    Impl::Record* r = impl_->Find(tween);
+    if (!r) return;
+    if (paused) impl_->StopGliding(*r);
+    r->paused = paused;
 }
 
 void TweenManager::Kill(const Tween& tween, bool complete) {
@@ -575,6 +706,7 @@ void TweenManager::Add(Sequence& sequence, const Tween& tween, float at, bool ap
         p->loops = 1;
     }
     impl_->records.UnlinkOwner(tween.slot_);
+    impl_->Drop(*p);
     double start = append ? q->duration : join ? q->lastStart : std::max(0.0, static_cast<double>(at));
     impl_->Place(sequence.slot_, tween.slot_, start);
 }

@@ -33,9 +33,11 @@ public:
     LifetimeId lifetimeId() const { return lifetime_.id(); }
 
     // The value tween every other one is built on. With a getter the start value is read when
-    // the tween starts; without one it is `from`.
+    // the tween starts; without one it is `from`. A setter that reads only the first `lanes`
+    // floats may be handed zeros in the others.
     Tween CreateValue(TweenValue from, TweenValue to, InlineFunction<TweenValue()> getter,
-                      InlineFunction<void(const TweenValue&)> setter, float duration, const TweenSettings& settings);
+                      InlineFunction<void(const TweenValue&)> setter, float duration, const TweenSettings& settings,
+                      int lanes = 4);
     Sequence CreateSequence(const SequenceSettings& settings);
 
     void KillAll(bool complete = false);

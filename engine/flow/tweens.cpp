@@ -24,7 +24,7 @@ Tween ObjectTween(Object& o, T to, float duration, TweenSettings& settings, Get 
         [h, set](const TweenValue& v) {
             if (Object* p = h.get()) set(*p, Traits::Unpack(v));
         },
-        duration, Owned(o, settings));
+        duration, Owned(o, settings), Traits::kLanes);
 }
 
 }  // namespace

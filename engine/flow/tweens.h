@@ -21,21 +21,25 @@ struct TweenTraits {
 };
 template <>
 struct TweenTraits<float> {
+    static constexpr int kLanes = 1;
     static TweenValue Pack(float x) { return {{x, 0.f, 0.f, 0.f}}; }
     static float Unpack(const TweenValue& v) { return v.v[0]; }
 };
 template <>
 struct TweenTraits<Vec2> {
+    static constexpr int kLanes = 2;
     static TweenValue Pack(Vec2 x) { return {{x.x, x.y, 0.f, 0.f}}; }
     static Vec2 Unpack(const TweenValue& v) { return {v.v[0], v.v[1]}; }
 };
 template <>
 struct TweenTraits<Vec3> {
+    static constexpr int kLanes = 3;
     static TweenValue Pack(Vec3 x) { return {{x.x, x.y, x.z, 0.f}}; }
     static Vec3 Unpack(const TweenValue& v) { return {v.v[0], v.v[1], v.v[2]}; }
 };
 template <>
 struct TweenTraits<Color> {
+    static constexpr int kLanes = 4;
     static TweenValue Pack(Color x) { return {{x.r, x.g, x.b, x.a}}; }
     static Color Unpack(const TweenValue& v) { return {v.v[0], v.v[1], v.v[2], v.v[3]}; }
 };
@@ -50,7 +54,7 @@ public:
         using Traits = TweenTraits<T>;
         return Manager().CreateValue(Traits::Pack(from), Traits::Pack(to), nullptr,
                                      [s = std::forward<Set>(set)](const TweenValue& v) { s(Traits::Unpack(v)); },
-                                     duration, settings);
+                                     duration, settings, Traits::kLanes);
     }
 
     // From the getter's value when the tween starts to `to`.
@@ -60,7 +64,7 @@ public:
         return Manager().CreateValue(Traits::Pack(T{}), Traits::Pack(to),
                                      [g = std::forward<Get>(get)]() { return Traits::Pack(g()); },
                                      [s = std::forward<Set>(set)](const TweenValue& v) { s(Traits::Unpack(v)); },
-                                     duration, settings);
+                                     duration, settings, Traits::kLanes);
     }
 
     // Only the alpha of a colour read and written through a getter and a setter.
@@ -73,7 +77,7 @@ public:
                 c.a = v.v[0];
                 s(c);
             },
-            duration, settings);
+            duration, settings, 1);
     }
 
     static Sequence CreateSequence(const SequenceSettings& settings = {});

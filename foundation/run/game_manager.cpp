@@ -1,6 +1,8 @@
 // The run controller: creation, scene start, the per-frame state table and the floor flow.
 #include "foundation/run/game_manager.h"
 
+#include "player/dungeon_map.h"
+
 #include "dungeon/biome_manager.h"
 #include "dungeon/dungeon_builder.h"
 #include "dungeon/dungeon_level_so.h"
@@ -228,6 +230,7 @@ void GameManager::HandleTab() {
 void GameManager::DisplayDungeonOverviewMap() {
     if (gameMessageOn) return;
     GameStaticEvents::InvokeUIActionEvent(UIActionType::Open);
+    if (Cameras::DungeonMap* map = Cameras::DungeonMap::Instance(); map && !map->MapOpened()) map->DisplayDungeonOverviewMap();
 }
 
 // Hub handlers.

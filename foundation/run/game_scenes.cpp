@@ -13,6 +13,7 @@
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "engine/render/follow_camera.h"
 #include "enemies/effects/enemy_effect_kinds.h"
 #include "enemies/enemy_template.h"
@@ -34,10 +35,19 @@
 #include "meta/statistics_manager.h"
 #include "meta/town_scene_manager.h"
 #include "player/camera_target.h"
+#include "player/dungeon_map.h"
+#include "player/minimap.h"
+#include "dungeon/instantiated_room.h"
+#include "dungeon/room.h"
+#include "dungeon/room_node_type.h"
+#include "dungeon/utils.h"
+#include "enemies/enemy.h"
 #include "ui/game_tips.h"
+#include "ui/player_touch_controls.h"
 #include "ui/player_touch_controls_layout.h"
 #include "ui/skill_upgrade_layout.h"
 #include "ui/revive_menu_ui.h"
+#include "ui/run_hud_layout.h"
 
 namespace Duskreach::Foundation {
 
@@ -150,6 +160,42 @@ Engine::ObjectTemplate TownScene() {
             }};
 }
 
+// The minimap and the floor map, with what they need of the enemies and the rooms.
+Cameras::DungeonMap& BuildRunMaps(Engine::Object& root, GameManager& run) {
+    Cameras::Minimap& minimap = Cameras::BuildMinimap(root);
+    minimap.enemyObject = [](Engine::Handle<Enemies::Enemy> enemy) -> Engine::Object* {
+        Enemies::Enemy* e = enemy.get();
+        return e ? &e->object() : nullptr;
+    };
+    Cameras::DungeonMap& map = Cameras::BuildDungeonMap(root);
+    map.minimapUI = &minimap.object();
+    Engine::Handle<GameManager> manager = &run;
+    map.rooms.messageOn = [manager] { return manager && manager->MessageOn(); };
+    map.rooms.fade = [manager](float from, float to, float seconds, Engine::Color colour) -> Engine::Routine {
+        if (GameManager* m = manager.get()) return m->Fade(from, to, seconds, colour);
+        return {};
+    };
+    map.rooms.activateRoomsForDisplay = [] {
+        Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
+        if (!builder) return;
+        for (const auto& [id, room] : builder->dungeonBuilderRoomDictionary)
+            if (room)
+                if (Dungeon::InstantiatedRoom* placed = room->instantiatedRoom.get()) placed->object().SetActive(true);
+    };
+    map.rooms.travelRoomOf = [](const Engine::Collider& collider) -> Engine::Handle<Dungeon::Room> {
+        auto* placed = collider.object().GetComponentInParent<Dungeon::InstantiatedRoom>();
+        Dungeon::Room* room = placed ? placed->room.get() : nullptr;
+        if (!room) return nullptr;
+        const bool entrance = room->roomNodeType && room->roomNodeType->isEntrance;
+        if (entrance || (room->isClearedOfEnemies && room->isPreviouslyVisited)) return room;
+        return nullptr;
+    };
+    map.rooms.spawnPositionNearest = [](Engine::Vec3 point) {
+        return Dungeon::Utils::GetSpawnPositionNearestToPlayer(point).value_or(point);
+    };
+    return map;
+}
+
 Engine::ObjectTemplate RunScene(Floors floors) {
     return {"MainGameScene", [floors = std::move(floors)](Engine::Object& root) {
                 Engine::World& world = root.world();
@@ -194,9 +240,12 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 run.reviveMenu = &revive;
                 run.inputManager = &inventoryInput;
                 BuildRunScreens(world, run);
-                UI::BuildPlayerTouchControls(world);
+                UI::BuildRunHud(world);
+                UI::PlayerTouchControls& touchControls = UI::BuildPlayerTouchControls(world);
                 UI::BuildSkillUpgradeWindow(world);
                 Cameras::BuildGameplayCamera(root);
+                Cameras::DungeonMap& map = BuildRunMaps(root, run);
+                map.uiElements.push_back(&touchControls.object());
             }};
 }
 

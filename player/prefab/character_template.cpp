@@ -15,18 +15,23 @@
 #include "combat/motion_events.h"
 #include "combat/motion_handler.h"
 #include "combat/stamina.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/sprite_renderer.h"
 #include "foundation/settings.h"
 #include "gear/gear_component.h"
+#include "player/animate_character.h"
 #include "player/character.h"
+#include "player/character_look.h"
 #include "player/character_crowd_control_states.h"
 #include "combat/character_events.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
 #include "player/prefab/attack_strikes.h"
+#include "player/skill_indicator_manager.h"
+#include "player/skill_visual_effects.h"
 
 namespace Duskreach::Player {
 
@@ -110,6 +115,7 @@ Engine::ObjectTemplate CharacterTemplate() {
                 o.AddComponent<PlayerController>();
                 o.AddComponent<CharacterSkillManager>();
                 o.AddComponent<CharacterCrowdControlStates>();
+                o.AddComponent<Engine::Animator>(CharacterAnimatorController());
                 auto& character = o.AddComponent<Character>();
                 character.criticalHpPercent = 0.25f;
                 character.shake01Percent = 0.1f;
@@ -122,6 +128,11 @@ Engine::ObjectTemplate CharacterTemplate() {
                 auto& entity = o.AddComponent<Combat::CombatEntity>();
                 entity.autoTargetsLayers = LayerMask::Only(LayerMask::NameToLayer("Enemy"));
                 MeleeHitbox(o, motion, hub, entity);
+                o.AddComponent<AnimateCharacter>();
+                o.AddComponent<CharacterLook>();
+                BuildSkillVisuals(o);
+                o.AddComponent<SkillVisualEffects>();
+                BuildSkillIndicators(o);
             }};
 }
 

@@ -5,6 +5,11 @@
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
 #include "foundation/sound_effect_so.h"
+#include "combat/combat_events.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
+
+#include <memory>
 
 #include <set>
 
@@ -159,6 +164,52 @@ TEST_F(EnemyTest, AHitRaisesItsShakeAndADeathReportsPointsAndReward) {
     e.combatEvents->InvokeTakeDamageEvent(0.f, 0, {player.stats, e.entityStats, 5, Combat::DamageType::Physical, false, false, false});
     EXPECT_EQ(points, e.Level * 4);
     EXPECT_EQ(reward, e.Level * 6);
+}
+
+}  // namespace
+}  // namespace Duskreach::Enemies
+
+namespace Duskreach::Enemies {
+namespace {
+
+// Pooled bodies dissolve in and out at every spawn and death. A new material copy per dissolve
+// piled up one material per spawn; each body now re-arms one instance of its own.
+TEST_F(EnemyTest, AThousandPooledSpawnsAndDeathsKeepTheLiveMaterialsBounded) {
+    details->enemyMaterializeTime = 0.05f;
+    details->enemyDematerializeTime = 0.05f;
+    constexpr int kBodies = 4;
+    std::vector<Enemy*> bodies;
+    for (int i = 0; i < kBodies; ++i) bodies.push_back(&Spawn());
+    std::vector<std::weak_ptr<Engine::Material>> seen;
+    auto sample = [&](Enemy& e) {
+        std::shared_ptr<Engine::Material> m = e.Sr->sharedMaterial();
+        ASSERT_NE(m, nullptr);
+        for (const auto& w : seen)
+            if (w.lock() == m) return;
+        seen.push_back(m);
+    };
+    int spawnEffects = 0;
+    Engine::Connections listening;
+    for (Enemy* e : bodies)
+        listening += e->combatEvents->OnEnableSpawnVfx.Subscribe([&](bool on) { spawnEffects += on ? 1 : 0; });
+    for (int life = 0; life < 1000 / kBodies; ++life) {
+        for (Enemy* e : bodies) {
+            if (life > 0) Dress(*e, {MakePhase({MakeMove(MakeAbility())})});
+        }
+        Frames(1);
+        for (Enemy* e : bodies) sample(*e);  // dissolving in
+        Frames(6);
+        for (Enemy* e : bodies) {
+            EXPECT_FALSE(e->Materializing);
+            e->DematerializeEnemy();
+        }
+        Frames(3);
+        for (Enemy* e : bodies) sample(*e);  // dissolving out
+        Frames(6);
+        for (Enemy* e : bodies) ASSERT_FALSE(e->object().activeSelf()) << "back in the pool, life " << life;
+    }
+    EXPECT_EQ(spawnEffects, 1000 - kBodies) << "every later spawn dissolved in through the effect";
+    EXPECT_LE(seen.size(), static_cast<std::size_t>(kBodies)) << "one dissolve material per body, not per spawn";
 }
 
 }  // namespace

@@ -22,7 +22,14 @@ TEST(EaseTest, CurvesAtChosenPoints) {
     for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutQuart}) {
         EXPECT_EQ(Evaluate(e, 0.f), 0.f);
         EXPECT_EQ(Evaluate(e, 1.f), 1.f);
+        // A running tween evaluates its curve unclamped: the ends must come out exact there too.
+        EXPECT_EQ(EvaluateKnown(e, 0.f), 0.f);
+        EXPECT_EQ(EvaluateKnown(e, 1.f), 1.f);
+        for (float t : {0.1f, 0.5f, 0.9f}) EXPECT_EQ(EvaluateKnown(e, t), Evaluate(e, t));
     }
+    // Out of the known curves (a bad number in data) stays linear.
+    EXPECT_FALSE(IsKnownEase(static_cast<Ease>(17)));
+    EXPECT_EQ(Evaluate(static_cast<Ease>(17), 0.25f), 0.25f);
 }
 
 }  // namespace

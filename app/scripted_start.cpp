@@ -1,0 +1,70 @@
+#include "app/scripted_start.h"
+
+#include "dungeon/dungeon_builder.h"
+#include "dungeon/room.h"
+#include "dungeon/room_node_type.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "foundation/run/game_manager.h"
+#include "foundation/run/player_account_manager.h"
+#include "foundation/settings.h"
+#include "player/character.h"
+#include "player/player_controller.h"
+
+namespace Duskreach::App {
+
+void ScriptedStart::Tick() {
+    Engine::World& world = object().world();
+    switch (step_) {
+        case Step::Title: {
+            Foundation::PlayerAccountManager& account = Foundation::PlayerAccountManager::Instance();
+            if (!account.CharacterAssetLoaded) return;
+            account.ChangeCharacter(def.className);
+            account.SetDungeonLevel(def.floor);
+            world.scenes().Load(Foundation::Settings::runSceneName);
+            step_ = def.bossRoom ? Step::Run : Step::Done;
+            return;
+        }
+        case Step::Run: {
+            Foundation::GameManager* run = Foundation::GameManager::Instance();
+            Player::Character* character = run ? run->GetCharacter() : nullptr;
+            const Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
+            if (!character || !builder || !character->playerController || !character->playerController->inputEnabled()) {
+                settledFrames_ = 0;
+                return;
+            }
+            // The floor's opening places the player at the entrance; move after it has settled.
+            if (++settledFrames_ < kSettleFrames) return;
+            Dungeon::Room* boss = nullptr;
+            for (const auto& [id, room] : builder->dungeonBuilderRoomDictionary)
+                if (room->roomNodeType && room->roomNodeType->isBossRoom) boss = room;
+            if (boss)
+                for (const auto& [id, room] : builder->dungeonBuilderRoomDictionary)
+                    if (room != boss) room->isClearedOfEnemies = true;
+            // The floor may still be building.
+            if (!boss) {
+                if (++waitedFrames_ > kMaxWaitFrames) {
+                    Engine::Log::Error("The floor has no boss room to start in.");
+                    step_ = Step::Done;
+                }
+                return;
+            }
+            step_ = Step::Done;
+            run->RoomEnemiesDefeated();
+            character->object().SetPosition({(boss->lowerBounds.x + boss->upperBounds.x) / 2.f + 0.5f,
+                                             (boss->lowerBounds.y + boss->upperBounds.y) / 2.f - 3.f, 0.f});
+            return;
+        }
+        case Step::Done: return;
+    }
+}
+
+void StartScripted(Engine::World& world, ScriptedStartDef def) {
+    Engine::Object& o = world.CreateObject("ScriptedStart");
+    world.DontDestroyOnLoad(o);
+    o.AddComponent<ScriptedStart>().def = std::move(def);
+    world.scenes().Load(Foundation::Settings::loginSceneName);
+}
+
+}  // namespace Duskreach::App

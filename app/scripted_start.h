@@ -1,0 +1,40 @@
+#pragma once
+// A start for check runs and screenshots: past the title straight into the run with a chosen
+// class and floor, and, when asked, into the floor's boss room with the boss stage open (every
+// other room counted as cleared), as soon as the floor hands the input to the player.
+#include "engine/core/component.h"
+
+#include <string>
+
+namespace Duskreach::Engine {
+class World;
+}
+
+namespace Duskreach::App {
+
+struct ScriptedStartDef {
+    std::string className = "Warrior";
+    int floor = 0;  // 0 is the first floor
+    bool bossRoom = false;
+};
+
+class ScriptedStart : public Engine::Component {
+public:
+    ScriptedStartDef def;
+
+protected:
+    void Tick() override;
+
+private:
+    enum class Step { Title, Run, Done };
+    static constexpr int kMaxWaitFrames = 3600;
+    Step step_ = Step::Title;
+    static constexpr int kSettleFrames = 30;
+    int waitedFrames_ = 0;
+    int settledFrames_ = 0;
+};
+
+// Loads the title and leaves a ScriptedStart that outlives the scene loads.
+void StartScripted(Engine::World& world, ScriptedStartDef def);
+
+}  // namespace Duskreach::App
