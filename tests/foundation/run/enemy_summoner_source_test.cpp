@@ -13,6 +13,7 @@
 #include "player/character.h"
 #include "support/log_capture.h"
 #include "support/shipped_game.h"
+#include "fight_room.h"
 
 #include <gtest/gtest.h>
 
@@ -31,15 +32,11 @@ TEST(EnemySummonerSourceTest, ASummoningMoveInAFightPlacesCountedEnemies) {
         game.LoadRun("Warrior");
         world.StepFrames(90, 1.f / 60.f);
         ASSERT_NE(Enemies::Effects::EnemySummoner::Current(), nullptr);
-        Dungeon::Room* fight = nullptr;
-        for (const auto& [id, room] : Dungeon::DungeonBuilder::Instance()->dungeonBuilderRoomDictionary)
-            if (!fight && !room->roomNodeType->isEntrance && !room->roomNodeType->isBossRoom && !room->spawnPositionArray.empty())
-                fight = room;
+        Dungeon::Room* fight = Testing::FirstFightRoom();
         ASSERT_NE(fight, nullptr);
         Player::Character* character = GameManager::Instance()->GetCharacter();
         ASSERT_NE(character, nullptr);
-        character->object().SetPosition({(fight->lowerBounds.x + fight->upperBounds.x) / 2.f + 0.5f,
-                                         (fight->lowerBounds.y + fight->upperBounds.y) / 2.f + 0.5f, 0.f});
+        Testing::StandInRoom(*character, *fight);
         Dungeon::EnemySpawner* spawner = Dungeon::EnemySpawner::Instance();
         // Wait until the room's own enemies are all out.
         for (int i = 0; i < 900 && (Enemies::Enemy::AliveEnemies().empty() || spawner->enemiesSpawned < spawner->enemiesToSpawn); ++i)

@@ -21,6 +21,7 @@
 #include "support/log_capture.h"
 #include "support/shipped_game.h"
 #include "support/temp_folder.h"
+#include "fight_room.h"
 
 #include <gtest/gtest.h>
 
@@ -44,15 +45,11 @@ TEST(RunSceneFightTest, AFightingRoomFillsWithEnemiesThatChaseAndHit) {
         world.StepFrames(60, 1.f / 60.f);
         EXPECT_TRUE(Enemies::Enemy::AliveEnemies().empty());
         // The player comes into the floor's first fighting room.
-        Dungeon::Room* fight = nullptr;
-        for (const auto& [id, room] : Dungeon::DungeonBuilder::Instance()->dungeonBuilderRoomDictionary)
-            if (!fight && !room->roomNodeType->isEntrance && !room->roomNodeType->isBossRoom && !room->spawnPositionArray.empty())
-                fight = room;
+        Dungeon::Room* fight = Testing::FirstFightRoom();
         ASSERT_NE(fight, nullptr);
         Player::Character* character = GameManager::Instance()->GetCharacter();
         ASSERT_NE(character, nullptr);
-        character->object().SetPosition({(fight->lowerBounds.x + fight->upperBounds.x) / 2.f + 0.5f,
-                                         (fight->lowerBounds.y + fight->upperBounds.y) / 2.f + 0.5f, 0.f});
+        Testing::StandInRoom(*character, *fight);
         std::vector<Enemies::Enemy*> enemies;
         for (int i = 0; i < 900 && enemies.empty(); ++i) {
             world.Step(1.f / 60.f);

@@ -19,6 +19,7 @@
 #include "player/minimap.h"
 #include "player/player_controller.h"
 #include "support/shipped_game.h"
+#include "fight_room.h"
 
 #include <gtest/gtest.h>
 
@@ -44,11 +45,6 @@ protected:
     }
     void Frames(int n) { game.world().StepFrames(n, kFrame); }
     Engine::FollowCamera& Group() { return *camera->targetGroup; }
-    Dungeon::Room* FirstFightRoom() {
-        for (const auto& [id, room] : Dungeon::DungeonBuilder::Instance()->dungeonBuilderRoomDictionary)
-            if (!room->roomNodeType->isEntrance && !room->roomNodeType->isBossRoom && !room->spawnPositionArray.empty()) return room;
-        return nullptr;
-    }
     Dungeon::Room* Entrance() {
         for (const auto& [id, room] : Dungeon::DungeonBuilder::Instance()->dungeonBuilderRoomDictionary)
             if (room->roomNodeType->isEntrance) return room;
@@ -81,7 +77,7 @@ TEST_F(RunSceneMapsTest, TheMapEmptiesTheCameraGroupUntilItClosesAndTheCharacter
 // The minimap marks the room's enemies while they fight, follows them, and takes the marks back
 // when they die; a pooled body spawned again keeps its one mark.
 TEST_F(RunSceneMapsTest, TheMinimapMarksTheRoomsEnemiesAndTakesTheMarksBack) {
-    Dungeon::Room* fight = FirstFightRoom();
+    Dungeon::Room* fight = Testing::FirstFightRoom();
     ASSERT_NE(fight, nullptr);
     const float roomView = game.world().FindObjectsOfType<Cameras::CameraTarget>()[0]->object().GetComponent<Engine::Camera>()->orthographicSize();
     character->object().SetPosition(Centre(*fight));

@@ -11,6 +11,7 @@
 #include "player/character.h"
 #include "support/log_capture.h"
 #include "support/shipped_game.h"
+#include "fight_room.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,11 @@ TEST(RunSceneTelegraphTest, AnEnemyBlowIsTelegraphedOnTheGroundBeforeItLands) {
         ASSERT_TRUE(game.EnterTitle());
         game.LoadRun("Warrior");
         world.StepFrames(90, 1.f / 60.f);
-        Dungeon::Room* fight = nullptr;
-        for (const auto& [id, room] : Dungeon::DungeonBuilder::Instance()->dungeonBuilderRoomDictionary)
-            if (!fight && !room->roomNodeType->isEntrance && !room->roomNodeType->isBossRoom && !room->spawnPositionArray.empty())
-                fight = room;
+        Dungeon::Room* fight = Testing::FirstFightRoom();
         ASSERT_NE(fight, nullptr);
         Player::Character* character = GameManager::Instance()->GetCharacter();
         ASSERT_NE(character, nullptr);
-        character->object().SetPosition({(fight->lowerBounds.x + fight->upperBounds.x) / 2.f + 0.5f,
-                                         (fight->lowerBounds.y + fight->upperBounds.y) / 2.f + 0.5f, 0.f});
+        Testing::StandInRoom(*character, *fight);
         const int before = character->health->GetCurrentHp();
         int firstTelegraphFrame = -1;
         int hitFrame = -1;
