@@ -5,6 +5,7 @@
 #include "foundation/i_description_getter.h"
 #include "foundation/passive_category.h"
 #include "passives/passive_type.h"
+#include "player/i_passive_definition.h"
 
 #include <string>
 
@@ -14,7 +15,7 @@ class Object;
 
 namespace Duskreach::Passives {
 
-class PassiveAbility : public UI::IDescriptionGetter {
+class PassiveAbility : public UI::IDescriptionGetter, public Player::IPassiveDefinition {
 public:
     // One per grade; the key under which runs save the grade.
     std::string passiveID;
@@ -32,6 +33,11 @@ public:
     // With the player object as user.
     virtual void ExecutePassiveAbility(Engine::Object& user) const = 0;
     std::string GetDescription() const override { return description; }
+
+    const std::string& PassiveId() const override { return passiveID; }
+    const std::string& PassiveName() const override { return passiveName; }
+    int PassiveGrade() const override { return passiveGrade; }
+    bool FillsStatBoostSlot() const override { return passiveType == PassiveType::StatBoost; }
 
     // Gives a blank or white-space id a new GUID; the designer tools call it before saving.
     void EnsurePassiveId();

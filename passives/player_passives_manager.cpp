@@ -8,6 +8,7 @@
 #include "passives/passive_library.h"
 #include "player/character.h"
 #include "player/character_details_so.h"
+#include "player/i_passive_catalog.h"
 
 namespace Duskreach::Passives {
 
@@ -24,7 +25,12 @@ int GradeTotal(const Engine::OrderedMap<std::string, PassiveRef>& current, const
 }  // namespace
 
 void PlayerPassivesManager::OnCreate() {
-    if (!resolver) resolver = [](const std::string& id) { return PassiveLibrary::Find(id); };
+    if (!resolver)
+        resolver = [](const std::string& id) -> PassiveRef {
+            if (const Player::IPassiveCatalog* catalog = Player::FindPassiveCatalog())
+                return std::dynamic_pointer_cast<const PassiveAbility>(catalog->GetPassiveAbility(id));
+            return PassiveLibrary::Find(id);
+        };
     // The town carries the player object but no run.
     if (object().sceneName() == Foundation::Settings::townSceneName) SetEnabled(false);
 }
@@ -144,6 +150,9 @@ Engine::Routine PlayerPassivesManager::RestorePassives(Engine::Handle<PlayerPass
                                                        Engine::OrderedMap<std::string, PassiveProgress> progress) {
     co_await Engine::NextFrame();
     if (!self) co_return;
+    // The architect must not offer again a limit break the saved run already took.
+    if (Player::IPassiveCatalog* catalog = Player::FindPassiveCatalog())
+        catalog->RestoreLimitBreaks(self->executablePassiveLimitBroken_, self->statPassiveLimitBroken_);
     // Every grade taken runs again in the order it was taken, as it did in the live run: grades
     // that add to what the one before gave (flat stats, stamina, reductions) reach the same
     // totals, and the last grade of each name is the one left in use. A grade that is no longer

@@ -8,6 +8,7 @@
 #include "engine/save/json.h"
 #include "passives/i_passive_loadable.h"
 #include "passives/passive_ability.h"
+#include "player/i_passive_offers.h"
 #include "player/i_run_passives.h"
 
 #include <functional>
@@ -18,20 +19,25 @@ namespace Duskreach::Passives {
 
 using PassiveRef = std::shared_ptr<const PassiveAbility>;
 
-class PlayerPassivesManager : public Engine::Component, public Player::IRunPassives {
+class PlayerPassivesManager : public Engine::Component, public Player::IRunPassives, public Player::IPassiveOffers {
 public:
     static constexpr int kMaxGrade = 8;
 
-    // Finds a saved grade by id; the passive assets of the data folder unless set.
+    // Finds a saved grade by id: through the run's floor architect, or the passive assets of the
+    // data folder where there is none, unless set.
     std::function<PassiveRef(const std::string&)> resolver;
 
     void AddPassive(const PassiveRef& passive);
-    bool CanAquirePassive(const PassiveAbility& passive) const { return !passivesAcquired_.contains(passive.passiveID); }
-    int CheckPassiveGrade(const PassiveAbility& passive) const { return passiveGrades_.Get(passive.passiveName, 0); }
-    bool CheckExecutablePassiveCount() const;
-    bool CheckStatBoostPassiveCount() const;
-    bool CheckTotalPassiveAbilityGrades() const;
-    bool CheckTotalStaBoostGrades() const;
+    bool CanAquirePassive(const Player::IPassiveDefinition& passive) const override {
+        return !passivesAcquired_.contains(passive.PassiveId());
+    }
+    int CheckPassiveGrade(const Player::IPassiveDefinition& passive) const override {
+        return passiveGrades_.Get(passive.PassiveName(), 0);
+    }
+    bool CheckExecutablePassiveCount() const override;
+    bool CheckStatBoostPassiveCount() const override;
+    bool CheckTotalPassiveAbilityGrades() const override;
+    bool CheckTotalStaBoostGrades() const override;
     bool CheckPassiveLimitBreak() const { return executablePassiveLimitBroken_; }
     bool CheckStatLimitBreak() const { return statPassiveLimitBroken_; }
     int GetMaxAllowedExecutablePassives() const { return maxAllowedExecutablePassives_; }

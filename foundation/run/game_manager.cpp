@@ -172,7 +172,13 @@ void GameManager::Tick() {
                 gameState = GameState::PlayingLevel;
                 GameStaticEvents::InvokeGameEvent(Settings::disposeRetracer);
             }
-            Engine::Routines::Start(*this, PlayDungeonLevel(currentDungeonFloor, [this] { RoomEnemiesDefeated(); }));
+            // A continued run goes on with the floor it was saved on, which the unbroken run
+            // reached by advancing: it starts that floor as an advance does, or a room that starts
+            // without enemies would open the boss stage at once where the unbroken run's did not.
+            const TowerSaveManager* saves = TowerSaveManager::Instance();
+            std::function<void()> onComplete = [this] { RoomEnemiesDefeated(); };
+            if (saves && saves->continuedRun()) onComplete = [this] { EnableCharacterControls(); };
+            Engine::Routines::Start(*this, PlayDungeonLevel(currentDungeonFloor, std::move(onComplete)));
             gameTime = std::max(gameTime, 0.f);
             break;
         }

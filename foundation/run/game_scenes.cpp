@@ -34,6 +34,7 @@
 #include "meta/message_popup_manager.h"
 #include "meta/statistics_manager.h"
 #include "meta/town_scene_manager.h"
+#include "passives/passive_library.h"
 #include "player/camera_target.h"
 #include "player/dungeon_map.h"
 #include "player/minimap.h"
@@ -212,7 +213,9 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 world.CreateObject("EnemySpawner", &root).AddComponent<Dungeon::EnemySpawner>();
                 world.CreateObject("RoomPathGrids", &root).AddComponent<RoomPathGridSource>();
                 world.CreateObject("EnemySummoner", &root).AddComponent<EnemySummonerSource>();
-                world.CreateObject("TowerArchitect", &root).AddComponent<Dungeon::TowerArchitect>();
+                auto& architect = world.CreateObject("TowerArchitect", &root).AddComponent<Dungeon::TowerArchitect>();
+                // Restored runs find their passives through the architect, by saved id.
+                for (const auto& passive : Passives::PassiveLibrary::All()) architect.AddPassiveAbility(passive);
                 world.CreateObject("StatisticsManager", &root).AddComponent<Meta::StatisticsManager>();
                 Engine::Object& shake = world.CreateObject("ScreenShakeManager", &root);
                 shake.AddComponent<Engine::ImpulseSource>();

@@ -156,6 +156,7 @@ void TowerSaveManager::LoadTowerData(const TowerSaveData& saved) {
     const TowerSaveData record = Sanitized(saved, run ? run->GetFloors() : 0);
     _towerSaveData = record;
     closed_ = false;
+    continued_ = true;
     LastSavedFloor = record.floor;
     if (run) run->SetFloor(record.floor);
     if (Dungeon::BiomeManager* biomes = Dungeon::BiomeManager::Instance()) {

@@ -26,6 +26,8 @@ public:
 
     // The floor index written by the last fill; -1 before the first.
     int LastSavedFloor = -1;
+    // This run scene goes on with a run restored from its record.
+    bool continuedRun() const { return continued_; }
 
     // Fills the record from the run.
     void SaveData();
@@ -51,6 +53,7 @@ private:
     TowerSaveData _towerSaveData;
     // The run is over (lost, quit, won or ended): the record stays invalid from here on.
     bool closed_ = false;
+    bool continued_ = false;
     Engine::Connection gameEvent_;
     float savedTextAlpha_ = 0.f;
     Engine::Sequence savedTextSequence_;

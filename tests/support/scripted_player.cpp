@@ -19,6 +19,7 @@
 #include "foundation/run/game_manager.h"
 #include "foundation/settings.h"
 #include "player/character.h"
+#include "player/character_details_so.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
 #include "ui/revive_menu_ui.h"
@@ -529,8 +530,31 @@ void ScriptedPlayer::Fight() {
         }
     }
 
-    constexpr float kReach = 1.4f;
-    if (best > kReach) {
+    // A shooter fights from a few steps off, along a line the walls leave free: from too close
+    // its shots start past the enemy or in the wall behind it.
+    const Player::CharacterDetailsSO* details = run->characterDetails.get();
+    const bool shooter = details && (details->characterClass == Meta::CharacterClass::Ranger ||
+                                     details->characterClass == Meta::CharacterClass::Mage);
+    if (shooter) {
+        constexpr float kNear = 2.5f, kFar = 5.5f;
+        const bool clear = LineFree(at.x, at.y, tp.x, tp.y);
+        if (best < kNear && retreatSeconds_ < 1.5f) {
+            if (std::optional<std::pair<float, float>> away = StepAway(enemies)) {
+                Button("buttonSouth", false);
+                attackHeld_ = 0.f;
+                retreatSeconds_ += kFrame;
+                Stick("leftStick", away->first, away->second);
+                return;
+            }
+        }
+        if (best >= kNear) retreatSeconds_ = 0.f;
+        if (best > kFar || !clear) {
+            Button("buttonSouth", false);
+            attackHeld_ = 0.f;
+            WalkTo(tp.x, tp.y);
+            return;
+        }
+    } else if (constexpr float kReach = 1.4f; best > kReach) {
         Button("buttonSouth", false);
         attackHeld_ = 0.f;
         WalkTo(tp.x, tp.y);
@@ -547,6 +571,40 @@ void ScriptedPlayer::Fight() {
     Button("buttonSouth", true);
     attackHeld_ += kFrame;
     if (attackHeld_ > 0.75f) attackHeld_ = 0.f;
+}
+
+// No wall cell on the straight line between the two points.
+bool ScriptedPlayer::LineFree(float x0, float y0, float x1, float y1) const {
+    const float length = std::hypot(x1 - x0, y1 - y0);
+    const int steps = std::max(1, static_cast<int>(length / 0.25f));
+    for (int i = 1; i < steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        if (!nav_->Walkable(static_cast<int>(std::floor(x0 + (x1 - x0) * t)), static_cast<int>(std::floor(y0 + (y1 - y0) * t))))
+            return false;
+    }
+    return true;
+}
+
+// Of eight directions, the one whose next two steps are on the floor and leave the player
+// farthest from its nearest enemy; none when every way is walled.
+std::optional<std::pair<float, float>> ScriptedPlayer::StepAway(const std::vector<Enemies::Enemy*>& enemies) const {
+    const Engine::Vec3 at = GameManager::Instance()->GetCharacter()->object().position();
+    std::optional<std::pair<float, float>> out;
+    float bestGap = -1.f;
+    for (int k = 0; k < 8; ++k) {
+        const float angle = static_cast<float>(k) * 0.7853982f, dx = std::cos(angle), dy = std::sin(angle);
+        bool open = true;
+        for (float reach : {1.f, 2.f})
+            open = open && nav_->Walkable(static_cast<int>(std::floor(at.x + dx * reach)), static_cast<int>(std::floor(at.y + dy * reach)));
+        if (!open) continue;
+        float gap = std::numeric_limits<float>::infinity();
+        for (Enemies::Enemy* e : enemies) {
+            const Engine::Vec3 p = e->object().position();
+            gap = std::min(gap, std::hypot(p.x - (at.x + dx * 2.f), p.y - (at.y + dy * 2.f)));
+        }
+        if (gap > bestGap) bestGap = gap, out = std::pair{dx, dy};
+    }
+    return out;
 }
 
 // The cell to walk to: the middle of the nearest room not yet cleared (the boss room once its
@@ -624,7 +682,8 @@ void ScriptedPlayer::WatchProgress() {
         << enemies.size() << " enemies";
     for (Enemies::Enemy* e : enemies) {
         const Engine::Vec3 p = e->object().position();
-        out << " [" << StateName(*e) << " hp " << e->health->GetCurrentHp() << " at " << p.x << "," << p.y << "]";
+        out << " [" << StateName(*e) << " hp " << e->health->GetCurrentHp() << " at " << p.x << "," << p.y
+            << (nav_->Walkable(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))) ? "" : ", off the floor") << "]";
     }
     if (Player::Character* c = run ? run->GetCharacter() : nullptr) {
         const Engine::Vec3 p = c->object().position();

@@ -28,6 +28,9 @@ class ScriptedInputDevice;
 namespace Duskreach::Dungeon {
 class ArchitectRewardSO;
 }
+namespace Duskreach::Enemies {
+class Enemy;
+}
 
 namespace Duskreach::Testing {
 
@@ -91,6 +94,8 @@ private:
     void SpendPoints();
     bool FollowPath(int targetX, int targetY);
     std::optional<std::pair<int, int>> NextRoomCell();
+    bool LineFree(float x0, float y0, float x1, float y1) const;
+    std::optional<std::pair<float, float>> StepAway(const std::vector<Enemies::Enemy*>& enemies) const;
     void WatchProgress();
     void WatchAttacks();
 
@@ -114,7 +119,7 @@ private:
     bool inBossRoom_ = false;
     int skillsCast_ = 0, dodges_ = 0, pointsSpent_ = 0;
     bool bossRoomReached_ = false;
-    float dodgeWait_ = 0.f, skillWait_ = 0.f, attackHeld_ = 0.f;
+    float dodgeWait_ = 0.f, skillWait_ = 0.f, attackHeld_ = 0.f, retreatSeconds_ = 0.f;
     int skillTurn_ = 0;
     int castSlot_ = 0, castFrames_ = 0;
     float pathDistance_ = 1e9f;

@@ -15,10 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <functional>
-#include <initializer_list>
 
 namespace Duskreach::Foundation {
 namespace {
@@ -90,8 +87,8 @@ TEST_P(FloorOneClearTest, TheScriptedPlayerClearsTheFirstFloor) {
 INSTANTIATE_TEST_SUITE_P(Classes, FloorOneClearTest,
                          ::testing::Values(ClearCase{"Warrior", 7}, ClearCase{"Berserker", 7}, ClearCase{"Juggernaut", 7},
                                            ClearCase{"Paladin", 7},
-                                           ClearCase{"Mage", 7, "its bolts do not wear its enemies down"},
-                                           ClearCase{"Ranger", 7, "it gets stuck on enemies pressed into walls"}),
+                                           ClearCase{"Mage", 7, "it falls in the second room: its bolts wear enemies down slower than they recover"},
+                                           ClearCase{"Ranger", 7, "its shots do not hurt enemies standing against a wall"}),
                          [](const auto& info) { return std::string(info.param.className); });
 
 // The world after so many frames of a seeded run played by the scripted player.
@@ -138,39 +135,40 @@ TEST(ScriptedPlayTest, ARecordedRunReplaysToTheSameWorld) {
     EXPECT_EQ(replayed.inputs, recorded.inputs) << "the replay gave the recorded inputs";
 }
 
-// The play state without some of its fields.
-std::string Without(std::string text, std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        const std::size_t at = text.find(std::string(" ") + key + "=");
-        if (at != std::string::npos) text.erase(at + 1, text.find(' ', at + 1) - at);
-    }
-    return text;
-}
+// Counts the floor advances begun while it lives.
+struct FloorAdvances {
+    int count = 0;
+    Engine::Connection listening =
+        GameStaticEvents::OnAdvanceFloor.Subscribe([this](int, Dungeon::Biome) { ++count; });
+};
 
-int Vital(const std::string& text, const char* key) {
-    const std::size_t at = text.find(std::string(key) + "=");
-    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + std::strlen(key) + 1);
-}
-
-// The run is saved when the second floor starts; a game closed there and continued starts that
-// floor as the unbroken run does: the same rooms and enemy draws, random sources and place. The
-// run state differs (a continued floor opens its boss stage at once when a room starts cleared),
-// and hit points and mana differ by what regenerated between the save and the floor's start.
+// The run is saved when the second floor's advance begins; a game closed there and continued
+// starts that floor as the unbroken run does, to the last bit of the play state: the same rooms
+// and enemy draws, random sources, run state (a room that starts without enemies does not open
+// the boss stage at once), place and vitals.
 TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartStartsTheFloorAsTheUnbrokenOne) {
+    struct Start {
+        std::uint64_t layout = 0, hash = 0;
+        std::string text;
+    };
+    auto secondFloorStart = [](ShippedGame& game, const FloorStarts& starts) {
+        ScriptedPlayer player(game.world());
+        EXPECT_TRUE(player.PlayUntil([&] { return Playing(1, starts, 1); }, 60.f)) << player.stuckReport();
+        return Start{Testing::FloorLayoutHash(), PlayStateHash(game.world()), PlayStateText(game.world())};
+    };
     auto toSecondFloor = [](ShippedGame& game) {
         Seed(7);
         EXPECT_TRUE(game.EnterTitle());
         game.LoadRun("Warrior");
-        FloorStarts starts;
+        FloorAdvances advances;
         ScriptedPlayer player(game.world());
         EXPECT_TRUE(player.PlayUntil(FloorDone, 300.f)) << player.stuckReport();
-        EXPECT_TRUE(player.PlayUntil([&] { return Playing(1, starts, 2); }, 60.f)) << player.stuckReport();
+        EXPECT_TRUE(player.PlayUntil([&] { return advances.count > 0; }, 30.f)) << player.stuckReport();
     };
     ShippedGame unbroken;
     toSecondFloor(unbroken);
-    const std::uint64_t layout = Testing::FloorLayoutHash();
-    const std::string expectedText = PlayStateText(unbroken.world());
-    const std::string expected = Without(expectedText, {"state", "player.hp", "player.mp"});
+    FloorStarts unbrokenStarts;
+    const Start expected = secondFloorStart(unbroken, unbrokenStarts);
     unbroken.Close();
 
     ShippedGame broken;
@@ -179,13 +177,10 @@ TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartStartsTheFloorAsTheUnbroke
     Seed(99);  // whatever the new process starts from
     FloorStarts starts;
     ASSERT_TRUE(broken.ContinueRun());
-    ScriptedPlayer player(broken.world());
-    ASSERT_TRUE(player.PlayUntil([&] { return Playing(1, starts, 1); }, 60.f)) << player.stuckReport();
-    EXPECT_EQ(Testing::FloorLayoutHash(), layout) << "the same floor";
-    const std::string text = PlayStateText(broken.world());
-    EXPECT_EQ(Without(text, {"state", "player.hp", "player.mp"}), expected);
-    for (const char* vital : {"player.hp", "player.mp"})
-        EXPECT_NEAR(Vital(text, vital), Vital(expectedText, vital), 5) << vital << ": " << text << "\n" << expectedText;
+    const Start continued = secondFloorStart(broken, starts);
+    EXPECT_EQ(continued.layout, expected.layout) << "the same floor";
+    EXPECT_EQ(continued.hash, expected.hash) << continued.text << "\n" << expected.text;
+    EXPECT_NE(expected.text.find("state=1 "), std::string::npos) << "the floor plays with its boss room shut: " << expected.text;
 }
 
 // Nothing moves on: the player reports it after the quiet time, not before.
