@@ -62,7 +62,7 @@ TEST(RoutineFramePoolTest, FramesOfAliveRoutinesAreDistinctAndReusedOnlyAfterThe
     EXPECT_EQ(RoutineFramePool::Stats().blocksInUse, before.blocksInUse + 40);
     void* last = blocks.back();
     RoutineFramePool::Free(last, 200);
-    EXPECT_EQ(RoutineFramePool::Allocate(190), last) << "same size class, most recently freed first";
+    EXPECT_EQ(RoutineFramePool::Allocate(250), last) << "same size class, most recently freed first";
     for (void* block : blocks) RoutineFramePool::Free(block, 200);
     EXPECT_EQ(RoutineFramePool::Stats().blocksInUse, before.blocksInUse);
 
