@@ -65,6 +65,32 @@ def shots(kind, slot, upgradable, number=None, seek=False, delay=0.0, between=0.
     return e
 
 
+def strike(slot, multiplier, area="Sweep", width=False, delay=0.05, upgradable=""):
+    """A short-lived damaging area around the caster, sized by the skill's reach (or width): how a
+    melee skill lands its blow without an animation to time it."""
+    return {"type": "AddSkillDamageableEffect", "skillData": {
+        "damageSkillKey": "SkillAreas/" + area,
+        "damageParameters": {"damageType": 1, "multiplier": multiplier, "damageVariance": 0.1},
+        "isAoe": True, "initialDelay": delay, "collisionDuration": 0.15, "afterCollisionTimer": 0.15,
+        "skillAction": slot, "passiveCategory": 22}, "isWidth": width, "skillSpawnPoint": 0,
+        "swappable": upgradable, **IMPACTS}
+
+
+def buff(slot, upgradable, seconds, shield=0.0, attack_speed=0.0, lifesteal=0.0, move_speed=0.0):
+    """A timed buff bundle on the caster: a shield of a share of the hit points, faster attacks,
+    lifesteal, a quicker step."""
+    p = {"skill": slot, "buffDuration": seconds}
+    if shield:
+        p.update({"hasShieldEffect": True, "percentOfHealthShield": shield, "shieldDuration": seconds})
+    if attack_speed:
+        p.update({"hasAttackSpeedEffect": True, "attackSpeedBoost": attack_speed, "attackSpeedDuration": seconds})
+    if lifesteal:
+        p.update({"hasLifestealEffect": True, "lifestealValue": lifesteal, "lifestealDuration": seconds})
+    if move_speed:
+        p.update({"hasMovementSpeedEffect": True, "movementSpeedBoost": move_speed, "movementSpeedDuration": seconds})
+    return {"type": "ApplyBuffsEffect", "parameters": p, "skill": slot, "upgradeable": upgradable}
+
+
 # Per class and slot: (name, shown, text, targeting, extra effects, cooldown, cost, self-first, recasts).
 # A recast is (name, shown, text, targeting, extra effects, cooldown, cost).
 SKILLS = {
@@ -72,15 +98,16 @@ SKILLS = {
                        spot(6, 2.0), lambda s: [shots("HolyBolt", s, "Judgement", number=6, seek=True, delay=0.3, between=0.1)],
                        16, 30, False, []),
     ("Juggernaut", "C"): ("StoneSkin", "Stone Skin", "The juggernaut hardens and shrugs blows off for a while.",
-                          around(1.5), lambda s: [], 16, 25, True, []),
+                          around(1.5), lambda s: [buff(s, "StoneSkin", 6, shield=35)], 16, 25, True, []),
     ("Juggernaut", "D"): ("Avalanche", "Avalanche", "Boulders roll out ahead and crush what they meet.",
                           spread(6, 3, 20), lambda s: [shots("Boulder", s, "Avalanche", delay=0.15)], 14, 28, False, []),
     ("Berserker", "C"): ("Bloodlust", "Bloodlust", "A roar that shakes the foes around the berserker.",
-                         around(2.5), lambda s: [], 12, 18, True, []),
+                         around(2.5), lambda s: [strike(s, 0.8, upgradable="Bloodlust"),
+                                                 buff(s, "Bloodlust", 6, attack_speed=25, lifesteal=10)], 12, 18, True, []),
     ("Berserker", "D"): ("Rampage", "Rampage", "A wild sweep; sweep again within the window for the finisher.",
-                         cone(2.2, 160), lambda s: [], 12, 22, False,
+                         cone(2.2, 160), lambda s: [strike(s, 1.4, upgradable="Rampage")], 12, 22, False,
                          [("RampageFinisher", "Rampage Finisher", "The closing blow of the rampage.", cone(2.6, 200),
-                           lambda s: [], 2, 8)]),
+                           lambda s: [strike(s, 2.0, upgradable="Rampage")], 2, 8)]),
 }
 # Skills whose ability is made by hand: only their modifications are made here.
 MODIFIED_ONLY = [("Ranger", "B"), ("Ranger", "C"), ("Ranger", "D"), ("Mage", "B"), ("Mage", "C"), ("Mage", "D"),

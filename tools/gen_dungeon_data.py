@@ -103,6 +103,10 @@ KINDS_DEF = {
 }
 # Bosses that fight from afar burst with a barrage of spells; the others with slams.
 CASTER_BOSSES = {"Hydra", "Seraph", "Broodmother"}
+# Bosses that raise totems in their second half, and elites that call kin of their biome to them.
+TOTEM_BOSSES = {"Golem", "FrostTitan"}
+SUMMONERS = {"CaveTroll": "Enemies/Slime", "Treant": "Enemies/Boar"}
+TOTEM_STATS = "Stats/Enemies/BossTotem"
 STAT_FILES = {"Skeleton": "skeleton", "Goblin": "goblin", "SkeletonArcher": "skeleton_archer", "FrostWisp": "frost_wisp",
               "Slime": "slime", "CaveBat": "cave_bat", "CastleWarden": "castle_warden"}
 BIOME_OF = {k: b for b, (kinds, elite, boss) in ROSTER.items() for k in kinds + [elite, boss]}
@@ -119,17 +123,65 @@ def snake(name):
     return re.sub(r"(?<!^)([A-Z])", r"_\1", name).lower()
 
 
-def enemy_ability(name, shown, text, action, reach, cooldown, ranged=False, sight=False):
+def enemy_ability(name, shown, text, action, reach, cooldown, ranged=False, sight=False, effects=None):
+    """effects: the move's own steps; without them the move only plays its action."""
     data = {"abilitySprite": "", "abilityName": shown, "abilityDescription": text, "localized": False,
             "invokeActionPerformed": True, "executionBeforeEffects": False,
             "targetingStrategy": {"type": "PlayerTargeting", "targetingType": 0, "targetingRange": reach,
                                   "targetingWidth": 1, "rangeRequired": False, "rangedTarget": ranged},
-            "abilityEffects": [{"type": "AddCombatEvent", "combatEvent": 6, "enemyAction": action,
-                                "allineateWithTarget": True}],
+            "abilityEffects": effects or [{"type": "AddCombatEvent", "combatEvent": 6, "enemyAction": action,
+                                           "allineateWithTarget": True}],
             "toggleable": False, "toggleableAbility": "", "cooldownTime": cooldown, "cost": 0,
             "modifiedCombatRange": reach, "spacingBahaviour": False, "requireLineOfSight": sight}
     write("abilities/Enemies/%s.json" % name, "Ability", "Abilities/Enemies/" + name, data, ["Ability", "Enemies"])
     return "Abilities/Enemies/" + name
+
+
+def acting(action, seconds):
+    """The move's action, ended after seconds (the brain waits for that end)."""
+    return {"type": "AddEnemyActionEffect", "enemyAction": action, "allineateWithTarget": True, "invokeActionEnd": True,
+            "actionDuration": seconds}
+
+
+def telegraphed(instances, radius, charge, multiplier, between=0.2, spread=0.0):
+    """Marked circles on the player's spot that strike when their charge runs out."""
+    return {"type": "ApplyMultiAoeEffect", "waitForAbilityEnd": True, "outerRange": spread, "ellipseCast": True,
+            "showOuterRangeIndicator": spread > 0, "numberOfInstances": instances, "instanceChargeTime": charge,
+            "delayBetweenInstances": between, "castRadius": radius, "layerMask": ["PlayerHitbox"],
+            "showInstanceIndicator": True, "dealDamage": True,
+            "damageParameters": {"damageType": 0, "baseDamage": 0, "multiplier": multiplier, "damageVariance": 0.1}}
+
+
+def barrage(instances, radius, multiplier):
+    """Strikes falling one after another around the player."""
+    return {"type": "ApplyBarrageEffect", "randomizeSpawnPosition": True, "spawnAreaRadius": 1.2, "centerOnTarget": True,
+            "effectRange": radius, "numberOfInstances": instances, "initialDelay": 0.3, "instanceCooldown": 0.4,
+            "impactDelay": 0.9, "dealsDamage": True,
+            "damageParameters": {"damageType": 0, "baseDamage": 0, "multiplier": multiplier, "damageVariance": 0.1},
+            "layerMask": ["PlayerHitbox"], "ellipseCast": True}
+
+
+def spittle():
+    """The spitters' glob: on the enemy shots' layer, which meets the player's hitbox and not the
+    enemies'."""
+    write("combat/projectiles/templates/Spittle.json", "ProjectileTemplate", "Projectiles/Spittle",
+          {"layer": "EnemyProjectile", "poolSize": 24}, ["Projectile"])
+    write("combat/projectiles/Spittle.json", "ProjectileData", "ProjectileKinds/Spittle", {
+        "destroyOnImpact": True, "projectileScale": 1,
+        "projectileSprite": {"name": "Spittle", "shape": "circle", "size": [0.3, 0.3], "color": "#8FD14F",
+                             "outlineWidth": 0.03, "outline": "#3E6E2A"},
+        "projectileColliderSize": [0.3, 0.3], "prefabKeys": ["Projectiles/Spittle"], "speed": 6, "acceleration": 0,
+        "range": 8, "isAoe": False,
+        "damageParameters": {"damageType": 0, "baseDamage": 0, "multiplier": 0.8, "damageVariance": 0.1, "ranged": True}},
+        ["ProjectileData", "Enemies"])
+
+
+def spit_shot():
+    """One glob across the player's spot, its line marked while it gathers; enemy shots pass
+    through the other enemies."""
+    return {"type": "ApplyDirectionProjectileEffect", "projectile": "ProjectileKinds/Spittle", "numberOfInstances": 1,
+            "projectileChargeDuration": 0.6, "waitForAbilityEnd": True, "showIndicator": True,
+            "indicatorPoolKey": "Telegraphs/EnemyRay", "indicatorSize": [0.35, 7, 1]}
 
 
 def move(ability, weight, **extra):
@@ -157,8 +209,10 @@ def scaled_stats(name, base, hp_x, atk_x):
 def shared_enemy_abilities():
     return {
         "bite": enemy_ability("Bite", "Bite", "A quick snap at the player.", 1, 1.2, 1.0),
-        "smash": enemy_ability("Smash", "Smash", "A slow, heavy blow that lands wide.", 3, 1.8, 3.0),
-        "spit": enemy_ability("Spit", "Spit", "A glob cast at where the player stands.", 5, 7, 0, ranged=True, sight=True),
+        "smash": enemy_ability("Smash", "Smash", "A slow, heavy blow that lands wide.", 3, 1.8, 3.0,
+                               effects=[acting(3, 1.1), telegraphed(1, 1.1, 0.8, 1.2)]),
+        "spit": enemy_ability("Spit", "Spit", "A glob cast at where the player stands.", 5, 7, 0, ranged=True, sight=True,
+                              effects=[acting(5, 1.0), spit_shot()]),
     }
 
 
@@ -196,8 +250,13 @@ def enemy_kind(name, shared):
     elif role == "brute":
         kind.update({"actionCooldown": 1.8, "aggroRange": 10, "chaseRange": 16, "combatRange": 1.8, "maxChaseTime": 0,
                      "conditionImmunities": [12]})
-        phases = [phase(p, [move(shared["smash"], 2), move("Abilities/Enemies/Strike", 2),
-                            move("Abilities/Enemies/Lunge", 1)])]
+        moves = [move(shared["smash"], 2), move("Abilities/Enemies/Strike", 2), move("Abilities/Enemies/Lunge", 1)]
+        if name in SUMMONERS:
+            call = enemy_ability(name + "Call", shown + " Call", "Calls kin to its side.", 9, 8, 14, effects=[
+                acting(9, 1.0), {"type": "ApplySummoningEffect", "enemyCount": 2, "summonableEntities": [SUMMONERS[name]],
+                                 "spawnDelay": 0.5, "spawnRange": 3}])
+            moves.append(move(call, 1))
+        phases = [phase(p, moves)]
     elif role == "caster":
         kind.update({"actionCooldown": 2.2, "aggroRange": 10, "chaseRange": 14, "combatRange": 6, "maxChaseTime": 6})
         phases = [phase(p, [move("Abilities/Enemies/EmberBolt", 3), move("Abilities/Enemies/ScorchBurst", 1)])]
@@ -211,17 +270,28 @@ def enemy_kind(name, shared):
                      "maxChaseTime": 5, "conditionImmunities": [12]})
         burst = enemy_ability(name + ("Barrage" if caster else "Slam"), shown + (" Barrage" if caster else " Slam"),
                               "The boss's burst, again and again.", 11 if caster else 1, 6 if caster else 2.2, 0,
-                              ranged=caster)
+                              ranged=caster,
+                              effects=[acting(11, 1.8), barrage(4, 0.9, 0.9)] if caster
+                              else [acting(1, 1.0), telegraphed(1, 1.4, 0.7, 1.1)])
         roar = enemy_ability(name + "Roar", shown + " Roar", "The boss gathers itself for the second half of the fight.",
-                             2, 2.2, 0)
+                             2, 2.2, 0, effects=[
+                                 {"type": "AddCombatEvent", "combatEvent": 6, "enemyAction": 2, "allineateWithTarget": True},
+                                 {"type": "ApplySelfBuffEffect", "hasShieldEffect": True, "percentOfHealthShield": 12,
+                                  "callShieldFall": True, "duration": 1.2, "enemyAction": 2}])
         opener = "Abilities/Enemies/EmberBolt" if caster else "Abilities/Enemies/Strike"
+        late = []
+        if name in TOTEM_BOSSES:
+            totems = enemy_ability(name + "Totems", shown + " Totems", "Raises totems that stand until broken.", 9, 8, 0,
+                                   effects=[acting(9, 1.0), {"type": "SpawnTotemEffect", "totemStats": TOTEM_STATS,
+                                                             "totemNumber": 2, "spawnDistance": 2.5, "totemLifetime": 15}])
+            late = [move(totems, 1)]
         phases = [
             phase(p + "1", [move(opener, 3), move("Abilities/Enemies/Lunge", 1),
                             move(burst, 1, phaseBurst=True, burstTimes=3)],
                   unlockPhaseLevel=1, hasPhaseBurst=True, phaseBurstCooldown=12, afterBurstCooldownTime=2.5,
                   hasSwitchPhase=True, phaseSwitchAction=roar, hpToTransitionToNextPhase=50),
             phase(p + "2", [move(opener, 2), move("Abilities/Enemies/ScorchBurst" if caster else "Abilities/Enemies/Lunge", 2),
-                            move(burst, 1, phaseBurst=True, burstTimes=5, needPreparation=True, preparationAbility=roar)],
+                            move(burst, 1, phaseBurst=True, burstTimes=5, needPreparation=True, preparationAbility=roar)] + late,
                   unlockPhaseLevel=1, hasPhaseBurst=True, phaseBurstCooldown=9, afterBurstCooldownTime=2,
                   hasSwitchPhase=False, hpToTransitionToNextPhase=0)]
     kind["phaseAddresses"] = phases
@@ -348,6 +418,8 @@ def main():
     write("dungeon/RoomNodeTypes.json", "RoomNodeTypeListSO", "Dungeon/RoomNodeTypes", {"list": KINDS}, ["Dungeon"])
     for biome in BIOMES:
         templates(biome)
+    scaled_stats("BossTotem", "Skeleton", 0.8, 0.5)
+    spittle()
     shared = shared_enemy_abilities()
     for name in KINDS_DEF:
         enemy_kind(name, shared)

@@ -59,6 +59,9 @@ Engine::Object* ClosestTargetInRange::FindClosestTarget(const AbilityData& data,
 
 void ClosestTargetInRange::StartTargeting(const std::shared_ptr<AbilityData>& data, Player::SkillAction,
                                           TargetingFinished finished) {
+    // What lands on the target is sized by these, as for every other aim.
+    data->abilityRange = targetingRange;
+    data->abilityWidth = targetingWidth;
     if (Engine::Object* target = FindClosestTarget(*data, range)) {
         data->targetPoint = target->position();
     } else if (const Engine::Object* user = data->GetUser()) {

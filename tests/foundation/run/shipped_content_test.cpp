@@ -1,5 +1,7 @@
 #include "abilities/ability.h"
 #include "abilities/ability_factory.h"
+#include "combat/projectile_data.h"
+#include "engine/physics/layer_mask.h"
 #include "combat/combat_entity.h"
 #include "combat/enemy_details_so.h"
 #include "enemies/enemy_prefab_config.h"
@@ -260,6 +262,169 @@ TEST_P(ShippedBalanceTest, OneWhoWalksAtTheNearestEnemyAndAttacksClearsTheFirstF
 
 INSTANTIATE_TEST_SUITE_P(Classes, ShippedBalanceTest, ::testing::Values("Warrior", "Paladin", "Juggernaut"),
                          [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace Duskreach::Foundation
+
+namespace Duskreach::Foundation {
+namespace {
+
+// Every class skill meant to hurt lands its damage in real play: cast in a fighting room of the
+// run scene right beside an enemy, the enemy loses hit points. The buff skills put a shield on
+// the caster or speed its blows.
+struct SkillHit {
+    const char* className;
+    SkillAction slot;
+    bool damages;
+    bool shields;
+};
+
+class ShippedSkillHitTest : public ::testing::TestWithParam<SkillHit> {};
+
+TEST_P(ShippedSkillHitTest, CastBesideAnEnemyTheSkillDoesWhatItSays) {
+    const SkillHit hit = GetParam();
+    Engine::Random::InitState(3);
+    Testing::LogCapture log(Engine::LogLevel::Error);
+    Testing::ShippedGame game;
+    {
+        Engine::World& world = game.world();
+        ASSERT_TRUE(game.EnterTitle());
+        game.LoadRun(hit.className);
+        Player::Character* character = nullptr;
+        for (int i = 0; i < 1200; ++i) {
+            world.Step(Testing::ShippedGame::kFrame);
+            character = GameManager::Instance() ? GameManager::Instance()->GetCharacter() : nullptr;
+            const auto* builder = Dungeon::DungeonBuilder::Instance();
+            if (i > 30 && character && character->playerController->inputEnabled() && builder &&
+                !builder->dungeonBuilderRoomDictionary.empty())
+                break;
+        }
+        ASSERT_NE(character, nullptr);
+        Dungeon::Room* room = nullptr;
+        for (const auto& [id, r] : Dungeon::DungeonBuilder::Instance()->dungeonBuilderRoomDictionary)
+            if (!r->roomNodeType->isBossRoom && !r->roomNodeType->isEntrance && !r->roomNodeType->isCorridor &&
+                !r->roomNodeType->isCorridorNS && !r->roomNodeType->isCorridorEW && !room)
+                room = r;
+        ASSERT_NE(room, nullptr);
+        character->object().SetPosition({(room->lowerBounds.x + room->upperBounds.x) / 2.f + 0.5f,
+                                          (room->lowerBounds.y + room->upperBounds.y) / 2.f + 0.5f, 0.f});
+        // The room's enemies rise in first and take no harm meanwhile.
+        world.StepFrames(240, Testing::ShippedGame::kFrame);
+        Enemies::Enemy* enemy = nullptr;
+        float best = 1e9f;
+        for (Enemies::Enemy* e : Enemies::Enemy::AliveEnemies()) {
+            const Engine::Vec3 p = e->object().position(), c = character->object().position();
+            const float d = (p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y);
+            if (d < best) best = d, enemy = e;
+        }
+        ASSERT_NE(enemy, nullptr);
+        Engine::Handle<Combat::Health> enemyHealth = enemy->object().GetComponent<Combat::Health>();
+        ASSERT_TRUE(enemyHealth);
+        const Engine::Vec3 at = enemy->object().position();
+        character->object().SetPosition({at.x + 0.7f, at.y, 0.f});
+        world.Step(Testing::ShippedGame::kFrame);
+        const int enemyBefore = enemyHealth->GetCurrentHp();
+        const int shieldBefore = character->health->GetCurrentShield();
+        character->mana->SetCurrentMp(character->mana->GetMaxMp());
+        Player::PlayerController& controller = *character->playerController;
+        using Press = void (Player::PlayerController::*)();
+        const Press press[] = {&Player::PlayerController::InputActionA, &Player::PlayerController::InputActionB,
+                               &Player::PlayerController::InputActionC, &Player::PlayerController::InputActionD};
+        (controller.*press[static_cast<int>(hit.slot)])();
+        world.Step(Testing::ShippedGame::kFrame);
+        controller.ReleasedAction();
+        bool hurt = false, shielded = false;
+        for (int i = 0; i < 90; ++i) {
+            world.Step(Testing::ShippedGame::kFrame);
+            hurt = hurt || !enemyHealth || enemyHealth->IsDead() || enemyHealth->GetCurrentHp() < enemyBefore;
+            shielded = shielded || character->health->GetCurrentShield() > shieldBefore;
+        }
+        EXPECT_TRUE(character->skillManager->IsSkillOnCooldown(hit.slot) ||
+                    character->skillManager->GetSkillPhase(hit.slot) != Player::SkillPhaseIndex::Base)
+            << "cast";
+        EXPECT_EQ(hurt, hit.damages) << hit.className << " slot " << static_cast<int>(hit.slot);
+        if (hit.shields) EXPECT_TRUE(shielded) << hit.className << " slot " << static_cast<int>(hit.slot);
+    }
+    game.Close();
+    EXPECT_EQ(FirstError(log), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Melee, ShippedSkillHitTest,
+                         ::testing::Values(SkillHit{"Warrior", SkillAction::A, true, false},
+                                           SkillHit{"Warrior", SkillAction::B, true, false},
+                                           SkillHit{"Warrior", SkillAction::C, true, false},
+                                           SkillHit{"Warrior", SkillAction::D, false, true},
+                                           SkillHit{"Juggernaut", SkillAction::A, true, false},
+                                           SkillHit{"Juggernaut", SkillAction::C, false, true},
+                                           SkillHit{"Berserker", SkillAction::A, true, false},
+                                           SkillHit{"Berserker", SkillAction::C, true, false},
+                                           SkillHit{"Berserker", SkillAction::D, true, false},
+                                           SkillHit{"Paladin", SkillAction::A, true, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.className) + "_" + "ABCD"[static_cast<int>(info.param.slot)];
+                         });
+
+}  // namespace
+}  // namespace Duskreach::Foundation
+
+namespace Duskreach::Foundation {
+namespace {
+
+// The roster's shots and totems as the run plays them: every shot an enemy move fires flies on a
+// layer that meets the player's hitbox and passes the enemies' (a spitter never hurts its
+// neighbours), every totem names stats that exist, and the roster raises totems and calls kin.
+TEST(ShippedContentTest, EnemyShotsSpareTheEnemiesAndTotemsAndSummonsAreWired) {
+    Engine::Assets::Reset();
+    Testing::LogCapture log(Engine::LogLevel::Error);
+    const int playerHitbox = Engine::LayerMask::NameToLayer("PlayerHitbox");
+    const int enemyHitbox = Engine::LayerMask::NameToLayer("EnemyHitbox");
+    std::set<std::string> shots, totemMoves, summonMoves;
+    for (const std::string& address : Engine::Assets::AddressesOfType("Ability")) {
+        if (address.rfind("Abilities/Enemies/", 0) != 0) continue;
+        const Engine::Json& effects = Engine::Assets::Load(address).result()->data.at("abilityEffects");
+        for (const auto& effect : effects) {
+            const std::string type = effect.value("type", std::string());
+            if (type == "ApplyDirectionProjectileEffect") shots.insert(effect.value("projectile", std::string()));
+            if (type == "ApplySummoningEffect") summonMoves.insert(address);
+            if (type == "SpawnTotemEffect") {
+                totemMoves.insert(address);
+                const std::string stats = effect.value("totemStats", std::string());
+                EXPECT_TRUE(Engine::Assets::Exists(stats)) << address << " names " << stats;
+            }
+        }
+    }
+    EXPECT_TRUE(shots.contains("ProjectileKinds/Spittle"));
+    for (const std::string& kind : shots) {
+        auto data = Abilities::LoadProjectileData(kind);
+        ASSERT_NE(data, nullptr) << kind;
+        auto shape = Engine::Assets::Load(data->GetKey()).shared();
+        ASSERT_NE(shape, nullptr) << kind;
+        const int layer = Engine::LayerMask::NameToLayer(shape->data.value("layer", std::string("Projectile")));
+        EXPECT_TRUE(Engine::PhysicsLayers::Collide(layer, playerHitbox)) << kind;
+        EXPECT_FALSE(Engine::PhysicsLayers::Collide(layer, enemyHitbox)) << kind;
+    }
+    // Which kinds use those moves: two bosses raise totems, an elite calls kin.
+    std::set<std::string> totemBosses, summoningElites;
+    std::set<std::string> elites;
+    for (const auto& e : Engine::Assets::Load("Dungeon/EnemySpawner").result()->data.at("eliteEnemies"))
+        elites.insert(e.get<std::string>());
+    for (const std::string& address : Engine::Assets::AddressesOfType("EnemyDetailsSO")) {
+        const Engine::Json& phases = Engine::Assets::Load(address).result()->data.at("phaseAddresses");
+        for (const auto& phaseAddress : phases) {
+            auto phase = Engine::Assets::Load(phaseAddress.get<std::string>()).result();
+            ASSERT_NE(phase, nullptr) << phaseAddress;
+            for (const auto& m : phase->data.at("moveSet")) {
+                const std::string ability = m.value("ability", std::string());
+                if (totemMoves.contains(ability) && phases.size() >= 2) totemBosses.insert(address);
+                if (summonMoves.contains(ability) && elites.contains(address)) summoningElites.insert(address);
+            }
+        }
+    }
+    EXPECT_GE(totemBosses.size(), 2u);
+    EXPECT_GE(summoningElites.size(), 1u);
+    EXPECT_EQ(FirstError(log), "");
+    Engine::Assets::Reset();
+}
 
 }  // namespace
 }  // namespace Duskreach::Foundation
