@@ -22,8 +22,10 @@
 // g++ 12 miscompiles a co_await inside an if condition: await into a local first, then test it.
 
 #include "engine/core/handle.h"
+#include "engine/flow/routine_frame_pool.h"
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -54,6 +56,9 @@ public:
     void return_void() noexcept {}
     // Logs the error; the routine then ends as if killed.
     void unhandled_exception() noexcept;
+    // Frames come from recycled per-size lists, not the heap.
+    static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::Free(frame, size); }
 
 private:
     friend class RoutineScheduler;
