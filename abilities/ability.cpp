@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <utility>
+#include <vector>
 
 namespace Duskreach::Abilities {
 
@@ -21,9 +23,13 @@ using Player::SkillAction;
 
 namespace {
 
-// The completion state of one activation. It copies what completion needs of the ability, so
-// a copy replaced while its effects run still completes.
+// The state of one activation: the context, what completion needs of the ability (copied, so a
+// copy replaced while its effects run still completes), and the effects' completion counts.
+// Records are recycled: every attack makes one or two, and a recycled record keeps the capacity
+// of its lists. A record lives while a callback of its activation does.
 struct Activation {
+    int refs = 0;
+    Activation* nextFree = nullptr;
     std::shared_ptr<AbilityData> data;
     SkillAction skill = SkillAction::None;
     bool invokeActionPerformed = false;
@@ -31,6 +37,58 @@ struct Activation {
     int effectsCompleted = 0;
     int numberOfEffects = 0;
     bool completed = false;
+    std::vector<Ability::Effect> effects;
+    std::vector<int> unitsLeft;  // per effect: the reports it may still make
+    Ability::TargetAcquired onTargetAcquired;
+};
+
+// Never destroyed: callbacks still held at exit must find their list.
+Activation*& FreeActivations() {
+    static Activation* head = nullptr;
+    return head;
+}
+
+// A counted reference to a record; small and cheap to copy, so the callbacks that hold one stay
+// inside their SmallCallback.
+class ActivationRef {
+public:
+    static ActivationRef Make() {
+        Activation*& head = FreeActivations();
+        Activation* record = head;
+        if (record)
+            head = record->nextFree;
+        else
+            record = new Activation();
+        record->nextFree = nullptr;
+        return ActivationRef(record);
+    }
+    ActivationRef(const ActivationRef& other) noexcept : record_(other.record_) {
+        if (record_) ++record_->refs;
+    }
+    ActivationRef(ActivationRef&& other) noexcept : record_(std::exchange(other.record_, nullptr)) {}
+    ActivationRef& operator=(const ActivationRef&) = delete;
+    ActivationRef& operator=(ActivationRef&&) = delete;
+    ~ActivationRef() {
+        if (record_ && --record_->refs == 0) Recycle(record_);
+    }
+    Activation* operator->() const { return record_; }
+    Activation& operator*() const { return *record_; }
+
+private:
+    explicit ActivationRef(Activation* record) : record_(record) { ++record_->refs; }
+    static void Recycle(Activation* record) {
+        // Cleared before it goes back: what it held may end now (the context, the effects).
+        std::shared_ptr<AbilityData> data = std::move(record->data);
+        record->effects.clear();
+        record->unitsLeft.clear();
+        record->onTargetAcquired = nullptr;
+        record->skill = SkillAction::None;
+        record->invokeActionPerformed = record->executionBeforeEffects = record->completed = false;
+        record->effectsCompleted = record->numberOfEffects = 0;
+        record->nextFree = FreeActivations();
+        FreeActivations() = record;
+    }
+    Activation* record_;
 };
 
 void RaiseExecuted(const AbilityData& data, SkillAction skill) {
@@ -42,7 +100,8 @@ void RaiseExecuted(const AbilityData& data, SkillAction skill) {
 // One report of one effect. Each effect's reports count up to the units it announced, and the
 // activation completes once: surplus reports would otherwise complete it before the other
 // effects are done, or announce the execution again (a second mana cost, a skipped phase).
-void Report(Activation& activation, int& unitsLeft) {
+void Report(Activation& activation, std::size_t effect) {
+    int& unitsLeft = activation.unitsLeft[effect];
     if (unitsLeft <= 0 || activation.completed) {
         Engine::Log::Warning("An ability effect reported completion more often than it counts; ignored");
         return;
@@ -58,10 +117,23 @@ void Report(Activation& activation, int& unitsLeft) {
     data.Unsubscribe();
 }
 
+// Starts every effect of a fresh record in list order; each effect's callback counts its units.
+void RunEffects(const ActivationRef& activation) {
+    Activation& a = *activation;
+    a.unitsLeft.resize(a.effects.size());
+    for (std::size_t i = 0; i < a.effects.size(); ++i) {
+        a.unitsLeft[i] = a.effects[i]->GetEffectCount();
+        a.numberOfEffects += a.unitsLeft[i];
+    }
+    if (a.executionBeforeEffects) RaiseExecuted(*a.data, a.skill);
+    for (std::size_t i = 0; i < a.effects.size(); ++i)
+        a.effects[i]->StartEffect(a.data, [activation, i]() { Report(*activation, i); });
+}
+
 }  // namespace
 
 std::shared_ptr<AbilityData> Ability::CreateContext(Engine::Object& user, SkillAction skill) const {
-    auto data = std::make_shared<AbilityData>(&user);
+    auto data = MakeAbilityData(&user);
     Combat::CombatEvents* hub = data->UserCombatEvents();
     if (!hub) return nullptr;
     hub->InvokeAbilityActivatedEvent(this, targetingStrategy.get(), skill);
@@ -73,11 +145,23 @@ void Ability::Activate(Engine::Object& user, SkillAction skill) const {
     std::shared_ptr<AbilityData> data = CreateContext(user, skill);
     if (!data) return;
     SetAbilityModsInEffects(*data);
-    // The callback keeps what it starts, so the activation runs even if this ability goes.
-    targetingStrategy->StartTargeting(data, skill, [data, skill, effects = abilityEffects,
-                                                    flags = Flags{invokeActionPerformed, executionBeforeEffects}]() {
-        if (data->cancelled) return;
-        RunEffects(effects, flags, data, skill);
+    // The record keeps what it starts, so the activation runs even if this ability goes.
+    ActivationRef aim = ActivationRef::Make();
+    aim->data = data;
+    aim->skill = skill;
+    aim->invokeActionPerformed = invokeActionPerformed;
+    aim->executionBeforeEffects = executionBeforeEffects;
+    aim->effects.assign(abilityEffects.begin(), abilityEffects.end());
+    targetingStrategy->StartTargeting(data, skill, [aim]() {
+        if (aim->data->cancelled) return;
+        // Each start of the effects counts on a record of its own.
+        ActivationRef run = ActivationRef::Make();
+        run->data = aim->data;
+        run->skill = aim->skill;
+        run->invokeActionPerformed = aim->invokeActionPerformed;
+        run->executionBeforeEffects = aim->executionBeforeEffects;
+        run->effects.assign(aim->effects.begin(), aim->effects.end());
+        RunEffects(run);
     });
 }
 
@@ -89,8 +173,12 @@ void Ability::Activate(Engine::Object& user, SkillAction skill, TargetAcquired o
     }
     std::shared_ptr<AbilityData> data = CreateContext(user, skill);
     if (!data) return;
-    targetingStrategy->StartTargeting(data, skill, [data, skill, callback = std::move(onTargetAcquired)]() {
-        if (callback) callback(data, skill);
+    ActivationRef aim = ActivationRef::Make();
+    aim->data = data;
+    aim->skill = skill;
+    aim->onTargetAcquired = std::move(onTargetAcquired);
+    targetingStrategy->StartTargeting(data, skill, [aim]() {
+        if (aim->onTargetAcquired) aim->onTargetAcquired(aim->data, aim->skill);
     });
 }
 
@@ -102,23 +190,13 @@ void Ability::StartEffects(const std::shared_ptr<AbilityData>& data, SkillAction
         GameStaticEvents::InvokeToggleableAbilityEvent(toggleableAbility, true, skill);
     }
     // The list is copied: an effect may swap the ability's effects while it starts.
-    RunEffects(abilityEffects, Flags{invokeActionPerformed, executionBeforeEffects}, data, skill);
-}
-
-void Ability::RunEffects(std::vector<Effect> effects, Flags flags, const std::shared_ptr<AbilityData>& data,
-                         SkillAction skill) {
-    auto activation = std::make_shared<Activation>();
-    activation->data = data;
-    activation->skill = skill;
-    activation->invokeActionPerformed = flags.invokeActionPerformed;
-    activation->executionBeforeEffects = flags.executionBeforeEffects;
-    for (const Effect& effect : effects) activation->numberOfEffects += effect->GetEffectCount();
-    if (flags.executionBeforeEffects) RaiseExecuted(*data, skill);
-    for (const Effect& effect : effects) {
-        // Shared, so that copies of the callback spend one budget.
-        auto unitsLeft = std::make_shared<int>(effect->GetEffectCount());
-        effect->StartEffect(data, [activation, unitsLeft]() { Report(*activation, *unitsLeft); });
-    }
+    ActivationRef run = ActivationRef::Make();
+    run->data = data;
+    run->skill = skill;
+    run->invokeActionPerformed = invokeActionPerformed;
+    run->executionBeforeEffects = executionBeforeEffects;
+    run->effects.assign(abilityEffects.begin(), abilityEffects.end());
+    RunEffects(run);
 }
 
 void Ability::SetAbilityModsInEffects(AbilityData& data) const {

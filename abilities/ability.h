@@ -91,12 +91,6 @@ public:
 private:
     std::shared_ptr<AbilityData> CreateContext(Engine::Object& user, Player::SkillAction skill) const;
     void SetAbilityModsInEffects(AbilityData& data) const;
-    struct Flags {
-        bool invokeActionPerformed = false;
-        bool executionBeforeEffects = false;
-    };
-    static void RunEffects(std::vector<Effect> effects, Flags flags, const std::shared_ptr<AbilityData>& data,
-                           Player::SkillAction skill);
     static void LogEmptyUpgradeKey();
 };
 

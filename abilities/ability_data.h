@@ -3,8 +3,9 @@
 // effects read and the element and conditions the effects add. It is shared by the targeting
 // strategy and every effect of the activation and lives while any of them holds it. From its
 // creation until its activation completes it listens for the player's cancel and release of an
-// aimed skill: a cancel marks it, and a cancelled context starts no effect.
-#include "engine/core/connection.h"
+// aimed skill: a cancel marks it, and a cancelled context starts no effect. Every attack makes
+// one, so MakeAbilityData takes them from recycled memory, and the contexts share one
+// subscription to each of the two events instead of subscribing one by one.
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -66,15 +67,19 @@ struct AbilityData {
 
     // The user's combat hub; none, with the warning "User combat events is null", without one.
     Combat::CombatEvents* UserCombatEvents() const;
-    bool listening() const { return !listening_.empty(); }
+    bool listening() const { return listening_; }
     // Stops listening for cancel and release.
     void Unsubscribe();
     virtual void Dispose() { Unsubscribe(); }
 
 private:
+    friend class ContextListeners;
     void HandleCancelled(Player::SkillAction skill);
     void HandleReleased(Player::SkillAction skill);
-    Engine::Connections listening_;
+    bool listening_ = false;
 };
+
+// A shared context in recycled memory; the way every activation makes its context.
+std::shared_ptr<AbilityData> MakeAbilityData(Engine::Object* user, Engine::Vec3 targetPoint = {});
 
 }  // namespace Duskreach::Abilities

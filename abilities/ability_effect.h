@@ -3,9 +3,9 @@
 // finished once for each unit it counts in GetEffectCount, when that unit is done (at once for
 // an instant step, possibly before StartEffect returns). Effects are designer assets shared by
 // every ability that lists them, so nothing of one activation is kept on them.
+#include "abilities/small_callback.h"
 #include "engine/save/json.h"
 
-#include <functional>
 #include <memory>
 
 namespace Duskreach::Abilities {
@@ -20,7 +20,7 @@ public:
     virtual int GetEffectCount() const = 0;
 };
 
-using EffectFinished = std::function<void()>;
+using EffectFinished = SmallCallback;
 
 class AbilityEffect : public IEffectCounter {
 public:

@@ -126,6 +126,7 @@ void EnemyAI::CombatEvents_OnEnemySpawned(const EnemyDetailsSO* details) {
     // A pooled body may come back with a state of its last life still current.
     if (currentState) currentState->ExitState();
     currentState = nullptr;
+    states_->MakeFightStates();
     ForceState(states_->Spawn());
     stateTick_.Kill();
     stateTick_ = Engine::Routines::Start(*this, StateTickRoutine(this));
@@ -200,23 +201,14 @@ void EnemyAI::StateTick(float deltaTime) {
     TickMoveCooldowns(deltaTime);
 }
 
-void EnemyAI::TickMoveCooldowns(float deltaTime) {
-    // A state's update may start a cooldown; count over the keys as they were.
-    cooldownKeys_.clear();
-    for (const auto& [ability, left] : moveSetCooldowns) cooldownKeys_.push_back(ability);
-    for (const Ability* ability : cooldownKeys_) {
-        auto it = moveSetCooldowns.find(ability);
-        if (it == moveSetCooldowns.end()) continue;
-        it->second -= deltaTime;
-        if (it->second <= 0.f) moveSetCooldowns.erase(it);
-    }
-}
+void EnemyAI::TickMoveCooldowns(float deltaTime) { moveSetCooldowns.Tick(deltaTime); }
 
 // ---- Moves ----
 
 void EnemyAI::PhaseMoveSetWeights(const std::vector<std::shared_ptr<const Move>>& moveSet) {
     currentMoveSetWeights.clear();
     moveSetCooldowns.clear();
+    moveSetCooldowns.reserve(moveSet.size());
     const int level = enemy ? enemy->Level : 1;
     for (const auto& move : moveSet)
         if (move) currentMoveSetWeights.emplace_back(move.get(), CalculateMoveWeight(*move, level, false));

@@ -13,6 +13,7 @@
 #include "combat/condition_handler.h"
 #include "combat/enemy_brain.h"
 #include "combat/ranged_entity.h"
+#include "enemies/move_cooldowns.h"
 #include "engine/flow/routine.h"
 #include "engine/physics/layer_mask.h"
 #include "foundation/condition_type.h"
@@ -100,7 +101,7 @@ public:
     int currentPhaseIndex = 0;
     std::vector<std::shared_ptr<const Move>> currentMoveSet;
     std::vector<std::pair<const Move*, float>> currentMoveSetWeights;  // in move-set order
-    std::map<const Ability*, float> moveSetCooldowns;
+    MoveCooldowns moveSetCooldowns;
     std::shared_ptr<const Ability> SelectedAbility;
     std::shared_ptr<const Ability> phaseSwitchAbility;
     bool requireLineOfSight = false;
@@ -216,7 +217,6 @@ private:
     static Engine::Routine CdReductionRoutine(Engine::Handle<EnemyAI> self, float duration);
 
     std::unique_ptr<States::AIStateFactory> states_;
-    std::vector<const Ability*> cooldownKeys_;  // scratch of the cooldown countdown
     Engine::RoutineHandle distanceCheck_;
     Engine::RoutineHandle cdReduction_;
 };

@@ -137,7 +137,7 @@ void BallisticProjectile::Land() {
     if (!data.damageZoneOnImpact) return;
     AbilityEffects::AbilityEffect* zone = ZoneEffect(data);
     if (!zone) return;
-    auto context = std::make_shared<AbilityData>(owner, landing);
+    auto context = MakeAbilityData(owner, landing);
     context->SetTarget(target);
     zone->StartEffect(context, {});
 }

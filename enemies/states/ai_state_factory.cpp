@@ -17,7 +17,7 @@ void EnemyBaseState::SwitchState(EnemyBaseState& newState) {
 AIStateFactory::AIStateFactory(EnemyAI& unit) : enemyUnit_(unit) {}
 AIStateFactory::~AIStateFactory() = default;
 
-EnemyBaseState* AIStateFactory::Find(const std::string& stateName) const {
+EnemyBaseState* AIStateFactory::Find(std::string_view stateName) const {
     auto it = states_.find(stateName);
     return it == states_.end() ? nullptr : it->second.get();
 }
@@ -28,13 +28,13 @@ std::string AIStateFactory::NameOf(const EnemyBaseState* state) const {
     return "none";
 }
 
-EnemyBaseState& AIStateFactory::GetState(const std::string& stateName, const Maker& createState) {
+EnemyBaseState& AIStateFactory::GetState(std::string_view stateName, const Maker& createState) {
     auto it = states_.find(stateName);
-    if (it == states_.end()) it = states_.emplace(stateName, createState()).first;
+    if (it == states_.end()) it = states_.emplace(std::string(stateName), createState()).first;
     return *it->second;
 }
 
-EnemyBaseState& AIStateFactory::GetState(const std::string& stateName, const Maker& createState, bool stateBool,
+EnemyBaseState& AIStateFactory::GetState(std::string_view stateName, const Maker& createState, bool stateBool,
                                          float stateFloat1, float stateFloat2, Engine::Vec3 stateDirection) {
     EnemyBaseState& state = GetState(stateName, createState);
     if (auto* param = dynamic_cast<IStateParamChange*>(&state))
@@ -103,6 +103,12 @@ EnemyBaseState& AIStateFactory::PhaseSwitch() { return GetState("PhaseSwitch", M
 EnemyBaseState& AIStateFactory::BossStaggered(float staggerDuration) {
     return GetState("BossStaggered", Make<BossStaggeredState>(enemyUnit_, *this), false, staggerDuration, 0.f, {});
 }
+void AIStateFactory::MakeFightStates() {
+    CombatIdle();
+    Combat();
+    if (enemyUnit_.AsBoss()) BossCombat();
+}
+
 EnemyBaseState& AIStateFactory::ChaseOrBossCombatPrep() {
     return enemyUnit_.AsBoss() ? BossCombatPrep(enemyUnit_.ActionCooldown) : Chase();
 }

@@ -1,13 +1,14 @@
 #pragma once
 // One brain's cache of state objects: each state is made on first use and the same object comes
 // back every later time; a state that takes values gets them on every fetch. Fetching never
-// enters or leaves a state.
+// enters or leaves a state, and fetching a state already made allocates nothing.
 #include "engine/core/math.h"
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Duskreach::Enemies {
 class EnemyAI;
@@ -50,13 +51,16 @@ public:
     EnemyBaseState& BossStaggered(float staggerDuration);
     // Chase, or BossCombatPrep with the action cooldown on a boss brain.
     EnemyBaseState& ChaseOrBossCombatPrep();
+    // Makes the states every strike goes through (combat idle and combat, and the boss's combat),
+    // so that a body makes them when it spawns rather than at its first strike. Enters nothing.
+    void MakeFightStates();
 
     using Maker = std::function<std::unique_ptr<EnemyBaseState>()>;
-    EnemyBaseState& GetState(const std::string& stateName, const Maker& createState);
-    EnemyBaseState& GetState(const std::string& stateName, const Maker& createState, bool stateBool, float stateFloat1,
+    EnemyBaseState& GetState(std::string_view stateName, const Maker& createState);
+    EnemyBaseState& GetState(std::string_view stateName, const Maker& createState, bool stateBool, float stateFloat1,
                              float stateFloat2, Engine::Vec3 stateDirection);
     // A state already made, or none.
-    EnemyBaseState* Find(const std::string& stateName) const;
+    EnemyBaseState* Find(std::string_view stateName) const;
     // The cache name of a state made here; "none" for any other.
     std::string NameOf(const EnemyBaseState* state) const;
 
