@@ -42,7 +42,10 @@ public:
     std::string key;
     float upgrades = 0.f;
 
-    void StartEffect(const std::shared_ptr<AbilityData>&, EffectFinished finished) override {
+    std::weak_ptr<AbilityData> lastData;
+
+    void StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) override {
+        lastData = data;
         if (log_) log_->push_back(name_ + " started");
         for (int i = 0; i < reportsAtStart; ++i) finished();
         if (reportsAtStart == 0) pending.push_back(std::move(finished));
@@ -215,6 +218,49 @@ TEST_F(AbilityTest, ACancelMarksEveryListeningContextAndCancelledContextsStartNo
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(executed.empty());
     ASSERT_EQ(running->pending.size(), 1u);
+}
+
+TEST_F(AbilityTest, ContextsStillHearCancelAndReleaseAfterTheHubsEventsWereCleared) {
+    User& player = MakeUser("player", true);
+    { AbilityData earlier(player.object); }
+    // Someone else leaves the hub empty (as tests do): later contexts must listen all the same.
+    GameStaticEvents::OnAbilityCancelled.Clear();
+    GameStaticEvents::OnAbilityReleased.Clear();
+    {
+        AbilityData aiming(player.object);
+        GameStaticEvents::InvokeAbilityCancelledEvent(SkillAction::A);
+        EXPECT_TRUE(aiming.IsCancelled());
+        EXPECT_FALSE(aiming.listening());
+    }
+    AbilityData held(player.object);
+    GameStaticEvents::InvokeAbilityRealeasedEvent(SkillAction::A);
+    EXPECT_FALSE(held.IsCancelled());
+    EXPECT_FALSE(held.listening());
+}
+
+TEST_F(AbilityTest, AnAbandonedActivationLetsItsContextGoAndLeavesNothingToTheNext) {
+    auto first = std::make_shared<HeldEffect>(), second = std::make_shared<HeldEffect>();
+    Ability move = MakeAbility({first, second});
+    move.invokeActionPerformed = true;
+    User& a = MakeUser("a");
+    Count(a);
+    move.Activate(*a.object, SkillAction::None);
+    first->FinishAll();
+    // The user's routines end and drop the last callback unreported.
+    std::weak_ptr<AbilityData> abandoned = second->lastData;
+    second->pending.clear();
+    EXPECT_TRUE(abandoned.expired());
+    EXPECT_EQ(a.actionsPerformed, 0);
+
+    // The next activations count from nothing: one report of two is not enough.
+    for (int round = 1; round <= 3; ++round) {
+        move.Activate(*a.object, SkillAction::None);
+        second->FinishAll();
+        EXPECT_EQ(a.actionsPerformed, round - 1) << round;
+        first->FinishAll();
+        EXPECT_EQ(a.actionsPerformed, round) << round;
+        EXPECT_TRUE(first->lastData.expired()) << "a completed activation holds its context no longer";
+    }
 }
 
 TEST_F(AbilityTest, ActivatingAnActiveToggleSwitchesItOffWithoutAContext) {
