@@ -85,7 +85,8 @@ const Abilities::Move* BossAI::GetPhaseBurst() {
     const EnemyPhase* phase = GetCurrentPhase();
     if (!phase || !phase->hasPhaseBurst) return nullptr;
     const int level = enemy ? enemy->Level : 1;
-    Foundation::WRandomSelector<const Move*> selector;
+    Foundation::WRandomSelector<const Move*>& selector = moveSelector_;
+    selector.Clear();
     for (const auto& move : phase->moveSet)
         if (move && move->phaseBurst) selector.AddItem(move.get(), move->baseWeight + move->levelScaler * static_cast<float>(level));
     if (selector.Count() == 0) {

@@ -278,7 +278,8 @@ void EnemyAI::SelectAbility() {
     if (isDead) return;
     const int level = enemy ? enemy->Level : 1;
     if (currentMoveSet.size() > 1) {
-        Foundation::WRandomSelector<const Move*> selector;
+        Foundation::WRandomSelector<const Move*>& selector = moveSelector_;
+        selector.Clear();
         for (const auto& [move, weight] : currentMoveSetWeights) {
             if (!move->InLevelWindow(level) || !move->DrawnInNormalChoice()) continue;
             if (move->ability && moveSetCooldowns.contains(move->ability.get())) continue;

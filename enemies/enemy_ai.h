@@ -17,6 +17,7 @@
 #include "engine/flow/routine.h"
 #include "engine/physics/layer_mask.h"
 #include "foundation/condition_type.h"
+#include "foundation/w_random_selector.h"
 
 #include <map>
 #include <memory>
@@ -208,6 +209,8 @@ protected:
     void InitializeEnemyAI(const EnemyDetailsSO& details);
     static Engine::Routine StateTickRoutine(Engine::Handle<EnemyAI> self);
     Engine::RoutineHandle stateTick_;
+    // Emptied and refilled for each draw of a move, so drawing keeps its room and allocates nothing.
+    Foundation::WRandomSelector<const Move*> moveSelector_;
 
 private:
     bool UtilityHolds(const Move& move, MoveUtilityType type, const Combat::Element* element, const Combat::Reaction* reaction,
