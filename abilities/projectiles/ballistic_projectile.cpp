@@ -144,7 +144,7 @@ void BallisticProjectile::Land() {
 
 void BallisticProjectile::OnTriggerEnter(Engine::Collider& other) {
     if (!projectileData_ || !flying_) return;
-    if (other.CompareTag(kGroundHitboxTag) || other.CompareTag(kDamageColliderTag)) return;
+    if (other.CompareTag(kGroundHitboxTag) || other.CompareTag(kDamageColliderTag) || IsSolidBody(other)) return;
     if (!projectileData_->DestroyOnImpact()) return;
     flying_ = false;
     // On a body the hit shows on the body; a wall or prop is one collider for a whole room,

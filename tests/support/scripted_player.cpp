@@ -2,6 +2,7 @@
 
 #include "combat/combat_entity.h"
 #include "combat/combat_events.h"
+#include "combat/enemy_details_so.h"
 #include "combat/health.h"
 #include "combat/mana.h"
 #include "dungeon/dungeon_builder.h"
@@ -239,7 +240,7 @@ void ScriptedPlayer::Step() {
             std::string es;
             for (Enemies::Enemy* e : LiveEnemies()) {
                 const Engine::Vec3 q = e->object().position();
-                es += std::string(" ") + StateName(*e) + ":" + std::to_string(e->health->GetCurrentHp()) + "@" + std::to_string(std::hypot(q.x - p.x, q.y - p.y)).substr(0, 4);
+                es += std::string(" ") + (e->EnemyDetails ? e->EnemyDetails->enemyName.substr(0, 6) : "?") + "/" + StateName(*e) + ":" + std::to_string(e->health->GetCurrentHp()) + "@" + std::to_string(std::hypot(q.x - p.x, q.y - p.y)).substr(0, 4);
             }
             std::printf("f%lld st%d p(%.1f,%.1f) hp%d mp%d go%.1f in%d act%d%s\n", static_cast<long long>(frame_), static_cast<int>(run->gameState), p.x, p.y,
                         c->health->GetCurrentHp(), c->mana ? c->mana->GetCurrentMp() : -1, pathDistance_,

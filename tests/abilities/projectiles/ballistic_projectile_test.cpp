@@ -174,6 +174,25 @@ TEST_F(BallisticProjectileTest, AContactInTheLastQuarterEndsTheFlightAtTheOtherC
     EXPECT_EQ(kit.ActiveImpacts().size(), 1u) << "no landing after the contact";
 }
 
+// A figure's solid body reaches past its hurtbox and may be met first or in the same step: the
+// throw passes it and lands its hit on the hurtbox.
+TEST_F(BallisticProjectileTest, AFiguresSolidBodyIsPassedForItsHurtbox) {
+    BallisticProjectile& shot = Throw({1.f, 0.f, 0.f}, nullptr);
+    world.StepFrames(40, kFrame);
+    Engine::Object& figure = world.CreateObject("Enemy");
+    figure.SetTag("Enemy");
+    figure.SetPosition({9.f, 8.f, 0.f});
+    figure.AddComponent<Combat::Health>();
+    auto& solid = figure.AddComponent<Engine::CapsuleCollider>(Engine::CapsuleColliderDef{.size = {0.5f, 0.7f}});
+    auto& hurtbox = figure.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.3f, .isTrigger = true});
+    shot.OnTriggerEnter(solid);
+    EXPECT_TRUE(shot.object().activeSelf()) << "still flying after the solid body";
+    EXPECT_TRUE(kit.ActiveImpacts().empty());
+    shot.OnTriggerEnter(hurtbox);
+    EXPECT_FALSE(shot.object().activeSelf()) << "ended on the hurtbox";
+    EXPECT_EQ(kit.ActiveImpacts().size(), 1u);
+}
+
 // A room's walls are one collider on the room's root; an impact drawn at the collider's
 // object would show at the room's corner, far from the shot.
 TEST_F(BallisticProjectileTest, AShotThatStrikesAWallBreaksWhereItIs) {

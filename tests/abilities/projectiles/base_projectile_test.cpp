@@ -207,5 +207,36 @@ TEST_F(BaseProjectileTest, AShotStrikesAnEnemyBodyThroughThePhysicsAndDealsItsDa
     EXPECT_LT(shot.object().position().x, 2.f) << "it ended at the body, not at its range";
 }
 
+
+// An entity's solid body (which walls stop) reaches past its trigger hurtbox at the head and the
+// feet, as the game's figures do, and is made first: a shot from any side lands on the hurtbox and
+// deals its damage, rather than ending on the body it meets first or in the same step.
+TEST_F(BaseProjectileTest, AShotThroughAFiguresSolidBodyLandsOnItsHurtboxFromEverySide) {
+    struct Case {
+        const char* side;
+        Engine::Vec2 body;
+        Engine::Vec3 direction;
+    };
+    const Case cases[] = {
+        {"from the left", {2.f, 0.f}, {1.f, 0.f, 0.f}},
+        {"from below", {0.f, 2.f}, {0.f, 1.f, 0.f}},
+        {"from above", {0.f, -2.f}, {0.f, -1.f, 0.f}},
+        {"aslant", {1.5f, 1.5f}, {0.70710677f, 0.70710677f, 0.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        Testing::FightingEntity enemy = Testing::MakeFightingEntity(world, {.table = &table, .name = "Enemy"});
+        enemy.object->AddComponent<Engine::CapsuleCollider>(Engine::CapsuleColliderDef{.size = {0.5f, 0.7f}});
+        Testing::AddBody(enemy, elements, {.position = c.body, .radius = 0.3f});
+        enemy.object->SetTag("Enemy");
+        const float before = enemy.health->GetCurrentHp();
+        BaseProjectile& shot = Fire(c.direction);
+        Frames(20);
+        EXPECT_FALSE(shot.object().activeSelf());
+        EXPECT_LT(enemy.health->GetCurrentHp(), before) << "the hit was dealt";
+        enemy.object->SetActive(false);
+    }
+}
+
 }  // namespace
 }  // namespace Duskreach::Abilities::Projectiles
