@@ -1,6 +1,6 @@
 #include "abilities/projectiles/shot_contact.h"
 
-#include "combat/damage_zone.h"
+#include "combat/contact_damage_dealer.h"
 #include "combat/health.h"
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
@@ -9,8 +9,10 @@ namespace Duskreach::Abilities::Projectiles {
 
 bool ShotPassesOver(const Engine::Collider& other) {
     const Engine::Object& struck = other.object();
-    if (struck.GetComponentInParent<Combat::DamageZone>()) return true;
-    return !other.isTrigger() && struck.GetComponentInParent<Combat::Health>();
+    // A hurtbox always takes the shot.
+    if (other.isTrigger())
+        return struck.GetComponent<Combat::ContactDamageDealer>() && !struck.GetComponent<Combat::Health>();
+    return struck.GetComponentInParent<Combat::Health>() != nullptr;
 }
 
 }  // namespace Duskreach::Abilities::Projectiles

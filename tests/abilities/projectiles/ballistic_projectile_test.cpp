@@ -3,6 +3,7 @@
 #include "abilities/ability_data.h"
 #include "abilities/ability_effect.h"
 #include "engine/physics/shape_colliders.h"
+#include "combat/contact_damage_dealer.h"
 #include "combat/damage_zone.h"
 #include "combat/health.h"
 #include "foundation/pool_object_component.h"
@@ -167,6 +168,7 @@ TEST_F(BallisticProjectileTest, AContactInTheLastQuarterEndsTheFlightAtTheOtherC
     solid.AddComponent<Combat::Health>();
     shot.OnTriggerEnter(solid.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.3f}));
     Engine::Collider& floorArea = Other("Untagged", {9.f, 9.f, 0.f});
+    floorArea.object().AddComponent<Combat::ContactDamageDealer>();
     floorArea.object().AddComponent<Combat::DamageZone>();
     shot.OnTriggerEnter(floorArea);
     EXPECT_TRUE(shot.object().activeSelf()) << "ground hitboxes, damage colliders, solid bodies and floor areas are passed through";

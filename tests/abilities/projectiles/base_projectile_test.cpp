@@ -1,5 +1,6 @@
 #include "abilities/projectiles/base_projectile.h"
 
+#include "combat/contact_damage_dealer.h"
 #include "combat/damage_source.h"
 #include "combat/damage_zone.h"
 #include "engine/physics/layer_mask.h"
@@ -209,19 +210,22 @@ TEST_F(BaseProjectileTest, AShotStrikesAnEnemyBodyThroughThePhysicsAndDealsItsDa
     EXPECT_LT(shot.object().position().x, 2.f) << "it ended at the body, not at its range";
 }
 
-// A body has a solid collider (made first, so reported first) besides its trigger hurtbox, and
-// may stand beyond a damage area on the floor: the shot flies on to the hurtbox and hurts it.
-TEST_F(BaseProjectileTest, AShotFliesOnOverSolidBodiesAndFloorAreasToTheHurtbox) {
+// A body has a solid collider (made first, so reported first) besides its trigger hurtbox, may
+// have its touch armed around it and may stand beyond a damage area on the floor: the shot flies
+// on to the hurtbox and hurts it.
+TEST_F(BaseProjectileTest, AShotFliesOnOverSolidBodiesAndTouchAreasToTheHurtbox) {
     struct Case {
         const char* name;
         float solidRadius;  // 0: none
         float hurtboxRadius;
         bool zoneOnTheWay;
+        bool armedTouch;  // the body's contact hitbox, bigger than its hurtbox
     };
     const Case cases[] = {
-        {"solid body as big as the hurtbox, both met in one step", 0.4f, 0.4f, false},
-        {"solid body bigger than the hurtbox, met a step before it", 0.6f, 0.3f, false},
-        {"a damage area on the floor before the body", 0.f, 0.4f, true},
+        {"solid body as big as the hurtbox, both met in one step", 0.4f, 0.4f, false, false},
+        {"solid body bigger than the hurtbox, met a step before it", 0.6f, 0.3f, false, false},
+        {"a damage area on the floor before the body", 0.f, 0.4f, true, false},
+        {"the body's touch armed around it", 0.4f, 0.3f, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +238,14 @@ TEST_F(BaseProjectileTest, AShotFliesOnOverSolidBodiesAndFloorAreasToTheHurtbox)
             zone.SetLayer(Engine::LayerMask::NameToLayer("EnemyProjectile"));
             zone.SetPosition({1.5f, 0.f, 0.f});
             zone.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.6f, .isTrigger = true});
+            zone.AddComponent<Combat::ContactDamageDealer>();
             zone.AddComponent<Combat::DamageZone>();
+        }
+        if (c.armedTouch) {
+            Engine::Object& touch = world.CreateObject("Touch", enemy.object);
+            touch.SetLayer(Engine::LayerMask::NameToLayer("EnemyHitbox"));
+            touch.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.6f, .isTrigger = true});
+            touch.AddComponent<Combat::ContactDamageDealer>();
         }
         const float before = enemy.health->GetCurrentHp();
         BaseProjectile& shot = Fire({1.f, 0.f, 0.f});
