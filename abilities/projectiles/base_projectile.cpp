@@ -1,10 +1,10 @@
 #include "abilities/projectiles/base_projectile.h"
 
 #include "abilities/projectiles/impact_explosion.h"
+#include "abilities/projectiles/shot_contact.h"
 #include "combat/damage_source.h"
 #include "combat/element.h"
 #include "combat/entity_stats.h"
-#include "combat/health.h"
 #include "combat/impact_effect_so.h"
 #include "combat/player_entity.h"
 #include "combat/projectile_data.h"
@@ -171,14 +171,8 @@ void BaseProjectile::PlayImpactEffect(Engine::Vec3 position) {
     if (impact && impact->hasImpactVfx) impact->PlayImpactVfx(position);
 }
 
-// Ending on the solid collider would lose the hit whenever the shot meets both in one step.
-bool BaseProjectile::IsSolidBody(const Engine::Collider& other) {
-    return !other.isTrigger() && other.object().GetComponent<Combat::Health>();
-}
-
 void BaseProjectile::OnTriggerEnter(Engine::Collider& other) {
-    if (!projectileData_ || other.CompareTag(kGroundHitboxTag)) return;
-    if (IsSolidBody(other)) return;
+    if (!projectileData_ || other.CompareTag(kGroundHitboxTag) || ShotPassesOver(other)) return;
     if (projectileData_->HasExplosionOnImpact() && skillData_ &&
         (other.CompareTag(Foundation::Settings::enemyTag) || other.CompareTag(Foundation::Settings::bossTag))) {
         ExplosionOnImpact(*skillData_, object().position());

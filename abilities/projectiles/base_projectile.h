@@ -62,10 +62,6 @@ public:
     const Combat::DamageParameters& damageParameters() const { return damageParameters_; }
 
 protected:
-    // A figure's solid collider, which only stops its walking: a shot passes it to land on the
-    // figure's trigger hurtbox, where its hitbox deals the damage.
-    static bool IsSolidBody(const Engine::Collider& other);
-
     void OnCreate() override;
     void Tick() override;
     virtual void MoveProjectile(float dt);

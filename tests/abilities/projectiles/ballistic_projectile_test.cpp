@@ -3,6 +3,8 @@
 #include "abilities/ability_data.h"
 #include "abilities/ability_effect.h"
 #include "engine/physics/shape_colliders.h"
+#include "combat/contact_damage_dealer.h"
+#include "combat/damage_zone.h"
 #include "combat/health.h"
 #include "foundation/pool_object_component.h"
 #include "support/fighting_entity.h"
@@ -161,7 +163,15 @@ TEST_F(BallisticProjectileTest, AContactInTheLastQuarterEndsTheFlightAtTheOtherC
     world.StepFrames(40, kFrame);  // 0.82 s
     shot.OnTriggerEnter(Other("GroundHitbox", {9.f, 9.f, 0.f}));
     shot.OnTriggerEnter(Other("DamageCollider", {9.f, 9.f, 0.f}));
-    EXPECT_TRUE(shot.object().activeSelf()) << "ground hitboxes and damage colliders are passed through";
+    // A body's solid collider (its hurtbox takes the hit) and a damage area on the floor.
+    Engine::Object& solid = world.CreateObject("Solid");
+    solid.AddComponent<Combat::Health>();
+    shot.OnTriggerEnter(solid.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.3f}));
+    Engine::Collider& floorArea = Other("Untagged", {9.f, 9.f, 0.f});
+    floorArea.object().AddComponent<Combat::ContactDamageDealer>();
+    floorArea.object().AddComponent<Combat::DamageZone>();
+    shot.OnTriggerEnter(floorArea);
+    EXPECT_TRUE(shot.object().activeSelf()) << "ground hitboxes, damage colliders, solid bodies and floor areas are passed through";
     EXPECT_TRUE(kit.ActiveImpacts().empty());
     Engine::Collider& body = Other("Enemy", {9.f, 8.f, 0.f});
     body.object().AddComponent<Combat::Health>();
@@ -172,25 +182,6 @@ TEST_F(BallisticProjectileTest, AContactInTheLastQuarterEndsTheFlightAtTheOtherC
     world.StepFrames(20, kFrame);
     EXPECT_EQ(zone->starts, 0);
     EXPECT_EQ(kit.ActiveImpacts().size(), 1u) << "no landing after the contact";
-}
-
-// A figure's solid body reaches past its hurtbox and may be met first or in the same step: the
-// throw passes it and lands its hit on the hurtbox.
-TEST_F(BallisticProjectileTest, AFiguresSolidBodyIsPassedForItsHurtbox) {
-    BallisticProjectile& shot = Throw({1.f, 0.f, 0.f}, nullptr);
-    world.StepFrames(40, kFrame);
-    Engine::Object& figure = world.CreateObject("Enemy");
-    figure.SetTag("Enemy");
-    figure.SetPosition({9.f, 8.f, 0.f});
-    figure.AddComponent<Combat::Health>();
-    auto& solid = figure.AddComponent<Engine::CapsuleCollider>(Engine::CapsuleColliderDef{.size = {0.5f, 0.7f}});
-    auto& hurtbox = figure.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.3f, .isTrigger = true});
-    shot.OnTriggerEnter(solid);
-    EXPECT_TRUE(shot.object().activeSelf()) << "still flying after the solid body";
-    EXPECT_TRUE(kit.ActiveImpacts().empty());
-    shot.OnTriggerEnter(hurtbox);
-    EXPECT_FALSE(shot.object().activeSelf()) << "ended on the hurtbox";
-    EXPECT_EQ(kit.ActiveImpacts().size(), 1u);
 }
 
 // A room's walls are one collider on the room's root; an impact drawn at the collider's
