@@ -612,8 +612,9 @@ bool Heals(Enemies::Enemy& enemy) {
 
 }  // namespace
 
-// Like a person it shoots the healer first when it can see it from where it stands: its mends
-// undo what the others take. Otherwise the nearest enemy.
+// Like a person it turns on a healer it can see from where it stands, its mends undoing what the
+// others take: it faces it and aims its skills at it (a bolt still goes to the nearest enemy in
+// the cone of the facing). Otherwise the nearest enemy.
 Enemies::Enemy* ScriptedPlayer::MageTarget(const std::vector<Enemies::Enemy*>& enemies, Engine::Vec3 at) const {
     constexpr float kHealerReach = 6.f;
     Enemies::Enemy *nearest = nullptr, *healer = nullptr;
