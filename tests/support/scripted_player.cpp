@@ -645,6 +645,7 @@ bool ScriptedPlayer::MageCast(const std::vector<Enemies::Enemy*>& enemies, const
         const Engine::Vec3 p = e->object().position();
         if (std::hypot(p.x - tp.x, p.y - tp.y) < 2.f) ++crowd;
     }
+    const std::pair<float, float> way{dx / gap, dy / gap};
     auto ready = [&](Slot slot) {
         const auto action = static_cast<Player::SkillAction>(slot);
         return book->HasSkill(action) && !book->IsSkillOnCooldown(action) && !book->IsSkillBuffered(action) &&
@@ -658,8 +659,14 @@ bool ScriptedPlayer::MageCast(const std::vector<Enemies::Enemy*>& enemies, const
         if (length > 1.f) x /= length, y /= length;
         return std::pair{x, y};
     };
+    Combat::CombatEntity* combat = GameManager::Instance()->GetCharacter()->combatEntity.get();
     auto cast = [&](Slot slot, std::pair<float, float> aim) {
         Button("buttonSouth", false);
+        // A press while a shot's action lasts is not taken: a sidestep ends the action first.
+        if (combat && combat->InAction()) {
+            Stick("leftStick", -way.second, way.first);
+            return true;
+        }
         StandStill();
         Stick("rightStick", aim.first, aim.second);
         Button(kSkillButtons[slot], true);
@@ -670,7 +677,6 @@ bool ScriptedPlayer::MageCast(const std::vector<Enemies::Enemy*>& enemies, const
         ++skillsCast_;
         return true;
     };
-    const std::pair<float, float> way{dx / gap, dy / gap};
     if (ready(Well) && crowd >= 2 && gap <= 6.f) return cast(Well, spot(6.f));
     if (ready(Meteor) && gap <= 5.f) return cast(Meteor, spot(5.f));
     if (ready(Ring) && gap <= 5.f) return cast(Ring, way);
