@@ -105,7 +105,17 @@ enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, C
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
 
 struct Physics::Impl : public b2ContactFilter {
-    explicit Impl(World& w) : world(w), sim(b2Vec2(0.f, 0.f)) { sim.SetContactFilter(this); }
+    explicit Impl(World& w) : world(w), sim(b2Vec2(0.f, 0.f)) {
+        sim.SetContactFilter(this);
+        // Room for a busy fight's pairs and events up front, so a crowd reaching a new peak
+        // mid-fight does not grow them.
+        for (std::vector<Pair>* pairs : {&triggerPairs, &collisionPairs, &found}) pairs->reserve(kReservedPairs);
+        for (std::vector<Event>* group : {&triggerExits, &collisionExits, &triggerEnters, &collisionEnters, &stays,
+                                          &endedSpare})
+            group->reserve(kReservedPairs);
+    }
+
+    static constexpr std::size_t kReservedPairs = 512;
 
     World& world;
     b2World sim;
@@ -125,6 +135,8 @@ struct Physics::Impl : public b2ContactFilter {
         Collider* b;
     };
     std::vector<Event> triggerExits, collisionExits, triggerEnters, collisionEnters, stays;
+    // EndPairsOf's list, lent out while it runs (a nested call, from a callback, makes its own).
+    std::vector<Event> endedSpare;
     // Counts pairs ended outside the step report, so the report knows when to look again.
     std::uint64_t pairsEnded = 0;
     std::vector<ShapePiece> pieces;
@@ -513,6 +525,15 @@ struct Physics::Impl : public b2ContactFilter {
 
     void EndPairsOf(Collider& c) {
         std::vector<Event> ended;
+        ended.swap(endedSpare);
+        struct GiveBack {
+            std::vector<Event>& ended;
+            std::vector<Event>& spare;
+            ~GiveBack() {
+                ended.clear();
+                if (ended.capacity() > spare.capacity()) spare.swap(ended);
+            }
+        } giveBack{ended, endedSpare};
         auto take = [&](std::vector<Pair>& pairs, EventKind kind) {
             for (std::size_t i = 0; i < pairs.size();) {
                 if (pairs[i].a == &c || pairs[i].b == &c) {
