@@ -147,7 +147,8 @@ struct FloorAdvances {
 // The run is saved when the second floor's advance begins; a game closed there and continued
 // plays that floor as the unbroken run does, to the last bit of the play state, from its start
 // on: the same rooms and enemy draws, random sources, run state (a room that starts without
-// enemies does not open the boss stage at once), places, vitals and enemy brains, frame for frame.
+// enemies does not open the boss stage at once), places, vitals and enemy brains, frame for frame
+// to the one it is cleared on.
 TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartPlaysTheFloorAsTheUnbrokenOne) {
     struct Moment {
         std::uint64_t hash = 0;
@@ -168,6 +169,10 @@ TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartPlaysTheFloorAsTheUnbroken
             for (int i = 0; i < frames; ++i) player.Step();
             out.moments.push_back({PlayStateHash(game.world()), PlayStateText(game.world())});
         }
+        // And on to the frame the floor is cleared.
+        int frames = 0;
+        EXPECT_TRUE(player.PlayUntil([&] { return FloorDone() || (++frames, false); }, 300.f)) << player.stuckReport();
+        out.moments.push_back({PlayStateHash(game.world()), PlayStateText(game.world()) + " frames=" + std::to_string(frames)});
         return out;
     };
     auto toSecondFloor = [](ShippedGame& game) {
@@ -194,14 +199,14 @@ TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartPlaysTheFloorAsTheUnbroken
     const Floor continued = secondFloor(broken, starts);
     EXPECT_EQ(continued.layout, expected.layout) << "the same floor";
     ASSERT_EQ(continued.moments.size(), expected.moments.size());
-    const char* when[] = {"at the floor's start", "after 600 frames of play", "after 1500 frames of play"};
+    const char* when[] = {"at the floor's start", "after 600 frames of play", "after 1500 frames of play", "when it is cleared"};
     for (std::size_t i = 0; i < expected.moments.size(); ++i)
         EXPECT_EQ(continued.moments[i].hash, expected.moments[i].hash)
             << when[i] << "\n" << continued.moments[i].text << "\n" << expected.moments[i].text;
     EXPECT_NE(expected.moments.front().text.find("state=1 "), std::string::npos)
         << "the floor plays with its boss room shut: " << expected.moments.front().text;
-    EXPECT_NE(expected.moments.back().text.find("enemy0"), std::string::npos)
-        << "the comparison reaches a fight: " << expected.moments.back().text;
+    EXPECT_NE(expected.moments[2].text.find("enemy0"), std::string::npos)
+        << "the comparison reaches a fight: " << expected.moments[2].text;
 }
 
 // Nothing moves on: the player reports it after the quiet time, not before.
