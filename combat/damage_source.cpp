@@ -140,8 +140,10 @@ void DamageSource::OnTriggerEnter(Engine::Collider& other) {
     if (other.CompareTag(Settings::damageColliderTag) || !other.isTrigger()) return;
     if (collideGroundHitbox && !other.CompareTag(Settings::groundHitbox)) return;
     DealDamage(other);
-    // Conditions are rolled whatever became of the hit.
-    if (conditions_)
+    // Conditions are rolled whatever became of the hit, but never on the dealer itself: its own
+    // hitbox passing over it would knock it back or stun it.
+    const EntityStats* dealer = damageDealer_.get();
+    if (conditions_ && !(dealer && &dealer->object() == &other.object()))
         if (CombatEvents* hub = other.object().GetComponent<CombatEvents>())
             conditions_->ApplyStateConditionEffect(hub, damageDealer_.get());
 }

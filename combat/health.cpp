@@ -165,7 +165,8 @@ void Health::RegenerationStep() {
     if (CombatEvents* hub = combatEvents.get()) hub->InvokeHpChangedEvent(GetHealthPercent(), currentHealth_);
 }
 
-Engine::Routine Health::Regenerate(Engine::Handle<Health> self) {
+Engine::Routine Health::Regenerate(Engine::Handle<Health> self, bool stepFirst) {
+    if (!stepFirst) co_await Engine::WaitSeconds(1.f);
     for (;;) {
         Health* h = self.get();
         if (!h || h->isDead_) co_return;
@@ -176,7 +177,13 @@ Engine::Routine Health::Regenerate(Engine::Handle<Health> self) {
 
 void Health::StartRegeneration() {
     if (!Engine::World::TryCurrent()) return;
-    regenerationCoroutine_ = Engine::Routines::Start(*this, Regenerate(Engine::Handle<Health>(this)), {.killOnDisable = true});
+    regenerationCoroutine_ = Engine::Routines::Start(*this, Regenerate(Engine::Handle<Health>(this), true), {.killOnDisable = true});
+}
+
+void Health::RestartRegeneration() {
+    StopRegeneration();
+    if (!character || isDead_ || !isActiveAndEnabled() || !Engine::World::TryCurrent()) return;
+    regenerationCoroutine_ = Engine::Routines::Start(*this, Regenerate(Engine::Handle<Health>(this), false), {.killOnDisable = true});
 }
 
 void Health::StopRegeneration() {

@@ -36,6 +36,10 @@ public:
     void Heal(float healAmount, HealType healType);
     void ShieldDecay(int decayAmount);
     void CharacterRevived();
+    // The player's one-second regeneration beat: held while a floor is left, and started over at
+    // a floor's start, its first step a second on, so that it keeps time with the floor alone.
+    void HoldRegeneration() { StopRegeneration(); }
+    void RestartRegeneration();
     // Arms the one-shot guardian angel: a hit that would take the hit points from above the
     // threshold to it or below leaves them at the threshold.
     void SetGuardianAngel(int activationThreshold);
@@ -78,7 +82,7 @@ private:
     void StartRegeneration();
     void StopRegeneration();
     void RegenerationStep();
-    static Engine::Routine Regenerate(Engine::Handle<Health> self);
+    static Engine::Routine Regenerate(Engine::Handle<Health> self, bool stepFirst);
 
     // Handlers.
     void HandleLifeSteal(int lifeStolen, float hpPercent, Player::PassiveCategory passiveCategory);

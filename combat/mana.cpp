@@ -79,7 +79,14 @@ void Mana::OnStart() {
 
 void Mana::StartRegeneration() {
     regenerationCoroutine_.Kill();
-    regenerationCoroutine_ = Engine::Routines::Start(*this, Regenerate(this));
+    regenerationCoroutine_ = Engine::Routines::Start(*this, Regenerate(this, true));
+}
+
+void Mana::RestartRegeneration() {
+    regenerationCoroutine_.Kill();
+    if (isDead_ || !isActiveAndEnabled()) return;
+    regenerationCoroutine_ = Engine::Routines::Start(*this, Regenerate(this, false));
+    if (upkeepCoroutine_.alive()) regenerationCoroutine_.Pause();
 }
 
 void Mana::StopRoutines() {
@@ -87,7 +94,8 @@ void Mana::StopRoutines() {
     upkeepCoroutine_.Kill();
 }
 
-Engine::Routine Mana::Regenerate(Engine::Handle<Mana> self) {
+Engine::Routine Mana::Regenerate(Engine::Handle<Mana> self, bool stepFirst) {
+    if (!stepFirst) co_await Engine::WaitSeconds(1.f);
     for (;;) {
         if (!self || self->isDead_) co_return;
         Mana& m = *self;

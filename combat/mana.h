@@ -32,6 +32,10 @@ public:
     void SetMpRegen(float manaRegenPerSecond) { mpRegenPerSecond_ = manaRegenPerSecond; }
     void AddMpRecoverBoost(float boost) { mpRecoverBoost_ += boost; }
     void SetCurrentMp(int mp);
+    // The one-second regeneration beat: held while a floor is left, and started over at a
+    // floor's start, its first step a second on; a toggled skill's upkeep keeps it paused.
+    void HoldRegeneration() { regenerationCoroutine_.Kill(); }
+    void RestartRegeneration();
 
     int GetCurrentMp() const { return currentMp_; }
     int GetMaxMp() const { return maxMp_; }
@@ -53,7 +57,7 @@ private:
     void Report(int change, bool displayFeedback) const;
     void StartRegeneration();
     void StopRoutines();
-    static Engine::Routine Regenerate(Engine::Handle<Mana> self);
+    static Engine::Routine Regenerate(Engine::Handle<Mana> self, bool stepFirst);
     static Engine::Routine Upkeep(Engine::Handle<Mana> self, int cost, Player::SkillAction skill);
     static Engine::Routine ForceOffNextFrame(Player::SkillAction skill);
 

@@ -108,7 +108,9 @@ void EnemyPathFinding::Tick() {
 
 void EnemyPathFinding::MoveEnemy() {
     currentEnemyPathRebuildCooldown -= Engine::Time::deltaTime();
-    const std::int64_t frame = object().world().clock().frameCount;
+    // Counted from the beats' start, so that a floor's rebuild slots fall on the same frames
+    // however long the game ran before it.
+    const std::int64_t frame = object().world().clock().beatFrames();
     if (frame % kFrameSlots != updateFrameNumber) return;
     const bool moved = std::sqrt(Abilities::Utils::SquaredDistance(referencePosition, targetPosition)) > kGoalMoveForRebuild;
     if (currentEnemyPathRebuildCooldown > 0.f && !moved) return;

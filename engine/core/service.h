@@ -22,6 +22,8 @@ public:
     // An object or component stopped: disabled or deactivated, or (destroyed) about to go.
     // Services drop what it owns at once, so a pooled object reused in the same frame starts clean.
     virtual void OnOwnerStopped(LifetimeId /*owner*/, bool /*destroyed*/) {}
+    // The world's beats start over (World::RestartBeats): a beat the service keeps itself does too.
+    virtual void OnBeatsRestarted() {}
 
 protected:
     Service() = default;

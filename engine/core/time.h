@@ -19,7 +19,12 @@ struct Clock {
     double realtime = 0.0;
     double fixedAccumulator = 0.0;
     std::int64_t frameCount = 0;
+    // The frame the beats last started over on (see World::RestartBeats).
+    std::int64_t beatStartFrame = 0;
     bool inFixedStep = false;
+
+    // Frames since the beats started over: what a beat kept in frames counts from.
+    std::int64_t beatFrames() const { return frameCount - beatStartFrame; }
 };
 
 // Reads the current world's clock.

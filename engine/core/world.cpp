@@ -465,6 +465,12 @@ void World::Step(float unscaledDeltaTime) {
     inFrame_ = false;
 }
 
+void World::RestartBeats() {
+    clock_.fixedAccumulator = 0.0;
+    clock_.beatStartFrame = clock_.frameCount;
+    for (std::size_t i = 0; i < orderedServices_.size(); ++i) orderedServices_[i]->OnBeatsRestarted();
+}
+
 void World::StepFrames(int frames, float unscaledDeltaTime) {
     for (int i = 0; i < frames; ++i) Step(unscaledDeltaTime);
 }

@@ -90,6 +90,10 @@ public:
     // end-of-frame destruction.
     void Step(float unscaledDeltaTime);
     void StepFrames(int frames, float unscaledDeltaTime);
+    // The clock's beats start over from this frame, as at the world's start: the fixed steps'
+    // phase against the frames, the frame slots of beatFrames() and every service's own beat. A
+    // level started here then keeps the same time however long the world ran before it.
+    void RestartBeats();
     // Starts components that were enabled since the last pass (also done inside Step).
     void RunPendingStarts();
     // Runs the end-of-frame destruction now.

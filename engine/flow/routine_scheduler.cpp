@@ -859,6 +859,11 @@ void RoutineScheduler::Update() {
 
 void RoutineScheduler::OnOwnerStopped(LifetimeId owner, bool destroyed) { impl_->KillOwner(owner, destroyed); }
 
+void RoutineScheduler::OnBeatsRestarted() {
+    impl_->slowAccumulator = 0.0;
+    impl_->lastSlowTime = impl_->world.clock().time;
+}
+
 void RoutineScheduler::SuspendFrames(RoutineFrame frame, int count) {
     Impl& m = *impl_;
     // Most often: a routine resumed by a frame pass waiting for the next one, straight into it.

@@ -53,6 +53,8 @@ public:
     void FixedStep() override;
     void Update() override;
     void OnOwnerStopped(LifetimeId owner, bool destroyed) override;
+    // The next slow tick comes a full interval from now.
+    void OnBeatsRestarted() override;
 
 private:
     friend class RoutineHandle;

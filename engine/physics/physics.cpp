@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 
 namespace Duskreach::Engine {
 namespace {
@@ -148,6 +149,29 @@ struct Physics::Impl : public b2ContactFilter {
     };
     std::vector<Ranked> ranked;
     std::vector<RaycastHit> hitScratch;
+
+    static b2BodyDef BodyDefOf(const Rigidbody& rb, Vec2 velocity, float angularVelocity) {
+        const Object& o = rb.object();
+        b2BodyDef def;
+        switch (rb.def_.bodyType) {
+            case BodyType::Dynamic: def.type = b2_dynamicBody; break;
+            case BodyType::Kinematic: def.type = b2_kinematicBody; break;
+            case BodyType::Static: def.type = b2_staticBody; break;
+        }
+        def.position = ToB2(o.position().xy());
+        def.angle = o.rotationZ() * kDegToRad;
+        def.linearVelocity = ToB2(velocity);
+        def.angularVelocity = angularVelocity * kDegToRad;
+        def.linearDamping = rb.def_.linearDrag;
+        def.angularDamping = rb.def_.angularDrag;
+        def.gravityScale = rb.def_.gravityScale;
+        def.fixedRotation = rb.def_.freezeRotation;
+        def.bullet = rb.def_.continuousCollision;
+        def.allowSleep = rb.def_.sleepMode != SleepMode::NeverSleep;
+        def.awake = rb.def_.sleepMode != SleepMode::StartAsleep;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
+        return def;
+    }
 
     // Solid contacts only; triggers are found by the overlap pass after each step.
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
@@ -788,24 +812,7 @@ void Physics::Register(Rigidbody& rb) {
     if (rb.body_) return;
     Impl& m = *impl_;
     Object& o = rb.object();
-    b2BodyDef def;
-    switch (rb.def_.bodyType) {
-        case BodyType::Dynamic: def.type = b2_dynamicBody; break;
-        case BodyType::Kinematic: def.type = b2_kinematicBody; break;
-        case BodyType::Static: def.type = b2_staticBody; break;
-    }
-    def.position = ToB2(o.position().xy());
-    def.angle = o.rotationZ() * kDegToRad;
-    def.linearVelocity = ToB2(rb.velocity_);
-    def.angularVelocity = rb.angularVelocity_ * kDegToRad;
-    def.linearDamping = rb.def_.linearDrag;
-    def.angularDamping = rb.def_.angularDrag;
-    def.gravityScale = rb.def_.gravityScale;
-    def.fixedRotation = rb.def_.freezeRotation;
-    def.bullet = rb.def_.continuousCollision;
-    def.allowSleep = rb.def_.sleepMode != SleepMode::NeverSleep;
-    def.awake = rb.def_.sleepMode != SleepMode::StartAsleep;
-    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
+    const b2BodyDef def = Impl::BodyDefOf(rb, rb.velocity_, rb.angularVelocity_);
     rb.physics_ = this;
     rb.body_ = m.sim.CreateBody(&def);
     rb.syncedPosition_ = o.position().xy();
@@ -816,6 +823,50 @@ void Physics::Register(Rigidbody& rb) {
     m.bodies.push_back(&rb);
     m.attachmentsDirty = true;
 }
+
+void Physics::OnBeatsRestarted() {
+    Impl& m = *impl_;
+    auto older = [](const auto* a, const auto* b) { return a->creationId() < b->creationId(); };
+    std::sort(m.bodies.begin(), m.bodies.end(), older);
+    std::sort(m.colliders.begin(), m.colliders.end(), older);
+    struct Motion {
+        b2Vec2 position;
+        float angle;
+        b2Vec2 velocity;
+        float angularVelocity;
+        bool awake;
+    };
+    std::vector<Motion> kept;
+    kept.reserve(m.bodies.size());
+    for (Rigidbody* rb : m.bodies)
+        kept.push_back({rb->body_->GetPosition(), rb->body_->GetAngle(), rb->body_->GetLinearVelocity(),
+                        rb->body_->GetAngularVelocity(), rb->body_->IsAwake()});
+    for (Collider* c : m.colliders) {
+        c->fixtures_.clear();
+        c->body_ = nullptr;
+        c->ownBody_ = nullptr;
+        c->attached_ = nullptr;
+        c->shapeDirty_ = true;
+    }
+    // Everything the old simulation held goes with it.
+    const b2Vec2 gravity = m.sim.GetGravity();
+    m.sim.~b2World();
+    new (&m.sim) b2World(gravity);
+    m.sim.SetContactFilter(&m);
+    for (std::size_t i = 0; i < m.bodies.size(); ++i) {
+        Rigidbody& rb = *m.bodies[i];
+        b2BodyDef def = Impl::BodyDefOf(rb, FromB2(kept[i].velocity), kept[i].angularVelocity * kRadToDeg);
+        def.position = kept[i].position;
+        def.angle = kept[i].angle;
+        def.awake = kept[i].awake;
+        rb.body_ = m.sim.CreateBody(&def);
+        rb.massDirty_ = true;
+    }
+    m.massDirty = m.attachmentsDirty = m.shapesDirty = true;
+    m.Prepare();
+}
+
+
 
 void Physics::Unregister(Rigidbody& rb) {
     if (!rb.body_) return;

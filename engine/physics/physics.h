@@ -64,6 +64,10 @@ public:
 
     int order() const override { return kOrder; }
     void FixedStep() override;
+    // The same bodies and shapes in a new simulation, made again in the order they were first
+    // made, with their velocities: the solver's contact order and the broadphase then owe nothing
+    // to what the world held and dropped before.
+    void OnBeatsRestarted() override;
 
     // Zero by default: the game is seen from above.
     Vec2 gravity() const;

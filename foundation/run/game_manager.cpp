@@ -30,6 +30,8 @@
 #include "items/inventory_input_handler.h"
 #include "passives/player_passives_manager.h"
 #include "player/character.h"
+#include "combat/health.h"
+#include "combat/mana.h"
 #include "player/character_details_so.h"
 #include "player/prefab/character_template.h"
 #include "player/player_controller.h"
@@ -45,7 +47,24 @@ using Engine::Log;
 
 namespace {
 constexpr float kFloorLoadScreenFade = 0.2f;
+
+// A floor keeps its own time. While it loads, the player's regeneration holds; when its play
+// begins, the clock's beats (the fixed steps against the frames, the slow routine tick, the frame
+// slots) and the regeneration beats start over. An advanced floor and the same floor continued in
+// a new process then play alike, frame for frame, whatever ran before them.
+void HoldRegeneration(Player::Character* c) {
+    if (!c) return;
+    if (c->health) c->health->HoldRegeneration();
+    if (c->mana) c->mana->HoldRegeneration();
 }
+
+void StartFloorBeats(Engine::World& world, Player::Character* c) {
+    world.RestartBeats();
+    if (!c) return;
+    if (c->health) c->health->RestartRegeneration();
+    if (c->mana) c->mana->RestartRegeneration();
+}
+}  // namespace
 
 const Dungeon::DungeonLevelSO* GameManager::GetCurrentDungeonLevel() const {
     if (currentDungeonFloor < 0 || currentDungeonFloor >= GetFloors()) return nullptr;
@@ -260,6 +279,7 @@ void GameManager::DisableCharacterControls() {
 // The floor flow.
 
 Engine::Routine GameManager::PlayDungeonLevel(int floor, std::function<void()> onComplete) {
+    HoldRegeneration(character.get());
     if (UI::GameTips* tips = gameTips.get()) tips->SetTip();
     Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
     if (builder) builder->levelBiome = currentBiome;
@@ -301,6 +321,7 @@ Engine::Routine GameManager::PlayDungeonLevel(int floor, std::function<void()> o
     if (dungeonLoadScreen) dungeonLoadScreen->object().SetActive(false);
     co_await DisplayDungeonLevelText();
 
+    StartFloorBeats(object().world(), character.get());
     GameStaticEvents::InvokeGameEvent(Settings::playingDungeonLevel);
     if (currentBiome == Dungeon::Biome::Zenith) ZenithStage();
 }

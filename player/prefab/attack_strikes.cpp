@@ -1,5 +1,7 @@
 #include "player/prefab/attack_strikes.h"
 
+#include "combat/damage_source.h"
+#include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 
@@ -37,8 +39,12 @@ void AttackStrikes::Tick() {
     }
     if (left_ <= 0.f) return;
     left_ -= Engine::Time::deltaTime();
-    if (left_ <= 0.f)
-        if (Engine::Collider* c = hitbox.get()) c->SetEnabled(false);
+    if (left_ > 0.f) return;
+    if (Engine::Collider* c = hitbox.get()) c->SetEnabled(false);
+    // The step's element, conditions and impact end with its swing, as the animation's end
+    // would have them: kept, a step's conditions would ride on every later swing, and a step
+    // that brings conditions again would add its chances to them each time round the chain.
+    if (Combat::DamageSource* source = object().GetComponent<Combat::DamageSource>()) source->ResetDamageEffects();
 }
 
 }  // namespace Duskreach::Player

@@ -39,8 +39,9 @@ namespace {
 
 using Engine::LayerMask;
 
-// The swing's trigger on a node that turns with the character's motion. It stays armed with the
-// step the combo last handed it; the attack animation switches its collider on for the swing.
+// The swing's trigger on a node that turns with the character's motion. It keeps the damage of the
+// step the combo last handed it (the step's effects end with its swing); the attack strikes switch
+// its collider on for the swing.
 void MeleeHitbox(Engine::Object& root, Combat::MotionEvents& motion, Combat::CombatEvents& hub, Combat::CombatEntity& entity) {
     Engine::Object& pivot = root.world().CreateObject("MeleeRotation", &root);
     pivot.AddComponent<Combat::DamageColliderRotation>().motionEvents = &motion;

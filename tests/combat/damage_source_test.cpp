@@ -243,6 +243,24 @@ TEST_F(DamageSourceTest, ConditionsAreRolledEvenWhenTheHitIsRefused) {
     EXPECT_EQ(applied, (std::vector<ConditionType>{ConditionType::Slow}));
 }
 
+TEST_F(DamageSourceTest, ADealersOwnHitboxOverItRollsNoConditionOnItButOnWhatElseItTouches) {
+    FightingEntity& enemy = Enemy({-5.f, 0.5f});
+    std::vector<std::string> applied;
+    Engine::Connections listening;
+    for (auto [who, name] : {std::pair{&player, "player"}, std::pair{&enemy, "enemy"}})
+        listening += who->events->OnConditionApplied.Subscribe(
+            [&applied, name](ConditionType, float, float, Engine::Vec3, EntityStats*) { applied.push_back(name); });
+    auto knockback = std::make_shared<ConditionParameters>();
+    knockback->canKnockback = true;
+    knockback->knockbackChance = 100.f;
+    knockback->knockbackDuration = 0.2f;
+    DamageSource& hitbox = Hitbox({-5.f, 0.f}, player);
+    hitbox.SetDamageData(player.stats, Share(10.f), true);
+    hitbox.SetConditionParameters(knockback);
+    Step();
+    EXPECT_EQ(applied, (std::vector<std::string>{"enemy"})) << "the swing does not knock its own dealer back";
+}
+
 TEST_F(DamageSourceTest, AHitboxFollowsItsEntitysHubAndForgetsItsEffectsWhenReset) {
     // respondToCombatEvents is read on creation, so build it the way a template would.
     Engine::ObjectTemplate recipe{"Sword", [](Engine::Object& root) { root.AddComponent<DamageSource>().respondToCombatEvents = true; }};

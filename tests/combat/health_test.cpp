@@ -201,5 +201,29 @@ TEST_F(HealthTest, PlayerRegeneratesEverySecondAndPausesUnderDamageOverTime) {
     EXPECT_GT(p.health->GetCurrentHp(), before);
 }
 
+TEST_F(HealthTest, AHeldBeatRegeneratesNothingAndARestartedOneStepsAFullSecondLater) {
+    FightingEntity p = MakeFightingEntity(world, {.table = &table, .hitPoints = 100, .player = true});
+    p.health->SetHealthRegen(2.f);
+    p.health->SetCurrentHp(50);
+    world.StepFrames(3, 0.1f);
+    const int start = p.health->GetCurrentHp();
+    p.health->HoldRegeneration();
+    world.StepFrames(30, 0.1f);
+    EXPECT_EQ(p.health->GetCurrentHp(), start) << "held";
+    p.health->RestartRegeneration();
+    EXPECT_EQ(p.health->GetCurrentHp(), start) << "no step at the restart itself";
+    world.StepFrames(9, 0.1f);
+    EXPECT_EQ(p.health->GetCurrentHp(), start);
+    world.StepFrames(2, 0.1f);
+    EXPECT_EQ(p.health->GetCurrentHp(), start + 2) << "a second after the restart";
+    // An enemy has no regeneration beat to start.
+    FightingEntity enemy = MakeFightingEntity(world, {.table = &table, .hitPoints = 100});
+    enemy.health->SetHealthRegen(5.f);
+    enemy.health->SetCurrentHp(10);
+    enemy.health->RestartRegeneration();
+    world.StepFrames(25, 0.1f);
+    EXPECT_EQ(enemy.health->GetCurrentHp(), 10);
+}
+
 }  // namespace
 }  // namespace Duskreach::Combat

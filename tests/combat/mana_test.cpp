@@ -91,6 +91,31 @@ TEST_F(ManaRoutinesTest, RegenerationStepsOnceASecondAndReportsTheWholeAmount) {
     EXPECT_EQ(p.mana->GetCurrentMp(), 93);
 }
 
+TEST_F(ManaRoutinesTest, AHeldBeatRegeneratesNothingAndARestartedOneStepsAFullSecondLater) {
+    p.mana->SetCurrentMp(50);
+    Seconds(0.3f);
+    p.mana->HoldRegeneration();
+    EXPECT_FALSE(p.mana->Regenerating());
+    Seconds(3.f);
+    EXPECT_EQ(p.mana->GetCurrentMp(), 50) << "held";
+    p.mana->RestartRegeneration();
+    EXPECT_EQ(p.mana->GetCurrentMp(), 50) << "no step at the restart itself";
+    Seconds(0.98f);
+    EXPECT_EQ(p.mana->GetCurrentMp(), 50);
+    Seconds(0.04f);
+    EXPECT_EQ(p.mana->GetCurrentMp(), 53) << "a second after the restart, whenever the old beat fell";
+    // A toggled skill paying its upkeep keeps a restarted beat paused.
+    p.characterEvents->InvokeToggleableAbilityActivatedEvent("Mana", 1.f, Player::SkillAction::A);
+    p.mana->RestartRegeneration();
+    EXPECT_FALSE(p.mana->Regenerating());
+    Foundation::GameStaticEvents::InvokeToggleableAbilityEvent("Whatever", false, Player::SkillAction::A);
+    EXPECT_TRUE(p.mana->Regenerating());
+    // The dead do not regenerate, restarted or not.
+    Foundation::GameStaticEvents::InvokeGameEvent(Foundation::Settings::characterDeath);
+    p.mana->RestartRegeneration();
+    EXPECT_FALSE(p.mana->Regenerating());
+}
+
 TEST_F(ManaRoutinesTest, AToggleOfTenTakesEverySecondAndIsForcedOffAFrameAfterTheManaRunsShort) {
     p.mana->SetMpRegen(0.f);
     world.Step(0.02f);

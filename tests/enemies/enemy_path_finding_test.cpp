@@ -163,6 +163,20 @@ TEST_F(FollowerTest, AGoalMovedByExactlyFiveWaitsForTheCooldownAndAFartherOneFor
     EXPECT_FLOAT_EQ(pf->currentEnemyPathRebuildCooldown, EnemyPathFinding::kRebuildCooldown);
 }
 
+// The slots count from the world's beat restart (a floor's start), not from the world's first
+// frame: a floor's enemies rebuild on the same frames however long the game ran before it.
+TEST_F(FollowerTest, TheRebuildSlotCountsFromTheWorldsBeatRestart) {
+    Room(12, 4, {});
+    Make();
+    Frames(37);
+    pf->referencePosition = {1.5f, 1.5f, 0.f};
+    pf->currentEnemyPathRebuildCooldown = 0.f;
+    world.RestartBeats();
+    pf->SetUpdateFrameNumber(10);
+    pf->MoveTo({9.5f, 1.5f, 0.f});
+    EXPECT_EQ(FramesUntilRebuild({9.5f, 1.5f, 0.f}, 60), 10);
+}
+
 TEST_F(FollowerTest, APathInsideTheStartCellEndsAtOnceWithPositionReachedAndIdle) {
     Room(4, 4, {});
     Make();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,6 +56,45 @@ TEST_F(RoutineSchedulerTest, EachSegmentTicksOnItsOwnClock) {
     EXPECT_EQ(physics, 50) << "no fixed steps at time scale 0";
     EXPECT_EQ(slow, 7);
     EXPECT_EQ(unscaled, 200);
+}
+
+Routine RecordBeatFrames(std::vector<std::int64_t>& frames) {
+    for (;;) {
+        co_await NextFrame();
+        frames.push_back(World::Current().clock().beatFrames());
+    }
+}
+
+// The frames on which, after the world's beats start over, its fixed steps and slow ticks fall,
+// and the frame slots counted from there: the same however long the world ran before.
+TEST(RoutineSchedulerBeatsTest, AfterARestartTheBeatsFallOnTheSameFramesWhateverCameBefore) {
+    struct Beats {
+        std::vector<std::int64_t> slow, fixedSteps, slots;
+        bool operator==(const Beats&) const = default;
+    };
+    auto run = [](int framesBefore) {
+        World world;
+        RoutineScheduler& scheduler = world.GetService<RoutineScheduler>();
+        Beats out;
+        world.StepFrames(framesBefore, 1.f / 60.f);
+        world.RestartBeats();
+        EXPECT_EQ(world.clock().beatFrames(), 0);
+        scheduler.Start(RecordBeatFrames(out.slow), {.segment = RoutineSegment::Slow});
+        for (int i = 0; i < 90; ++i) {
+            const double fixedBefore = world.clock().fixedTime;
+            world.Step(1.f / 60.f);
+            out.fixedSteps.push_back(std::llround((world.clock().fixedTime - fixedBefore) / Clock::kFixedDeltaTime));
+            out.slots.push_back(world.clock().beatFrames());
+        }
+        return out;
+    };
+    const Beats fresh = run(0);
+    EXPECT_EQ(fresh.slow.size(), 10u) << "a slow tick each seventh of a second";
+    EXPECT_EQ(fresh.slots.back(), 90);
+    for (int before : {1, 7, 23, 1000}) {
+        SCOPED_TRACE(before);
+        EXPECT_TRUE(run(before) == fresh);
+    }
 }
 
 Routine PhysicsWait(double& fixedTimeAt, std::int64_t& frameAt) {

@@ -373,5 +373,54 @@ TEST(PhysicsDeterminismTest, TheSameSceneSteppedTwiceEndsInTheSamePlaces) {
     }
 }
 
+// Balls thrown together against a wall once the world's beats started over pile up the same to
+// the last bit whether or not other bodies came and went before, and keep their motion through it.
+TEST(PhysicsRebuildTest, AfterARestartAPilePlaysTheSameWhateverTheWorldHeldBefore) {
+    auto pile = [](int bodiesBefore) {
+        World world;
+        world.GetService<Physics>();
+        std::vector<Object*> gone;
+        for (int i = 0; i < bodiesBefore; ++i) {
+            Object& o = world.CreateObject("Gone");
+            o.SetPosition({static_cast<float>(i % 7) * 0.3f, static_cast<float>(i / 7) * 0.3f});
+            o.AddComponent<Rigidbody>(RigidbodyDef{});
+            o.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.2f});
+            gone.push_back(&o);
+        }
+        world.StepFrames(10, Clock::kFixedDeltaTime);
+        for (std::size_t i = 0; i < gone.size(); i += 2) world.Destroy(*gone[i]);
+        world.StepFrames(3, Clock::kFixedDeltaTime);
+        for (std::size_t i = 1; i < gone.size(); i += 2) world.Destroy(*gone[i]);
+        world.StepFrames(3, Clock::kFixedDeltaTime);
+
+        Object& wall = world.CreateObject("Wall");
+        wall.AddComponent<BoxCollider>(BoxColliderDef{.size = {1.f, 10.f}});
+        std::vector<Rigidbody*> balls;
+        for (int i = 0; i < 12; ++i) {
+            Object& o = world.CreateObject("Ball");
+            o.SetPosition({2.f + static_cast<float>(i % 4) * 0.6f, -1.f + static_cast<float>(i / 4) * 0.6f});
+            auto& body = o.AddComponent<Rigidbody>(RigidbodyDef{});
+            o.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.25f});
+            balls.push_back(&body);
+        }
+        world.StepFrames(2, Clock::kFixedDeltaTime);
+        for (Rigidbody* b : balls) b->SetVelocity({-4.f, 0.3f});
+        world.StepFrames(5, Clock::kFixedDeltaTime);
+        const Vec2 before = balls.front()->velocity();
+        world.RestartBeats();
+        EXPECT_EQ(balls.front()->velocity(), before) << "the motion goes on through the restart";
+        world.StepFrames(120, 1.f / 60.f);
+        std::vector<Vec2> at;
+        for (Rigidbody* b : balls) at.push_back(b->object().position().xy());
+        return at;
+    };
+    const std::vector<Vec2> fresh = pile(0);
+    EXPECT_LT(fresh.front().x, 2.f) << "the balls moved";
+    for (int before : {5, 40}) {
+        SCOPED_TRACE(before);
+        EXPECT_EQ(pile(before), fresh);
+    }
+}
+
 }  // namespace
 }  // namespace Duskreach::Engine

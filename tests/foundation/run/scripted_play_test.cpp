@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace Duskreach::Foundation {
 namespace {
@@ -142,18 +144,35 @@ struct FloorAdvances {
 };
 
 // The run is saved when the second floor's advance begins; a game closed there and continued
-// starts that floor as the unbroken run does, to the last bit of the play state: the same rooms
-// and enemy draws, random sources, run state (a room that starts without enemies does not open
-// the boss stage at once), place and vitals.
-TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartStartsTheFloorAsTheUnbrokenOne) {
-    struct Start {
-        std::uint64_t layout = 0, hash = 0;
+// plays that floor as the unbroken run does, to the last bit of the play state, from its start
+// on: the same rooms and enemy draws, random sources, run state (a room that starts without
+// enemies does not open the boss stage at once), places, vitals and enemy brains, frame for frame
+// to the one it is cleared on.
+TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartPlaysTheFloorAsTheUnbrokenOne) {
+    struct Moment {
+        std::uint64_t hash = 0;
         std::string text;
     };
-    auto secondFloorStart = [](ShippedGame& game, const FloorStarts& starts) {
+    struct Floor {
+        std::uint64_t layout = 0;
+        std::vector<Moment> moments;  // at its start, then after each span of play
+    };
+    static constexpr int kSpans[] = {600, 900};
+    auto secondFloor = [](ShippedGame& game, const FloorStarts& starts) {
         ScriptedPlayer player(game.world());
+        Floor out;
         EXPECT_TRUE(player.PlayUntil([&] { return Playing(1, starts, 1); }, 60.f)) << player.stuckReport();
-        return Start{Testing::FloorLayoutHash(), PlayStateHash(game.world()), PlayStateText(game.world())};
+        out.layout = Testing::FloorLayoutHash();
+        out.moments.push_back({PlayStateHash(game.world()), PlayStateText(game.world())});
+        for (int frames : kSpans) {
+            for (int i = 0; i < frames; ++i) player.Step();
+            out.moments.push_back({PlayStateHash(game.world()), PlayStateText(game.world())});
+        }
+        // And on to the frame the floor is cleared.
+        int frames = 0;
+        EXPECT_TRUE(player.PlayUntil([&] { return FloorDone() || (++frames, false); }, 300.f)) << player.stuckReport();
+        out.moments.push_back({PlayStateHash(game.world()), PlayStateText(game.world()) + " frames=" + std::to_string(frames)});
+        return out;
     };
     auto toSecondFloor = [](ShippedGame& game) {
         Seed(7);
@@ -167,7 +186,7 @@ TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartStartsTheFloorAsTheUnbroke
     ShippedGame unbroken;
     toSecondFloor(unbroken);
     FloorStarts unbrokenStarts;
-    const Start expected = secondFloorStart(unbroken, unbrokenStarts);
+    const Floor expected = secondFloor(unbroken, unbrokenStarts);
     unbroken.Close();
 
     ShippedGame broken;
@@ -176,10 +195,17 @@ TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartStartsTheFloorAsTheUnbroke
     Seed(99);  // whatever the new process starts from
     FloorStarts starts;
     ASSERT_TRUE(broken.ContinueRun());
-    const Start continued = secondFloorStart(broken, starts);
+    const Floor continued = secondFloor(broken, starts);
     EXPECT_EQ(continued.layout, expected.layout) << "the same floor";
-    EXPECT_EQ(continued.hash, expected.hash) << continued.text << "\n" << expected.text;
-    EXPECT_NE(expected.text.find("state=1 "), std::string::npos) << "the floor plays with its boss room shut: " << expected.text;
+    ASSERT_EQ(continued.moments.size(), expected.moments.size());
+    const char* when[] = {"at the floor's start", "after 600 frames of play", "after 1500 frames of play", "when it is cleared"};
+    for (std::size_t i = 0; i < expected.moments.size(); ++i)
+        EXPECT_EQ(continued.moments[i].hash, expected.moments[i].hash)
+            << when[i] << "\n" << continued.moments[i].text << "\n" << expected.moments[i].text;
+    EXPECT_NE(expected.moments.front().text.find("state=1 "), std::string::npos)
+        << "the floor plays with its boss room shut: " << expected.moments.front().text;
+    EXPECT_NE(expected.moments[2].text.find("enemy0"), std::string::npos)
+        << "the comparison reaches a fight: " << expected.moments[2].text;
 }
 
 // Nothing moves on: the player reports it after the quiet time, not before.
