@@ -2,6 +2,7 @@
 
 #include <array>
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -25,6 +26,9 @@ struct FreeBlock {
 
 struct Pool {
     std::array<FreeBlock*, kClasses> free{};
+    // Every chunk, kept for good: the free lists link through poisoned memory, so without this
+    // the leak checker sees chunks nothing points to.
+    std::vector<void*> chunks;
     RoutineFramePoolStats stats;
 };
 
@@ -40,6 +44,7 @@ std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule 
 void Refill(Pool& pool, std::size_t cls) {
     const std::size_t blockSize = (cls + 1) * kGranule;
     auto* chunk = static_cast<unsigned char*>(::operator new(blockSize * kBlocksPerChunk));
+    pool.chunks.push_back(chunk);
     for (std::size_t i = kBlocksPerChunk; i-- > 0;) {
         auto* block = reinterpret_cast<FreeBlock*>(chunk + i * blockSize);
         block->next = pool.free[cls];
