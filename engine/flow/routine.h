@@ -22,6 +22,7 @@
 // g++ 12 miscompiles a co_await inside an if condition: await into a local first, then test it.
 
 #include "engine/core/handle.h"
+#include "engine/flow/detail/routine_lane.h"
 #include "engine/flow/routine_frame_pool.h"
 
 #include <coroutine>
@@ -184,8 +185,19 @@ private:
 struct FramesAwaiter {
     int count;
     bool await_ready() const noexcept { return count <= 0; }
-    // Inline, straight into the scheduler: a routine waiting every frame comes through here.
-    void await_suspend(RoutineFrame frame) const { Suspend(frame, count); }
+    // A routine waiting every frame comes through here: when its pass's lane is open to it, it
+    // goes into the next pass inline.
+    void await_suspend(RoutineFrame frame) const {
+        RoutineLane& lane = theRoutineLane;
+        if (count == 1 && lane.frame == frame.address()) [[likely]] {
+            RoutineRecord& r = *lane.due->record;
+            r.wait = RoutineWaitKind::Frames;
+            r.target = lane.nextTick;
+            *lane.next++ = *lane.due;
+            return;
+        }
+        Suspend(frame, count);
+    }
     void await_resume() const noexcept {}
     static void Suspend(RoutineFrame frame, int count);
 };
