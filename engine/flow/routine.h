@@ -51,9 +51,15 @@ struct RoutineOptions {
 
 class RoutinePromise {
 public:
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<>) const noexcept { theRoutineLane.attention = true; }
+        void await_resume() const noexcept {}
+    };
+
     Routine get_return_object() noexcept;
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     // Logs the error; the routine then ends as if killed.
     void unhandled_exception() noexcept;
@@ -185,21 +191,31 @@ private:
 struct FramesAwaiter {
     int count;
     bool await_ready() const noexcept { return count <= 0; }
-    // A routine waiting every frame comes through here: when its pass's lane is open to it, it
-    // goes into the next pass inline.
     void await_suspend(RoutineFrame frame) const {
-        RoutineLane& lane = theRoutineLane;
-        if (count == 1 && lane.frame == frame.address()) [[likely]] {
-            RoutineRecord& r = *lane.due->record;
-            r.wait = RoutineWaitKind::Frames;
-            r.target = lane.nextTick;
-            *lane.next++ = *lane.due;
-            return;
-        }
-        Suspend(frame, count);
+        if (count != 1 || !TakeLane(frame)) Suspend(frame, count);
     }
     void await_resume() const noexcept {}
     static void Suspend(RoutineFrame frame, int count);
+    // A routine waiting every frame comes through here: when its pass's lane is open to it, it
+    // goes into the next pass inline.
+    static bool TakeLane(RoutineFrame frame) {
+        RoutineLane& lane = theRoutineLane;
+        if (lane.frame != frame.address()) [[unlikely]]
+            return false;
+        RoutineRecord& r = *lane.due->record;
+        r.wait = RoutineWaitKind::Frames;
+        r.target = lane.nextTick;
+        *lane.next++ = *lane.due;
+        return true;
+    }
+};
+
+struct NextFrameAwaiter {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(RoutineFrame frame) const {
+        if (!FramesAwaiter::TakeLane(frame)) FramesAwaiter::Suspend(frame, 1);
+    }
+    void await_resume() const noexcept {}
 };
 
 struct SecondsAwaiter {
@@ -226,7 +242,7 @@ struct ConditionAwaiter : ConditionAwaiterBase {
 };
 
 // One tick of the routine's segment (a frame, a fixed step, a slow tick).
-inline FramesAwaiter NextFrame() { return {1}; }
+inline NextFrameAwaiter NextFrame() { return {}; }
 // N ticks; zero or less does not wait.
 inline FramesAwaiter WaitFrames(int count) { return {count}; }
 // Seconds of the segment's time (scaled, except on the Unscaled segment).

@@ -450,7 +450,7 @@ struct RoutineScheduler::Impl {
             lane.due = &d;
         }
         frame.resume();
-        if (frame.done() || buried) [[unlikely]] {
+        if (lane.attention && (frame.done() || buried)) [[unlikely]] {
             current = outer;
             lane.frame = nullptr;
             --resumeDepth;
@@ -524,6 +524,7 @@ struct RoutineScheduler::Impl {
         } else {
             graveyard.push_back(frame);
             buried = true;
+            theRoutineLane.attention = true;
         }
         for (std::size_t i = 0; i < immediate.size(); ++i) {
             Record& w = Rec(immediate[i]);
@@ -713,6 +714,7 @@ struct RoutineScheduler::Impl {
         RoutineLane& lane = theRoutineLane;
         const RoutineLane outerLane = lane;
         lane.frame = nullptr;
+        lane.attention = false;
         due.clear();
         due.swap(s.late);
 
@@ -768,7 +770,9 @@ struct RoutineScheduler::Impl {
         }
         --resumeDepth;
         current = outer;
+        const bool attention = lane.attention;  // a routine of the outer pass's world may have ended
         lane = outerLane;
+        lane.attention = lane.attention || attention;
         nextBatch.clear();
         s.inPass = false;
         runningSegment = -1;

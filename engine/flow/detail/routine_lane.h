@@ -50,6 +50,9 @@ struct RoutineLane {
     const RoutineDue* due = nullptr;    // the entry it runs from
     RoutineDue* next = nullptr;         // where the next pass's list goes on
     double nextTick = 0.0;              // the next pass's tick
+    // A routine reached its end, or a killed frame went to the graveyard, since the pass began:
+    // from then on the pass looks after each resume.
+    bool attention = false;
 };
 
 inline constinit RoutineLane theRoutineLane{};
