@@ -36,6 +36,16 @@ void Mana::DrainMana(int mpDrained) {
     Report(-mpDrained, false);
 }
 
+void Mana::SetMpPoints(int manaPoints) {
+    maxMp_ = currentMp_ = manaPoints;
+    Report(0, false);
+}
+
+void Mana::SetMaxMp(int maxMana) {
+    maxMp_ = maxMana;
+    Report(0, false);
+}
+
 void Mana::SetCurrentMp(int mp) {
     currentMp_ = mp;
     Report(0, false);

@@ -26,8 +26,9 @@ public:
     bool HasEnoughMana(int mpConsumed) const { return currentMp_ > 0 && currentMp_ >= mpConsumed; }
     void GainMana(int mpGained);
     void DrainMana(int mpDrained);
-    void SetMpPoints(int manaPoints) { maxMp_ = currentMp_ = manaPoints; }
-    void SetMaxMp(int maxMana) { maxMp_ = maxMana; }
+    // Both report the new pool, so that what shows it never keeps an older one.
+    void SetMpPoints(int manaPoints);
+    void SetMaxMp(int maxMana);
     void SetMpRegen(float manaRegenPerSecond) { mpRegenPerSecond_ = manaRegenPerSecond; }
     void AddMpRecoverBoost(float boost) { mpRecoverBoost_ += boost; }
     void SetCurrentMp(int mp);

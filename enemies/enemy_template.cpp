@@ -3,6 +3,7 @@
 #include "combat/combat_events.h"
 #include "combat/combat_feedback.h"
 #include "combat/contact_damage_dealer.h"
+#include "combat/contact_damage_receiver.h"
 #include "combat/condition_damage_handler.h"
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
@@ -46,6 +47,8 @@ void BuildBody(Engine::Object& o) {
                 o.AddComponent<Combat::EntityStats>();
                 o.AddComponent<Combat::Health>();
                 o.AddComponent<Combat::ConditionDamageHandler>();
+                // The ledger every contact source (a ray, an aura, a storm) needs to touch the body.
+                o.AddComponent<Combat::ContactDamageReceiver>();
                 o.AddComponent<Combat::ElementHandler>();
                 o.AddComponent<Combat::MotionHandler>().collisionLayerMask = LayerMask::Only(LayerMask::NameToLayer("Obstacle"));
                 Engine::Object& shadow = world.CreateObject("Shadow", &o);

@@ -3,6 +3,7 @@
 #include "abilities/ability_data.h"
 #include "abilities/ability_effect.h"
 #include "abilities/ability_factory.h"
+#include "abilities/projectiles/shot_contact.h"
 #include "combat/health.h"
 #include "combat/projectile_data.h"
 #include "engine/assets/assets.h"
@@ -144,7 +145,7 @@ void BallisticProjectile::Land() {
 
 void BallisticProjectile::OnTriggerEnter(Engine::Collider& other) {
     if (!projectileData_ || !flying_) return;
-    if (other.CompareTag(kGroundHitboxTag) || other.CompareTag(kDamageColliderTag)) return;
+    if (other.CompareTag(kGroundHitboxTag) || other.CompareTag(kDamageColliderTag) || ShotPassesOver(other)) return;
     if (!projectileData_->DestroyOnImpact()) return;
     flying_ = false;
     // On a body the hit shows on the body; a wall or prop is one collider for a whole room,

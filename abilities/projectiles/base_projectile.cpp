@@ -1,6 +1,7 @@
 #include "abilities/projectiles/base_projectile.h"
 
 #include "abilities/projectiles/impact_explosion.h"
+#include "abilities/projectiles/shot_contact.h"
 #include "combat/damage_source.h"
 #include "combat/element.h"
 #include "combat/entity_stats.h"
@@ -171,7 +172,7 @@ void BaseProjectile::PlayImpactEffect(Engine::Vec3 position) {
 }
 
 void BaseProjectile::OnTriggerEnter(Engine::Collider& other) {
-    if (!projectileData_ || other.CompareTag(kGroundHitboxTag)) return;
+    if (!projectileData_ || other.CompareTag(kGroundHitboxTag) || ShotPassesOver(other)) return;
     if (projectileData_->HasExplosionOnImpact() && skillData_ &&
         (other.CompareTag(Foundation::Settings::enemyTag) || other.CompareTag(Foundation::Settings::bossTag))) {
         ExplosionOnImpact(*skillData_, object().position());

@@ -5,6 +5,7 @@
 // 64, each visual showing for half a second, so most takes recycle a visual still in use.
 // Lobs: 500 lobbed shots with ground shadows in flight, each thrown again as soon as it lands.
 #include "support/allocation_count.h"
+#include "support/code_assets.h"
 #include "abilities/projectiles/ballistic_projectile.h"
 #include "abilities/projectiles/base_projectile.h"
 #include "abilities/projectiles/homing_projectile.h"
@@ -27,6 +28,9 @@
 namespace Duskreach::Abilities::Projectiles {
 namespace {
 
+using Testing::PreloadedPoolRow;
+using Testing::RegisterCodeAsset;
+
 constexpr float kFrame = 1.f / 60.f;
 constexpr const char* kStraightKey = "Bench/Straight";
 constexpr const char* kHomingKey = "Bench/Homing";
@@ -34,36 +38,19 @@ constexpr const char* kImpactKey = "Bench/Impact";
 constexpr const char* kLobKey = "Bench/Lob";
 constexpr const char* kShadowKey = "Bench/Shadow";
 
-void RegisterAsset(const char* type, const char* address, Engine::Json data) {
-    Engine::Asset asset;
-    asset.type = type;
-    asset.address = address;
-    asset.data = std::move(data);
-    Engine::Assets::Register(asset);
-}
-
-Foundation::PoolManager::Pool Row(const char* key, int size, const char* component) {
-    Foundation::PoolManager::Pool row;
-    row.poolAddress = key;
-    row.poolSize = size;
-    row.componentType = component;
-    row.preloadPrefab = true;
-    return row;
-}
-
 struct Arena {
     explicit Arena(int shots, int homing, int impacts, float impactSeconds, int lobs = 1) {
         Foundation::PoolManager::InitializeOnLoad();
         ProjectilePrefabs::Register();
-        RegisterAsset("ProjectileTemplate", kStraightKey, Engine::Json::object());
-        RegisterAsset("ProjectileTemplate", kHomingKey, Engine::Json{{"homing", true}});
-        RegisterAsset("ImpactVisual", kImpactKey, Engine::Json{{"duration", impactSeconds}, {"count", 6}});
-        RegisterAsset("ProjectileTemplate", kLobKey, Engine::Json{{"ballistic", true}});
-        RegisterAsset("ProjectileShadowTemplate", kShadowKey, Engine::Json::object());
+        RegisterCodeAsset("ProjectileTemplate", kStraightKey, Engine::Json::object());
+        RegisterCodeAsset("ProjectileTemplate", kHomingKey, Engine::Json{{"homing", true}});
+        RegisterCodeAsset("ImpactVisual", kImpactKey, Engine::Json{{"duration", impactSeconds}, {"count", 6}});
+        RegisterCodeAsset("ProjectileTemplate", kLobKey, Engine::Json{{"ballistic", true}});
+        RegisterCodeAsset("ProjectileShadowTemplate", kShadowKey, Engine::Json::object());
         pools = &world.CreateObject("Pools").AddComponent<Foundation::PoolManager>();
-        pools->poolArray = {Row(kStraightKey, shots, "BaseProjectile"), Row(kHomingKey, std::max(homing, 1), "BaseProjectile"),
-                            Row(kImpactKey, impacts, "ImpactEffect"), Row(kLobKey, lobs, "BaseProjectile"),
-                            Row(kShadowKey, lobs, "PoolObjectComponent")};
+        pools->poolArray = {PreloadedPoolRow(kStraightKey, shots, "BaseProjectile"), PreloadedPoolRow(kHomingKey, std::max(homing, 1), "BaseProjectile"),
+                            PreloadedPoolRow(kImpactKey, impacts, "ImpactEffect"), PreloadedPoolRow(kLobKey, lobs, "BaseProjectile"),
+                            PreloadedPoolRow(kShadowKey, lobs, "PoolObjectComponent")};
         world.StepFrames(2, kFrame);
         owner = &world.CreateObject("Owner");
         owner->AddComponent<Combat::EntityStats>();

@@ -2,6 +2,8 @@
 // Easing curves for tweens: progress 0..1 in, eased progress out (0 at 0 and 1 at 1).
 #include <cstdint>
 
+#include "engine/core/enum_reader.h"
+
 namespace Duskreach::Engine {
 
 enum class Ease : std::uint8_t {
@@ -13,6 +15,10 @@ enum class Ease : std::uint8_t {
     OutQuart,
     Default = OutQuad,
 };
+
+// Designer data names eases; the reader is in combat/reaction_effect_data.h.
+template <>
+inline constexpr bool kEnumHasOwnReader<Ease> = true;
 
 inline bool IsKnownEase(Ease ease) { return static_cast<std::uint8_t>(ease) <= static_cast<std::uint8_t>(Ease::OutQuart); }
 

@@ -11,6 +11,8 @@
 // Maps keyed by enumeration names or by numbers are OrderedMap members.
 #include <nlohmann/json.hpp>
 
+#include "engine/core/enum_reader.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -122,6 +124,14 @@ bool FitsInteger(const Json& json) {
 }
 
 [[noreturn]] void ThrowOutOfRange(const Json& json);
+
+// Whether argument-dependent lookup finds a reader of T; the deleted one keeps ordinary lookup
+// from finding anything else.
+namespace ReaderProbe {
+void from_json() = delete;
+template <class J, class T>
+constexpr bool kHasReader = requires(const J& json, T& value) { from_json(json, value); };
+}  // namespace ReaderProbe
 }  // namespace JsonDetail
 
 // A name (or a number) back to the value.
@@ -140,6 +150,9 @@ template <class T>
 template <class J>
 void JsonNumbers::Serializer<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>>>::
     from_json(const J& json, T& value) {
+    if constexpr (std::is_enum_v<T> && kEnumHasOwnReader<T>)
+        static_assert(JsonDetail::ReaderProbe::kHasReader<J, T>,
+                      "this enumeration's JSON reader is not declared here: include its header");
     if (json.is_number() && !JsonDetail::FitsInteger<JsonDetail::IntegerOf<T>>(json)) JsonDetail::ThrowOutOfRange(json);
     nlohmann::adl_serializer<T>::from_json(json, value);
 }

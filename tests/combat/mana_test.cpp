@@ -47,6 +47,21 @@ TEST(ManaTest, ACostBelowZeroIsFreeAndNeverRaisesManaAboveItsMaximum) {
     EXPECT_LE(p.mana->GetCurrentMp(), p.mana->GetMaxMp());
 }
 
+// A filled or resized pool is reported like any other change: the bar shows it, not the last
+// regeneration step it heard of.
+TEST(ManaTest, FillingOrResizingThePoolReportsTheNewPool) {
+    Engine::World world;
+    EntityStatsProgressionSO table = Testing::MakeLevelTable({});
+    Testing::FightingEntity p = Testing::MakeFightingEntity(world, {.table = &table, .player = true});
+    std::vector<std::tuple<int, int, float, bool>> changes;
+    Engine::Connections listening;
+    listening += p.characterEvents->OnManaChanged.Subscribe([&](int mp, int change, float f, bool show) { changes.emplace_back(mp, change, f, show); });
+    p.mana->SetMpPoints(70);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), std::make_tuple(70, 0, 1.f, false));
+    p.mana->SetMaxMp(140);
+    EXPECT_EQ(changes.back(), std::make_tuple(70, 0, 0.5f, false));
+}
 
 class ManaRoutinesTest : public ::testing::Test {
 protected:

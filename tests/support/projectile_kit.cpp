@@ -1,6 +1,7 @@
 #include "support/projectile_kit.h"
 
 #include "abilities/projectiles/projectile_prefabs.h"
+#include "support/code_assets.h"
 #include "engine/assets/assets.h"
 
 namespace Duskreach::Testing {
@@ -8,23 +9,6 @@ namespace Duskreach::Testing {
 namespace {
 
 RunControllerDouble* currentRun = nullptr;
-
-void RegisterAsset(const char* type, const char* address, Engine::Json data) {
-    Engine::Asset asset;
-    asset.type = type;
-    asset.address = address;
-    asset.data = std::move(data);
-    Engine::Assets::Register(asset);
-}
-
-Foundation::PoolManager::Pool Row(const char* key, int size, const char* component) {
-    Foundation::PoolManager::Pool row;
-    row.poolAddress = key;
-    row.poolSize = size;
-    row.componentType = component;
-    row.preloadPrefab = true;
-    return row;
-}
 
 template <class T>
 std::vector<T*> Active(const Foundation::PoolManager* pools) {
@@ -40,24 +24,24 @@ std::vector<T*> Active(const Foundation::PoolManager* pools) {
 ProjectileKit::ProjectileKit(Engine::World& world, const ProjectileKitDef& def) {
     Foundation::PoolManager::InitializeOnLoad();
     Abilities::Projectiles::ProjectilePrefabs::Register();
-    RegisterAsset("ProjectileTemplate", kShotKey, Engine::Json::object());
-    RegisterAsset("ImpactVisual", kImpactKey, Engine::Json{{"duration", def.impactDuration}});
-    RegisterAsset("ImpactExplosionTemplate", kExplosionKey, Engine::Json{{"radius", 1.0}});
-    RegisterAsset("ProjectileTemplate", kBallisticKey, Engine::Json{{"ballistic", true}});
-    RegisterAsset("ProjectileShadowTemplate", kShadowKey, Engine::Json::object());
-    RegisterAsset("BoomerangTemplate", kBoomerangKey, Engine::Json{{"radius", 0.3}});
-    RegisterAsset("LaserTemplate", kLaserKey, Engine::Json::object());
-    RegisterAsset("ProjectilePatternTemplate", kPatternKey,
+    RegisterCodeAsset("ProjectileTemplate", kShotKey, Engine::Json::object());
+    RegisterCodeAsset("ImpactVisual", kImpactKey, Engine::Json{{"duration", def.impactDuration}});
+    RegisterCodeAsset("ImpactExplosionTemplate", kExplosionKey, Engine::Json{{"radius", 1.0}});
+    RegisterCodeAsset("ProjectileTemplate", kBallisticKey, Engine::Json{{"ballistic", true}});
+    RegisterCodeAsset("ProjectileShadowTemplate", kShadowKey, Engine::Json::object());
+    RegisterCodeAsset("BoomerangTemplate", kBoomerangKey, Engine::Json{{"radius", 0.3}});
+    RegisterCodeAsset("LaserTemplate", kLaserKey, Engine::Json::object());
+    RegisterCodeAsset("ProjectilePatternTemplate", kPatternKey,
                   Engine::Json{{"childTemplate", kShotKey}, {"positions", {{0.0, 1.0}, {1.0, 0.0}, {0.0, -1.0}}}});
-    RegisterAsset("ProjectilePatternTemplate", kBeamPatternKey,
+    RegisterCodeAsset("ProjectilePatternTemplate", kBeamPatternKey,
                   Engine::Json{{"childTemplate", kLaserKey}, {"ring", {{"count", 3}, {"radius", 0.5}}}});
-    RegisterAsset("JudgementSwordTemplate", kSwordKey, Engine::Json::object());
+    RegisterCodeAsset("JudgementSwordTemplate", kSwordKey, Engine::Json::object());
     pools = &world.CreateObject("Pools").AddComponent<Foundation::PoolManager>();
-    pools->poolArray = {Row(kShotKey, def.shotPool, "BaseProjectile"), Row(kImpactKey, def.impactPool, "ImpactEffect"),
-                        Row(kExplosionKey, 4, "ImpactExplosion"), Row(kBallisticKey, 4, "BaseProjectile"),
-                        Row(kShadowKey, 4, "PoolObjectComponent"), Row(kBoomerangKey, 2, "BoomerangProjectile"),
-                        Row(kLaserKey, 2, "LaserProjectile"), Row(kPatternKey, 2, "ProjectilePattern"),
-                        Row(kBeamPatternKey, 1, "ProjectilePattern"), Row(kSwordKey, 1, "JudgementSword")};
+    pools->poolArray = {PreloadedPoolRow(kShotKey, def.shotPool, "BaseProjectile"), PreloadedPoolRow(kImpactKey, def.impactPool, "ImpactEffect"),
+                        PreloadedPoolRow(kExplosionKey, 4, "ImpactExplosion"), PreloadedPoolRow(kBallisticKey, 4, "BaseProjectile"),
+                        PreloadedPoolRow(kShadowKey, 4, "PoolObjectComponent"), PreloadedPoolRow(kBoomerangKey, 2, "BoomerangProjectile"),
+                        PreloadedPoolRow(kLaserKey, 2, "LaserProjectile"), PreloadedPoolRow(kPatternKey, 2, "ProjectilePattern"),
+                        PreloadedPoolRow(kBeamPatternKey, 1, "ProjectilePattern"), PreloadedPoolRow(kSwordKey, 1, "JudgementSword")};
     for (const Foundation::PoolManager::Pool& row : def.extraPools) pools->poolArray.push_back(row);
     world.Step(0.02f);  // pools built, templates loaded
 

@@ -2,6 +2,7 @@
 
 #include "combat/combat_entity.h"
 #include "combat/combat_events.h"
+#include "combat/enemy_details_so.h"
 #include "combat/health.h"
 #include "combat/mana.h"
 #include "dungeon/dungeon_builder.h"
@@ -10,7 +11,10 @@
 #include "dungeon/tower_architect.h"
 #include "enemies/boss_ai.h"
 #include "enemies/enemy.h"
+#include "enemies/effects/apply_aoe_healing_effect.h"
+#include "enemies/effects/apply_healing_effect.h"
 #include "enemies/enemy_ai.h"
+#include "enemies/enemy_phase.h"
 #include "enemies/states/ai_state_factory.h"
 #include "engine/core/random.h"
 #include "engine/input/input_service.h"
@@ -239,7 +243,7 @@ void ScriptedPlayer::Step() {
             std::string es;
             for (Enemies::Enemy* e : LiveEnemies()) {
                 const Engine::Vec3 q = e->object().position();
-                es += std::string(" ") + StateName(*e) + ":" + std::to_string(e->health->GetCurrentHp()) + "@" + std::to_string(std::hypot(q.x - p.x, q.y - p.y)).substr(0, 4);
+                es += std::string(" ") + (e->EnemyDetails ? e->EnemyDetails->enemyName.substr(0, 6) : "?") + "/" + StateName(*e) + ":" + std::to_string(e->health->GetCurrentHp()) + "@" + std::to_string(std::hypot(q.x - p.x, q.y - p.y)).substr(0, 4);
             }
             std::printf("f%lld st%d p(%.1f,%.1f) hp%d mp%d go%.1f in%d act%d%s\n", static_cast<long long>(frame_), static_cast<int>(run->gameState), p.x, p.y,
                         c->health->GetCurrentHp(), c->mana ? c->mana->GetCurrentMp() : -1, pathDistance_,
@@ -472,6 +476,13 @@ void ScriptedPlayer::Fight() {
         const float d = std::hypot(p.x - at.x, p.y - at.y);
         if (d < best) best = d, target = e;
     }
+    const Player::CharacterDetailsSO* details = run->characterDetails.get();
+    const bool mage = details && details->characterClass == Meta::CharacterClass::Mage;
+    if (mage) {
+        target = MageTarget(enemies, at);
+        const Engine::Vec3 p = target->object().position();
+        best = std::hypot(p.x - at.x, p.y - at.y);
+    }
     const Engine::Vec3 tp = target->object().position();
     const float dx = tp.x - at.x, dy = tp.y - at.y, len = std::max(best, 1e-3f);
     dodgeWait_ -= kFrame;
@@ -479,7 +490,10 @@ void ScriptedPlayer::Fight() {
 
     // A skill press lasts a few frames: pressed, aimed, let go.
     if (castFrames_ > 0) {
-        Stick("rightStick", dx / len, dy / len);
+        if (castAim_)
+            Stick("rightStick", castAim_->first, castAim_->second);
+        else
+            Stick("rightStick", dx / len, dy / len);
         if (--castFrames_ == 0) {
             Button(kSkillButtons[castSlot_], false);
             Stick("rightStick", 0.f, 0.f);
@@ -510,7 +524,9 @@ void ScriptedPlayer::Fight() {
     // A ready skill, on an enemy near enough.
     Player::CharacterSkillManager* book = c->skillManager.get();
     const int mana = c->mana ? c->mana->GetCurrentMp() : 0;
-    if (book && skillWait_ <= 0.f && best < 6.f) {
+    if (mage) {
+        if (skillWait_ <= 0.f && MageCast(enemies, *target, at)) return;
+    } else if (book && skillWait_ <= 0.f && best < 6.f) {
         for (int k = 0; k < 4; ++k) {
             const int slot = (skillTurn_ + k) % 4;
             const auto action = static_cast<Player::SkillAction>(slot);
@@ -523,6 +539,7 @@ void ScriptedPlayer::Fight() {
             Button(kSkillButtons[slot], true);
             castSlot_ = slot;
             castFrames_ = 3;
+            castAim_.reset();
             skillTurn_ = slot + 1;
             skillWait_ = 0.8f;
             ++skillsCast_;
@@ -532,7 +549,6 @@ void ScriptedPlayer::Fight() {
 
     // A shooter fights from a few steps off, along a line the walls leave free: from too close
     // its shots start past the enemy or in the wall behind it.
-    const Player::CharacterDetailsSO* details = run->characterDetails.get();
     const bool shooter = details && (details->characterClass == Meta::CharacterClass::Ranger ||
                                      details->characterClass == Meta::CharacterClass::Mage);
     if (shooter) {
@@ -571,6 +587,101 @@ void ScriptedPlayer::Fight() {
     Button("buttonSouth", true);
     attackHeld_ += kFrame;
     if (attackHeld_ > 0.75f) attackHeld_ = 0.f;
+}
+
+// ---- the Mage --------------------------------------------------------------------------------
+
+namespace {
+
+// Whether any move of the enemy's mends (its allies or itself).
+bool Heals(Enemies::Enemy& enemy) {
+    const Enemies::EnemyAI* brain = enemy.brain.get();
+    if (!brain) return false;
+    for (const auto& phase : brain->Phases) {
+        if (!phase) continue;
+        for (const auto& move : phase->moveSet) {
+            if (!move || !move->ability) continue;
+            for (const auto& effect : move->ability->GetAbilityEffects())
+                if (dynamic_cast<const Enemies::Effects::ApplyAoeHealingEffect*>(effect.get()) ||
+                    dynamic_cast<const Enemies::Effects::ApplyHealingEffect*>(effect.get()))
+                    return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// Like a person it turns on a healer it can see from where it stands, its mends undoing what the
+// others take: it faces it and aims its skills at it (a bolt still goes to the nearest enemy in
+// the cone of the facing). Otherwise the nearest enemy.
+Enemies::Enemy* ScriptedPlayer::MageTarget(const std::vector<Enemies::Enemy*>& enemies, Engine::Vec3 at) const {
+    constexpr float kHealerReach = 6.f;
+    Enemies::Enemy *nearest = nullptr, *healer = nullptr;
+    float nearestGap = std::numeric_limits<float>::infinity(), healerGap = nearestGap;
+    for (Enemies::Enemy* e : enemies) {
+        const Engine::Vec3 p = e->object().position();
+        const float gap = std::hypot(p.x - at.x, p.y - at.y);
+        if (gap < nearestGap) nearestGap = gap, nearest = e;
+        if (gap < healerGap && gap <= kHealerReach && LineFree(at.x, at.y, p.x, p.y) && Heals(*e)) healerGap = gap, healer = e;
+    }
+    return healer ? healer : nearest;
+}
+
+// Its four skills, each where it pays: the well where enemies stand together (it draws them
+// closer still), the meteor on the target, the star ring when the target is near enough for
+// the ring to roll over it, and the ray along a line the walls leave free (it sweeps across the
+// target). False when none is ready, affordable and worth it.
+bool ScriptedPlayer::MageCast(const std::vector<Enemies::Enemy*>& enemies, const Enemies::Enemy& target, Engine::Vec3 at) {
+    enum Slot { Meteor = 0, Ray = 1, Ring = 2, Well = 3 };
+    Player::CharacterSkillManager* book = GameManager::Instance()->GetCharacter()->skillManager.get();
+    const Combat::Mana* manaPool = GameManager::Instance()->GetCharacter()->mana.get();
+    if (!book) return false;
+    const int mana = manaPool ? manaPool->GetCurrentMp() : 0;
+    const Engine::Vec3 tp = target.object().position();
+    const float dx = tp.x - at.x, dy = tp.y - at.y, gap = std::max(std::hypot(dx, dy), 1e-3f);
+    int crowd = 0;
+    for (Enemies::Enemy* e : enemies) {
+        const Engine::Vec3 p = e->object().position();
+        if (std::hypot(p.x - tp.x, p.y - tp.y) < 2.f) ++crowd;
+    }
+    const std::pair<float, float> way{dx / gap, dy / gap};
+    auto ready = [&](Slot slot) {
+        const auto action = static_cast<Player::SkillAction>(slot);
+        return book->HasSkill(action) && !book->IsSkillOnCooldown(action) && !book->IsSkillBuffered(action) &&
+               book->PhaseCost(action) <= mana;
+    };
+    // A spot skill lands where the stick points, its length the share of the reach, the height
+    // foreshortened on the screen.
+    auto spot = [&](float reach) {
+        float x = dx / reach, y = dy / (0.70710677f * reach);
+        const float length = std::hypot(x, y);
+        if (length > 1.f) x /= length, y /= length;
+        return std::pair{x, y};
+    };
+    Combat::CombatEntity* combat = GameManager::Instance()->GetCharacter()->combatEntity.get();
+    auto cast = [&](Slot slot, std::pair<float, float> aim) {
+        Button("buttonSouth", false);
+        // A press while a shot's action lasts is not taken: a sidestep ends the action first.
+        if (combat && combat->InAction()) {
+            Stick("leftStick", -way.second, way.first);
+            return true;
+        }
+        StandStill();
+        Stick("rightStick", aim.first, aim.second);
+        Button(kSkillButtons[slot], true);
+        castSlot_ = slot;
+        castFrames_ = 3;
+        castAim_ = aim;
+        skillWait_ = 0.6f;
+        ++skillsCast_;
+        return true;
+    };
+    if (ready(Well) && crowd >= 2 && gap <= 6.f) return cast(Well, spot(6.f));
+    if (ready(Meteor) && gap <= 5.f) return cast(Meteor, spot(5.f));
+    if (ready(Ring) && gap <= 5.f) return cast(Ring, way);
+    if (ready(Ray) && gap <= 6.5f && LineFree(at.x, at.y, tp.x, tp.y)) return cast(Ray, way);
+    return false;
 }
 
 // No wall cell on the straight line between the two points.

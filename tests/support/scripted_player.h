@@ -98,6 +98,9 @@ private:
     std::optional<std::pair<float, float>> StepAway(const std::vector<Enemies::Enemy*>& enemies) const;
     void WatchProgress();
     void WatchAttacks();
+    // The Mage: a healer in sight before the nearest enemy, and its skills where they pay.
+    Enemies::Enemy* MageTarget(const std::vector<Enemies::Enemy*>& enemies, Engine::Vec3 at) const;
+    bool MageCast(const std::vector<Enemies::Enemy*>& enemies, const Enemies::Enemy& target, Engine::Vec3 at);
 
     Engine::World* world_;
     ScriptedPlayerDef def_;
@@ -122,6 +125,8 @@ private:
     float dodgeWait_ = 0.f, skillWait_ = 0.f, attackHeld_ = 0.f, retreatSeconds_ = 0.f;
     int skillTurn_ = 0;
     int castSlot_ = 0, castFrames_ = 0;
+    // An aim held through the cast instead of the way to the target (a spot skill's reach).
+    std::optional<std::pair<float, float>> castAim_;
     float pathDistance_ = 1e9f;
     const Dungeon::ArchitectRewardSO* offeredReward_ = nullptr;
     bool reviveAsked_ = false;

@@ -3,6 +3,8 @@
 #include "abilities/ability_data.h"
 #include "abilities/ability_effect.h"
 #include "engine/physics/shape_colliders.h"
+#include "combat/contact_damage_dealer.h"
+#include "combat/damage_zone.h"
 #include "combat/health.h"
 #include "foundation/pool_object_component.h"
 #include "support/fighting_entity.h"
@@ -161,7 +163,15 @@ TEST_F(BallisticProjectileTest, AContactInTheLastQuarterEndsTheFlightAtTheOtherC
     world.StepFrames(40, kFrame);  // 0.82 s
     shot.OnTriggerEnter(Other("GroundHitbox", {9.f, 9.f, 0.f}));
     shot.OnTriggerEnter(Other("DamageCollider", {9.f, 9.f, 0.f}));
-    EXPECT_TRUE(shot.object().activeSelf()) << "ground hitboxes and damage colliders are passed through";
+    // A body's solid collider (its hurtbox takes the hit) and a damage area on the floor.
+    Engine::Object& solid = world.CreateObject("Solid");
+    solid.AddComponent<Combat::Health>();
+    shot.OnTriggerEnter(solid.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.3f}));
+    Engine::Collider& floorArea = Other("Untagged", {9.f, 9.f, 0.f});
+    floorArea.object().AddComponent<Combat::ContactDamageDealer>();
+    floorArea.object().AddComponent<Combat::DamageZone>();
+    shot.OnTriggerEnter(floorArea);
+    EXPECT_TRUE(shot.object().activeSelf()) << "ground hitboxes, damage colliders, solid bodies and floor areas are passed through";
     EXPECT_TRUE(kit.ActiveImpacts().empty());
     Engine::Collider& body = Other("Enemy", {9.f, 8.f, 0.f});
     body.object().AddComponent<Combat::Health>();

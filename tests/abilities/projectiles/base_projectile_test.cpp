@@ -1,6 +1,9 @@
 #include "abilities/projectiles/base_projectile.h"
 
+#include "combat/contact_damage_dealer.h"
 #include "combat/damage_source.h"
+#include "combat/damage_zone.h"
+#include "engine/physics/layer_mask.h"
 #include "engine/physics/shape_colliders.h"
 #include "foundation/stats.h"
 #include "support/element_kit.h"
@@ -205,6 +208,68 @@ TEST_F(BaseProjectileTest, AShotStrikesAnEnemyBodyThroughThePhysicsAndDealsItsDa
     EXPECT_FALSE(shot.object().activeSelf());
     EXPECT_LT(enemy.health->GetCurrentHp(), before);
     EXPECT_LT(shot.object().position().x, 2.f) << "it ended at the body, not at its range";
+}
+
+// A body has a solid collider (made first, so reported first) besides its trigger hurtbox, may
+// have its touch armed around it and may stand beyond a damage area on the floor: the shot flies
+// on to the hurtbox and hurts it.
+TEST_F(BaseProjectileTest, AShotFliesOnOverSolidBodiesAndTouchAreasToTheHurtbox) {
+    struct Case {
+        const char* name;
+        float solidRadius;  // 0: none
+        float hurtboxRadius;
+        bool zoneOnTheWay;
+        bool armedTouch;  // the body's contact hitbox, bigger than its hurtbox
+    };
+    const Case cases[] = {
+        {"solid body as big as the hurtbox, both met in one step", 0.4f, 0.4f, false, false},
+        {"solid body bigger than the hurtbox, met a step before it", 0.6f, 0.3f, false, false},
+        {"a damage area on the floor before the body", 0.f, 0.4f, true, false},
+        {"the body's touch armed around it", 0.4f, 0.3f, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::FightingEntity enemy = Testing::MakeFightingEntity(world, {.table = &table, .name = "Enemy"});
+        enemy.object->SetTag("Enemy");
+        if (c.solidRadius > 0.f) enemy.object->AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = c.solidRadius});
+        Testing::AddBody(enemy, elements, {.position = {3.f, 0.f}, .radius = c.hurtboxRadius});
+        if (c.zoneOnTheWay) {
+            Engine::Object& zone = world.CreateObject("Zone");
+            zone.SetLayer(Engine::LayerMask::NameToLayer("EnemyProjectile"));
+            zone.SetPosition({1.5f, 0.f, 0.f});
+            zone.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.6f, .isTrigger = true});
+            zone.AddComponent<Combat::ContactDamageDealer>();
+            zone.AddComponent<Combat::DamageZone>();
+        }
+        if (c.armedTouch) {
+            Engine::Object& touch = world.CreateObject("Touch", enemy.object);
+            touch.SetLayer(Engine::LayerMask::NameToLayer("EnemyHitbox"));
+            touch.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.6f, .isTrigger = true});
+            touch.AddComponent<Combat::ContactDamageDealer>();
+        }
+        const float before = enemy.health->GetCurrentHp();
+        BaseProjectile& shot = Fire({1.f, 0.f, 0.f});
+        Frames(20);
+        EXPECT_FALSE(shot.object().activeSelf());
+        EXPECT_LT(enemy.health->GetCurrentHp(), before) << "the hurtbox was struck";
+        EXPECT_LT(shot.object().position().x, 3.f) << "it ended at the body, not at its range";
+        world.Destroy(*enemy.object);
+        if (Engine::Object* zone = world.Find("Zone")) world.Destroy(*zone);
+        Frames(1);
+    }
+}
+
+// What has no hit points still stops the shot: a wall ends it where it meets it.
+TEST_F(BaseProjectileTest, AWallEndsTheShotWhereItMeetsIt) {
+    Engine::Object& wall = world.CreateObject("Wall");
+    wall.SetLayer(Engine::LayerMask::NameToLayer("Obstacle"));
+    wall.SetPosition({2.f, 0.f, 0.f});
+    wall.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDef{.size = {0.5f, 4.f}});
+    BaseProjectile& shot = Fire({1.f, 0.f, 0.f});
+    Frames(20);
+    EXPECT_FALSE(shot.object().activeSelf());
+    EXPECT_LT(shot.object().position().x, 2.f);
+    EXPECT_EQ(kit.ActiveImpacts().size(), 1u);
 }
 
 }  // namespace

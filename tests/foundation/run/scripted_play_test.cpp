@@ -87,8 +87,7 @@ TEST_P(FloorOneClearTest, TheScriptedPlayerClearsTheFirstFloor) {
 INSTANTIATE_TEST_SUITE_P(Classes, FloorOneClearTest,
                          ::testing::Values(ClearCase{"Warrior", 7}, ClearCase{"Berserker", 7}, ClearCase{"Juggernaut", 7},
                                            ClearCase{"Paladin", 7},
-                                           ClearCase{"Mage", 7, "it falls in the second room: its bolts wear enemies down slower than they recover"},
-                                           ClearCase{"Ranger", 7, "its shots do not hurt enemies standing against a wall"}),
+                                           ClearCase{"Mage", 7}, ClearCase{"Ranger", 7}),
                          [](const auto& info) { return std::string(info.param.className); });
 
 // The world after so many frames of a seeded run played by the scripted player.
