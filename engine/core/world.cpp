@@ -393,8 +393,10 @@ void World::Merge(HookList& list, std::size_t firstNew) {
     list.components.swap(out.components);
 }
 
+// No guessing at the hook's target: a listed component overrides it, so the guess (the base
+// hook) would only add a compare and two jumps to every call.
 template <class F>
-void World::ForEachHooked(HookListId which, F&& f) {
+[[gnu::optimize("no-devirtualize-speculatively")]] void World::ForEachHooked(HookListId which, F&& f) {
     SettleHooks();
     ++hookWalks_;
     auto bit = static_cast<std::uint8_t>(1u << which);
@@ -405,9 +407,10 @@ void World::ForEachHooked(HookListId which, F&& f) {
         // Enabled hooks mean an object active in the hierarchy (they go off with it), and doomed
         // mirrors the object's destroying: the walk reads the component alone.
         Component* c = components[i];
-        if (!c) continue;
+        if (!c) [[unlikely]]
+            continue;
         // One test for the usual case: a component that ticks.
-        if (c->hookState_ & (Component::kNotTicking | bit)) {
+        if (c->hookState_ & (Component::kNotTicking | bit)) [[unlikely]] {
             if (c->hookState_ & bit) {  // its base hook ran on the last walk
                 components[i] = nullptr;
                 c->listedHooks_ &= static_cast<std::uint8_t>(~bit);

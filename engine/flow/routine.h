@@ -22,6 +22,7 @@
 // g++ 12 miscompiles a co_await inside an if condition: await into a local first, then test it.
 
 #include "engine/core/handle.h"
+#include "engine/flow/detail/routine_lane.h"
 #include "engine/flow/routine_frame_pool.h"
 
 #include <coroutine>
@@ -50,9 +51,15 @@ struct RoutineOptions {
 
 class RoutinePromise {
 public:
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<>) const noexcept { theRoutineLane.attention = true; }
+        void await_resume() const noexcept {}
+    };
+
     Routine get_return_object() noexcept;
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     // Logs the error; the routine then ends as if killed.
     void unhandled_exception() noexcept;
@@ -184,10 +191,31 @@ private:
 struct FramesAwaiter {
     int count;
     bool await_ready() const noexcept { return count <= 0; }
-    // Inline, straight into the scheduler: a routine waiting every frame comes through here.
-    void await_suspend(RoutineFrame frame) const { Suspend(frame, count); }
+    void await_suspend(RoutineFrame frame) const {
+        if (count != 1 || !TakeLane(frame)) Suspend(frame, count);
+    }
     void await_resume() const noexcept {}
     static void Suspend(RoutineFrame frame, int count);
+    // A routine waiting every frame comes through here: when its pass's lane is open to it, it
+    // goes into the next pass inline.
+    static bool TakeLane(RoutineFrame frame) {
+        RoutineLane& lane = theRoutineLane;
+        if (lane.frame != frame.address()) [[unlikely]]
+            return false;
+        RoutineRecord& r = *lane.due->record;
+        r.wait = RoutineWaitKind::Frames;
+        r.target = lane.nextTick;
+        *lane.next++ = *lane.due;
+        return true;
+    }
+};
+
+struct NextFrameAwaiter {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(RoutineFrame frame) const {
+        if (!FramesAwaiter::TakeLane(frame)) FramesAwaiter::Suspend(frame, 1);
+    }
+    void await_resume() const noexcept {}
 };
 
 struct SecondsAwaiter {
@@ -214,7 +242,7 @@ struct ConditionAwaiter : ConditionAwaiterBase {
 };
 
 // One tick of the routine's segment (a frame, a fixed step, a slow tick).
-inline FramesAwaiter NextFrame() { return {1}; }
+inline NextFrameAwaiter NextFrame() { return {}; }
 // N ticks; zero or less does not wait.
 inline FramesAwaiter WaitFrames(int count) { return {count}; }
 // Seconds of the segment's time (scaled, except on the Unscaled segment).

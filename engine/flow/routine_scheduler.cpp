@@ -21,32 +21,13 @@ constexpr std::uint32_t kNone = kNoSlot;
 constexpr double kTimeTolerance = 1e-5;
 constexpr std::uint32_t kChunkBits = 10;
 
-enum class WaitKind : std::uint8_t {
-    None,       // running, or about to
-    Frames,     // target is a tick
-    Seconds,    // target is a time
-    Condition,  // tested every tick from minTick on
-    Routine,    // waiting for the routine `awaiting`
-    Ready,      // woken; resumes on tick `target`
-    Wake,       // waiting for a RoutineWaker
-};
+using WaitKind = RoutineWaitKind;
 
 }  // namespace
 
 struct RoutineScheduler::Impl {
-    // Only what a resume or a plain wait touches, packed: a frame's pass streams through them.
     // The rest of a routine's state (owner, parent, waiters) waits in its Links, read far less.
-    struct Record {
-        RoutineFrame frame;
-        std::uint64_t order = 0;
-        double target = 0.0;  // a tick or a time; while paused, what is left of it
-        std::uint32_t generation = 0;
-        std::uint32_t waitSerial = 0;
-        RoutineSegment segment = RoutineSegment::Frame;
-        WaitKind wait = WaitKind::None;
-        bool alive = false;
-        bool paused = false;
-    };
+    using Record = RoutineRecord;
     static_assert(sizeof(Record) <= 40);
     struct Links {
         LifetimeId owner;
@@ -79,51 +60,27 @@ struct RoutineScheduler::Impl {
         std::uint32_t serial;
         std::int64_t minTick;
     };
-    // A routine due at a pass, with its record at hand (records never move); its start order
-    // is the record's, which stays the same for the life the serial names.
-    struct Due {
-        Record* record;
-        std::uint32_t slot;
-        std::uint32_t serial;
-        std::uint64_t order() const { return record->order; }
-    };
-    // Due entries in a buffer that only grows, so that adding one is mostly a store and a count.
+    // A routine due at a pass; its start order is the record's, which stays the same for the
+    // life the serial names.
+    using Due = RoutineDue;
+    static std::uint64_t OrderOf(const Due& d) { return d.record->order; }
+    // The lane's list: filled only by the lane, in the order the pass runs its routines, so it
+    // is in start order as it stands. A buffer that only grows, so that a pass's adds are stores.
     struct DueList {
         std::vector<Due> items;  // [0, count) in use
         std::size_t count = 0;
-        bool sorted = true;  // by order, kept as they are added so a pass need not look
-        std::uint64_t lastOrder = 0;
-        std::size_t room = 0;  // items.size(), at hand
-        bool HasRoom() const { return count < room; }
-        void Add(const Due& d) {  // with room
-            std::uint64_t order = d.order();
-            if (order < lastOrder) sorted = false;
-            lastOrder = order;
-            items[count++] = d;
-        }
-        void Push(const Due& d) {
-            if (!HasRoom()) {
-                items.resize(std::max<std::size_t>(64, items.size() * 2));
-                room = items.size();
-            }
-            Add(d);
+        void Reserve(std::size_t n) {
+            if (items.size() < n) items.resize(std::max<std::size_t>(64, 2 * n));
         }
         Due* begin() { return items.data(); }
         Due* end() { return items.data() + count; }
         bool empty() const { return count == 0; }
         std::size_t size() const { return count; }
         const Due& operator[](std::size_t i) const { return items[i]; }
-        void clear() {
-            count = 0;
-            sorted = true;
-            lastOrder = 0;
-        }
+        void clear() { count = 0; }
         void swap(DueList& other) {
             items.swap(other.items);
-            std::swap(room, other.room);
             std::swap(count, other.count);
-            std::swap(sorted, other.sorted);
-            std::swap(lastOrder, other.lastOrder);
         }
     };
     // Timed waits in buckets of 1/64 s over 16 s, later ones in a heap: a pass takes the due
@@ -166,7 +123,8 @@ struct RoutineScheduler::Impl {
         std::uint32_t Detach(std::int64_t bucket) { return std::exchange(Head(bucket), kNone); }
     };
     struct Segment {
-        DueList next;               // due at the next pass, in the order they began waiting
+        DueList next;               // due at the next pass through the lane
+        std::vector<Due> late;      // due at the next pass otherwise, in any order
         std::vector<Entry> frames;  // later frame waits and wakes, keyed by tick
         TimeWheel seconds;          // keyed by the segment's time
         TimeWheel unscaled;         // keyed by unscaled time
@@ -192,16 +150,7 @@ struct RoutineScheduler::Impl {
     std::vector<RoutineFrame> spareGraveyard;
     int resumeDepth = 0;
     std::uint32_t current = kNone;
-    // current's record while a frame pass of its own segment runs it, for its one-frame wait
-    // straight into the next pass; none otherwise.
-    Record* currentRecord = nullptr;
     int runningSegment = -1;
-    // While a Frame or Unscaled pass runs: its segment and its next-pass list, for the one-frame
-    // waits of the routines it resumes.
-    int framePassSegment = -1;
-    DueList* framePassNext = nullptr;
-    std::int64_t framePassTick = 0;
-    double framePassNextTick = 0.0;  // framePassTick + 1, the target of those waits
     std::int64_t slowPasses = 0;
     double slowAccumulator = 0.0;
     double lastSlowTime = 0.0;
@@ -349,7 +298,7 @@ struct RoutineScheduler::Impl {
             case WaitKind::Frames:
             case WaitKind::Ready:
                 if (r.target <= static_cast<double>(s.lastPass + 1))
-                    s.next.Push({&r, slot, ++r.waitSerial});
+                    s.late.push_back({&r, slot, ++r.waitSerial});
                 else
                     Push(s.frames, {r.target, 0, slot, ++r.waitSerial});
                 break;
@@ -445,20 +394,34 @@ struct RoutineScheduler::Impl {
 
     void Run(std::uint32_t slot) { Run(slot, Rec(slot)); }
     // Records never move, so the reference holds across the resume.
+    // Off the lane: a routine run this way may run inside another's resume, so its waits go the
+    // long way and keep the lane's list in start order.
     void Run(std::uint32_t slot, Record& r) {
         r.wait = WaitKind::None;
         ++r.waitSerial;
         RoutineFrame frame = r.frame;
         std::uint32_t previous = current;
-        Record* previousRecord = currentRecord;
+        RoutineLane& lane = theRoutineLane;
+        void* const previousFrame = std::exchange(lane.frame, nullptr);
+        const Due* const previousDue = lane.due;
         current = slot;
-        currentRecord = static_cast<int>(r.segment) == framePassSegment ? &r : nullptr;
         ++resumeDepth;
         frame.resume();
         --resumeDepth;
         current = previous;
-        currentRecord = previousRecord;
+        lane.due = previousDue;
+        if (previousFrame && StillOnLane(*previousDue, previousFrame)) lane.frame = previousFrame;
         AfterResume(slot, r, frame);
+    }
+
+    // The routine the lane was open to may have been paused or ended meanwhile.
+    static bool StillOnLane(const Due& d, void* frame) {
+        const Record& r = *d.record;
+        return r.alive && !r.paused && r.waitSerial == d.serial && r.frame.address() == frame;
+    }
+    void CloseLaneTo(const Record& r) {
+        RoutineLane& lane = theRoutineLane;
+        if (lane.frame && lane.frame == r.frame.address()) lane.frame = nullptr;
     }
 
     // A frame killed while it ran waits in the graveyard, so it can still be asked; a record
@@ -472,19 +435,26 @@ struct RoutineScheduler::Impl {
     // Run for a pass's own walk, with nothing running around it: the running routine and the
     // resume depth are left as they are during a resume between resumes (the walk reads nothing
     // in between) and put back when the walk ends, or before anything else runs. In a frame
-    // pass every record it runs is of the pass's segment.
-    void RunDue(std::uint32_t slot, Record& r, std::uint32_t outer, Record* outerRecord, bool framely) {
+    // pass every record it runs is of the pass's segment, and the lane is open to it.
+    //
+    // The serial stays: the entry it runs from is used up, and no other names this serial, so
+    // its one-frame wait can queue a copy of it.
+    template <bool Framely>
+    void RunDue(const Due& d, Record& r, std::uint32_t outer) {
         r.wait = WaitKind::None;
-        ++r.waitSerial;
         RoutineFrame frame = r.frame;
-        current = slot;
-        currentRecord = framely ? &r : nullptr;
+        current = d.slot;
+        RoutineLane& lane = theRoutineLane;
+        if constexpr (Framely) {
+            lane.frame = frame.address();
+            lane.due = &d;
+        }
         frame.resume();
-        if (frame.done() || buried) [[unlikely]] {
+        if (lane.attention && (frame.done() || buried)) [[unlikely]] {
             current = outer;
-            currentRecord = outerRecord;
+            lane.frame = nullptr;
             --resumeDepth;
-            AfterResume(slot, r, frame);
+            AfterResume(d.slot, r, frame);
             ++resumeDepth;
         }
     }
@@ -503,6 +473,7 @@ struct RoutineScheduler::Impl {
     void End(std::uint32_t slot, bool completed) {
         Record& r = Rec(slot);
         if (!r.alive) return;
+        CloseLaneTo(r);
         r.alive = false;
         ++r.generation;
         ++r.waitSerial;
@@ -553,6 +524,7 @@ struct RoutineScheduler::Impl {
         } else {
             graveyard.push_back(frame);
             buried = true;
+            theRoutineLane.attention = true;
         }
         for (std::size_t i = 0; i < immediate.size(); ++i) {
             Record& w = Rec(immediate[i]);
@@ -712,6 +684,25 @@ struct RoutineScheduler::Impl {
         std::make_heap(heap.begin(), heap.end(), Later{});
     }
 
+    // The pass's lists in start order. An ended record's serial moved on when it ended, so the
+    // serial alone tells.
+    template <bool Framely>
+    void Walk(std::uint32_t outer) {
+        if (due.empty()) {
+            for (const Due& d : nextBatch) {
+                Record& r = *d.record;
+                if (r.waitSerial == d.serial) RunDue<Framely>(d, r, outer);
+            }
+            return;
+        }
+        for (std::size_t i = 0, j = 0; i < nextBatch.size() || j < due.size();) {
+            bool fromNext = j == due.size() || (i < nextBatch.size() && OrderOf(nextBatch[i]) < OrderOf(due[j]));
+            const Due& d = fromNext ? nextBatch[i++] : due[j++];
+            Record& r = *d.record;
+            if (r.waitSerial == d.serial) RunDue<Framely>(d, r, outer);
+        }
+    }
+
     void Pass(RoutineSegment which) {
         Segment& s = Seg(which);
         std::int64_t tick = which == RoutineSegment::Slow ? ++slowPasses : CurrentTick(which);
@@ -719,11 +710,13 @@ struct RoutineScheduler::Impl {
         s.inPass = true;
         runningSegment = static_cast<int>(which);
         const bool framely = which == RoutineSegment::Frame || which == RoutineSegment::Unscaled;
-        const int outerSegment = std::exchange(framePassSegment, framely ? static_cast<int>(which) : -1);
-        DueList* const outerNext = std::exchange(framePassNext, framely ? &s.next : nullptr);
-        const std::int64_t outerTick = std::exchange(framePassTick, tick);
-        const double outerNextTick = std::exchange(framePassNextTick, static_cast<double>(tick + 1));
+        // Another world's pass may run inside one of ours.
+        RoutineLane& lane = theRoutineLane;
+        const RoutineLane outerLane = lane;
+        lane.frame = nullptr;
+        lane.attention = false;
         due.clear();
+        due.swap(s.late);
 
         nextBatch.swap(s.next);
         while (!s.frames.empty() && s.frames.front().key <= static_cast<double>(tick)) {
@@ -758,37 +751,31 @@ struct RoutineScheduler::Impl {
         FlushGraveyard();
 
         // Due routines resume in start order. Those that wait a frame at a time come back in it
-        // already, and carry their order, so the pass reads each record only to run it; the few
-        // woken otherwise are sorted and merged in.
-        auto byOrder = [](const Due& a, const Due& b) { return a.order() < b.order(); };
-        if (!nextBatch.sorted) std::sort(nextBatch.begin(), nextBatch.end(), byOrder);
+        // already, through the lane, and carry their order, so the pass reads each record only
+        // to run it; the few woken otherwise are sorted and merged in.
+        auto byOrder = [](const Due& a, const Due& b) { return OrderOf(a) < OrderOf(b); };
         if (!std::is_sorted(due.begin(), due.end(), byOrder)) std::sort(due.begin(), due.end(), byOrder);
-        // An ended record's serial moved on when it ended, so the serial alone tells.
         const std::uint32_t outer = current;
-        Record* const outerRecord = currentRecord;
-        auto runIfValid = [this, outer, outerRecord, framely](const Due& d) {
-            Record& r = *d.record;
-            if (r.waitSerial == d.serial) RunDue(d.slot, r, outer, outerRecord, framely);
-        };
         ++resumeDepth;
-        if (due.empty()) {
-            for (const Due& d : nextBatch) runIfValid(d);
+        if (framely) {
+            // Each routine run from the lists takes the lane at most once.
+            s.next.clear();
+            s.next.Reserve(nextBatch.size() + due.size());
+            lane.next = s.next.begin();
+            lane.nextTick = static_cast<double>(tick + 1);
+            Walk<true>(outer);
+            s.next.count = static_cast<std::size_t>(lane.next - s.next.begin());
         } else {
-            for (std::size_t i = 0, j = 0; i < nextBatch.size() || j < due.size();) {
-                bool fromNext = j == due.size() || (i < nextBatch.size() && nextBatch[i].order() < due[j].order());
-                runIfValid(fromNext ? nextBatch[i++] : due[j++]);
-            }
+            Walk<false>(outer);
         }
         --resumeDepth;
         current = outer;
-        currentRecord = outerRecord;
+        const bool attention = lane.attention;  // a routine of the outer pass's world may have ended
+        lane = outerLane;
+        lane.attention = lane.attention || attention;
         nextBatch.clear();
         s.inPass = false;
         runningSegment = -1;
-        framePassSegment = outerSegment;
-        framePassNext = outerNext;
-        framePassTick = outerTick;
-        framePassNextTick = outerNextTick;
         FlushGraveyard();
         Compact(s.frames);
         Compact(s.seconds);
@@ -866,27 +853,18 @@ void RoutineScheduler::OnBeatsRestarted() {
 
 void RoutineScheduler::SuspendFrames(RoutineFrame frame, int count) {
     Impl& m = *impl_;
-    // Most often: a routine resumed by a frame pass waiting for the next one, straight into it.
-    if (Impl::Record* c = m.currentRecord; count == 1 && c && c->frame == frame && !c->paused &&
-                                           m.framePassNext->HasRoom()) {
-        c->wait = WaitKind::Frames;
-        c->target = m.framePassNextTick;
-        m.framePassNext->Add({c, m.current, ++c->waitSerial});
-        return;
-    }
     const std::uint32_t slot = frame.promise().slot_;
     Impl::Record& r = m.Rec(slot);
     if (!r.alive || r.frame != frame) return;  // killed meanwhile
-    // The usual wait: one frame of a frame segment whose pass of this frame began, straight
+    // Off the lane, the usual wait: one frame of a frame segment whose pass of this frame began,
     // into the next pass. Everything else goes the long way.
     Impl::Segment& s = m.Seg(r.segment);
     const std::int64_t tick = m.world.clock().frameCount;
     if (count == 1 && !r.paused && s.lastPass == tick &&
-        (r.segment == RoutineSegment::Frame || r.segment == RoutineSegment::Unscaled) &&
-        s.next.HasRoom()) {
+        (r.segment == RoutineSegment::Frame || r.segment == RoutineSegment::Unscaled)) {
         r.wait = WaitKind::Frames;
         r.target = static_cast<double>(tick + 1);
-        s.next.Add({&r, slot, ++r.waitSerial});
+        s.late.push_back({&r, slot, ++r.waitSerial});
         return;
     }
     m.SuspendFramesSlowly(slot, count);
@@ -991,6 +969,7 @@ void RoutineScheduler::Pause(const RoutineHandle& handle) {
         Impl::Record& x = impl_->Rec(s);
         if (x.paused) continue;
         x.paused = true;
+        impl_->CloseLaneTo(x);
         impl_->Freeze(s);
     }
 }

@@ -312,5 +312,76 @@ TEST_F(RoutineSchedulerTest, TimedWaitsOfEveryLengthWakeOnTimeAndInStartOrder) {
     EXPECT_EQ(out, expected);
 }
 
+// Four routines waking every frame; in frame 3, right after "b" notes itself, it does one thing
+// to itself or to the others. Who runs in frames 3 to 5 (with everyone resumed after frame 4)
+// shows that whatever happens in the middle of a pass, the next pass runs each live, unpaused
+// routine once and in start order.
+struct EveryFrameLab {
+    std::vector<std::string> log;
+    RoutineHandle a, b, c, d, e;
+    void (*act)(EveryFrameLab&) = nullptr;
+    void (*newcomerFirst)(EveryFrameLab&) = nullptr;
+};
+
+Routine Newcomer(EveryFrameLab& lab) {
+    if (lab.newcomerFirst) lab.newcomerFirst(lab);
+    for (;;) {
+        co_await NextFrame();
+        lab.log.push_back("e" + std::to_string(Time::frameCount()));
+    }
+}
+
+Routine EveryFrameNote(EveryFrameLab& lab, std::string name) {
+    for (;;) {
+        co_await NextFrame();
+        lab.log.push_back(name + std::to_string(Time::frameCount()));
+        if (name == "b" && Time::frameCount() == 3 && lab.act) lab.act(lab);
+    }
+}
+
+TEST_F(RoutineSchedulerTest, EveryFrameRoutinesStayInStartOrderWhateverHappensMidPass) {
+    struct Case {
+        const char* what;
+        void (*act)(EveryFrameLab&);
+        void (*newcomerFirst)(EveryFrameLab&);
+        const char* expected;
+    };
+    auto startNewcomer = [](EveryFrameLab& lab) { lab.e = Routines::Start(Newcomer(lab)); };
+    const Case cases[] = {
+        {"nothing", nullptr, nullptr, "a3 b3 c3 d3 a4 b4 c4 d4 a5 b5 c5 d5"},
+        {"starts a routine", startNewcomer, nullptr, "a3 b3 c3 d3 a4 b4 c4 d4 e4 a5 b5 c5 d5 e5"},
+        {"pauses itself", [](EveryFrameLab& lab) { lab.b.Pause(); }, nullptr, "a3 b3 c3 d3 a4 c4 d4 a5 b5 c5 d5"},
+        {"pauses one that ran", [](EveryFrameLab& lab) { lab.a.Pause(); }, nullptr, "a3 b3 c3 d3 b4 c4 d4 a5 b5 c5 d5"},
+        {"pauses one still to run", [](EveryFrameLab& lab) { lab.c.Pause(); }, nullptr, "a3 b3 d3 a4 b4 d4 a5 b5 c5 d5"},
+        {"pauses and resumes itself", [](EveryFrameLab& lab) { lab.b.Pause(), lab.b.Resume(); }, nullptr,
+         "a3 b3 c3 d3 a4 b4 c4 d4 a5 b5 c5 d5"},
+        {"kills itself", [](EveryFrameLab& lab) { lab.b.Kill(); }, nullptr, "a3 b3 c3 d3 a4 c4 d4 a5 c5 d5"},
+        {"kills one still to run", [](EveryFrameLab& lab) { lab.c.Kill(); }, nullptr, "a3 b3 d3 a4 b4 d4 a5 b5 d5"},
+        {"starts one that kills it", startNewcomer, [](EveryFrameLab& lab) { lab.b.Kill(); },
+         "a3 b3 c3 d3 a4 c4 d4 e4 a5 c5 d5 e5"},
+        {"starts one that pauses it", startNewcomer, [](EveryFrameLab& lab) { lab.b.Pause(); },
+         "a3 b3 c3 d3 a4 c4 d4 e4 a5 b5 c5 d5 e5"},
+    };
+    for (const Case& c : cases) {
+        World w;
+        RoutineScheduler& s = w.GetService<RoutineScheduler>();
+        EveryFrameLab lab;
+        lab.act = c.act;
+        lab.newcomerFirst = c.newcomerFirst;
+        lab.a = s.Start(EveryFrameNote(lab, "a"));
+        lab.b = s.Start(EveryFrameNote(lab, "b"));
+        lab.c = s.Start(EveryFrameNote(lab, "c"));
+        lab.d = s.Start(EveryFrameNote(lab, "d"));
+        w.StepFrames(2, kDt);
+        lab.log.clear();
+        w.StepFrames(2, kDt);
+        for (RoutineHandle* h : {&lab.a, &lab.b, &lab.c, &lab.d, &lab.e}) h->Resume();
+        w.Step(kDt);
+        std::string got;
+        for (const std::string& entry : lab.log) got += (got.empty() ? "" : " ") + entry;
+        EXPECT_EQ(got, c.expected) << "b " << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace Duskreach::Engine
