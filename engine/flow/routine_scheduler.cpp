@@ -785,6 +785,9 @@ struct RoutineScheduler::Impl {
 
 RoutineScheduler::RoutineScheduler(World& world) : impl_(std::make_unique<Impl>(world, *this)) {
     impl_->due.reserve(256);
+    // Frames killed mid-run in one pass; a fight's burst fits without growing.
+    impl_->graveyard.reserve(64);
+    impl_->spareGraveyard.reserve(64);
     impl_->lastSlowTime = world.clock().time;
     // As if the previous tick had run, so a wake before this frame's pass lands in it.
     for (RoutineSegment s : {RoutineSegment::Frame, RoutineSegment::Physics, RoutineSegment::Slow, RoutineSegment::Unscaled})

@@ -104,7 +104,11 @@ private:
     auto Records() {
         return [this](std::uint32_t slot) -> Record& { return (*this)[slot]; };
     }
-    void AddChunk() { chunks_.push_back(std::make_unique<Record[]>(kChunkSize)); }
+    // The free list gets room for every slot with its chunk, so releasing never allocates.
+    void AddChunk() {
+        chunks_.push_back(std::make_unique<Record[]>(kChunkSize));
+        free_.reserve(capacity());
+    }
 
     std::vector<std::unique_ptr<Record[]>> chunks_;
     std::uint32_t count_ = 0;
