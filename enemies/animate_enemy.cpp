@@ -120,8 +120,7 @@ bool AnimateEnemy::GetBool(int parameter) const {
 
 void AnimateEnemy::SetBool(int parameter, bool value) {
     parameters_[parameter] = value;
-    if (auto* animator = object().GetComponent<Engine::Animator>(); animator && animator->hasController())
-        animator->SetBool(parameter, value);
+    if (animator_ && animator_->hasController()) animator_->SetBool(parameter, value);
 }
 
 void AnimateEnemy::ClearDirections() {
@@ -182,6 +181,7 @@ void AnimateEnemy::ShowAction(EnemyAction action) {
 }
 
 void AnimateEnemy::OnEnable() {
+    animator_ = object().GetComponent<Engine::Animator>();
     if (auto* motion = object().GetComponent<Combat::MotionEvents>()) {
         Keep(motion->OnIdle.Subscribe(this, &AnimateEnemy::HandleIdle));
         Keep(motion->OnPositionMotion.Subscribe(this, &AnimateEnemy::HandleMotion));

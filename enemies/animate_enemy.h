@@ -15,6 +15,7 @@
 #include <map>
 
 namespace Duskreach::Engine {
+class Animator;
 class SpriteRenderer;
 }
 namespace Duskreach::Combat {
@@ -77,6 +78,9 @@ private:
     Engine::Handle<EnemyAI> brain_;
     Engine::Handle<Engine::Object> mark_;
     Engine::Handle<Engine::SpriteRenderer> glow_;
+    // Looked up when the body comes into play: a motion event sets a dozen parameters, and a
+    // component search for each was most of a crowd's frame.
+    Engine::Handle<Engine::Animator> animator_;
     std::map<int, bool> parameters_;
     float playbackSpeed_ = 1.f;
     bool isDead_ = false;
