@@ -790,8 +790,10 @@ RoutineScheduler::RoutineScheduler(World& world) : impl_(std::make_unique<Impl>(
     impl_->spareGraveyard.reserve(64);
     impl_->lastSlowTime = world.clock().time;
     // As if the previous tick had run, so a wake before this frame's pass lands in it.
-    for (RoutineSegment s : {RoutineSegment::Frame, RoutineSegment::Physics, RoutineSegment::Slow, RoutineSegment::Unscaled})
+    for (RoutineSegment s : {RoutineSegment::Frame, RoutineSegment::Physics, RoutineSegment::Slow, RoutineSegment::Unscaled}) {
         impl_->Seg(s).lastPass = impl_->CurrentTick(s) - 1;
+        impl_->Seg(s).next.Reserve(128);  // a room's crowd of every-frame routines fits from the start
+    }
 }
 
 RoutineScheduler::~RoutineScheduler() {
