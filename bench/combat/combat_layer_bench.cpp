@@ -19,6 +19,7 @@
 #include "combat/reaction_prefabs.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "foundation/pool_manager.h"
 #include "combat/utils.h"
@@ -153,6 +154,7 @@ struct Room {
 };
 
 void BM_CombatLayerSecond(benchmark::State& state) {
+    Engine::Random::InitState(7);  // the same rolls every run, so figures compare
     Room room;
     DamageParameters hit;
     hit.damageType = DamageType::Physical;
