@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -24,7 +25,11 @@ public:
     T* allocate(std::size_t n) {
         if (n != 1) return std::allocator<T>{}.allocate(n);
         Block*& head = FreeList();
-        if (!head) return static_cast<T*>(::operator new(sizeof(Slot)));
+        if (!head) {
+            void* fresh = ::operator new(sizeof(Slot));
+            AllBlocks().push_back(fresh);
+            return static_cast<T*>(fresh);
+        }
         Block* block = head;
         Unpoison(block, sizeof(Block));
         head = block->next;
@@ -61,6 +66,12 @@ private:
     static Block*& FreeList() {
         static Block* head = nullptr;
         return head;
+    }
+    // Every block made, kept for good: the free list links through poisoned memory, so without
+    // this the leak checker sees blocks nothing points to.
+    static std::vector<void*>& AllBlocks() {
+        static auto* blocks = new std::vector<void*>();
+        return *blocks;
     }
 #if defined(__SANITIZE_ADDRESS__)
     static void Poison(void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
