@@ -14,6 +14,15 @@
 #include "enemies/effects/apply_aoe_healing_effect.h"
 #include "enemies/effects/apply_healing_effect.h"
 #include "enemies/enemy_ai.h"
+#include "enemies/enemy_colliders.h"
+#include "enemies/enemy_action_player.h"
+#include "enemies/contact/contact_hitbox.h"
+#include "enemies/telegraphs/enemy_pooled_indicator.h"
+#include "combat/contact_damage_dealer.h"
+#include "combat/damage_zone.h"
+#include "combat/boon_zone.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/shape_colliders.h"
 #include "enemies/enemy_phase.h"
 #include "enemies/states/ai_state_factory.h"
 #include "engine/core/random.h"
@@ -27,6 +36,11 @@
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
 #include "ui/revive_menu_ui.h"
+#include "abilities/ability.h"
+#include "abilities/effects/add_combat_event.h"
+#include "foundation/damage_result.h"
+#include "combat/entity_stats.h"
+#include <map>
 
 #include <algorithm>
 #include <array>
@@ -332,6 +346,19 @@ void ScriptedPlayer::Replay() {
 
 void ScriptedPlayer::StandStill() { Stick("leftStick", 0.f, 0.f); }
 
+// A walk that would take the player into a threat it stands clear of waits instead: a person
+// lets the telegraph land before stepping back in.
+void ScriptedPlayer::Move(float x, float y) {
+    if (Player::Character* c = GameManager::Instance() ? GameManager::Instance()->GetCharacter() : nullptr) {
+        const Engine::Vec3 at = c->object().position();
+        if (!Threatened(at.x, at.y, kThreatMargin) && Threatened(at.x + x * 0.6f, at.y + y * 0.6f, kThreatMargin)) {
+            StandStill();
+            return;
+        }
+    }
+    Stick("leftStick", x, y);
+}
+
 void ScriptedPlayer::WalkTo(float x, float y) {
     GameManager* run = GameManager::Instance();
     Player::Character* c = run ? run->GetCharacter() : nullptr;
@@ -340,7 +367,7 @@ void ScriptedPlayer::WalkTo(float x, float y) {
     if (!FollowPath(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)))) {
         // Off the known cells: straight at it.
         const float dx = x - at.x, dy = y - at.y, len = std::sqrt(dx * dx + dy * dy);
-        if (len > 1e-3f) Stick("leftStick", dx / len, dy / len);
+        if (len > 1e-3f) Move(dx / len, dy / len);
     }
 }
 
@@ -363,7 +390,7 @@ bool ScriptedPlayer::FollowPath(int targetX, int targetY) {
             }
         if (!std::isfinite(near)) return false;
         const float ddx = nx + 0.5f - at.x, ddy = ny + 0.5f - at.y, l = std::max(std::hypot(ddx, ddy), 1e-3f);
-        Stick("leftStick", ddx / l, ddy / l);
+        Move(ddx / l, ddy / l);
         return true;
     }
     pathDistance_ = nav_->Distance(x, y);
@@ -380,7 +407,7 @@ bool ScriptedPlayer::FollowPath(int targetX, int targetY) {
     if (len < 0.05f)
         StandStill();
     else
-        Stick("leftStick", dx / len, dy / len);
+        Move(dx / len, dy / len);
     return true;
 }
 
@@ -432,6 +459,7 @@ void ScriptedPlayer::Decide() {
         return;
     }
     SpendPoints();
+    SeeThreats();
 
     const std::vector<Enemies::Enemy*> enemies = LiveEnemies();
     if (!enemies.empty()) {
@@ -439,6 +467,13 @@ void ScriptedPlayer::Decide() {
         return;
     }
     Button("buttonSouth", false);
+    Button("leftTrigger", false);
+    // A pool left burning on the way: out of it first.
+    if (const Engine::Vec3 at = c->object().position(); Threatened(at.x, at.y, kThreatMargin))
+        if (std::optional<std::pair<float, float>> out = Escape(at, at.x, at.y, 0.f)) {
+            Stick("leftStick", out->first, out->second);
+            return;
+        }
     if (std::optional<std::pair<int, int>> goal = NextRoomCell()) {
         WalkTo(goal->first + 0.5f, goal->second + 0.5f);
     } else {
@@ -500,12 +535,37 @@ void ScriptedPlayer::Fight() {
         }
         return;
     }
-    // A strike being wound up close by: dash across its line.
+    // Standing where a blow or a pool will land: walk out, the shortest way that keeps the
+    // fight; dash out when it lands too soon to walk or no walk gets clear.
+    const bool shooter = details && (details->characterClass == Meta::CharacterClass::Ranger ||
+                                     details->characterClass == Meta::CharacterClass::Mage);
+    if (Threatened(at.x, at.y, kThreatMargin)) {
+        Button("buttonSouth", false);
+        attackHeld_ = 0.f;
+        const std::optional<std::pair<float, float>> out = Escape(at, tp.x, tp.y, shooter ? 4.f : 1.f);
+        const bool soon = Threatened(at.x, at.y, kThreatMargin, true);
+        if (dodgeWait_ <= 0.f && (soon || !out) && c->playerController->CanDodge()) {
+            const std::pair<float, float> way = out ? *out : std::pair{-dy / len, dx / len};
+            Stick("leftStick", way.first, way.second);
+            Button("leftTrigger", true);
+            dodgeWait_ = 0.6f;
+            ++dodges_;
+            return;
+        }
+        Button("leftTrigger", false);
+        if (out) {
+            Stick("leftStick", out->first, out->second);
+            ++sidesteps_;
+            return;
+        }
+    }
+    // A boss winding up close by: dash across its line.
     if (dodgeWait_ <= 0.f) {
         for (Enemies::Enemy* e : enemies) {
             const Engine::Vec3 p = e->object().position();
             const float ex = at.x - p.x, ey = at.y - p.y, d = std::hypot(ex, ey);
-            if (d < 3.5f && Winding(StateName(*e)) && d > 1e-3f) {
+            const char* state = StateName(*e);
+            if (d < 3.5f && std::strcmp(state, "Combat") && Winding(state) && d > 1e-3f) {
                 Button("buttonSouth", false);
                 // Sideways to the enemy, on the side the floor allows.
                 float sx = -ey / d, sy = ex / d;
@@ -549,8 +609,6 @@ void ScriptedPlayer::Fight() {
 
     // A shooter fights from a few steps off, along a line the walls leave free: from too close
     // its shots start past the enemy or in the wall behind it.
-    const bool shooter = details && (details->characterClass == Meta::CharacterClass::Ranger ||
-                                     details->characterClass == Meta::CharacterClass::Mage);
     if (shooter) {
         constexpr float kNear = 2.5f, kFar = 5.5f;
         const bool clear = LineFree(at.x, at.y, tp.x, tp.y);
@@ -559,7 +617,7 @@ void ScriptedPlayer::Fight() {
                 Button("buttonSouth", false);
                 attackHeld_ = 0.f;
                 retreatSeconds_ += kFrame;
-                Stick("leftStick", away->first, away->second);
+                Move(away->first, away->second);
                 return;
             }
         }
@@ -664,7 +722,7 @@ bool ScriptedPlayer::MageCast(const std::vector<Enemies::Enemy*>& enemies, const
         Button("buttonSouth", false);
         // A press while a shot's action lasts is not taken: a sidestep ends the action first.
         if (combat && combat->InAction()) {
-            Stick("leftStick", -way.second, way.first);
+            Move(-way.second, way.first);
             return true;
         }
         StandStill();
@@ -682,6 +740,124 @@ bool ScriptedPlayer::MageCast(const std::vector<Enemies::Enemy*>& enemies, const
     if (ready(Ring) && gap <= 5.f) return cast(Ring, way);
     if (ready(Ray) && gap <= 6.5f && LineFree(at.x, at.y, tp.x, tp.y)) return cast(Ray, way);
     return false;
+}
+
+// ---- threats ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr float kSwingWindUp = 0.25f, kCastTime = 0.5f;
+
+}  // namespace
+
+void ScriptedPlayer::SeeThreats() {
+    threats_.clear();
+    GameManager* run = GameManager::Instance();
+    Player::Character* c = run ? run->GetCharacter() : nullptr;
+    if (!c) return;
+    const Engine::Vec3 at = c->object().position();
+    for (Enemies::Telegraphs::EnemyPooledIndicator* t : world_->FindObjectsOfType<Enemies::Telegraphs::EnemyPooledIndicator>()) {
+        const Engine::Object& o = t->object();
+        const Engine::Vec3 p = o.position(), size = o.lossyScale();
+        Threat threat{.x = p.x, .y = p.y, .soon = t->FillAmount() > 0.6f};
+        if (t->growAlongLength) {
+            // Laid along its local up, turned to the shot's way.
+            const float angle = (o.localRotationZ() + 90.f) * 0.017453292f;
+            threat.ray = true;
+            threat.ux = std::cos(angle), threat.uy = std::sin(angle);
+            threat.halfWidth = std::fabs(size.x) / 2.f, threat.halfLength = std::fabs(size.y) / 2.f;
+        } else {
+            // The ground circle is drawn foreshortened; the strike is the full circle.
+            threat.radius = std::max(std::fabs(size.x), std::fabs(size.y)) / 2.f;
+        }
+        threats_.push_back(threat);
+    }
+    const int playerLayer = Engine::LayerMask::NameToLayer("Player");
+    for (Combat::DamageZone* zone : world_->FindObjectsOfType<Combat::DamageZone>()) {
+        const Combat::ContactDamageDealer* dealer = zone->dealer();
+        if (!dealer || !dealer->isActiveAndEnabled() || !dealer->dealsDamage || !dealer->layerMask.Contains(playerLayer) ||
+            zone->object().GetComponent<Combat::BoonZone>())
+            continue;
+        const auto* circle = zone->object().GetComponent<Engine::CircleCollider>();
+        const Engine::Vec3 p = zone->object().position(), size = zone->object().lossyScale();
+        threats_.push_back({.x = p.x, .y = p.y, .radius = (circle ? circle->radius() : 0.5f) * std::max(std::fabs(size.x), std::fabs(size.y))});
+    }
+    std::erase_if(blows_, [&](const Blow& b) { return b.until < frame_; });
+    std::erase_if(enemyWatch_, [](const auto& w) { return !w.first; });
+    for (Enemies::Enemy* e : LiveEnemies()) {
+        const Engine::Vec3 p = e->object().position();
+        Combat::CombatEvents* hub = e->combatEvents.get();
+        if (hub && std::none_of(enemyWatch_.begin(), enemyWatch_.end(), [&](const auto& w) { return w.first.get() == hub; })) {
+            // The start of a blow, as its pose shows it: a melee action swings after its wind-up,
+            // a spell strikes its point after its cast.
+            enemyWatch_.push_back({hub, hub->OnEnemyAction.Subscribe([this, hub](Enemies::EnemyAction action, Engine::Vec3 target, bool) {
+                const int a = static_cast<int>(action);
+                const bool swing = a >= 1 && a <= 4, spell = a >= 5 && a <= 17 && (a - 5) % 3 == 0;
+                if (!swing && !spell) return;
+                if (target == Engine::Vec3{})
+                    if (Player::Character* me = GameManager::Instance() ? GameManager::Instance()->GetCharacter() : nullptr) target = me->object().position();
+                const float seconds = (swing ? kSwingWindUp : kCastTime) + 0.1f;
+                blows_.push_back({hub, swing, target.x, target.y, frame_ + static_cast<std::int64_t>(seconds / kFrame)});
+            })});
+        }
+        const auto* hitbox = e->object().GetComponent<Enemies::Contact::ContactHitbox>();
+        if (hitbox && hitbox->armed()) {
+            // A charging body: keep well off it while its touch hurts.
+            threats_.push_back({.x = p.x, .y = p.y, .radius = 1.6f, .soon = std::hypot(p.x - at.x, p.y - at.y) < 1.2f});
+        }
+        for (const Blow& b : blows_) {
+            if (b.hub != hub) continue;
+            if (!b.swing) {
+                const auto* caster = e->object().GetComponent<Enemies::EnemyActionPlayer>();
+                threats_.push_back({.x = b.x, .y = b.y, .radius = caster ? caster->strikeRadius : 0.8f,
+                                    .soon = b.until - frame_ < static_cast<std::int64_t>(0.3f / kFrame)});
+                continue;
+            }
+            const auto* rig = e->object().GetComponentInChildren<Enemies::EnemyColliders>();
+            const float reach = rig ? rig->meleeReach : 0.8f, radius = rig ? rig->meleeRadius : 0.7f;
+            const float dx = b.x - p.x, dy = b.y - p.y, length = std::hypot(dx, dy);
+            if (length < 1e-3f) continue;
+            threats_.push_back({.x = p.x + dx / length * reach, .y = p.y + dy / length * reach, .radius = radius, .soon = true});
+        }
+    }
+}
+
+bool ScriptedPlayer::Threatened(float x, float y, float margin, bool soonOnly) const {
+    for (const Threat& t : threats_) {
+        if (soonOnly && !t.soon) continue;
+        const float dx = x - t.x, dy = y - t.y;
+        if (t.ray) {
+            const float along = dx * t.ux + dy * t.uy, across = -dx * t.uy + dy * t.ux;
+            if (std::fabs(along) < t.halfLength + margin && std::fabs(across) < t.halfWidth + margin) return true;
+        } else if (dx * dx + dy * dy < (t.radius + margin) * (t.radius + margin)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::pair<float, float>> ScriptedPlayer::Escape(Engine::Vec3 at, float towardX, float towardY, float keep) const {
+    std::optional<std::pair<float, float>> out;
+    float bestScore = std::numeric_limits<float>::infinity();
+    auto open = [&](float x, float y) {
+        // The point and its surroundings on the floor, so the body does not scrape a wall.
+        for (float ox : {-0.3f, 0.f, 0.3f})
+            for (float oy : {-0.3f, 0.f, 0.3f})
+                if (!nav_->Walkable(static_cast<int>(std::floor(x + ox)), static_cast<int>(std::floor(y + oy)))) return false;
+        return true;
+    };
+    for (int k = 0; k < 16; ++k) {
+        const float angle = static_cast<float>(k) * 0.39269908f, ux = std::cos(angle), uy = std::sin(angle);
+        for (float step : {0.6f, 1.2f, 1.8f, 2.4f}) {
+            const float x = at.x + ux * step, y = at.y + uy * step;
+            if (!open(x, y) || !LineFree(at.x, at.y, x, y)) break;
+            if (Threatened(x, y, kThreatMargin + 0.1f)) continue;
+            const float score = step + 0.35f * std::fabs(std::hypot(towardX - x, towardY - y) - keep);
+            if (score < bestScore) bestScore = score, out = std::pair{ux, uy};
+            break;
+        }
+    }
+    return out;
 }
 
 // No wall cell on the straight line between the two points.
@@ -754,6 +930,25 @@ void ScriptedPlayer::WatchAttacks() {
     if (hub == watchedHub_) return;
     watchedHub_ = hub;
     attackWatch_ = hub ? hub->OnAutoAttack.Subscribe([this](int, Engine::Vec3, float, bool) { ++attacks_; }) : Engine::Connection{};
+    if (hub && std::getenv("DUSKREACH_PLAY_DAMAGE"))
+        damageWatch_ = hub->OnTakeDamage.Subscribe([this](float, int hp, const Combat::DamageResult& r) {
+            std::string key = "?";
+            if (Combat::EntityStats* caster = r.caster.get()) {
+                if (auto* e = caster->object().GetComponent<Enemies::Enemy>()) {
+                    key = e->EnemyDetails ? e->EnemyDetails->enemyName : "enemy";
+                    if (e->brain && e->brain->SelectedAbility) key += "/" + e->brain->SelectedAbility->abilityName;
+                    key += std::string("/") + StateName(*e);
+                } else key = caster->object().name();
+            }
+            key += std::string(" t") + Combat::ToString(r.damageType) + (r.contactDamage ? " contact" : "") + (r.ranged ? " ranged" : "");
+            GameManager* run = GameManager::Instance();
+            Player::Character* me = run ? run->GetCharacter() : nullptr;
+            const Engine::Vec3 at = me ? me->object().position() : Engine::Vec3{};
+            float gap = -1.f;
+            if (Combat::EntityStats* caster = r.caster.get()) gap = std::hypot(caster->object().position().x - at.x, caster->object().position().y - at.y);
+            std::printf("  hit f%lld floor%d %-60s %4d hp->%d gap %.2f seen %d dodges %d steps %d\n", static_cast<long long>(frame_), run ? run->currentDungeonFloor : -1, key.c_str(), r.damageAmount, hp,
+                        gap, Threatened(at.x, at.y, 0.f) ? 1 : 0, dodges_, sidesteps_);
+        });
 }
 
 // ---- progress --------------------------------------------------------------------------------

@@ -31,6 +31,9 @@ class ArchitectRewardSO;
 namespace Duskreach::Enemies {
 class Enemy;
 }
+namespace Duskreach::Combat {
+class CombatEvents;
+}
 
 namespace Duskreach::Testing {
 
@@ -80,14 +83,33 @@ public:
     int dodges() const { return dodges_; }
     int pointsSpent() const { return pointsSpent_; }
     bool bossRoomReached() const { return bossRoomReached_; }
+    // Steps taken out of a telegraph, a pool or a charger's way.
+    int sidesteps() const { return sidesteps_; }
 
 private:
     struct Nav;
+    // What a person sees coming on the floor: a telegraph filling on the ground, a hostile pool,
+    // a swing being wound up, a charging body. A circle, or a ray (a box along its axis).
+    struct Threat {
+        float x = 0.f, y = 0.f, radius = 0.f;
+        bool ray = false;
+        float ux = 0.f, uy = 1.f, halfWidth = 0.f, halfLength = 0.f;
+        // About to land: no time to walk out.
+        bool soon = false;
+    };
+    void SeeThreats();
+    bool Threatened(float x, float y, float margin, bool soonOnly = false) const;
+    // The shortest walk out of every threat, towards the given point where it can; none when
+    // every way is walled or threatened.
+    std::optional<std::pair<float, float>> Escape(Engine::Vec3 at, float towardX, float towardY, float keep) const;
     void Decide();
     void Replay();
     void Fight();
     void WalkTo(float x, float y);
     void StandStill();
+    void Move(float x, float y);
+    // How far clear of a threat's edge the player's middle keeps (its body's half width and a bit).
+    static constexpr float kThreatMargin = 0.45f;
     void Stick(const char* control, float x, float y);
     void Button(const char* control, bool down);
     void Command(const std::string& name);
@@ -120,7 +142,19 @@ private:
 
     int roomsEntered_ = 0, enemiesKilled_ = 0, bossesKilled_ = 0, bossRoomKills_ = 0, attacks_ = 0;
     bool inBossRoom_ = false;
-    int skillsCast_ = 0, dodges_ = 0, pointsSpent_ = 0;
+    int skillsCast_ = 0, dodges_ = 0, pointsSpent_ = 0, sidesteps_ = 0;
+    std::vector<Threat> threats_;
+    // Blows seen starting and not landed yet: a swing lands in front of the enemy toward where it
+    // aimed (it follows the body), a spell on the aimed point.
+    struct Blow {
+        const void* hub = nullptr;
+        bool swing = true;
+        float x = 0.f, y = 0.f;
+        std::int64_t until = 0;
+    };
+    std::vector<Blow> blows_;
+    // Each enemy's hub, watched for the blows it starts.
+    std::vector<std::pair<Engine::Handle<Combat::CombatEvents>, Engine::Connection>> enemyWatch_;
     bool bossRoomReached_ = false;
     float dodgeWait_ = 0.f, skillWait_ = 0.f, attackHeld_ = 0.f, retreatSeconds_ = 0.f;
     int skillTurn_ = 0;
@@ -142,7 +176,7 @@ private:
     std::string lastRoom_;
     Engine::Connections listening_;
     const void* watchedHub_ = nullptr;
-    Engine::Connection attackWatch_;
+    Engine::Connection attackWatch_, damageWatch_;
 };
 
 // A hash of the world's play state: the floor, the run state, the random sources, the player's
