@@ -388,7 +388,15 @@ bool ScriptedPlayer::FollowPath(int targetX, int targetY) {
                 const float d = nav_->Distance(x + dx, y + dy) + std::hypot(float(dx), float(dy)) * 4.f;
                 if (d < near) near = d, nx = x + dx, ny = y + dy;
             }
-        if (!std::isfinite(near)) return false;
+        if (!std::isfinite(near)) {
+            // Cut off from the goal: the cells may have been read while a doorway was shut. Read
+            // them again, once a second at most.
+            if (Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance(); builder && frame_ - navReadAt_ > 60) {
+                navReadAt_ = frame_;
+                nav_->Build(*builder);
+            }
+            return false;
+        }
         const float ddx = nx + 0.5f - at.x, ddy = ny + 0.5f - at.y, l = std::max(std::hypot(ddx, ddy), 1e-3f);
         Move(ddx / l, ddy / l);
         return true;
@@ -839,7 +847,14 @@ bool ScriptedPlayer::Threatened(float x, float y, float margin, bool soonOnly) c
 std::optional<std::pair<float, float>> ScriptedPlayer::Escape(Engine::Vec3 at, float towardX, float towardY, float keep) const {
     std::optional<std::pair<float, float>> out;
     float bestScore = std::numeric_limits<float>::infinity();
+    // A fight stays in its room: a step out through the doorway as the doors close would leave
+    // the player shut out of it.
+    const Dungeon::Room* room = GameManager::Instance() ? GameManager::Instance()->GetCurrentRoom() : nullptr;
+    const bool fighting = !LiveEnemies().empty();
     auto open = [&](float x, float y) {
+        if (fighting && room && room->roomNodeType && !room->roomNodeType->isCorridor && !room->roomNodeType->IsPlacedCorridor() &&
+            (x < room->lowerBounds.x + 1.5f || y < room->lowerBounds.y + 1.5f || x > room->upperBounds.x - 0.5f || y > room->upperBounds.y - 0.5f))
+            return false;
         // The point and its surroundings on the floor, so the body does not scrape a wall.
         for (float ox : {-0.3f, 0.f, 0.3f})
             for (float oy : {-0.3f, 0.f, 0.3f})
@@ -946,8 +961,8 @@ void ScriptedPlayer::WatchAttacks() {
             const Engine::Vec3 at = me ? me->object().position() : Engine::Vec3{};
             float gap = -1.f;
             if (Combat::EntityStats* caster = r.caster.get()) gap = std::hypot(caster->object().position().x - at.x, caster->object().position().y - at.y);
-            std::printf("  hit f%lld floor%d %-60s %4d hp->%d gap %.2f seen %d dodges %d steps %d\n", static_cast<long long>(frame_), run ? run->currentDungeonFloor : -1, key.c_str(), r.damageAmount, hp,
-                        gap, Threatened(at.x, at.y, 0.f) ? 1 : 0, dodges_, sidesteps_);
+            std::printf("  hit f%lld floor%d %-60s %4d hp->%d gap %.2f seen %d dodges %d steps %d wait %.2f can %d\n", static_cast<long long>(frame_), run ? run->currentDungeonFloor : -1, key.c_str(), r.damageAmount, hp,
+                        gap, Threatened(at.x, at.y, 0.f) ? 1 : 0, dodges_, sidesteps_, dodgeWait_, me && me->playerController->CanDodge() ? 1 : 0);
         });
 }
 
@@ -994,6 +1009,10 @@ void ScriptedPlayer::WatchProgress() {
     if (Player::Character* c = run ? run->GetCharacter() : nullptr) {
         const Engine::Vec3 p = c->object().position();
         out << "; player at " << p.x << "," << p.y << " (" << pathDistance_ << " to go)";
+        out << " goal " << nav_->goalX << "," << nav_->goalY << (nav_->Walkable(nav_->goalX, nav_->goalY) ? "" : " off the floor")
+            << (std::isfinite(nav_->Distance(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)))) ? "" : ", player off the field");
+        for (const Threat& t : threats_)
+            out << " {" << (t.ray ? "ray" : "circle") << " at " << t.x << "," << t.y << " r " << (t.ray ? t.halfLength : t.radius) << "}";
     }
     stuckReport_ = out.str();
 }

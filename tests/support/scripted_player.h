@@ -131,7 +131,7 @@ private:
     std::unique_ptr<Nav> nav_;
     InputLog log_;
     std::size_t replayAt_ = 0;
-    std::int64_t frame_ = 0;
+    std::int64_t frame_ = 0, navReadAt_ = -1000;
 
     // Controls as last given, so that only changes reach the device and the log.
     struct Held {
