@@ -5,6 +5,9 @@
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/flow/tweens.h"
+#include "abilities/targeting/targeting_strategy.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
 
 #include <algorithm>
 
@@ -16,13 +19,27 @@ void AddJumpMotionEffect::ReadFields(const Engine::Json& data) {
     ReadMember(data, "heightY", heightY);
     ReadMember(data, "jumpDuration", jumpDuration);
     ReadMember(data, "ease", ease);
+    obstacleLayer = Targeting::ReadLayerMask(data, "obstacleLayer", obstacleLayer);
+    ReadMember(data, "landingRadius", landingRadius);
 }
 
 void AddJumpMotionEffect::StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) {
     StopMotion();
     if (Engine::Object* user = data->GetUser()) {
         Engine::ObjectHandle handle(*user);
-        motionTween_ = Engine::Tweens::Move(*user, data->targetPoint, jumpDuration, {.ease = ease, .owner = handle});
+        Engine::Vec3 landing = data->targetPoint;
+        const Engine::Vec3 from = user->position();
+        const Engine::Vec2 way = (landing - from).xy();
+        const float length = way.Magnitude();
+        if (length > 1e-5f) {
+            const Engine::Vec2 unit = way * (1.f / length);
+            auto& physics = user->world().GetService<Engine::Physics>();
+            if (const Engine::RaycastHit hit = physics.Raycast(from.xy(), unit, length, obstacleLayer)) {
+                const float reach = std::max(0.f, hit.distance - landingRadius);
+                landing = {from.x + unit.x * reach, from.y + unit.y * reach, landing.z};
+            }
+        }
+        motionTween_ = Engine::Tweens::Move(*user, landing, jumpDuration, {.ease = ease, .owner = handle});
         jumpCoroutine_ = Engine::Routines::Start(*user, Height(handle, animationCurve, heightY, jumpDuration));
     }
     if (finished) finished();

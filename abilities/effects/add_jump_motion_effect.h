@@ -3,6 +3,8 @@
 // ease carries it along the ground while a per-frame routine lifts it by heightY times the
 // height curve. Completes at once, when the jump has started. The running jump is kept on the
 // step asset: a new start, or a dodge through StopMotion, ends the one before where it is.
+// A wall or obstacle on the way cuts the jump short, landingRadius before it: a point aimed
+// past a room's wall would otherwise land the user outside the floor, shut out of the run.
 #include "abilities/ability_effect.h"
 #include "abilities/effect_interfaces.h"
 #include "combat/animation_curve.h"
@@ -11,6 +13,7 @@
 #include "engine/flow/ease.h"
 #include "engine/flow/routine.h"
 #include "engine/flow/tween.h"
+#include "engine/physics/layer_mask.h"
 
 namespace Duskreach::Abilities::AbilityEffects {
 
@@ -21,6 +24,9 @@ public:
     float heightY = 0.f;
     float jumpDuration = 0.f;
     Engine::Ease ease = Engine::Ease::Linear;
+    // Designer "obstacleLayer" (default the "Obstacle" layer) and "landingRadius".
+    Engine::LayerMask obstacleLayer = Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Obstacle"));
+    float landingRadius = 0.4f;
 
     void StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) override;
     void StopMotion() override;

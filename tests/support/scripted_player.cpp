@@ -249,7 +249,7 @@ void ScriptedPlayer::Step() {
     WatchProgress();
     WatchAttacks();
     // DUSKREACH_PLAY_TRACE=1: a line every half second of what the player sees.
-    if (std::getenv("DUSKREACH_PLAY_TRACE") && frame_ % 30 == 0) {
+    if (const char* trace = std::getenv("DUSKREACH_PLAY_TRACE"); trace && frame_ % std::max(1, std::atoi(trace) > 1 ? 1 : 30) == 0) {
         GameManager* run = GameManager::Instance();
         Player::Character* c = run ? run->GetCharacter() : nullptr;
         if (c) {
@@ -259,7 +259,7 @@ void ScriptedPlayer::Step() {
                 const Engine::Vec3 q = e->object().position();
                 es += std::string(" ") + (e->EnemyDetails ? e->EnemyDetails->enemyName.substr(0, 6) : "?") + "/" + StateName(*e) + ":" + std::to_string(e->health->GetCurrentHp()) + "@" + std::to_string(std::hypot(q.x - p.x, q.y - p.y)).substr(0, 4);
             }
-            std::printf("f%lld st%d p(%.1f,%.1f) hp%d mp%d go%.1f in%d act%d%s\n", static_cast<long long>(frame_), static_cast<int>(run->gameState), p.x, p.y,
+            std::printf("f%lld dg%d st%d p(%.2f,%.2f) hp%d mp%d go%.1f in%d act%d%s\n", static_cast<long long>(frame_), dodges_, static_cast<int>(run->gameState), p.x, p.y,
                         c->health->GetCurrentHp(), c->mana ? c->mana->GetCurrentMp() : -1, pathDistance_,
                         c->playerController->inputEnabled(), c->combatEntity ? c->combatEntity->InAction() : -1, es.c_str());
         }
@@ -1015,6 +1015,25 @@ void ScriptedPlayer::WatchProgress() {
             out << " {" << (t.ray ? "ray" : "circle") << " at " << t.x << "," << t.y << " r " << (t.ray ? t.halfLength : t.radius) << "}";
     }
     stuckReport_ = out.str();
+    // DUSKREACH_PLAY_TRACE=1: the rooms and the walkable cells as the player read them, top row first.
+    if (std::getenv("DUSKREACH_PLAY_TRACE")) {
+        if (const Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance())
+            for (const auto& [id, room] : builder->dungeonBuilderRoomDictionary) {
+                const Dungeon::InstantiatedRoom* placed = room->instantiatedRoom.get();
+                std::printf("room %s %d,%d..%d,%d placed %d grid %dx%d at %.1f,%.1f\n", id.c_str(), room->lowerBounds.x, room->lowerBounds.y, room->upperBounds.x,
+                            room->upperBounds.y, placed ? 1 : 0, placed ? placed->aStarRoomMovementPenalty.width() : 0,
+                            placed ? placed->aStarRoomMovementPenalty.height() : 0, placed ? placed->object().position().x : 0.f,
+                            placed ? placed->object().position().y : 0.f);
+            }
+        const Player::Character* c = run ? run->GetCharacter() : nullptr;
+        const int px = c ? static_cast<int>(std::floor(c->object().position().x)) : 0, py = c ? static_cast<int>(std::floor(c->object().position().y)) : 0;
+        for (int y = nav_->minY + nav_->height - 1; y >= nav_->minY; --y) {
+            std::string row;
+            for (int x = nav_->minX; x < nav_->minX + nav_->width; ++x)
+                row += x == px && y == py ? 'P' : x == nav_->goalX && y == nav_->goalY ? 'G' : !nav_->Walkable(x, y) ? ' ' : std::isfinite(nav_->Distance(x, y)) ? '.' : 'x';
+            std::printf("%4d %s\n", y, row.c_str());
+        }
+    }
 }
 
 // ---- the state hash --------------------------------------------------------------------------

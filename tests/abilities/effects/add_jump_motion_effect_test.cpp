@@ -3,6 +3,7 @@
 #include "abilities/ability_data.h"
 #include "abilities/ability_factory.h"
 #include "engine/core/world.h"
+#include "engine/physics/shape_colliders.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,8 @@ std::shared_ptr<AddJumpMotionEffect> Jump() {
         {"type", "AddJumpMotionEffect"},
         {"heightY", 2.0},
         {"jumpDuration", 1.0},
-        {"animationCurve", {{0.0, 0.0}, {0.5, 1.0}, {1.0, 0.0}}}}));
+        {"animationCurve", {{0.0, 0.0}, {0.5, 1.0}, {1.0, 0.0}}},
+        {"obstacleLayer", {"Default"}}}));
 }
 
 TEST(AddJumpMotionEffectTest, TheUserArcsOverTheGroundLineAndLandsOnTheAimedPoint) {
@@ -35,6 +37,23 @@ TEST(AddJumpMotionEffectTest, TheUserArcsOverTheGroundLineAndLandsOnTheAimedPoin
     world.StepFrames(12, kFrame);
     EXPECT_FALSE(jump->moving());
     EXPECT_NEAR(user.position().x, 4.f, 1e-4f);
+    EXPECT_NEAR(user.position().y, 0.f, 0.05f);
+}
+
+// A leap aimed past a room's wall landed on the far side of it, outside the floor.
+TEST(AddJumpMotionEffectTest, AWallOnTheWayCutsTheJumpShortOnTheNearSide) {
+    Engine::World world;
+    Engine::Object& user = world.CreateObject("User");
+    Engine::Object& wall = world.CreateObject("Wall");
+    wall.SetPosition({2.5f, 0.f, 0.f});
+    wall.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDef{.size = {1.f, 10.f}});
+    world.Step(kFrame);
+    auto jump = Jump();
+    ASSERT_NE(jump, nullptr);
+    jump->StartEffect(std::make_shared<AbilityData>(&user, Vec3{4.f, 0.f, 0.f}), {});
+    world.StepFrames(22, kFrame);
+    EXPECT_FALSE(jump->moving());
+    EXPECT_NEAR(user.position().x, 2.f - jump->landingRadius, 1e-3f) << "its landing radius short of the wall's face";
     EXPECT_NEAR(user.position().y, 0.f, 0.05f);
 }
 
