@@ -75,10 +75,6 @@ const char* StateName(Enemies::Enemy& enemy) {
     return "?";
 }
 
-bool Winding(const char* state) {
-    return !std::strcmp(state, "Combat") || !std::strcmp(state, "BossCombat") || !std::strcmp(state, "BossBurstCombat");
-}
-
 struct Fnv {
     std::uint64_t h = 1469598103934665603ull;
     void Bytes(const void* p, std::size_t n) {
@@ -556,7 +552,7 @@ void ScriptedPlayer::Fight() {
             const std::pair<float, float> way = out ? *out : std::pair{-dy / len, dx / len};
             Stick("leftStick", way.first, way.second);
             Button("leftTrigger", true);
-            dodgeWait_ = 0.6f;
+            dodgeWait_ = 0.3f;
             ++dodges_;
             return;
         }
@@ -565,26 +561,6 @@ void ScriptedPlayer::Fight() {
             Stick("leftStick", out->first, out->second);
             ++sidesteps_;
             return;
-        }
-    }
-    // A boss winding up close by: dash across its line.
-    if (dodgeWait_ <= 0.f) {
-        for (Enemies::Enemy* e : enemies) {
-            const Engine::Vec3 p = e->object().position();
-            const float ex = at.x - p.x, ey = at.y - p.y, d = std::hypot(ex, ey);
-            const char* state = StateName(*e);
-            if (d < 3.5f && std::strcmp(state, "Combat") && Winding(state) && d > 1e-3f) {
-                Button("buttonSouth", false);
-                // Sideways to the enemy, on the side the floor allows.
-                float sx = -ey / d, sy = ex / d;
-                const int cx = static_cast<int>(std::floor(at.x + sx * 2.f)), cy = static_cast<int>(std::floor(at.y + sy * 2.f));
-                if (!nav_->Walkable(cx, cy)) sx = -sx, sy = -sy;
-                Stick("leftStick", sx, sy);
-                Button("leftTrigger", true);
-                dodgeWait_ = 1.2f;
-                ++dodges_;
-                return;
-            }
         }
     }
     Button("leftTrigger", false);
@@ -755,6 +731,8 @@ bool ScriptedPlayer::MageCast(const std::vector<Enemies::Enemy*>& enemies, const
 namespace {
 
 constexpr float kSwingWindUp = 0.25f, kCastTime = 0.5f;
+// A dash is timed to the blow: its short window of no harm then covers the landing.
+constexpr std::int64_t kDodgeLead = 6;
 
 }  // namespace
 
@@ -767,7 +745,7 @@ void ScriptedPlayer::SeeThreats() {
     for (Enemies::Telegraphs::EnemyPooledIndicator* t : world_->FindObjectsOfType<Enemies::Telegraphs::EnemyPooledIndicator>()) {
         const Engine::Object& o = t->object();
         const Engine::Vec3 p = o.position(), size = o.lossyScale();
-        Threat threat{.x = p.x, .y = p.y, .soon = t->FillAmount() > 0.6f};
+        Threat threat{.x = p.x, .y = p.y, .soon = t->FillAmount() > 0.8f};
         if (t->growAlongLength) {
             // Laid along its local up, turned to the shot's way.
             const float angle = (o.localRotationZ() + 90.f) * 0.017453292f;
@@ -804,8 +782,10 @@ void ScriptedPlayer::SeeThreats() {
                 if (!swing && !spell) return;
                 if (target == Engine::Vec3{})
                     if (Player::Character* me = GameManager::Instance() ? GameManager::Instance()->GetCharacter() : nullptr) target = me->object().position();
-                const float seconds = (swing ? kSwingWindUp : kCastTime) + 0.1f;
-                blows_.push_back({hub, swing, target.x, target.y, frame_ + static_cast<std::int64_t>(seconds / kFrame)});
+                const auto* player = hub->object().GetComponent<Enemies::EnemyActionPlayer>();
+                const float windUp = player ? (swing ? player->meleeWindUp : player->castTime) : swing ? kSwingWindUp : kCastTime;
+                const auto lands = frame_ + static_cast<std::int64_t>(windUp / kFrame);
+                blows_.push_back({hub, swing, target.x, target.y, lands, lands + static_cast<std::int64_t>(0.1f / kFrame)});
             })});
         }
         const auto* hitbox = e->object().GetComponent<Enemies::Contact::ContactHitbox>();
@@ -818,14 +798,14 @@ void ScriptedPlayer::SeeThreats() {
             if (!b.swing) {
                 const auto* caster = e->object().GetComponent<Enemies::EnemyActionPlayer>();
                 threats_.push_back({.x = b.x, .y = b.y, .radius = caster ? caster->strikeRadius : 0.8f,
-                                    .soon = b.until - frame_ < static_cast<std::int64_t>(0.3f / kFrame)});
+                                    .soon = b.lands - frame_ <= kDodgeLead});
                 continue;
             }
             const auto* rig = e->object().GetComponentInChildren<Enemies::EnemyColliders>();
             const float reach = rig ? rig->meleeReach : 0.8f, radius = rig ? rig->meleeRadius : 0.7f;
             const float dx = b.x - p.x, dy = b.y - p.y, length = std::hypot(dx, dy);
             if (length < 1e-3f) continue;
-            threats_.push_back({.x = p.x + dx / length * reach, .y = p.y + dy / length * reach, .radius = radius, .soon = true});
+            threats_.push_back({.x = p.x + dx / length * reach, .y = p.y + dy / length * reach, .radius = radius, .soon = b.lands - frame_ <= kDodgeLead});
         }
     }
 }
@@ -961,6 +941,9 @@ void ScriptedPlayer::WatchAttacks() {
             const Engine::Vec3 at = me ? me->object().position() : Engine::Vec3{};
             float gap = -1.f;
             if (Combat::EntityStats* caster = r.caster.get()) gap = std::hypot(caster->object().position().x - at.x, caster->object().position().y - at.y);
+            std::string pending;
+            for (const Blow& b : blows_) pending += " b" + std::to_string(b.lands - frame_) + (b.swing ? "s" : "c");
+            key += pending;
             std::printf("  hit f%lld floor%d %-60s %4d hp->%d gap %.2f seen %d dodges %d steps %d wait %.2f can %d\n", static_cast<long long>(frame_), run ? run->currentDungeonFloor : -1, key.c_str(), r.damageAmount, hp,
                         gap, Threatened(at.x, at.y, 0.f) ? 1 : 0, dodges_, sidesteps_, dodgeWait_, me && me->playerController->CanDodge() ? 1 : 0);
         });

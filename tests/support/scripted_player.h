@@ -150,7 +150,8 @@ private:
         const void* hub = nullptr;
         bool swing = true;
         float x = 0.f, y = 0.f;
-        std::int64_t until = 0;
+        // The frame it lands on, and the last frame it is watched.
+        std::int64_t lands = 0, until = 0;
     };
     std::vector<Blow> blows_;
     // Each enemy's hub, watched for the blows it starts.
