@@ -12,8 +12,11 @@ namespace Duskreach::Abilities::Targeting {
 Engine::Vec2 MotionTargeted::FindMotionTargetPosition(Engine::Vec2 caster, Engine::Vec2 target) const {
     const Engine::Vec2 toward = target - caster;
     auto& physics = Engine::World::Current().GetService<Engine::Physics>();
+    // Where the swept circle's centre was when it touched: the body stops against the obstacle.
+    // Stopped on the touching point itself, it stood half inside a wall and slipped out of the
+    // room through it.
     if (Engine::RaycastHit hit = physics.CircleCast(caster, castRadius, toward, toward.Magnitude(), obstacleLayer))
-        return hit.point;
+        return hit.centroid;
     return target;
 }
 

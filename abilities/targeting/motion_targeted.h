@@ -17,7 +17,8 @@ public:
     // Without a drag, aim at the closest target; otherwise along the last movement direction.
     bool autoTarget = true;
 
-    // The contact point of a circle swept from the caster towards the target, else the target.
+    // The centre of a circle swept from the caster towards the target where it first touches an
+    // obstacle, else the target.
     Engine::Vec2 FindMotionTargetPosition(Engine::Vec2 casterPosition, Engine::Vec2 targetPosition) const;
     // Carries type, material, range, width, range ring, obstacles and radius; the aim flags
     // start over at their defaults.

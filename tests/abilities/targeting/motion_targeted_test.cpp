@@ -62,8 +62,9 @@ TEST_F(MotionTargetedTest, ADragAimsTheFullRangeWhenSnappedAndStopsAtTheWall) {
     const Case cases[] = {
         {"half right, snapped", {0.5f, 0.f}, true, {3.f, 0.f}},
         {"half right, not snapped", {0.5f, 0.f}, false, {1.5f, 0.f}},
-        // The sweep meets the wall's face before the range.
-        {"left into the wall", {-1.f, 0.f}, true, {-2.f, 0.f}},
+        // The sweep meets the wall's face before the range: the dash stops with its circle
+        // touching the face, not with its middle on it.
+        {"left into the wall", {-1.f, 0.f}, true, {-2.f + 0.25f, 0.f}},
     };
     for (const Case& c : cases) {
         auto dash = Dash(3.f);
