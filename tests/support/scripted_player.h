@@ -4,7 +4,12 @@
 // the floor's walkable cells to the next room it has not cleared, fights the room's enemies
 // (attack in reach, dodge a strike being wound up, cast the skills that are ready), spends its
 // skill points, walks over what the floor drops, opens the boss room once it may and takes the
-// way on when the floor is done.
+// way on when the floor is done. Like a person it watches what is coming: telegraphs on the
+// ground, hostile pools, blows being wound up and charging bodies; it walks out of them, or
+// dashes when a blow lands too soon to walk, and waits outside rather than stepping back in.
+//
+// DUSKREACH_PLAY_TRACE=1 prints what it sees every half second (2: every frame) and the map it
+// read when stuck; DUSKREACH_PLAY_DAMAGE=1 prints every hit it takes and from what.
 //
 // Every input it gives is written to an input log that can be saved and replayed: a replaying
 // player gives the logged inputs on their frames and decides nothing itself.
