@@ -40,7 +40,7 @@ void AddJumpMotionEffect::StartEffect(const std::shared_ptr<AbilityData>& data, 
             }
         }
         motionTween_ = Engine::Tweens::Move(*user, landing, jumpDuration, {.ease = ease, .owner = handle});
-        jumpCoroutine_ = Engine::Routines::Start(*user, Height(handle, animationCurve, heightY, jumpDuration));
+        jumpCoroutine_ = Engine::Routines::Start(*user, Height(handle, animationCurve, heightY, jumpDuration, obstacleLayer, landingRadius));
     }
     if (finished) finished();
 }
@@ -53,7 +53,7 @@ void AddJumpMotionEffect::StopMotion() {
 }
 
 Engine::Routine AddJumpMotionEffect::Height(Engine::ObjectHandle user, Combat::AnimationCurve curve, float height,
-                                            float duration) {
+                                            float duration, Engine::LayerMask obstacles, float radius) {
     float elapsed = 0.f;
     while (elapsed < duration) {
         elapsed += Engine::Routines::DeltaTime();
@@ -62,7 +62,14 @@ Engine::Routine AddJumpMotionEffect::Height(Engine::ObjectHandle user, Combat::A
         if (!jumper) co_return;
         // The ground tween set this frame's position; the lift rides on it.
         Engine::Vec3 at = jumper->position();
-        at.y += h * height;
+        // The lift is up the screen, so it is a real move along y: into a wall it would lift the
+        // body into the wall, from where the physics pushed it out on the far side. Near a wall
+        // the jump keeps lower.
+        float lift = h * height;
+        auto& physics = jumper->world().GetService<Engine::Physics>();
+        for (int tries = 0; lift > 0.f && tries < 4 && physics.OverlapCircle({at.x, at.y + lift}, radius, obstacles); ++tries)
+            lift = tries == 3 ? 0.f : lift / 2.f;
+        at.y += lift;
         jumper->SetPosition(at);
         co_await Engine::NextFrame();
     }

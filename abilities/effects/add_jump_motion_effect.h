@@ -3,8 +3,8 @@
 // ease carries it along the ground while a per-frame routine lifts it by heightY times the
 // height curve. Completes at once, when the jump has started. The running jump is kept on the
 // step asset: a new start, or a dodge through StopMotion, ends the one before where it is.
-// A wall or obstacle on the way cuts the jump short, landingRadius before it: a point aimed
-// past a room's wall would otherwise land the user outside the floor, shut out of the run.
+// A wall or obstacle on the way cuts the jump short, landingRadius before it, and the lift keeps
+// out of walls above: either would otherwise put the user outside the floor, shut out of the run.
 #include "abilities/ability_effect.h"
 #include "abilities/effect_interfaces.h"
 #include "combat/animation_curve.h"
@@ -34,7 +34,8 @@ public:
     bool moving() const { return jumpCoroutine_.alive() || motionTween_.active(); }
 
 private:
-    static Engine::Routine Height(Engine::ObjectHandle user, Combat::AnimationCurve curve, float height, float duration);
+    static Engine::Routine Height(Engine::ObjectHandle user, Combat::AnimationCurve curve, float height, float duration,
+                                  Engine::LayerMask obstacles, float radius);
 
     Engine::RoutineHandle jumpCoroutine_;
     Engine::Tween motionTween_;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Duskreach::Abilities::AbilityEffects {
 namespace {
 
@@ -54,6 +56,27 @@ TEST(AddJumpMotionEffectTest, AWallOnTheWayCutsTheJumpShortOnTheNearSide) {
     world.StepFrames(22, kFrame);
     EXPECT_FALSE(jump->moving());
     EXPECT_NEAR(user.position().x, 2.f - jump->landingRadius, 1e-3f) << "its landing radius short of the wall's face";
+    EXPECT_NEAR(user.position().y, 0.f, 0.05f);
+}
+
+// The lift is a move up the screen: under a wall it lifted the body into it.
+TEST(AddJumpMotionEffectTest, UnderAWallTheLiftKeepsOutOfIt) {
+    Engine::World world;
+    Engine::Object& user = world.CreateObject("User");
+    Engine::Object& wall = world.CreateObject("Wall");
+    wall.SetPosition({2.f, 1.5f, 0.f});  // its lower face at y = 1
+    wall.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDef{.size = {10.f, 1.f}});
+    world.Step(kFrame);
+    auto jump = Jump();
+    jump->StartEffect(std::make_shared<AbilityData>(&user, Vec3{4.f, 0.f, 0.f}), {});
+    float highest = 0.f;
+    for (int i = 0; i < 22; ++i) {
+        world.Step(kFrame);
+        highest = std::max(highest, user.position().y);
+    }
+    EXPECT_LT(highest + jump->landingRadius, 1.f) << "the body stays below the wall's face";
+    EXPECT_GT(highest, 0.f) << "it still jumps where there is room";
+    EXPECT_NEAR(user.position().x, 4.f, 1e-4f);
     EXPECT_NEAR(user.position().y, 0.f, 0.05f);
 }
 
