@@ -14,16 +14,25 @@ int Painter::Segments(float radiusPixels) const {
     return std::clamp(static_cast<int>(radiusPixels * 0.6f), 10, 64);
 }
 
-void Painter::Tri(Vec2 a, Vec2 b, Vec2 c, Rgba8 ca, Rgba8 cb, Rgba8 cc, Vec2 ua, Vec2 ub, Vec2 uc) {
-    scratch_.push_back({a, ca, ua});
-    scratch_.push_back({b, cb, ub});
-    scratch_.push_back({c, cc, uc});
+inline Vertex* Painter::Room(int count) {
+    const std::size_t need = used_ + static_cast<std::size_t>(count);
+    if (need > scratch_.size()) scratch_.resize(std::max<std::size_t>({need, scratch_.size() * 2, 256}));
+    Vertex* out = scratch_.data() + used_;
+    used_ = need;
+    return out;
+}
+
+inline void Painter::Tri(Vec2 a, Vec2 b, Vec2 c, Rgba8 ca, Rgba8 cb, Rgba8 cc, Vec2 ua, Vec2 ub, Vec2 uc) {
+    Vertex* v = Room(3);
+    v[0] = {a, ca, ua};
+    v[1] = {b, cb, ub};
+    v[2] = {c, cc, uc};
 }
 
 void Painter::Emit(TextureId texture) {
-    if (scratch_.empty()) return;
-    device_->DrawTriangles(scratch_.data(), static_cast<int>(scratch_.size()), texture);
-    scratch_.clear();
+    if (used_ == 0) return;
+    device_->DrawTriangles(scratch_.data(), static_cast<int>(used_), texture);
+    used_ = 0;
 }
 
 void Painter::FillConvex(const Vec2* points, int count, const Affine2& toPixels, Color color) {
@@ -190,7 +199,10 @@ void Painter::Polyline(const Vec2* points, int count, const float* widths, const
         int j = (i + 1) % count;
         return (points_[j] - points_[i]).Normalized();
     };
-    std::vector<Vec2> left(count), right(count);
+    left_.resize(static_cast<std::size_t>(count));
+    right_.resize(static_cast<std::size_t>(count));
+    std::vector<Vec2>& left = left_;
+    std::vector<Vec2>& right = right_;
     for (int i = 0; i < count; ++i) {
         bool hasPrev = loop || i > 0;
         bool hasNext = loop || i < count - 1;

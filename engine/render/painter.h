@@ -40,12 +40,18 @@ public:
 
 private:
     void Emit(TextureId texture = 0);
+    // Room for count more vertices of the shape being built.
+    Vertex* Room(int count);
     void Tri(Vec2 a, Vec2 b, Vec2 c, Rgba8 ca, Rgba8 cb, Rgba8 cc, Vec2 ua = {}, Vec2 ub = {}, Vec2 uc = {});
     int Segments(float radiusPixels) const;
 
     GraphicsDevice* device_;
+    // The shape being built: the first used_ vertices. Kept between shapes and frames, so that
+    // building one allocates only while the largest shape so far grows.
     std::vector<Vertex> scratch_;
+    std::size_t used_ = 0;
     std::vector<Vec2> points_;
+    std::vector<Vec2> left_, right_;  // a polyline's two edges
 };
 
 }  // namespace Duskreach::Engine
