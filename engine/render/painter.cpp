@@ -86,13 +86,16 @@ void Painter::FillPie(Vec2 center, Vec2 radii, float fromDegrees, float toDegree
 void Painter::FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toPixels, Color color, float shapeParameter) {
     const float ringThickness = shapeParameter;
     if (color.a <= 0.f) return;
+    if (shape == Shape::Box) {  // most of what is drawn: every tile
+        FillRect(min, max, toPixels, color);
+        return;
+    }
     Vec2 center = (min + max) * 0.5f;
     Vec2 radii = (max - min) * 0.5f;
     float radiusPx = std::max(std::fabs(radii.x), std::fabs(radii.y)) * toPixels.AverageScale();
     points_.clear();
     switch (shape) {
         case Shape::Box:
-            FillRect(min, max, toPixels, color);
             return;
         case Shape::Triangle:
             points_ = {{center.x, max.y}, {min.x, min.y}, {max.x, min.y}};
@@ -156,8 +159,12 @@ void Painter::FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toPixels
 
 void Painter::DrawSprite(const Sprite& sprite, const Affine2& toPixels, Color fill, Color line, Vec2 sizeOverride) {
     Vec2 size = (sizeOverride.x != 0.f || sizeOverride.y != 0.f) ? sizeOverride : sprite.size;
-    Vec2 min{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y};
-    Vec2 max{(1.f - sprite.pivot.x) * size.x, (1.f - sprite.pivot.y) * size.y};
+    DrawSprite(sprite, toPixels, fill, line, size, sprite.pivot);
+}
+
+void Painter::DrawSprite(const Sprite& sprite, const Affine2& toPixels, Color fill, Color line, Vec2 size, Vec2 pivot) {
+    Vec2 min{-pivot.x * size.x, -pivot.y * size.y};
+    Vec2 max{(1.f - pivot.x) * size.x, (1.f - pivot.y) * size.y};
     float ow = sprite.outlineWidth;
     if (ow > 0.f && line.a > 0.f) {
         Vec2 grow{ow, ow};

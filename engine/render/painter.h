@@ -21,6 +21,8 @@ public:
     // A sprite's shape at its pivot in the given fill and outline colours (the sprite's own
     // colours are not used here: callers shade them first).
     void DrawSprite(const Sprite& sprite, const Affine2& toPixels, Color fill, Color outline, Vec2 sizeOverride = {});
+    // The same at a size and pivot of the caller's (an interface image fitting its rectangle).
+    void DrawSprite(const Sprite& sprite, const Affine2& toPixels, Color fill, Color outline, Vec2 size, Vec2 pivot);
     void FillRect(Vec2 min, Vec2 max, const Affine2& toPixels, Color color);
     // Per-corner colours, corners in order around the quad.
     void FillQuad(const Vec2 corners[4], const Color colors[4], const Affine2& toPixels);
