@@ -49,8 +49,14 @@ void Painter::FillConvex(const Vec2* points, int count, const Affine2& toPixels,
 }
 
 void Painter::FillRect(Vec2 min, Vec2 max, const Affine2& toPixels, Color color) {
-    Vec2 pts[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
-    FillConvex(pts, 4, toPixels, color);
+    // The fan FillConvex makes of these four corners, written out: every tile is one.
+    if (color.a <= 0.f) return;
+    const Rgba8 c = ToRgba8(color);
+    const Vec2 p0 = toPixels.Apply(min), p1 = toPixels.Apply({max.x, min.y});
+    const Vec2 p2 = toPixels.Apply(max), p3 = toPixels.Apply({min.x, max.y});
+    Tri(p0, p1, p2, c, c, c);
+    Tri(p0, p2, p3, c, c, c);
+    Emit();
 }
 
 void Painter::FillQuad(const Vec2 corners[4], const Color colors[4], const Affine2& toPixels) {
