@@ -49,7 +49,7 @@ Activation*& FreeActivations() {
 }
 
 // A counted reference to a record; small and cheap to copy, so the callbacks that hold one stay
-// inside their SmallCallback.
+// inside their inline callback.
 class ActivationRef {
 public:
     static ActivationRef Make() {

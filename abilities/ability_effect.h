@@ -3,7 +3,7 @@
 // finished once for each unit it counts in GetEffectCount, when that unit is done (at once for
 // an instant step, possibly before StartEffect returns). Effects are designer assets shared by
 // every ability that lists them, so nothing of one activation is kept on them.
-#include "abilities/small_callback.h"
+#include "engine/core/inline_function.h"
 #include "engine/save/json.h"
 
 #include <memory>
@@ -20,7 +20,8 @@ public:
     virtual int GetEffectCount() const = 0;
 };
 
-using EffectFinished = SmallCallback;
+// Copied into every unit of an effect; small captures stay inline, so a fight does not allocate.
+using EffectFinished = Engine::CopyableInlineFunction<void()>;
 
 class AbilityEffect : public IEffectCounter {
 public:

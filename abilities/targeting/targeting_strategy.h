@@ -2,8 +2,8 @@
 // The target finder of an ability. StartTargeting fills the activation's aimed point and the
 // sizes its effects read, then calls finished once. Strategies are designer assets; the
 // player's skill copies each hold their own clone, since aiming keeps state on the strategy.
-#include "abilities/small_callback.h"
 #include "abilities/targeting/targeting_type.h"
+#include "engine/core/inline_function.h"
 #include "engine/core/math.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/save/json.h"
@@ -18,7 +18,7 @@ struct AbilityData;
 
 namespace Duskreach::Abilities::Targeting {
 
-using TargetingFinished = SmallCallback;
+using TargetingFinished = Engine::CopyableInlineFunction<void()>;
 
 class TargetingStrategy {
 public:

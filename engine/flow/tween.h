@@ -9,7 +9,7 @@
 // tween: true when it completed, false when it was killed.
 #include "engine/flow/ease.h"
 #include "engine/core/handle.h"
-#include "engine/core/detail/inline_function.h"
+#include "engine/core/inline_function.h"
 #include "engine/flow/routine.h"
 
 #include <cstdint>
