@@ -209,8 +209,10 @@ void Enemy::InitialiseEnemy(std::shared_ptr<const EnemyDetailsSO> kind, int spaw
     SetEnemyMovementUpdateFrame(spawnNumber);
     object().SetName(fmt::format("{} {}", kind->enemyName, spawnNumber));
     if (Engine::Object* shadow = shadowPrefab.get()) shadow->SetActive(true);
+    // Listed by this life's spawn, not the body's first: a recycled body lists where a new one would.
     auto& spawned = Spawned();
-    if (std::find(spawned.begin(), spawned.end(), Engine::Handle<Enemy>(this)) == spawned.end()) spawned.emplace_back(this);
+    std::erase(spawned, Engine::Handle<Enemy>(this));
+    spawned.emplace_back(this);
     object().SetActive(true);
     AliveEnemiesChanged();
     if (Combat::CombatEvents* hub = combatEvents.get()) hub->InvokeEnemySpawnedEvent(kind.get());

@@ -170,6 +170,9 @@ Engine::Component* PoolManager::CreatePooledObject(const std::string& key, PoolS
 void PoolManager::ResetObject(const std::string& key, Engine::Component& component, Engine::Vec3 position,
                               float rotationZ) {
     Engine::Object& o = component.object();
+    // Handed out as a new copy would be: visited, met and at rest as one made now, whatever its
+    // earlier lives were, so what a floor does does not hang on what the floors before it did.
+    object().world().Renew(o);
     o.SetPosition(position);
     o.SetRotationZ(rotationZ);
     if (auto it = templateScales_.find(key); it != templateScales_.end()) o.SetLocalScale(it->second);

@@ -4,6 +4,7 @@
 #include "engine/canvas/layout_group.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "engine/render/detail/component_as.h"
 #include "engine/render/render_service.h"
 #include "engine/core/world.h"
 
@@ -12,9 +13,12 @@
 
 namespace Duskreach::Engine {
 
+using Detail::ComponentAs;
+using Detail::FirstComponent;
+
 bool Canvas::isRootCanvas() const {
     for (const Object* o = object().parent(); o; o = o->parent())
-        if (o->GetComponent<Canvas>()) return false;
+        if (FirstComponent<Canvas>(*o)) return false;
     return true;
 }
 
@@ -30,13 +34,13 @@ float CanvasScaler::ScaleFor(IntSize screen) const {
 
 float Canvas::scaleFactor() const {
     if (def_.renderMode == RenderMode::WorldSpace) return 1.f;
-    const CanvasScaler* s = object().GetComponent<CanvasScaler>();
+    const CanvasScaler* s = FirstComponent<CanvasScaler>(object());
     return s ? s->ScaleFor(object().world().GetService<RenderService>().screenSize()) : 1.f;
 }
 
 Vec2 Canvas::size() const {
     if (def_.renderMode == RenderMode::WorldSpace) {
-        if (const RectTransform* rt = object().GetComponent<RectTransform>()) return rt->sizeDelta();
+        if (const RectTransform* rt = FirstComponent<RectTransform>(object())) return rt->sizeDelta();
         return def_.worldSize;
     }
     IntSize s = object().world().GetService<RenderService>().screenSize();
@@ -49,7 +53,7 @@ RectFrame Canvas::RootFrame() const {
     Vec2 sz = size();
     if (def_.renderMode == RenderMode::WorldSpace) {
         Vec2 pivot = def_.worldPivot;
-        if (const RectTransform* rt = object().GetComponent<RectTransform>()) pivot = rt->pivot();
+        if (const RectTransform* rt = FirstComponent<RectTransform>(object())) pivot = rt->pivot();
         f.rect = {-sz.x * pivot.x, -sz.y * pivot.y, sz.x, sz.y};
         const Camera* cam = Camera::main();
         Affine2 worldToPixels = cam ? cam->worldToPixels() : Affine2::Identity();
@@ -66,7 +70,7 @@ RectFrame Canvas::RootFrame() const {
 GroupState GroupStateOf(const Object& object) {
     GroupState st;
     for (const Object* o = &object; o; o = o->parent()) {
-        const CanvasGroup* g = o->GetComponent<CanvasGroup>();
+        const CanvasGroup* g = FirstComponent<CanvasGroup>(*o);
         if (!g || !g->enabled()) continue;
         st.alpha *= g->alpha;
         st.interactable = st.interactable && g->interactable;
@@ -102,7 +106,7 @@ namespace {
 
 void LayoutNode(Object& o) {
     if (!o.activeSelf()) return;
-    if (LayoutGroup* g = o.GetComponent<LayoutGroup>(); g && g->enabled()) g->Arrange();
+    if (LayoutGroup* g = FirstComponent<LayoutGroup>(o); g && g->enabled()) g->Arrange();
     for (Object* child : o.children()) LayoutNode(*child);
 }
 
@@ -115,14 +119,14 @@ struct DrawState {
 
 void DrawNode(Object& o, const RectFrame& frame, float alpha, DrawState& st) {
     for (const auto& c : o.components()) {
-        const CanvasGroup* g = dynamic_cast<const CanvasGroup*>(c.get());
+        const CanvasGroup* g = ComponentAs<CanvasGroup>(c.get());
         if (!g || !g->enabled()) continue;
         alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
     }
     if (alpha <= 0.f) return;
     float ppu = frame.toPixels.AverageScale();
     for (const auto& c : o.components()) {
-        Graphic* g = dynamic_cast<Graphic*>(c.get());
+        Graphic* g = ComponentAs<Graphic>(c.get());
         if (!g || !g->enabled()) continue;
         CanvasPaint paint{st.painter, frame, alpha, ppu};
         g->Paint(paint);
@@ -130,7 +134,7 @@ void DrawNode(Object& o, const RectFrame& frame, float alpha, DrawState& st) {
     bool restore = false;
     IntRect saved = st.clip;
     bool savedClipped = st.clipped;
-    if (const RectMask* m = o.GetComponent<RectMask>(); m && m->enabled()) {
+    if (const RectMask* m = FirstComponent<RectMask>(o); m && m->enabled()) {
         IntRect r = ScreenBounds(frame);
         if (st.clipped && !Intersect(st.clip, r, r)) return;  // nothing of the subtree shows
         st.clip = r;
@@ -140,7 +144,7 @@ void DrawNode(Object& o, const RectFrame& frame, float alpha, DrawState& st) {
     }
     for (Object* child : o.children()) {
         if (!child->activeSelf()) continue;
-        const RectTransform* rt = child->GetComponent<RectTransform>();
+        const RectTransform* rt = FirstComponent<RectTransform>(*child);
         RectFrame cf = rt ? rt->ChildOf(frame) : frame;
         DrawNode(*child, cf, alpha, st);
     }

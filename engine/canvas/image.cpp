@@ -72,13 +72,11 @@ void Image::Paint(CanvasPaint& p) {
         p.painter.FillRect(min, max, p.frame.toPixels, c);
         return;
     }
-    // A sprite's outline width is in canvas units here.
-    Sprite look = *sprite_;
-    look.size = r.size();
-    look.pivot = {-r.x / std::max(1e-4f, r.width), -r.y / std::max(1e-4f, r.height)};
-    Color fill = c * look.color;
-    Color line = c * look.outlineColor;
-    p.painter.DrawSprite(look, p.frame.toPixels, fill, line);
+    // A sprite's outline width is in canvas units here; the sprite fills the rectangle.
+    const Vec2 pivot{-r.x / std::max(1e-4f, r.width), -r.y / std::max(1e-4f, r.height)};
+    Color fill = c * sprite_->color;
+    Color line = c * sprite_->outlineColor;
+    p.painter.DrawSprite(*sprite_, p.frame.toPixels, fill, line, r.size(), pivot);
 }
 
 }  // namespace Duskreach::Engine

@@ -59,6 +59,9 @@ protected:
     virtual void FixedTick() { hookState_ |= kFixedTickHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Its object was renewed (World::Renew): whatever it keeps in making order starts over as
+    // a new component's would.
+    virtual void OnRenewed() {}
 
     void Keep(Connection connection);
 

@@ -194,6 +194,26 @@ void World::DontDestroyOnLoad(Object& object) {
     r.scene_ = Scenes::kSurvivorScene;
 }
 
+void World::Renew(Object& object) {
+    DUSKREACH_ASSERT(!object.activeInHierarchy(), "renewing a live object");
+    renewing_.clear();
+    CollectSubtree(object, renewing_);
+    // In their making order, so that they keep it among themselves.
+    std::sort(renewing_.begin(), renewing_.end(), [](const Object* a, const Object* b) { return a->sequence_ < b->sequence_; });
+    for (Object* o : renewing_) {
+        o->sequence_ = nextObjectSequence_++;
+        for (auto& owned : o->components_) {
+            Component& c = *owned;
+            const bool listed = c.listedHooks_ != 0 || c.hookJoining_;
+            LeaveHooks(c);
+            c.hookKey_ = (static_cast<std::uint64_t>(o->sequence_) << 32) | (c.hookKey_ & 0xffffffffu);
+            if (listed) JoinHooks(c);
+            c.OnRenewed();
+        }
+    }
+    renewing_.clear();
+}
+
 void World::CollectSubtree(Object& object, std::vector<Object*>& out) {
     out.push_back(&object);
     for (Object* child : object.children_) CollectSubtree(*child, out);

@@ -41,6 +41,11 @@ public:
     // Takes effect at the end of the frame.
     void Destroy(Object& object);
     void Destroy(Component& component);
+    // The object and everything below it take the places a newly made copy would: last in the
+    // visiting order, and last wherever a component orders by making (see Component::OnRenewed).
+    // A pool calls it when it hands an object out again, so a recycled object is visited and met
+    // as a fresh one, whatever it did in its earlier lives. Only for a switched-off object.
+    void Renew(Object& object);
     void DontDestroyOnLoad(Object& object);
 
     Object* FindWithTag(std::string_view tag) const;
@@ -154,6 +159,7 @@ private:
     std::array<HookList, kHookLists> hooks_;
     HookList spareHooks_;
     std::vector<Component*> hookJoining_;
+    std::vector<Object*> renewing_;  // kept for its room
     int hookWalks_ = 0;
     std::uint32_t nextObjectSequence_ = 0;
 

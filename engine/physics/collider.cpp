@@ -1,5 +1,7 @@
 #include "engine/physics/collider.h"
 
+#include "engine/core/assert.h"
+
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -48,6 +50,12 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     if (physics_) physics_->Unregister(*this);
+}
+
+void Collider::OnRenewed() {
+    // Its pairs are keyed by the id: it may change only out of the simulation.
+    DUSKREACH_ASSERT(!registered_, "a collider renewed in the simulation");
+    creationId_ = g_nextColliderId++;
 }
 
 void Collider::MarkShapeChanged() {

@@ -77,6 +77,7 @@ protected:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnRenewed() override;
 
 private:
     friend class Physics;

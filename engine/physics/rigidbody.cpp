@@ -1,5 +1,7 @@
 #include "engine/physics/rigidbody.h"
 
+#include "engine/core/assert.h"
+
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
 #include "engine/core/world.h"
@@ -44,6 +46,13 @@ void Rigidbody::OnEnable() {
 
 void Rigidbody::OnDisable() {
     if (physics_) physics_->Unregister(*this);
+}
+
+void Rigidbody::OnRenewed() {
+    DUSKREACH_ASSERT(!body_, "a body renewed in the simulation");
+    creationId_ = g_nextBodyId++;
+    velocity_ = {};
+    angularVelocity_ = 0.f;
 }
 
 void Rigidbody::SetBodyType(BodyType type) {

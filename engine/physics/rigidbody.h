@@ -78,6 +78,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // A renewed body starts at rest, as a new copy would, and orders as one made now.
+    void OnRenewed() override;
 
 private:
     friend class Physics;

@@ -19,15 +19,29 @@ Affine2 Affine2::Inverse() const {
 
 float Affine2::AverageScale() const { return std::sqrt(std::fabs(Determinant())); }
 
+namespace {
+// Most objects are not turned: cos 0 is 1 and sin of a zero is that zero (its sign kept), so
+// the shortcut gives exactly what the library would.
+void CosSin(float radians, float& cs, float& sn) {
+    if (radians == 0.f) {
+        cs = 1.f;
+        sn = radians;
+        return;
+    }
+    cs = std::cos(radians);
+    sn = std::sin(radians);
+}
+}  // namespace
+
 Affine2 Affine2::Rotate(float degrees) {
-    float r = degrees * kDegToRad;
-    float cs = std::cos(r), sn = std::sin(r);
+    float cs, sn;
+    CosSin(degrees * kDegToRad, cs, sn);
     return {cs, sn, -sn, cs, 0.f, 0.f};
 }
 
 Affine2 Affine2::TRS(Vec2 t, float degrees, Vec2 s) {
-    float r = degrees * kDegToRad;
-    float cs = std::cos(r), sn = std::sin(r);
+    float cs, sn;
+    CosSin(degrees * kDegToRad, cs, sn);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
 

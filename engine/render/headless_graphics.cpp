@@ -8,7 +8,7 @@ namespace Duskreach::Engine {
 
 Rgba8 ToRgba8(Color c) {
     auto q = [](float v) {
-        v = std::clamp(v, 0.f, 1.f);
+        v = std::min(std::max(v, 0.f), 1.f);  // std::clamp's result, without its branches
         return static_cast<std::uint8_t>(v * 255.f + 0.5f);
     };
     return {q(c.r), q(c.g), q(c.b), q(c.a)};

@@ -14,16 +14,25 @@ int Painter::Segments(float radiusPixels) const {
     return std::clamp(static_cast<int>(radiusPixels * 0.6f), 10, 64);
 }
 
-void Painter::Tri(Vec2 a, Vec2 b, Vec2 c, Rgba8 ca, Rgba8 cb, Rgba8 cc, Vec2 ua, Vec2 ub, Vec2 uc) {
-    scratch_.push_back({a, ca, ua});
-    scratch_.push_back({b, cb, ub});
-    scratch_.push_back({c, cc, uc});
+inline Vertex* Painter::Room(int count) {
+    const std::size_t need = used_ + static_cast<std::size_t>(count);
+    if (need > scratch_.size()) scratch_.resize(std::max<std::size_t>({need, scratch_.size() * 2, 256}));
+    Vertex* out = scratch_.data() + used_;
+    used_ = need;
+    return out;
+}
+
+inline void Painter::Tri(Vec2 a, Vec2 b, Vec2 c, Rgba8 ca, Rgba8 cb, Rgba8 cc, Vec2 ua, Vec2 ub, Vec2 uc) {
+    Vertex* v = Room(3);
+    v[0] = {a, ca, ua};
+    v[1] = {b, cb, ub};
+    v[2] = {c, cc, uc};
 }
 
 void Painter::Emit(TextureId texture) {
-    if (scratch_.empty()) return;
-    device_->DrawTriangles(scratch_.data(), static_cast<int>(scratch_.size()), texture);
-    scratch_.clear();
+    if (used_ == 0) return;
+    device_->DrawTriangles(scratch_.data(), static_cast<int>(used_), texture);
+    used_ = 0;
 }
 
 void Painter::FillConvex(const Vec2* points, int count, const Affine2& toPixels, Color color) {
@@ -40,8 +49,14 @@ void Painter::FillConvex(const Vec2* points, int count, const Affine2& toPixels,
 }
 
 void Painter::FillRect(Vec2 min, Vec2 max, const Affine2& toPixels, Color color) {
-    Vec2 pts[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
-    FillConvex(pts, 4, toPixels, color);
+    // The fan FillConvex makes of these four corners, written out: every tile is one.
+    if (color.a <= 0.f) return;
+    const Rgba8 c = ToRgba8(color);
+    const Vec2 p0 = toPixels.Apply(min), p1 = toPixels.Apply({max.x, min.y});
+    const Vec2 p2 = toPixels.Apply(max), p3 = toPixels.Apply({min.x, max.y});
+    Tri(p0, p1, p2, c, c, c);
+    Tri(p0, p2, p3, c, c, c);
+    Emit();
 }
 
 void Painter::FillQuad(const Vec2 corners[4], const Color colors[4], const Affine2& toPixels) {
@@ -77,13 +92,16 @@ void Painter::FillPie(Vec2 center, Vec2 radii, float fromDegrees, float toDegree
 void Painter::FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toPixels, Color color, float shapeParameter) {
     const float ringThickness = shapeParameter;
     if (color.a <= 0.f) return;
+    if (shape == Shape::Box) {  // most of what is drawn: every tile
+        FillRect(min, max, toPixels, color);
+        return;
+    }
     Vec2 center = (min + max) * 0.5f;
     Vec2 radii = (max - min) * 0.5f;
     float radiusPx = std::max(std::fabs(radii.x), std::fabs(radii.y)) * toPixels.AverageScale();
     points_.clear();
     switch (shape) {
         case Shape::Box:
-            FillRect(min, max, toPixels, color);
             return;
         case Shape::Triangle:
             points_ = {{center.x, max.y}, {min.x, min.y}, {max.x, min.y}};
@@ -147,8 +165,12 @@ void Painter::FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toPixels
 
 void Painter::DrawSprite(const Sprite& sprite, const Affine2& toPixels, Color fill, Color line, Vec2 sizeOverride) {
     Vec2 size = (sizeOverride.x != 0.f || sizeOverride.y != 0.f) ? sizeOverride : sprite.size;
-    Vec2 min{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y};
-    Vec2 max{(1.f - sprite.pivot.x) * size.x, (1.f - sprite.pivot.y) * size.y};
+    DrawSprite(sprite, toPixels, fill, line, size, sprite.pivot);
+}
+
+void Painter::DrawSprite(const Sprite& sprite, const Affine2& toPixels, Color fill, Color line, Vec2 size, Vec2 pivot) {
+    Vec2 min{-pivot.x * size.x, -pivot.y * size.y};
+    Vec2 max{(1.f - pivot.x) * size.x, (1.f - pivot.y) * size.y};
     float ow = sprite.outlineWidth;
     if (ow > 0.f && line.a > 0.f) {
         Vec2 grow{ow, ow};
@@ -190,7 +212,10 @@ void Painter::Polyline(const Vec2* points, int count, const float* widths, const
         int j = (i + 1) % count;
         return (points_[j] - points_[i]).Normalized();
     };
-    std::vector<Vec2> left(count), right(count);
+    left_.resize(static_cast<std::size_t>(count));
+    right_.resize(static_cast<std::size_t>(count));
+    std::vector<Vec2>& left = left_;
+    std::vector<Vec2>& right = right_;
     for (int i = 0; i < count; ++i) {
         bool hasPrev = loop || i > 0;
         bool hasNext = loop || i < count - 1;

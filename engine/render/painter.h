@@ -21,6 +21,8 @@ public:
     // A sprite's shape at its pivot in the given fill and outline colours (the sprite's own
     // colours are not used here: callers shade them first).
     void DrawSprite(const Sprite& sprite, const Affine2& toPixels, Color fill, Color outline, Vec2 sizeOverride = {});
+    // The same at a size and pivot of the caller's (an interface image fitting its rectangle).
+    void DrawSprite(const Sprite& sprite, const Affine2& toPixels, Color fill, Color outline, Vec2 size, Vec2 pivot);
     void FillRect(Vec2 min, Vec2 max, const Affine2& toPixels, Color color);
     // Per-corner colours, corners in order around the quad.
     void FillQuad(const Vec2 corners[4], const Color colors[4], const Affine2& toPixels);
@@ -40,12 +42,18 @@ public:
 
 private:
     void Emit(TextureId texture = 0);
+    // Room for count more vertices of the shape being built.
+    Vertex* Room(int count);
     void Tri(Vec2 a, Vec2 b, Vec2 c, Rgba8 ca, Rgba8 cb, Rgba8 cc, Vec2 ua = {}, Vec2 ub = {}, Vec2 uc = {});
     int Segments(float radiusPixels) const;
 
     GraphicsDevice* device_;
+    // The shape being built: the first used_ vertices. Kept between shapes and frames, so that
+    // building one allocates only while the largest shape so far grows.
     std::vector<Vertex> scratch_;
+    std::size_t used_ = 0;
     std::vector<Vec2> points_;
+    std::vector<Vec2> left_, right_;  // a polyline's two edges
 };
 
 }  // namespace Duskreach::Engine

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "engine/render/detail/component_as.h"
 #include "engine/render/headless_graphics.h"
 #include "engine/render/painter.h"
 #include "engine/render/post_process_volume.h"
@@ -25,7 +26,8 @@ struct RenderService::Item {
     std::uint64_t sequence;
 };
 
-RenderService::RenderService(World&) : device_(std::make_unique<HeadlessGraphics>()) {}
+RenderService::RenderService(World&)
+    : device_(std::make_unique<HeadlessGraphics>()), painter_(std::make_unique<Painter>(*device_)) {}
 
 RenderService::~RenderService() {
     for (RendererComponent* r : renderers_) r->registered_ = false;
@@ -33,6 +35,7 @@ RenderService::~RenderService() {
 
 void RenderService::SetDevice(std::unique_ptr<GraphicsDevice> device) {
     device_ = device ? std::move(device) : std::make_unique<HeadlessGraphics>();
+    painter_ = std::make_unique<Painter>(*device_);
 }
 
 void RenderService::Register(RendererComponent& r) {
@@ -66,6 +69,18 @@ void RenderService::Unregister(PostProcessVolume& v) {
     volumes_.erase(std::remove(volumes_.begin(), volumes_.end(), &v), volumes_.end());
 }
 
+void RenderService::Register(SortingGroup& g) {
+    if (std::find(groups_.begin(), groups_.end(), &g) == groups_.end()) groups_.push_back(&g);
+}
+
+void RenderService::Unregister(SortingGroup& g) { groups_.erase(std::remove(groups_.begin(), groups_.end(), &g), groups_.end()); }
+
+void RenderService::MarkGrouped(const Object& o) {
+    for (const auto& c : o.components())
+        if (RendererComponent* r = Detail::ComponentAs<RendererComponent>(c.get())) r->groupedFrame_ = frame_;
+    for (const Object* child : o.children()) MarkGrouped(*child);
+}
+
 Camera* RenderService::mainCamera() const {
     for (Camera* c : cameras_)
         if (c->object().CompareTag("MainCamera")) return c;
@@ -83,13 +98,18 @@ void RenderService::RequestCapture(std::function<void(const Bitmap&)> done) {
 void RenderService::Render() {
     if (!enabled_) return;
     GraphicsDevice& dev = *device_;
-    Painter painter(dev);
+    Painter& painter = *painter_;
 
+    // Only renderers under an enabled group can sort with one: the others skip the search up
+    // their parents.
+    ++frame_;
+    for (const SortingGroup* g : groups_)
+        if (g->isActiveAndEnabled()) MarkGrouped(g->object());
     items_.clear();
     for (RendererComponent* r : renderers_) {
         if (!r->isActiveAndEnabled()) continue;
         Item item{r, r->sortingLayer_, r->sortingOrder_, 0, 0, 0, r->sequence_};
-        if (r->pass() == RenderPass::World) {
+        if (r->groupedFrame_ == frame_ && r->pass() == RenderPass::World) {
             if (const SortingGroup* g = r->object().GetComponentInParent<SortingGroup>(); g && g->isActiveAndEnabled()) {
                 item.layer = g->sortingLayer();
                 item.order = g->sortingOrder();
@@ -138,7 +158,7 @@ void RenderService::DrawWorld(Painter& painter, const Camera& camera) {
                          {static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h)}, Affine2::Identity(),
                          camera.backgroundColor());
     }
-    RenderContext ctx{painter, &camera, camera.worldToPixels(), camera.pixelsPerUnit(), screen};
+    RenderContext ctx{painter, &camera, camera.worldToPixels(), camera.pixelsPerUnit(), screen, rect};
     bool record = lastOrder_.empty();
     for (const Item& item : items_) {
         RendererComponent* r = item.renderer;
@@ -223,10 +243,10 @@ void RenderService::DrawPostProcess(Painter& painter) {
 void RenderService::DrawOverlays(Painter& painter) {
     GraphicsDevice& dev = painter.device();
     RenderContext ctx{painter, nullptr, Affine2::Identity(), 1.f, dev.outputSize()};
-    std::vector<const Item*> overlays;
+    overlays_.clear();
     for (const Item& item : items_)
-        if (item.renderer->pass() == RenderPass::Overlay) overlays.push_back(&item);
-    for (const Item* item : overlays) {
+        if (item.renderer->pass() == RenderPass::Overlay) overlays_.push_back(&item);
+    for (const Item* item : overlays_) {
         item->renderer->Draw(ctx);
         lastOrder_.push_back(item->renderer);
     }

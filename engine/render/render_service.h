@@ -20,6 +20,8 @@ class Camera;
 class RendererComponent;
 class PostProcessVolume;
 class Painter;
+class SortingGroup;
+class Object;
 
 class RenderService : public Service {
 public:
@@ -58,6 +60,8 @@ public:
     void Unregister(Camera& camera);
     void Register(PostProcessVolume& volume);
     void Unregister(PostProcessVolume& volume);
+    void Register(SortingGroup& group);
+    void Unregister(SortingGroup& group);
 
 private:
     struct Item;
@@ -65,12 +69,17 @@ private:
     void DrawPostProcess(Painter& painter);
     void DrawOverlays(Painter& painter);
     void FinishCaptures();
+    void MarkGrouped(const Object& object);
 
     std::unique_ptr<GraphicsDevice> device_;
+    std::unique_ptr<Painter> painter_;  // kept across frames with its vertex room
     std::vector<RendererComponent*> renderers_;
     std::vector<Camera*> cameras_;
     std::vector<PostProcessVolume*> volumes_;
+    std::vector<SortingGroup*> groups_;  // the enabled ones
+    std::uint64_t frame_ = 0;
     std::vector<Item> items_;
+    std::vector<const Item*> overlays_;
     std::vector<const RendererComponent*> lastOrder_;
     std::uint64_t nextSequence_ = 1;
     Color clearColor_{0.f, 0.f, 0.f, 1.f};

@@ -21,6 +21,9 @@ struct RenderContext {
     Affine2 worldToPixels;
     float pixelsPerUnit = 1.f;
     IntSize screen;
+    // The window pixels this pass can show (the camera's rectangle, clipped to it): drawing
+    // outside it is not seen, so renderers may skip what lies wholly beyond it.
+    IntRect view{0, 0, screen.width, screen.height};
 };
 
 enum class RenderPass { World, Overlay };
@@ -60,6 +63,7 @@ private:
     bool ownsMaterial_ = false;
     MaterialPropertyBlock block_;
     std::uint64_t sequence_ = 0;
+    std::uint64_t groupedFrame_ = 0;  // the last frame it was found under an enabled sorting group
     bool registered_ = false;
 };
 

@@ -16,6 +16,12 @@ public:
     int sortingLayer() const { return sortingLayer_; }
     void SetSortingLayer(int layer) { sortingLayer_ = layer; }
 
+protected:
+    // Enabled groups join the RenderService, which then looks for groups only above the
+    // renderers under one.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     int sortingOrder_ = 0;
     int sortingLayer_ = 0;

@@ -18,13 +18,14 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     Affine2 m = WorldMatrix(object());
     if (flipX_ || flipY_) m = m * Affine2::Scale({flipX_ ? -1.f : 1.f, flipY_ ? -1.f : 1.f});
     Affine2 toPixels = ctx.worldToPixels * m;
-    // Skip what is clearly off screen.
+    // Skip what is clearly outside the camera's pixels.
     Vec2 center = toPixels.Apply({0.f, 0.f});
     Vec2 sz = size();
     float reach = (std::fabs(sz.x) + std::fabs(sz.y) + 2.f * sprite_.outlineWidth) *
                   std::max(std::fabs(toPixels.a) + std::fabs(toPixels.c), std::fabs(toPixels.b) + std::fabs(toPixels.d));
-    if (center.x + reach < 0.f || center.y + reach < 0.f || center.x - reach > ctx.screen.width ||
-        center.y - reach > ctx.screen.height)
+    const IntRect& view = ctx.view;
+    if (center.x + reach < view.x || center.y + reach < view.y || center.x - reach > view.x + view.w ||
+        center.y - reach > view.y + view.h)
         return;
     ctx.painter.DrawSprite(sprite_, toPixels, Shade(sprite_.color * color_), Shade(sprite_.outlineColor * color_), size_);
 }

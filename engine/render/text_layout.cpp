@@ -107,6 +107,49 @@ std::string StripRichText(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// One word of narrow characters without tags, spaces or breaks: a single run on a single line.
+bool IsOnePlainWord(std::string_view text, bool rich) {
+    if (text.empty()) return false;
+    for (char ch : text) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (u >= 0x80 || ch == ' ' || ch == '\t' || ch == '\n' || (rich && ch == '<')) return false;
+    }
+    return true;
+}
+
+// What the full layout below gives for such a word.
+void LayoutPlainWord(GraphicsDevice& device, std::string_view text, const TextStyle& style, Vec2 boxSize, TextLayout& out) {
+    out.face = style.face;
+    out.pixelSize = std::max(1, style.pixelSize);
+    const float measured = device.MeasureText(style.face, out.pixelSize, text).x;
+    const float width = std::max(0.f, measured);
+    const float lineHeight = device.LineHeight(style.face, out.pixelSize) * style.lineSpacing;
+    out.textSize = {width, lineHeight};
+    out.boxSize = {boxSize.x > 0.f ? boxSize.x : width, boxSize.y > 0.f ? boxSize.y : lineHeight};
+    out.lineCount = 1;
+    const int a = static_cast<int>(style.alignment);
+    const int column = a % 3, row = a / 3;
+    const float top = row == 0 ? 0.f : row == 1 ? (out.boxSize.y - lineHeight) * 0.5f : out.boxSize.y - lineHeight;
+    const float left = column == 0 ? 0.f : column == 1 ? (out.boxSize.x - width) * 0.5f : out.boxSize.x - width;
+    out.runs.resize(1);
+    TextLayout::Run& run = out.runs.front();
+    run.text.assign(text);
+    run.color = Color::White();
+    run.position = {0.f + left, top + lineHeight * 0.f};
+    run.size = {measured, lineHeight};
+}
+
+}  // namespace
+
+void LayoutText(GraphicsDevice& device, std::string_view text, const TextStyle& style, Vec2 boxSize, TextLayout& out) {
+    if (IsOnePlainWord(text, style.richText))
+        LayoutPlainWord(device, text, style, boxSize, out);
+    else
+        out = LayoutText(device, text, style, boxSize);
+}
+
 TextLayout LayoutText(GraphicsDevice& device, std::string_view text, const TextStyle& style, Vec2 boxSize) {
     TextLayout layout;
     layout.face = style.face;

@@ -43,6 +43,9 @@ struct TextLayout {
 
 // boxSize 0 in a direction means the box fits the text in that direction.
 TextLayout LayoutText(GraphicsDevice& device, std::string_view text, const TextStyle& style, Vec2 boxSize);
+// The same into out, reusing its room: a text laid out again every frame (a floating number
+// that grows and shrinks) then allocates nothing when it is one plain word.
+void LayoutText(GraphicsDevice& device, std::string_view text, const TextStyle& style, Vec2 boxSize, TextLayout& out);
 
 // Text without its rich tags, as a reader sees it.
 std::string StripRichText(std::string_view text);

@@ -164,11 +164,11 @@ Vec2i TileLayer::WorldToCell(Vec2 world) const {
 void TileLayer::Draw(RenderContext& ctx) {
     if (!any_ || width_ == 0) return;
     Affine2 layerToScreen = ctx.worldToPixels * WorldMatrix(object());
-    // The visible cells: the screen's corners back in layer space.
+    // The visible cells: the corners of the pixels this camera shows, back in layer space.
     Affine2 inv = layerToScreen.Inverse();
-    Vec2 corners[4] = {inv.Apply({0.f, 0.f}), inv.Apply({static_cast<float>(ctx.screen.width), 0.f}),
-                       inv.Apply({0.f, static_cast<float>(ctx.screen.height)}),
-                       inv.Apply({static_cast<float>(ctx.screen.width), static_cast<float>(ctx.screen.height)})};
+    const float vx0 = static_cast<float>(ctx.view.x), vy0 = static_cast<float>(ctx.view.y);
+    const float vx1 = static_cast<float>(ctx.view.x + ctx.view.w), vy1 = static_cast<float>(ctx.view.y + ctx.view.h);
+    Vec2 corners[4] = {inv.Apply({vx0, vy0}), inv.Apply({vx1, vy0}), inv.Apply({vx0, vy1}), inv.Apply({vx1, vy1})};
     float lx = corners[0].x, hx = corners[0].x, ly = corners[0].y, hy = corners[0].y;
     for (const Vec2& c : corners) {
         lx = std::min(lx, c.x);
@@ -180,10 +180,10 @@ void TileLayer::Draw(RenderContext& ctx) {
     int x1 = std::min(max_.x, static_cast<int>(std::floor(hx / cellSize_.x)) + 1);
     int y0 = std::max(min_.y, static_cast<int>(std::floor(ly / cellSize_.y)) - 1);
     int y1 = std::min(max_.y, static_cast<int>(std::floor(hy / cellSize_.y)) + 1);
+    if (x0 > x1 || y0 > y1) return;
     // Shaded colours per kind, once per frame.
-    std::vector<std::pair<Color, Color>> shades;
-    shades.reserve(kinds_.size());
-    for (const TileKind& k : kinds_) shades.emplace_back(Shade(k.look.color * color_), Shade(k.look.outlineColor * color_));
+    shades_.clear();
+    for (const TileKind& k : kinds_) shades_.emplace_back(Shade(k.look.color * color_), Shade(k.look.outlineColor * color_));
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             const CellData* d = At({x, y});
@@ -193,7 +193,7 @@ void TileLayer::Draw(RenderContext& ctx) {
             Affine2 cell = Affine2::Translate(center) * Affine2::Scale(cellSize_);
             if (d->transformed)
                 cell = cell * Affine2::TRS(d->transform.offset, d->transform.rotation, d->transform.scale);
-            const auto& [fill, line] = shades[static_cast<std::size_t>(d->kind)];
+            const auto& [fill, line] = shades_[static_cast<std::size_t>(d->kind)];
             ctx.painter.DrawSprite(k.look, layerToScreen * cell, fill, line);
         }
     }

@@ -97,6 +97,7 @@ private:
     std::vector<CellData> cells_;
     bool any_ = false;
     Vec2i min_{}, max_{};
+    std::vector<std::pair<Color, Color>> shades_;  // this frame's fill and outline per kind
 };
 
 }  // namespace Duskreach::Engine

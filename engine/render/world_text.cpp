@@ -58,7 +58,7 @@ void WorldText::Draw(RenderContext& ctx) {
         style.pixelSize = pixels;
         style.alignment = def_.alignment;
         style.richText = def_.richText;
-        layout_ = LayoutText(dev, def_.text, style, {});
+        LayoutText(dev, def_.text, style, {}, layout_);
         layoutPixels_ = pixels;
     }
     // Layout pixels (y down) to object space (y up), anchored by the alignment.

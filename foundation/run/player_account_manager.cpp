@@ -218,7 +218,9 @@ std::string PlayerAccountManager::OnSave() {
     } else if (FirstLoad && unlockedCharacters.empty()) {
         Log::Info("First Load, unlocking warrior class");
         UnlockCharacter(warriorClassId);
-        SetCurrentCharacter(warriorClassId);
+        // Only a start with no class chosen takes the Warrior: a run already under way keeps its
+        // class (and in the run scene the other classes are unloaded).
+        if (!CurrentCharacter) SetCurrentCharacter(warriorClassId);
     }
     if (Utils::InRunScene()) {
         if (const TowerSaveManager* saves = TowerSaveManager::Instance()) {

@@ -113,6 +113,18 @@ TEST_F(EnemyTest, ABodyReusedForAnotherKindCarriesNothingOfTheOld) {
     EXPECT_TRUE(Brain(e).CanApplyCondition(Combat::ConditionType::Stun));
 }
 
+// A body spawned again lists by that spawn, as a new body would, not by its first one.
+TEST_F(EnemyTest, ARespawnedBodyListsAmongTheLivingByItsNewSpawn) {
+    Enemy& first = Spawn();
+    Enemy& second = Spawn();
+    EXPECT_EQ(Enemy::AliveEnemies(), (std::vector<Enemy*>{&first, &second}));
+    first.DisableEnemyUnit();
+    world.FlushDestroyed();
+    EXPECT_EQ(Enemy::AliveEnemies(), (std::vector<Enemy*>{&second}));
+    Dress(first, {MakePhase({MakeMove(MakeAbility())})});
+    EXPECT_EQ(Enemy::AliveEnemies(), (std::vector<Enemy*>{&second, &first}));
+}
+
 // A dying enemy ignores the player's death and revive: "Revive" used to make the dissolving body
 // damageable again, and a hit then reported its death a second time.
 TEST_F(EnemyTest, ADyingEnemyIsNotRevivedAndDiesOnce) {

@@ -13,7 +13,13 @@
 namespace Duskreach::Foundation {
 namespace {
 
-struct Spark : Engine::Component {};
+std::vector<const Engine::Object*>* g_ticked = nullptr;
+
+struct Spark : Engine::Component {
+    void Tick() override {
+        if (g_ticked) g_ticked->push_back(&object());
+    }
+};
 
 class PoolManagerTest : public ::testing::Test {
 protected:
@@ -78,6 +84,22 @@ TEST_F(PoolManagerTest, AtTheCapTheOldestObjectInUseIsTakenBack) {
     a->object().SetActive(true);
     EXPECT_EQ(TakeAndUse(pools, "Spark"), b) << "a went to the back of the queue";
     EXPECT_EQ(pools.PoolCount("Spark"), 3);
+}
+
+// An object handed out again is visited as a new copy would be, after everything made since its
+// first life, so what it did before does not order what it does now.
+TEST_F(PoolManagerTest, AnObjectHandedOutAgainIsVisitedAfterObjectsMadeSince) {
+    PoolManager& pools = Make({Row("Spark", 3)});
+    Spark* a = TakeAndUse(pools, "Spark");
+    a->object().SetActive(false);
+    Engine::Object& later = world.CreateObject("later");
+    later.AddComponent<Spark>();
+    ASSERT_EQ(TakeAndUse(pools, "Spark"), a);
+    std::vector<const Engine::Object*> ticked;
+    g_ticked = &ticked;
+    world.Step(0.02f);
+    g_ticked = nullptr;
+    EXPECT_EQ(ticked, (std::vector<const Engine::Object*>{&later, &a->object()}));
 }
 
 TEST_F(PoolManagerTest, ABusyFrontBelowTheCapGrowsThePoolEvenWithALaterFreeObject) {

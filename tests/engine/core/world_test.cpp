@@ -106,6 +106,51 @@ TEST_F(WorldTest, TickHooksRunInObjectThenComponentOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"b2:fixed", "b1:tick", "b2:tick", "c1:tick", "b2:late"}));
 }
 
+// A pool hands an object out again renewed: it is visited after everything made before, as a new
+// copy would be, its subtree in its own order, and one renewed mid-walk waits for the next walk.
+TEST_F(WorldTest, ARenewedObjectIsVisitedAsANewOneInItsOwnOrder) {
+    Object& a = world.CreateObject("a");
+    a.AddComponent<TickOnly>("a1");
+    Object& child = world.CreateObject("a.child", &a);
+    child.AddComponent<TickOnly>("child");
+    a.AddComponent<TickOnly>("a2");  // attached after the child was made: still before it
+    Object& b = world.CreateObject("b");
+    b.AddComponent<TickOnly>("b");
+    world.Step(0.02f);
+    log.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1:tick", "a2:tick", "child:tick", "b:tick"}));
+
+    a.SetActive(false);
+    world.Renew(a);
+    a.SetActive(true);
+    log.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:tick", "a1:tick", "a2:tick", "child:tick"}));
+
+    // Visited, then renewed and back on later in the same walk: not visited twice in it.
+    struct Recycler : Component {
+        Object* target = nullptr;
+        void Tick() override {
+            if (!target) return;
+            target->SetActive(false);
+            World::Current().Renew(*target);
+            target->SetActive(true);
+            target = nullptr;
+        }
+    };
+    Object& c = world.CreateObject("c");
+    auto& recycler = c.AddComponent<Recycler>();
+    world.Step(0.02f);
+    recycler.target = &a;
+    log.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:tick", "a1:tick", "a2:tick", "child:tick"}));
+    log.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:tick", "a1:tick", "a2:tick", "child:tick"})) << "after c now";
+}
+
 TEST_F(WorldTest, ParentDisableReachesChildrenAndReEnableSkipsSecondStart) {
     Object& parent = world.CreateObject("p");
     Object& child = world.CreateObject("c", &parent);
@@ -305,6 +350,13 @@ TEST(WorldDeathTest, AnObjectOfAnotherWorldIsAProgrammerError) {
     World second;
     EXPECT_DEATH(second.Destroy(theirs), "another world");
     EXPECT_DEATH(second.CreateObject("child", &theirs), "another world");
+}
+
+TEST(WorldDeathTest, RenewingALiveObjectIsAProgrammerError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    World world;
+    Object& live = world.CreateObject("live");
+    EXPECT_DEATH(world.Renew(live), "live object");
 }
 #endif
 

@@ -255,6 +255,35 @@ TEST_F(PhysicsTest, EqualDistancesTieBreakByCreationOrder) {
     (void)b;
 }
 
+// A renewed object (a pool's object handed out again) is met as one made now, and its body starts
+// at rest, where a body only switched off and on keeps its velocity.
+TEST_F(PhysicsTest, ARenewedObjectIsMetAsANewOneAndItsBodyStartsAtRest) {
+    Object& a = StaticBox("a", {2.f, 0.f}, {1.f, 1.f});
+    Object& b = StaticBox("b", {2.f, 0.f}, {1.f, 1.f});
+    a.SetActive(false);
+    world.Renew(a);
+    a.SetActive(true);
+    Steps(1);
+    auto all = physics.OverlapCircleAll({0.f, 0.f}, 3.f);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(&all[0]->object(), &b) << "a ties now as the younger";
+
+    for (bool renew : {false, true}) {
+        SCOPED_TRACE(renew ? "renewed" : "switched off and on");
+        Object& ball = Body("ball", {0.f, 5.f});
+        ball.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.25f});
+        ball.GetComponent<Rigidbody>()->SetVelocity({5.f, 0.f});
+        Steps(1);
+        ball.SetActive(false);
+        if (renew) world.Renew(ball);
+        ball.SetActive(true);
+        const float x = ball.position().x;
+        Steps(1);
+        EXPECT_EQ(ball.position().x > x + 0.05f, !renew) << ball.position().x - x;
+        world.Destroy(ball);
+    }
+}
+
 TEST_F(PhysicsTest, RaycastAndLinecastReturnTheFirstHit) {
     StaticBox("near", {3.f, 0.f}, {1.f, 1.f});
     StaticBox("far", {6.f, 0.f}, {1.f, 1.f});

@@ -76,6 +76,45 @@ TEST_F(RenderServiceTest, SortingGroupSortsItsChildrenAsOneUnit) {
     EXPECT_LT(At(10), At(20)) << "inside the group the children's own orders apply";
 }
 
+// Which group a renderer sorts with follows the hierarchy and the groups' state from frame to
+// frame: a group turned on or off, a renderer moved under or out of one, a nearer group.
+TEST_F(RenderServiceTest, SortingGroupFollowsChangesBetweenFrames) {
+    Object& group = world.CreateObject("floating text");
+    SortingGroup& g = group.AddComponent<SortingGroup>(16390);
+    SpriteRenderer& inside = Box(10, -5, 0, &group);
+    SpriteRenderer& outside = Box(20, 0);
+    Box(30, 9000);
+    world.Step(0.016f);
+    ASSERT_LT(At(30), At(10));
+
+    g.SetEnabled(false);
+    world.Step(0.016f);
+    EXPECT_LT(At(10), At(30)) << "a disabled group leaves its children to their own orders";
+    g.SetEnabled(true);
+    world.Step(0.016f);
+    EXPECT_LT(At(30), At(10)) << "and enabled again it takes them back";
+
+    outside.object().SetParent(&group);
+    world.Step(0.016f);
+    EXPECT_LT(At(30), At(20)) << "a renderer moved under the group sorts with it";
+    inside.object().SetParent(nullptr);
+    world.Step(0.016f);
+    EXPECT_LT(At(10), At(30)) << "one moved out sorts by itself";
+
+    group.SetActive(false);
+    Object& late = world.CreateObject("late text");
+    late.AddComponent<SortingGroup>(16390);
+    outside.object().SetParent(&late);
+    world.Step(0.016f);
+    EXPECT_LT(At(30), At(20)) << "a group added later";
+
+    Object& nearer = world.CreateObject("nearer", &late);
+    nearer.AddComponent<SortingGroup>(16390).SetEnabled(false);
+    outside.object().SetParent(&nearer);
+    world.Step(0.016f);
+    EXPECT_LT(At(20), At(30)) << "the nearest group decides, even when it is off";
+}
+
 TEST_F(RenderServiceTest, CameraCullingMaskHidesLayers) {
     SpriteRenderer& hidden = Box(10, 0);
     hidden.object().SetLayer(3);

@@ -1,7 +1,10 @@
 #include "engine/render/tile_layer.h"
 
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_service.h"
 #include "support/log_capture.h"
+#include "support/recording_graphics.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -63,6 +66,75 @@ TEST_F(TileLayerTest, CellsAndWorldPositionsConvert) {
     EXPECT_EQ(layer->GetCellCenterWorld({0, 0}), (Vec2{10.25f, 5.25f}));
     EXPECT_EQ(layer->WorldToCell({10.1f, 5.4f}), (Vec2i{0, 0}));
     EXPECT_EQ(layer->WorldToCell({9.9f, 4.9f}), (Vec2i{-1, -1})) << "cells floor, not truncate";
+}
+
+// A corner camera (as the minimap's) over a large floor: it draws the cells it shows, all of
+// them, and not the ones beyond its rectangle, also after it moved or a tile changed.
+class TileLayerViewTest : public ::testing::Test {
+protected:
+    static constexpr Rgba8 kFloor{51, 102, 153, 255};
+    static constexpr Rgba8 kWall{255, 0, 0, 255};
+
+    TileLayerViewTest() {
+        auto dev = std::make_unique<Testing::RecordingGraphics>(IntSize{800, 600});
+        rec = dev.get();
+        world.GetService<RenderService>().SetDevice(std::move(dev));
+        camera = &world.CreateObject("Corner").AddComponent<Camera>(
+            CameraDef{.orthographicSize = 2.f, .viewportMin = {0.75f, 0.75f}, .viewportMax = {1.f, 1.f}});
+        TileLayerDef def;
+        def.kinds = {{"Floor", {.color = {0.2f, 0.4f, 0.6f, 1.f}}}, {"Wall", {.color = {1.f, 0.f, 0.f, 1.f}}}};
+        layer = &world.CreateObject("Floor").AddComponent<TileLayer>(def);
+        layer->FillRect({-40, -40}, {40, 40}, 0);
+    }
+
+    // The drawn batch in this colour holding a window pixel.
+    bool DrawnAt(Vec2 pixel, Rgba8 color) const {
+        for (const auto& c : rec->calls())
+            if (c.color == color && c.min.x <= pixel.x && pixel.x <= c.max.x && c.min.y <= pixel.y && pixel.y <= c.max.y)
+                return true;
+        return false;
+    }
+
+    void ExpectOnlyTheViewDrawn() const {
+        const IntRect r = camera->pixelRect();
+        const float m = 40.f;  // a cell of margin, for tiles that reach over their cell
+        int tiles = 0;
+        for (const auto& c : rec->calls()) {
+            if (c.color != kFloor && c.color != kWall) continue;
+            ++tiles;
+            EXPECT_TRUE(c.max.x >= r.x - m && c.min.x <= r.x + r.w + m && c.max.y >= r.y - m && c.min.y <= r.y + r.h + m)
+                << "a cell drawn far outside the camera's rectangle, at " << c.min.x << "," << c.min.y;
+        }
+        // 200 x 150 pixels at 37.5 per cell: about 6 x 4 cells, with a cell of margin around.
+        EXPECT_LE(tiles, 9 * 7);
+        for (int y = r.y + 2; y < r.y + r.h; y += 9)
+            for (int x = r.x + 2; x < r.x + r.w; x += 9)
+                EXPECT_TRUE(DrawnAt({static_cast<float>(x), static_cast<float>(y)}, kFloor) ||
+                            DrawnAt({static_cast<float>(x), static_cast<float>(y)}, kWall))
+                    << "nothing drawn at " << x << "," << y;
+    }
+
+    World world;
+    Testing::RecordingGraphics* rec = nullptr;
+    Camera* camera = nullptr;
+    TileLayer* layer = nullptr;
+};
+
+TEST_F(TileLayerViewTest, DrawsTheCellsInTheCamerasRectangle) {
+    world.Step(0.016f);
+    ExpectOnlyTheViewDrawn();
+
+    camera->object().SetPosition({17.3f, -9.6f, 0.f});
+    world.Step(0.016f);
+    ExpectOnlyTheViewDrawn();
+
+    const IntRect r = camera->pixelRect();
+    const Vec2 middle{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    ASSERT_FALSE(DrawnAt(middle, kWall));
+    layer->SetTile(layer->WorldToCell({17.3f, -9.6f}), "Wall");
+    world.Step(0.016f);
+    EXPECT_TRUE(DrawnAt(middle, kWall)) << "a changed tile shows at once";
+    ExpectOnlyTheViewDrawn();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "player/character_details_so.h"
 #include "support/log_capture.h"
 #include "support/run_fixture.h"
+#include "support/shipped_game.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,26 @@ TEST_F(PlayerAccountManagerTest, ASaveOnTheTitleKeepsTheRunThatCanBeContinued) {
     EXPECT_TRUE(saved.validSaveData);
     EXPECT_EQ(saved.towerSaveData.floor, 2);
     EXPECT_EQ(saved.towerSaveData.revivesLeft, 1);
+}
+
+// A run of another class entered straight from a first start (nothing saved yet): its first save
+// unlocks the Warrior and keeps the run's class. It used to ask for the Warrior, which the run
+// scene has unloaded.
+TEST(PlayerAccountFirstSaveTest, AFirstSaveInARunOfAnotherClassKeepsThatClass) {
+    Testing::ShippedGame game;
+    ASSERT_TRUE(game.EnterTitle());
+    game.LoadRun("Ranger");
+    game.world().StepFrames(5, Testing::ShippedGame::kFrame);
+    PlayerAccountManager& account = PlayerAccountManager::Instance();
+    ASSERT_TRUE(account.FirstLoad);
+    ASSERT_TRUE(account.unlockedCharacters.empty());
+    Testing::LogCapture log;
+    Engine::SaveSystem::Save();
+    game.world().StepFrames(5, Testing::ShippedGame::kFrame);
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "Character not found"));
+    ASSERT_TRUE(account.CurrentCharacter);
+    EXPECT_EQ(account.CurrentCharacter->characterID, "Ranger");
+    EXPECT_EQ(account.unlockedCharacters, std::vector<std::string>{"Warrior"});
 }
 
 TEST(PlayerAccountLoadFailedTest, MalformedAccountJsonFailsTheLoadAndStopsSaving) {

@@ -38,6 +38,12 @@ bool FloorDone() {
     return run && run->gameState == GameState::LevelCompleted;
 }
 
+// The floor is done or the run is over (the player fell and it was not taken up again).
+bool FloorOver() {
+    const GameManager* run = GameManager::Instance();
+    return FloorDone() || (run && run->HasRunEnded());
+}
+
 // Counts the floors started ("PlayingDungeonLevel") while it lives.
 struct FloorStarts {
     int count = 0;
@@ -147,7 +153,8 @@ struct FloorAdvances {
 // plays that floor as the unbroken run does, to the last bit of the play state, from its start
 // on: the same rooms and enemy draws, random sources, run state (a room that starts without
 // enemies does not open the boss stage at once), places, vitals and enemy brains, frame for frame
-// to the one it is cleared on.
+// to the one it is cleared on. The floor after it too, to the frame it is over: what the unbroken
+// run left behind on the floors before (enemy bodies recycled from them) plays no part.
 TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartPlaysTheFloorAsTheUnbrokenOne) {
     struct Moment {
         std::uint64_t hash = 0;
@@ -155,24 +162,32 @@ TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartPlaysTheFloorAsTheUnbroken
     };
     struct Floor {
         std::uint64_t layout = 0;
-        std::vector<Moment> moments;  // at its start, then after each span of play
+        std::vector<Moment> moments;  // at its start, then after each span of play, then over
+        bool cleared = false;
     };
     static constexpr int kSpans[] = {600, 900};
-    auto secondFloor = [](ShippedGame& game, const FloorStarts& starts) {
-        ScriptedPlayer player(game.world());
+    // Plays floor (0-based) from its start to the frame it is cleared on.
+    auto playFloor = [](ShippedGame& game, ScriptedPlayer& player, const FloorStarts& starts, int floor, int started) {
         Floor out;
-        EXPECT_TRUE(player.PlayUntil([&] { return Playing(1, starts, 1); }, 60.f)) << player.stuckReport();
+        EXPECT_TRUE(player.PlayUntil([&] { return Playing(floor, starts, started); }, 60.f)) << player.stuckReport();
         out.layout = Testing::FloorLayoutHash();
         out.moments.push_back({PlayStateHash(game.world()), PlayStateText(game.world())});
         for (int frames : kSpans) {
             for (int i = 0; i < frames; ++i) player.Step();
             out.moments.push_back({PlayStateHash(game.world()), PlayStateText(game.world())});
         }
-        // And on to the frame the floor is cleared.
         int frames = 0;
-        EXPECT_TRUE(player.PlayUntil([&] { return FloorDone() || (++frames, false); }, 300.f)) << player.stuckReport();
+        EXPECT_TRUE(player.PlayUntil([&] { return FloorOver() || (++frames, false); }, 300.f)) << player.stuckReport();
+        out.cleared = FloorDone();
         out.moments.push_back({PlayStateHash(game.world()), PlayStateText(game.world()) + " frames=" + std::to_string(frames)});
         return out;
+    };
+    auto playOn = [&](ShippedGame& game, const FloorStarts& starts) {
+        ScriptedPlayer player(game.world());
+        std::vector<Floor> floors;
+        floors.push_back(playFloor(game, player, starts, 1, 1));
+        floors.push_back(playFloor(game, player, starts, 2, 2));
+        return floors;
     };
     auto toSecondFloor = [](ShippedGame& game) {
         Seed(7);
@@ -186,7 +201,7 @@ TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartPlaysTheFloorAsTheUnbroken
     ShippedGame unbroken;
     toSecondFloor(unbroken);
     FloorStarts unbrokenStarts;
-    const Floor expected = secondFloor(unbroken, unbrokenStarts);
+    const std::vector<Floor> expected = playOn(unbroken, unbrokenStarts);
     unbroken.Close();
 
     ShippedGame broken;
@@ -195,17 +210,23 @@ TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartPlaysTheFloorAsTheUnbroken
     Seed(99);  // whatever the new process starts from
     FloorStarts starts;
     ASSERT_TRUE(broken.ContinueRun());
-    const Floor continued = secondFloor(broken, starts);
-    EXPECT_EQ(continued.layout, expected.layout) << "the same floor";
-    ASSERT_EQ(continued.moments.size(), expected.moments.size());
-    const char* when[] = {"at the floor's start", "after 600 frames of play", "after 1500 frames of play", "when it is cleared"};
-    for (std::size_t i = 0; i < expected.moments.size(); ++i)
-        EXPECT_EQ(continued.moments[i].hash, expected.moments[i].hash)
-            << when[i] << "\n" << continued.moments[i].text << "\n" << expected.moments[i].text;
-    EXPECT_NE(expected.moments.front().text.find("state=1 "), std::string::npos)
-        << "the floor plays with its boss room shut: " << expected.moments.front().text;
-    EXPECT_NE(expected.moments[2].text.find("enemy0"), std::string::npos)
-        << "the comparison reaches a fight: " << expected.moments[2].text;
+    const std::vector<Floor> continued = playOn(broken, starts);
+    ASSERT_EQ(continued.size(), expected.size());
+    const char* when[] = {"at the floor's start", "after 600 frames of play", "after 1500 frames of play", "when it is over"};
+    for (std::size_t f = 0; f < expected.size(); ++f) {
+        SCOPED_TRACE(f == 0 ? "the continued floor" : "the floor after it");
+        EXPECT_EQ(continued[f].layout, expected[f].layout) << "the same floor";
+        ASSERT_EQ(continued[f].moments.size(), expected[f].moments.size());
+        for (std::size_t i = 0; i < expected[f].moments.size(); ++i)
+            EXPECT_EQ(continued[f].moments[i].hash, expected[f].moments[i].hash)
+                << when[i] << "\n" << continued[f].moments[i].text << "\n" << expected[f].moments[i].text;
+    }
+    EXPECT_TRUE(expected[0].cleared) << expected[0].moments.back().text;
+    EXPECT_NE(expected[0].moments.front().text.find("state=1 "), std::string::npos)
+        << "the floor plays with its boss room shut: " << expected[0].moments.front().text;
+    for (const Floor& floor : expected)
+        EXPECT_NE(floor.moments[2].text.find("enemy0"), std::string::npos)
+            << "the comparison reaches a fight: " << floor.moments[2].text;
 }
 
 // Nothing moves on: the player reports it after the quiet time, not before.
