@@ -40,7 +40,7 @@ public:
     float decayChance = 0.f;
     int decayStacks = 1;
     bool canDebuff = false;
-    std::vector<StatBoost> debuffStats;  // each a stat and its timed change
+    std::vector<StatBoost> debuffStats{};  // each a stat and its timed change
     float debuffDuration = 0.f;
     float debuffChance = 0.f;  // one chance for the whole list
 

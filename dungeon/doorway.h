@@ -24,9 +24,9 @@ struct Doorway {
     CellXY position;
     Orientation orientation = Orientation::None;
     // The door's template name; empty for no door.
-    std::string doorPrefab;
+    std::string doorPrefab{};
     // Top-left cell of the tile block that closes the doorway when it leads nowhere.
-    CellXY doorwayStartCopyPosition;
+    CellXY doorwayStartCopyPosition{};
     std::int32_t doorwayCopyTileWidth = 0;
     std::int32_t doorwayCopyTileHeight = 0;
     // Run-time state of a placed room's copy.

@@ -6,7 +6,7 @@
 namespace Duskreach::Dungeon {
 
 struct RoomNodeTypeSO {
-    std::string roomNodeTypeName;
+    std::string roomNodeTypeName{};
     bool displayInNodeGraphEditor = true;
     // A corridor node takes the north-south or east-west corridor kind by its parent doorway.
     bool isCorridor = false;

@@ -57,7 +57,7 @@ TEST_F(EnemyCreationTest, EveryShippedEnemyMoveLoadsAndTheBlowsTelegraph) {
     for (const std::string& address : Engine::Assets::AddressesOfType("Ability")) {
         const Engine::Asset* asset = Engine::Assets::Load(address).result();
         ASSERT_NE(asset, nullptr) << address;
-        if (asset->HasLabel("Enemies")) EXPECT_NE(Abilities::LoadAbility(address), nullptr) << address;
+        if (asset->HasLabel("Enemies")) { EXPECT_NE(Abilities::LoadAbility(address), nullptr) << address; }
     }
     for (const char* address : {"Abilities/Enemies/Strike", "Abilities/Enemies/EmberBolt", "Abilities/Enemies/FrostPulse",
                                 "Abilities/Enemies/WardenSlam"}) {

@@ -147,7 +147,7 @@ TEST(CharacterSkillUpgradesTest, ASeededDrawGivesThreeKindsAndAShortListGivesWha
             types.insert(card.upgradeSO->type);
             ASSERT_NE(card.malus, nullptr) << "every card carries a drawn malus";
             EXPECT_NE(card.malus->malusType, card.upgradeSO->type);
-            if (card.malus->malusType == SkillUpgradeType::BaseDamage) EXPECT_EQ(card.malusValue, std::round(card.malusValue));
+            if (card.malus->malusType == SkillUpgradeType::BaseDamage) { EXPECT_EQ(card.malusValue, std::round(card.malusValue)); }
             if (card.upgradeSO->type == SkillUpgradeType::BaseDamage) {
                 EXPECT_EQ(card.upgradeValue, std::round(card.upgradeValue));
                 EXPECT_LT(card.upgradeValue, 6.f);

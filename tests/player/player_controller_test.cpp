@@ -77,7 +77,7 @@ TEST_F(ControllerTest, AShortStickIsNoMovementAndKeepsTheLastDirection) {
         EXPECT_EQ(controller().isMoving, c.moves) << c.input.x << "," << c.input.y;
         EXPECT_EQ(motions.size(), c.moves ? 1u : 0u);
         EXPECT_EQ(idles, c.moves ? 0 : 1);
-        if (!c.moves) EXPECT_EQ(controller().GetLastDirection(), (Engine::Vec2{-1.f, 0.f}));
+        if (!c.moves) { EXPECT_EQ(controller().GetLastDirection(), (Engine::Vec2{-1.f, 0.f})); }
     }
 }
 

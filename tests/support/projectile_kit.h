@@ -23,7 +23,7 @@ struct ProjectileKitDef {
     int impactPool = 8;
     float impactDuration = 0.5f;
     // Further pools of the scene, whose templates the test registers.
-    std::vector<Foundation::PoolManager::Pool> extraPools;
+    std::vector<Foundation::PoolManager::Pool> extraPools{};
 };
 
 class ProjectileKit {

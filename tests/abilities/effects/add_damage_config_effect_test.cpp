@@ -130,7 +130,7 @@ TEST(AddSkillModsEffectTest, TheElementAndConditionStepsOfferWhatTheActivationTa
         conditions->conditions = std::make_shared<const Combat::ConditionParameters>(Combat::ConditionParameters{.canRoot = true});
         const Combat::Element* given = element->GetElement();
         ASSERT_EQ(given != nullptr, row.hasElement) << static_cast<int>(row.type);
-        if (row.hasElement) EXPECT_EQ(given->elementType, row.type);
+        if (row.hasElement) { EXPECT_EQ(given->elementType, row.type); }
         ASSERT_NE(conditions->GetConditionParameters(), nullptr);
         EXPECT_TRUE(conditions->GetConditionParameters()->canRoot);
         EXPECT_EQ(element->GetConditionParameters(), nullptr);

@@ -343,7 +343,7 @@ TEST_P(ShippedSkillHitTest, CastBesideAnEnemyTheSkillDoesWhatItSays) {
                     character->skillManager->GetSkillPhase(hit.slot) != Player::SkillPhaseIndex::Base)
             << "cast";
         EXPECT_EQ(hurt, hit.damages) << hit.className << " slot " << static_cast<int>(hit.slot);
-        if (hit.shields) EXPECT_TRUE(shielded) << hit.className << " slot " << static_cast<int>(hit.slot);
+        if (hit.shields) { EXPECT_TRUE(shielded) << hit.className << " slot " << static_cast<int>(hit.slot); }
     }
     game.Close();
     EXPECT_EQ(FirstError(log), "");
