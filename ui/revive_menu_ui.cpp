@@ -1,6 +1,12 @@
 #include "ui/revive_menu_ui.h"
 
+#include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/text.h"
+#include "engine/core/object.h"
+#include "engine/flow/routine_scheduler.h"
 #include "foundation/run_controller.h"
+#include "foundation/utils.h"
 
 namespace Duskreach::UI {
 
@@ -8,23 +14,62 @@ using Foundation::RunController;
 
 void ReviveMenuUI::OpenReviveMenu() {
     open_ = true;
-    answered_ = false;
     const RunController* run = RunController::Current();
     revivesShown_ = run ? run->GetRevivesLeft() : 0;
+    reviveKey.SetArguments({revivesShown_});
+    if (Engine::Text* line = revivesLeftText.get()) line->SetText(reviveKey.GetText());
+    fade_.Kill();
+    if (Engine::CanvasGroup* window = canvasGroup.get()) {
+        window->object().SetActive(true);
+        fade_ = Engine::Routines::Start(*this, FadeIn());
+    }
+    SetButtonsInteractable(true);
 }
 
-void ReviveMenuUI::ReviveButton() {
-    if (!open_ || answered_) return;
-    answered_ = true;
-    open_ = false;
+void ReviveMenuUI::StartReviveProcess() {
+    if (!Answer()) return;
     if (RunController* run = RunController::Current()) run->Revive();
 }
 
-void ReviveMenuUI::QuitButton() {
-    if (!open_ || answered_) return;
-    answered_ = true;
-    open_ = false;
+void ReviveMenuUI::Quit() {
+    if (!Answer()) return;
     if (RunController* run = RunController::Current()) run->GameOver();
+}
+
+bool ReviveMenuUI::Answer() {
+    if (!open_) return false;
+    open_ = false;
+    SetButtonsInteractable(false);
+    fade_.Kill();
+    if (canvasGroup) fade_ = Engine::Routines::Start(*this, FadeOut());
+    return true;
+}
+
+void ReviveMenuUI::Hide() {
+    open_ = false;
+    fade_.Kill();
+    if (Engine::CanvasGroup* window = canvasGroup.get()) window->object().SetActive(false);
+}
+
+void ReviveMenuUI::SetButtonsInteractable(bool interactable) {
+    for (Engine::Button* button : {reviveButton.get(), quitButton.get()})
+        if (button) button->SetInteractable(interactable);
+}
+
+// Unscaled: the game may be paused behind the window.
+Engine::Routine ReviveMenuUI::FadeIn() {
+    if (Engine::CanvasGroup* window = canvasGroup.get()) {
+        window->blocksRaycasts = false;
+        window->alpha = 0.f;
+    }
+    co_await Foundation::Utils::FadeCanvasGroup(canvasGroup, fadeInSeconds, 1.f, 0.f, true);
+    if (Engine::CanvasGroup* window = canvasGroup.get()) window->blocksRaycasts = true;
+}
+
+Engine::Routine ReviveMenuUI::FadeOut() {
+    if (Engine::CanvasGroup* window = canvasGroup.get()) window->blocksRaycasts = false;
+    co_await Foundation::Utils::FadeCanvasGroup(canvasGroup, fadeOutSeconds, 0.f, -1.f, true);
+    if (Engine::CanvasGroup* window = canvasGroup.get()) window->object().SetActive(false);
 }
 
 }  // namespace Duskreach::UI

@@ -191,6 +191,9 @@ Engine::Routine GameManager::QuitTower() {
     // The pause menu quits while the game is paused: the end screens need the clock running.
     Engine::Time::SetTimeScale(1.f);
     DisableCharacterControls();
+    // A fallen player may quit from the pause menu with the revive window still up.
+    if (reviveMenu) reviveMenu->Hide();
+    awaitingRevive_ = false;
     co_await Fade(0.f, 1.f, 2.f, Color::Black());
     GameStaticEvents::InvokeGameEvent(Settings::quitTower);
     gameState = GameState::EndGameStats;
@@ -225,6 +228,9 @@ void GameManager::StatisticsContinueButton() {
 
 Engine::Routine GameManager::ShowGearResultsRoutine() {
     SetFadeAt(1.f, Color::Black());
+    // The statistics go without giving the controls back: the run is over.
+    if (Meta::StatisticsManager* statistics = Meta::StatisticsManager::Instance())
+        if (statistics->statisticsCanvas) statistics->statisticsCanvas->SetActive(false);
     if (gearResultsCanvas) gearResultsCanvas->SetActive(true);
     const int points = EnemyPoints();
     GameStaticEvents::InvokeProcessGearExperienceEvent(points);
@@ -318,7 +324,8 @@ void GameManager::UnpauseGame() {
         return;
     }
     if (gameState != GameState::GamePaused) return;
-    EnableCharacterControls();
+    // A fallen player waits for the revive window's answer.
+    if (!awaitingRevive_) EnableCharacterControls();
     gameState = previousGameState;
     previousGameState = GameState::GamePaused;
     Engine::Time::SetTimeScale(1.f);

@@ -32,6 +32,9 @@
 #include "items/inventory_input_handler.h"
 #include "items/potion_store.h"
 #include "meta/message_popup_manager.h"
+#include "meta/run_end_layout.h"
+#include "meta/run_results_screen.h"
+#include "meta/run_statistics_screen.h"
 #include "meta/statistics_manager.h"
 #include "meta/town_scene_manager.h"
 #include "passives/passive_library.h"
@@ -47,6 +50,7 @@
 #include "ui/player_touch_controls.h"
 #include "ui/player_touch_controls_layout.h"
 #include "ui/skill_upgrade_layout.h"
+#include "ui/revive_menu_layout.h"
 #include "ui/revive_menu_ui.h"
 #include "ui/run_hud_layout.h"
 
@@ -144,6 +148,22 @@ void BuildRunScreens(Engine::World& world, GameManager& run) {
     loading.object().SetActive(false);
 }
 
+// The end-of-run screens, their buttons bound to the run controller.
+void BuildRunEndScreens(Engine::World& world, GameManager& run, Meta::StatisticsManager& statistics) {
+    const Meta::RunEndScreens screens = Meta::BuildRunEndScreens(world);
+    statistics.statisticsCanvas = &screens.statistics->object();
+    run.gearResultsCanvas = &screens.results->object();
+    Engine::Handle<GameManager> manager = &run;
+    auto bind = [manager](Engine::Button* button, void (GameManager::*press)()) {
+        button->onClick.AddListener([manager, press] {
+            if (GameManager* m = manager.get()) (m->*press)();
+        });
+    };
+    bind(screens.continueButton, &GameManager::StatisticsContinueButton);
+    bind(screens.skipButton, &GameManager::EndExpProcess);
+    bind(screens.returnButton, &GameManager::EndRun);
+}
+
 // Scene managers sit under one root, so that they belong to their scene and go with it.
 Engine::ObjectTemplate TitleScene() {
     return {"LoginScene", [](Engine::Object& root) {
@@ -216,7 +236,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 auto& architect = world.CreateObject("TowerArchitect", &root).AddComponent<Dungeon::TowerArchitect>();
                 // Restored runs find their passives through the architect, by saved id.
                 for (const auto& passive : Passives::PassiveLibrary::All()) architect.AddPassiveAbility(passive);
-                world.CreateObject("StatisticsManager", &root).AddComponent<Meta::StatisticsManager>();
+                auto& statistics = world.CreateObject("StatisticsManager", &root).AddComponent<Meta::StatisticsManager>();
                 Engine::Object& shake = world.CreateObject("ScreenShakeManager", &root);
                 shake.AddComponent<Engine::ImpulseSource>();
                 shake.AddComponent<ScreenShakeManager>();
@@ -232,16 +252,15 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 saveManager.savedText = &world.CreateObject("SavedText", &saves, false);
 
                 Engine::Object& hud = world.CreateObject("MainHud", &root);
-                auto& revive = world.CreateObject("ReviveMenu", &hud).AddComponent<UI::ReviveMenuUI>();
+                UI::ReviveMenuUI& revive = UI::BuildReviveMenu(hud);
                 auto& inventoryInput = world.CreateObject("InventoryInput", &hud).AddComponent<Items::InventoryInputHandler>();
-                Engine::Object& gearResults = world.CreateObject("GearResults", &root, false);
 
                 auto& run = world.CreateObject("GameManager", &root).AddComponent<GameManager>();
                 run.dungeonLevelList = floors;
                 run.mainHud = &hud;
-                run.gearResultsCanvas = &gearResults;
                 run.reviveMenu = &revive;
                 run.inputManager = &inventoryInput;
+                BuildRunEndScreens(world, run, statistics);
                 BuildRunScreens(world, run);
                 UI::BuildRunHud(world);
                 UI::PlayerTouchControls& touchControls = UI::BuildPlayerTouchControls(world);

@@ -246,6 +246,11 @@ Engine::Routine LoginManager::FadeConfirm(float target, bool hideAfter) {
 }
 
 void LoginManager::QuitRun() {
+    // Given up for good: saved at once, or the next start would offer the run again.
+    if (PlayerAccountManager* account = PlayerAccountManager::TryInstance()) {
+        account->AbandonTowerSavedData();
+        if (!loadFailed_ && !account->loadFailed()) Engine::SaveSystem::Save();
+    }
     Engine::Button* start = startButton.get();
     Engine::Button* quit = quitButton.get();
     if (start && quit) {

@@ -63,6 +63,11 @@ public:
     // Waits for the class assets, then makes the class current (the warrior for an empty id).
     void SetCurrentCharacter(std::optional<std::string> id);
     void SetDungeonLevel(int level) { StartingDungeonLevel = level; }
+    // The stored run is given up: no run is offered to continue, and the next save writes none.
+    void AbandonTowerSavedData() {
+        HasTowerSavedData = false;
+        loadedRun_ = TowerSaveData{};
+    }
     void SetPlayerID(std::string id) { PlayerID = std::move(id); }
     void ResetData();
     void LoadCharacterAssets();

@@ -69,9 +69,10 @@ TEST(LoginManagerTest, AStoredRunOffersContinueAndQuitRunTurnsTheButtonsBack) {
     EXPECT_FALSE(title->quitConfirmCanvGr->object().activeSelf());
     EXPECT_EQ(Label(title->startText), "Start");
     EXPECT_EQ(Label(title->quitText), "Quit");
+    EXPECT_EQ(game.Count("store:Save"), 1) << "the quit run is saved at once";
     title->startButton->onClick.Invoke();
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
-    EXPECT_EQ(game.Count("store:Save"), 0) << "not a first start: nothing is saved from the title";
+    EXPECT_EQ(game.Count("store:Save"), 1) << "not a first start: the start press saves nothing";
 }
 
 TEST(LoginManagerTest, ContinueGoesStraightIntoTheRunBehindTheTowerPicture) {
