@@ -24,7 +24,7 @@ struct CharacterLookDef {
     Engine::Color knockedbackTint{1.f, 0.6f, 0.3f, 1.f};
     Engine::Color frozenTint{0.55f, 0.8f, 1.f, 1.f};
     Engine::Color dodgingTint{0.7f, 1.f, 1.f, 0.55f};
-    Engine::Color fallenTint{0.42f, 0.42f, 0.46f, 1.f};
+    Engine::Color fallenTint{0.6f, 0.6f, 0.64f, 1.f};
     float markDistance = 0.5f;  // from the body's pivot, along the facing
 };
 

@@ -114,6 +114,11 @@ TEST_F(RunEndFlowTest, AFallOpensTheReviveWindowAndReviveLetsTheCharacterFightOn
         EXPECT_FALSE(Visible("Revive")) << "the window takes no tap while it fades in";
         game.Frames(20);
         EXPECT_FALSE(Visible("Give up"));
+        // A pause in between gives the fallen character no controls back.
+        game.Tap("escape");
+        game.Tap("escape");
+        EXPECT_FALSE(hero().playerController->inputEnabled());
+        EXPECT_EQ(Engine::Time::timeScale(), 1.f);
 
         ClickWhenShown("Revive", 2.f);
         EXPECT_FALSE(Visible("Revive")) << "one press per opening";
