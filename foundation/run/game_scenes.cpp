@@ -50,8 +50,10 @@
 #include "ui/player_touch_controls.h"
 #include "ui/player_touch_controls_layout.h"
 #include "ui/skill_upgrade_layout.h"
+#include "ui/skill_upgrader_ui.h"
 #include "ui/revive_menu_layout.h"
 #include "ui/revive_menu_ui.h"
+#include "ui/attributes_display.h"
 #include "ui/run_hud_layout.h"
 
 namespace Duskreach::Foundation {
@@ -262,9 +264,13 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 run.inputManager = &inventoryInput;
                 BuildRunEndScreens(world, run, statistics);
                 BuildRunScreens(world, run);
-                UI::BuildRunHud(world);
+                const UI::RunHud vitals = UI::BuildRunHud(world);
                 UI::PlayerTouchControls& touchControls = UI::BuildPlayerTouchControls(world);
-                UI::BuildSkillUpgradeWindow(world);
+                UI::SkillUpgraderUI& upgrades = UI::BuildSkillUpgradeWindow(world);
+                // The HUD's canvases go with the MainHud, which the end of the run hides.
+                for (Engine::Object* canvas : {&vitals.vitals->object().root(), &touchControls.object().root(),
+                                               &upgrades.object().root()})
+                    canvas->SetParent(&hud, false);
                 Cameras::BuildGameplayCamera(root);
                 Cameras::DungeonMap& map = BuildRunMaps(root, run);
                 map.uiElements.push_back(&touchControls.object());

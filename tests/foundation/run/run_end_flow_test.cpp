@@ -87,6 +87,7 @@ protected:
         EXPECT_TRUE(Shows(game, "Floor reached"));
         EXPECT_TRUE(Shows(game, "Enemies defeated"));
         EXPECT_FALSE(Visible("Revive")) << "nothing of the run shows through";
+        EXPECT_FALSE(Shows(game, "Cleave")) << "the HUD (the warrior's skill bar) is hidden";
         EXPECT_EQ(Engine::Time::timeScale(), 1.f);
         ClickWhenShown("Continue");
         ClickWhenShown("Skip");
