@@ -110,6 +110,9 @@ void GameManager::HandleCharacterDestroyed(Combat::CombatEvents*, bool, int) {
 
 void GameManager::GameOver() {
     if (HasRunEnded()) return;
+    // Lost from under the pause menu: its window closes and the clock runs again, or the loss's
+    // scaled waits would never end.
+    if (gameState == GameState::GamePaused) GameStaticEvents::InvokeGameEvent(Settings::closeSettingsMenu);
     previousGameState = gameState;
     PlayMusic(GameResources::Instance().deathShortCue, 0.1f, 1.f);
     GameStaticEvents::InvokeGameEvent(Settings::gameOver);

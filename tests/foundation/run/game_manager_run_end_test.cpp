@@ -107,6 +107,18 @@ TEST_F(GameManagerRunEndTest, QuitFromTheReviveWindowLosesTheRunWithRevivesLeft)
     EXPECT_EQ(game.run().GetRevivesLeft(), 1) << "the revive counted at the window is not given back";
 }
 
+// Giving up while the pause menu is open must not leave the loss waiting on a stopped clock.
+TEST_F(GameManagerRunEndTest, GivingUpUnderThePauseStillReachesTheEndScreens) {
+    game.KillCharacter();
+    game.run().PauseGame();
+    ASSERT_EQ(Engine::Time::timeScale(), 0.f);
+    game.run().reviveMenu->QuitButton();
+    ASSERT_TRUE(game.StepUntil([&] { return game.run().gameState == GameState::EndGameStats; }, 20.f));
+    EXPECT_EQ(Engine::Time::timeScale(), 1.f);
+    EXPECT_EQ(game.run().previousGameState, GameState::GameLost);
+    EXPECT_GE(game.Count(Settings::closeSettingsMenu), 1) << "the pause menu closes";
+}
+
 TEST_F(GameManagerRunEndTest, AfterLoadFailedNothingIsSavedButTheRecordIsStillFilled) {
     Engine::SaveSystem::Raise(Engine::SaveSystem::kLoadFailed);
     EXPECT_TRUE(game.run()._loadFailed);
