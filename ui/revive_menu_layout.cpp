@@ -13,8 +13,9 @@ namespace {
 using Engine::Color;
 using Engine::RectTransform;
 
-// Above the HUD, the touch controls and the fade layer; below the skill upgrade window.
-constexpr int kSortingOrder = 15;
+// Above the HUD, the touch controls, the fade layer and the skill upgrade canvas with its "+"
+// buttons (no upgrade is offered to a fallen player); below the settings window.
+constexpr int kSortingOrder = 25;
 
 std::string Text(const char* key) { return Engine::Localization::GetString("UI_Strings", key); }
 

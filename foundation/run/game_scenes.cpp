@@ -274,6 +274,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 Cameras::BuildGameplayCamera(root);
                 Cameras::DungeonMap& map = BuildRunMaps(root, run);
                 map.uiElements.push_back(&touchControls.object());
+                touchControls.statisticsCanvas = statistics.statisticsCanvas;
             }};
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/settings.h"
 #include "player/character.h"
 #include "player/character_look.h"
+#include "player/character_skill_manager.h"
 #include "player/player_controller.h"
 #include "support/screen_reader.h"
 #include "support/title_fixture.h"
@@ -20,6 +21,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Duskreach::Foundation {
 namespace {
@@ -104,6 +106,9 @@ protected:
 
 // Two falls are taken up again through the window; the third ends the run.
 TEST_F(RunEndFlowTest, AFallOpensTheReviveWindowAndReviveLetsTheCharacterFightOn) {
+    // An unspent skill point puts its "+" buttons on the HUD.
+    hero().skillManager->GainSkillUpgrade(1);
+    ASSERT_TRUE(game.StepUntil([&] { return Visible("+"); }, 2.f));
     for (int revivesLeft : {2, 1}) {
         SCOPED_TRACE(revivesLeft);
         Fall();
@@ -121,7 +126,11 @@ TEST_F(RunEndFlowTest, AFallOpensTheReviveWindowAndReviveLetsTheCharacterFightOn
         EXPECT_FALSE(hero().playerController->inputEnabled());
         EXPECT_EQ(Engine::Time::timeScale(), 1.f);
 
-        ClickWhenShown("Revive", 2.f);
+        ASSERT_TRUE(game.StepUntil([&] { return Visible("Revive"); }, 2.f));
+        std::vector<std::string> labels;
+        for (const Testing::SeenButton& b : Testing::VisibleButtons(game.world())) labels.push_back(b.label);
+        EXPECT_EQ(labels, (std::vector<std::string>{"Revive", "Give up"})) << "the window is modal";
+        ClickWhenShown("Revive");
         EXPECT_FALSE(Visible("Revive")) << "one press per opening";
         ASSERT_TRUE(game.StepUntil([&] { return hero().playerController->inputEnabled(); }, 10.f));
         EXPECT_GT(hero().health->GetCurrentHp(), 0);
