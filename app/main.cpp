@@ -9,7 +9,9 @@
 //                            or for the first run entered from the town)
 //   --show-fps               show the frame rate in the top right corner
 //   --print-buttons          log the buttons on the screen and where they are, whenever they change
+//   --print-events           log every name raised on the game's string channel
 #include "app/button_report.h"
+#include "app/game_event_report.h"
 #include "app/scripted_start.h"
 #include "app/test_scene.h"
 #include "engine/platform/app_window.h"
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     bool testScene = false;
     bool scripted = false;
     bool printButtons = false;
+    bool printEvents = false;
     App::ScriptedStartDef start;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -54,16 +57,19 @@ int main(int argc, char** argv) {
             def.showFrameRate = true;
         } else if (arg == "--print-buttons") {
             printButtons = true;
+        } else if (arg == "--print-events") {
+            printEvents = true;
         } else {
             Engine::Log::Error("Unknown option '{}'. Options: --frames N, --screenshot FILE.png, --seed N, --test-scene, "
-                               "--start-run CLASS, --floor N, --boss-room, --show-fps, --print-buttons", arg);
+                               "--start-run CLASS, --floor N, --boss-room, --show-fps, --print-buttons, --print-events", arg);
             return 2;
         }
     }
     Engine::World world;
     if (start.bossRoom && !scripted) start.skipTitle = false;
-    return Engine::RunAppWindow(world, def, [testScene, scripted, start, printButtons](Engine::World& w) {
+    return Engine::RunAppWindow(world, def, [testScene, scripted, start, printButtons, printEvents](Engine::World& w) {
         if (printButtons) App::StartButtonReport(w);
+        if (printEvents) App::StartGameEventReport(w);
         if (testScene) {
             App::RegisterTestScene(w);
             w.scenes().Load(App::kTestSceneName);
