@@ -2,7 +2,7 @@
 // Runs a World in a resizable SDL window: real frame time through World::Step, every SDL event
 // to the input service and pointer events to the interface, focus, minimise and close to the
 // world's application notifications, sound through the mixer when there is a device, and, when
-// asked, a frame-rate text in a corner. With no display it logs why and returns 1 instead of
+// asked, a frame-rate text in the bottom left corner. With no display it logs why and returns 1 instead of
 // crashing.
 #include <functional>
 #include <string>
