@@ -50,7 +50,8 @@ xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
 [ -s "$out/display" ] || fail "the virtual display did not start (see $out/xvfb.log)"
-export DISPLAY=:$(head -n1 "$out/display")
+DISPLAY=:$(head -n1 "$out/display")
+export DISPLAY
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 alive() { kill -0 "$game_pid" 2>/dev/null; }
@@ -131,9 +132,14 @@ say "starting $program on display $DISPLAY"
 XDG_DATA_HOME=$out/save SDL_AUDIODRIVER=dummy \
   "$program" --seed 7 --boss-room --print-buttons --print-events > "$log" 2>&1 &
 game_pid=$!
-sleep 1
-wid=$(xdotool search --sync --onlyvisible --name Duskreach 2>/dev/null | head -n1)
-[ -n "$wid" ] || fail "no game window came up"
+wid=
+for _ in $(seq 200); do
+  wid=$(xdotool search --onlyvisible --name Duskreach 2>/dev/null | head -n1)
+  [ -n "$wid" ] && break
+  alive || fail "the game ended before its window came up"
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no game window came up within 20s"
 xdotool windowfocus "$wid" 2>/dev/null
 xdotool mousemove 640 360
 
@@ -160,12 +166,14 @@ shot fight
 # Standing still, the character falls to the boss.
 wait_for_log '^\[info\] Game event: (CharacterDeath|GameOver)' 180 "fall in the boss room"
 say "the character fell $(( $(date +%s) - fight_start ))s after the run's first screen"
-sleep 1.5
+# Soon, before a window over the fallen character has faded in, so that the next step differs.
+sleep 0.3
 shot fall
 
 if [ "$full" = 1 ]; then
   wait_for_button "Give up" 30 "revive window"
   [ -n "$(button_at "Revive")" ] || fail "the revive window shows no \"Revive\" button"
+  sleep 1
   shot revive
   click_button "Give up"
 
