@@ -34,6 +34,10 @@ fail() {
     echo "---- last lines of the game's log ($log) ----"
     grep -av '^ALSA' "$log" | tail -n 25
   fi
+  if [ -s "$out/xvfb.log" ]; then
+    echo "---- the virtual display's log ----"
+    tail -n 10 "$out/xvfb.log"
+  fi
   say "screenshots so far are in $out"
   exit 1
 }
