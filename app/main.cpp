@@ -5,7 +5,13 @@
 //   --seed N                 seed the engine's random sources: one seed plays one set of floors
 //   --start-run CLASS        past the title into the run with that class (Warrior, Ranger, ...)
 //   --floor N                with --start-run: start on floor N (1 is the first)
-//   --boss-room              with --start-run: begin in the floor's boss room, its stage open
+//   --boss-room              begin in the floor's boss room, its stage open (with --start-run,
+//                            or for the first run entered from the town)
+//   --show-fps               show the frame rate in the top right corner
+//   --print-buttons          log the buttons on the screen and where they are, whenever they change
+//   --print-events           log every name raised on the game's string channel
+#include "app/button_report.h"
+#include "app/game_event_report.h"
 #include "app/scripted_start.h"
 #include "app/test_scene.h"
 #include "engine/platform/app_window.h"
@@ -24,6 +30,8 @@ int main(int argc, char** argv) {
     Engine::AppWindowDef def;
     bool testScene = false;
     bool scripted = false;
+    bool printButtons = false;
+    bool printEvents = false;
     App::ScriptedStartDef start;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -45,21 +53,30 @@ int main(int argc, char** argv) {
             start.floor = std::max(1, std::atoi(argv[++i])) - 1;
         } else if (arg == "--boss-room") {
             start.bossRoom = true;
+        } else if (arg == "--show-fps") {
+            def.showFrameRate = true;
+        } else if (arg == "--print-buttons") {
+            printButtons = true;
+        } else if (arg == "--print-events") {
+            printEvents = true;
         } else {
             Engine::Log::Error("Unknown option '{}'. Options: --frames N, --screenshot FILE.png, --seed N, --test-scene, "
-                               "--start-run CLASS, --floor N, --boss-room", arg);
+                               "--start-run CLASS, --floor N, --boss-room, --show-fps, --print-buttons, --print-events", arg);
             return 2;
         }
     }
     Engine::World world;
-    return Engine::RunAppWindow(world, def, [testScene, scripted, start](Engine::World& w) {
+    if (start.bossRoom && !scripted) start.skipTitle = false;
+    return Engine::RunAppWindow(world, def, [testScene, scripted, start, printButtons, printEvents](Engine::World& w) {
+        if (printButtons) App::StartButtonReport(w);
+        if (printEvents) App::StartGameEventReport(w);
         if (testScene) {
             App::RegisterTestScene(w);
             w.scenes().Load(App::kTestSceneName);
             return;
         }
         Foundation::GameScenes::Register(w);
-        if (scripted) {
+        if (scripted || start.bossRoom) {
             App::StartScripted(w, start);
             return;
         }

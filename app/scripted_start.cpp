@@ -18,6 +18,10 @@ void ScriptedStart::Tick() {
     Engine::World& world = object().world();
     switch (step_) {
         case Step::Title: {
+            if (!def.skipTitle) {
+                step_ = def.bossRoom ? Step::Run : Step::Done;
+                return;
+            }
             Foundation::PlayerAccountManager& account = Foundation::PlayerAccountManager::Instance();
             if (!account.CharacterAssetLoaded) return;
             account.ChangeCharacter(def.className);

@@ -1,7 +1,9 @@
 #pragma once
 // A start for check runs and screenshots: past the title straight into the run with a chosen
 // class and floor, and, when asked, into the floor's boss room with the boss stage open (every
-// other room counted as cleared), as soon as the floor hands the input to the player.
+// other room counted as cleared), as soon as the floor hands the input to the player. Without
+// the skip the title and the town are played as usual, and the first run entered goes to its
+// boss room.
 #include "engine/core/component.h"
 
 #include <string>
@@ -16,6 +18,8 @@ struct ScriptedStartDef {
     std::string className = "Warrior";
     int floor = 0;  // 0 is the first floor
     bool bossRoom = false;
+    // False: no class or floor is chosen; whatever run the player enters goes to the boss room.
+    bool skipTitle = true;
 };
 
 class ScriptedStart : public Engine::Component {

@@ -49,6 +49,8 @@ void GameSettings::OnInstanceCreate() {
     StoreDefaults();
     window_ = BuildSettingsWindow(object());
     BindWindow();
+    // Until a record is loaded the window shows the defaults; a new save has no record at all.
+    SetUIValues();
     if (Engine::Application::isHandheld())
         for (const Engine::ObjectHandle& box : window_.fpsBoxes)
             if (box) box->SetActive(false);
@@ -88,6 +90,15 @@ void GameSettings::BindWindow() {
     if (w.closeAppNo) w.closeAppNo->onClick.AddListener([this] {
         if (window_.closeAppConfirmation) window_.closeAppConfirmation->SetActive(false);
     });
+    // Escape or the east button does what the window's way back does.
+    auto pressOf = [](const Engine::Handle<Engine::Button>& button) {
+        return [button] {
+            if (Engine::Button* b = button.get()) b->onClick.Invoke();
+        };
+    };
+    if (w.menuFocus) w.menuFocus->onCancel = pressOf(w.closeButton);
+    if (w.quitFocus) w.quitFocus->onCancel = pressOf(w.quitNo);
+    if (w.closeAppFocus) w.closeAppFocus->onCancel = pressOf(w.closeAppNo);
 }
 
 void GameSettings::InitializeDropdown() {

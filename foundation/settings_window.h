@@ -1,11 +1,14 @@
 #pragma once
 // The controls of the settings window, which the settings manager owns and keeps across
 // scenes. BuildSettingsWindow makes the window under the manager's object: a language list,
-// the volume, bloom and damage-filter sliders, the frame-rate choice, one toggle per on/off
-// setting, the revives line of a run, quit and close buttons and their confirmations.
+// the volume, bloom and damage-filter sliders with their numbers, the frame-rate choice, one
+// toggle per on/off setting, the revives line of a run, quit and close buttons and their
+// confirmations. The window and each confirmation carry a focus scope for keys and gamepads.
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/dropdown.h"
+#include "engine/canvas/focus_scope.h"
+#include "engine/canvas/scroll_rect.h"
 #include "engine/canvas/slider.h"
 #include "engine/canvas/text.h"
 #include "engine/canvas/toggle.h"
@@ -27,11 +30,15 @@ struct SettingsWindowControls {
     std::vector<Engine::Handle<Engine::Toggle>> fpsToggles;
     std::vector<Engine::ObjectHandle> fpsBoxes;
     std::map<SettingsType, Engine::Handle<Engine::Toggle>> toggles;
+    // The list the toggles sit in; it scrolls when the screen is too narrow for two columns.
+    Engine::Handle<Engine::ScrollRect> toggleList;
     Engine::ObjectHandle revivesInfo;
     Engine::Handle<Engine::Text> revivesText;
     Engine::Handle<Engine::Button> quitButton, closeAppButton, closeButton;
     Engine::ObjectHandle quitConfirmation, closeAppConfirmation;
     Engine::Handle<Engine::Button> quitYes, quitNo, closeAppYes, closeAppNo;
+    // On the window and on each confirmation; their cancel is bound by the owner.
+    Engine::Handle<Engine::FocusScope> menuFocus, quitFocus, closeAppFocus;
 };
 
 SettingsWindowControls BuildSettingsWindow(Engine::Object& owner);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build and the tests need and is not present yet.
+# Installs, from Debian's packages, whatever the build and the tests need and is not present yet
+# (the window smoke test plays the game on a virtual display: xvfb, xdotool, imagemagick).
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libsodium-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
+  xvfb xdotool imagemagick
 )
 
 missing=()

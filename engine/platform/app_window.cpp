@@ -24,10 +24,11 @@ namespace {
 void BuildFrameRateText(World& world) {
     Canvas& canvas = CreateScreenCanvas(world, "Frame Rate", 32000);
     world.DontDestroyOnLoad(canvas.object());
+    // The bottom left corner is the one the game's screens leave free.
     Text& label = CreateLabel(canvas.object(), "Frame Rate",
-                              RectTransform::At({1.f, 1.f}, {-16.f, -12.f}, {240.f, 40.f}, {1.f, 1.f}),
-                              TextDef{.text = "- FPS", .fontSize = 26.f, .color = {0.85f, 1.f, 0.6f, 1.f},
-                                      .alignment = TextAnchor::UpperRight, .wrap = false});
+                              RectTransform::At({0.f, 0.f}, {16.f, 12.f}, {240.f, 36.f}, {0.f, 0.f}),
+                              TextDef{.text = "- FPS", .fontSize = 22.f, .color = {0.85f, 1.f, 0.6f, 1.f},
+                                      .alignment = TextAnchor::LowerLeft, .wrap = false});
     label.object().AddComponent<FrameRateText>();
 }
 

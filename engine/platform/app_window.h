@@ -1,8 +1,9 @@
 #pragma once
 // Runs a World in a resizable SDL window: real frame time through World::Step, every SDL event
 // to the input service and pointer events to the interface, focus, minimise and close to the
-// world's application notifications, sound through the mixer when there is a device, and a
-// frame-rate text in a corner. With no display it logs why and returns 1 instead of crashing.
+// world's application notifications, sound through the mixer when there is a device, and, when
+// asked, a frame-rate text in the bottom left corner. With no display it logs why and returns 1 instead of
+// crashing.
 #include <functional>
 #include <string>
 
@@ -15,7 +16,8 @@ struct AppWindowDef {
     int width = 1280;
     int height = 720;
     bool vsync = true;
-    bool showFrameRate = true;
+    // A developer's aid: it sits over the game's own corner widgets, so it is off unless asked.
+    bool showFrameRate = false;
     // A check run: draw this many frames, then quit (0 runs until the window closes).
     int frames = 0;
     // Written from the last frame of a check run (or of a normal run, when it ends).
