@@ -41,6 +41,9 @@ void AttackStrikes::Tick() {
     left_ -= Engine::Time::deltaTime();
     if (left_ > 0.f) return;
     if (Engine::Collider* c = hitbox.get()) c->SetEnabled(false);
+    // The swing's end frees the character, as the end of a shot does: it may walk, cast the skill
+    // pressed during the swing, or swing again.
+    if (Combat::CombatEntity* entity = combatEntity.get(); entity && entity->InAction()) entity->AnimEvent_ActionComplete();
     // The step's element, conditions and impact end with its swing, as the animation's end
     // would have them: kept, a step's conditions would ride on every later swing, and a step
     // that brings conditions again would add its chances to them each time round the chain.

@@ -2,7 +2,7 @@
 // The moments of the character's attack steps, which the attack animation would mark: a melee
 // step opens the hitbox's collider for swingSeconds of game time, so that its damage lands on what
 // the sword passes through; a ranged step looses its shot at once. Without them a melee swing never
-// hits and a ranged step never shoots. A shot's action ends swingSeconds after it left; a swing's
+// hits and a ranged step never shoots. A step's action ends swingSeconds after it began; a swing's
 // end also ends the step's element, conditions and impact on the hitbox's damage source.
 #include "combat/combat_entity.h"
 #include "combat/combat_events.h"
