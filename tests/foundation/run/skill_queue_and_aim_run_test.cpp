@@ -69,8 +69,8 @@ protected:
 };
 
 // The warrior swings with the attack held down and presses R (War Cry) in the middle of the swing:
-// the cry is not lost, and comes between the swing and the next one.
-TEST_F(SkillQueueAndAimRunTest, ASkillPressedDuringAnAttackIsCastWhenTheSwingEnds) {
+// the cry is not lost, and comes between that attack and the next one.
+TEST_F(SkillQueueAndAimRunTest, ASkillPressedDuringAnAttackIsCastWhenTheAttackEnds) {
     mouse.Press("rightButton");
     game.Frames(2);
     ASSERT_TRUE(attack->InAction());
