@@ -21,6 +21,7 @@ namespace {
 
 Engine::Object& RingObject(Engine::Object& parent, const char* name, float thickness, int order) {
     Engine::Object& o = parent.world().CreateObject(name, &parent, false);
+    o.SetLayer(parent.layer());  // left out of the minimap with the body
     o.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
         .sprite = {.name = name, .shape = Engine::Shape::Ring, .size = {1.f, 1.f}, .ringThickness = thickness}, .sortingOrder = order});
     // At the feet, where the shadow lies.

@@ -21,11 +21,14 @@ void AttackSwingLook::OnCreate() {
     if (!pivot) {
         Engine::Object& node = world.CreateObject("SwingPivot", &object());
         node.SetLocalPosition({0.f, def_.bodyHeight});
+        // On the character's layer: the minimap's camera leaves it out.
+        node.SetLayer(object().layer());
         pivot = &node;
     }
     // Under the figure (10), over the floor, the shadow and the rings.
     if (!fan) {
         Engine::Object& o = world.CreateObject("SwingFan", pivot.get(), false);
+        o.SetLayer(object().layer());
         o.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
             .sprite = {.name = "SwingFan", .shape = Engine::Shape::Sector, .color = def_.fanColour}, .sortingOrder = 8});
         fan = &o;
@@ -33,6 +36,7 @@ void AttackSwingLook::OnCreate() {
     if (!blade) {
         // A thin bar from the body outward: its pivot at its inner end, so that it turns about the body.
         Engine::Object& o = world.CreateObject("SwingBlade", pivot.get(), false);
+        o.SetLayer(object().layer());
         o.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
             .sprite = {.name = "SwingBlade", .shape = Engine::Shape::Box, .pivot = {0.f, 0.5f}, .color = def_.bladeColour,
                        .outlineColor = {0.35f, 0.3f, 0.2f, 0.8f}, .outlineWidth = 0.02f},

@@ -74,13 +74,14 @@ Engine::SpriteRenderer& Figure(Engine::Object& root, Character& character) {
     // The player's own ring at the feet, over a dark band so that it reads on the pale floors too:
     // no enemy has one in this colour.
     for (const auto& [name, size, colour, thickness, order] :
-         {std::tuple{"PlayerRingShade", Engine::Vec2{1.14f, 0.56f}, Engine::Color{0.f, 0.f, 0.f, 0.5f}, 0.42f, 5},
-          std::tuple{"PlayerRing", Engine::Vec2{1.05f, 0.5f}, Engine::Color{0.37f, 0.93f, 1.f, 0.95f}, 0.24f, 6}}) {
+         {std::tuple{"PlayerRingShade", Engine::Vec2{1.38f, 0.66f}, Engine::Color{0.f, 0.f, 0.f, 0.5f}, 0.42f, 5},
+          std::tuple{"PlayerRing", Engine::Vec2{1.28f, 0.58f}, Engine::Color{0.37f, 0.93f, 1.f, 0.95f}, 0.24f, 6}}) {
         Engine::Object& ring = world.CreateObject(name, &root);
+        ring.SetLayer(root.layer());  // left out of the minimap with the player
         ring.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
             .sprite = {.name = name, .shape = Engine::Shape::Ring, .size = size, .color = colour, .ringThickness = thickness},
             .sortingOrder = order});
-        ring.SetLocalPosition({0.f, -0.12f});
+        ring.SetLocalPosition({0.f, -0.16f});
     }
     Engine::Object& levelUp = world.CreateObject("LevelUpEffect", &root, false);
     levelUp.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
