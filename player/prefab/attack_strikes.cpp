@@ -8,7 +8,11 @@
 namespace Duskreach::Player {
 
 void AttackStrikes::OnEnable() {
-    if (Combat::CombatEvents* hub = combatEvents.get()) Keep(hub->OnAutoAttack.Subscribe(this, &AttackStrikes::HandleAutoAttack));
+    if (Combat::CombatEvents* hub = combatEvents.get()) {
+        Keep(hub->OnAutoAttack.Subscribe(this, &AttackStrikes::HandleAutoAttack));
+        // A skill begun meanwhile (after a dodge broke off the swing) is not the swing's to end.
+        Keep(hub->OnPerformSkill.Subscribe([this](SkillAction, Engine::Vec3, int) { recoverLeft_ = 0.f; }));
+    }
 }
 
 void AttackStrikes::OnDisable() {

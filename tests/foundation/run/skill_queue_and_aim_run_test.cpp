@@ -6,7 +6,9 @@
 #include "combat/health.h"
 #include "combat/mana.h"
 #include "enemies/enemy.h"
+#include "enemies/enemy_ai.h"
 #include "enemies/enemy_creation.h"
+#include "enemies/enemy_path_finding.h"
 #include "engine/canvas/text.h"
 #include "engine/core/world.h"
 #include "engine/input/input_service.h"
@@ -134,7 +136,14 @@ TEST_F(SkillQueueAndAimRunTest, AnAttackOnTheMouseStrikesTheSideThePointerIsOn) 
     int spawned = 0;
     for (const Side& side : {Side{200.f, 0.f}, Side{-200.f, 180.f}}) {
         SCOPED_TRACE(side.angle);
-        ASSERT_TRUE(game.StepUntil([&] { return !attack->InAction(); }, 2.f));
+        // The last swing's lunge has come to rest.
+        Engine::Vec3 last = character->object().position();
+        ASSERT_TRUE(game.StepUntil([&] {
+            const Engine::Vec3 now = character->object().position();
+            const bool still = (now - last).Magnitude() < 1e-4f;
+            last = now;
+            return still && !attack->InAction();
+        }, 3.f));
         // A fresh pair for each side, before they come close. The one away from the pointer is the
         // nearer: the closest-target rule alone would take it.
         const Engine::Vec3 here = character->object().position();
@@ -144,6 +153,14 @@ TEST_F(SkillQueueAndAimRunTest, AnAttackOnTheMouseStrikesTheSideThePointerIsOn) 
         ASSERT_TRUE(struck && spared);
         ASSERT_TRUE(game.StepUntil([&] { return struck->health->IsDamageable() && spared->health->IsDamageable(); }, 3.f))
             << "out of their spawn";
+        // Held where they were put: a goblin's leap would take it to the other side.
+        const Engine::Vec3 now = character->object().position();
+        for (auto [enemy, x] : {std::pair{struck, 1.5f * toward}, std::pair{spared, -1.3f * toward}}) {
+            enemy->object().GetComponent<Enemies::EnemyAI>()->SetEnabled(false);
+            enemy->object().GetComponent<Enemies::EnemyPathFinding>()->SetEnabled(false);
+            enemy->object().SetPosition(now + Engine::Vec3{x, 0.f, 0.f});
+        }
+        game.Frames(1);
         const int struckHp = struck->health->GetCurrentHp();
         const int sparedHp = spared->health->GetCurrentHp();
         PointAt({side.pointerX, 0.f});
