@@ -116,7 +116,8 @@ void CombatEntity::Tick() {
             actionState_ = ActionState::ActionComplete;
         }
     }
-    if (attackButtonDown_ && actionState_ != ActionState::ActionStart) TriggerStep();
+    const PlayerEntity* c = character_.get();
+    if (attackButtonDown_ && actionState_ != ActionState::ActionStart && !(c && c->SkillWaiting())) TriggerStep();
 }
 
 void CombatEntity::TriggerStep() {
@@ -128,10 +129,12 @@ void CombatEntity::TriggerStep() {
     if (it == comboData_.end()) return;
     const ComboDataSO& step = it->second;
 
-    const std::optional<Vec2> aim = c ? c->ControlDirection() : std::nullopt;
+    // With the mouse the step goes where the pointer is, and takes only a target on that side.
+    const std::optional<Vec2> pointer = c ? c->PointerAim() : std::nullopt;
+    const std::optional<Vec2> aim = pointer ? pointer : c ? c->ControlDirection() : std::nullopt;
     skillDirection_ = aim ? Vec3(*aim) : Vec3(currentFacing);
     const float range = step.rangedCombo && step.projectileRange > autoRange_ ? step.projectileRange : autoRange_;
-    if (Health* target = FindClosestTarget(range)) {
+    if (Health* target = pointer ? FindClosestTargetToward(range, *pointer) : FindClosestTarget(range)) {
         skillDirection_ = target->object().position() - object().position();
         target_ = target->object();
     } else {
@@ -146,13 +149,16 @@ void CombatEntity::TriggerStep() {
     if (CombatEvents* hub = combatEvents_.get()) hub->InvokeAutoAttackEvent(counter_, skillDirection_, attackSpeed, step.rangedCombo);
 }
 
-Health* CombatEntity::Closest(float range, bool enemies) const {
+Health* CombatEntity::Closest(float range, bool enemies, const Vec2* toward) const {
     Health* best = nullptr;
     float bound = range;
     const Vec3 here = object().position();
+    const Vec2 way = toward ? toward->Normalized() : Vec2{};
     auto consider = [&](Health* h) {
         if (!h || h->IsDead()) return;
-        const float d = (h->object().position() - here).Magnitude();
+        const Vec3 offset = h->object().position() - here;
+        if (toward && Vec2::Dot(offset.xy().Normalized(), way) < kPointerCone) return;
+        const float d = offset.Magnitude();
         // A later candidate at an equal distance wins.
         if (d <= bound) {
             bound = d;
@@ -169,7 +175,7 @@ Health* CombatEntity::Closest(float range, bool enemies) const {
     return best;
 }
 
-Health* CombatEntity::FindClosestTarget(float range) {
+void CombatEntity::SearchTargets(float range) {
     targetsInRange_.clear();
     enemiesInRange_.clear();
     auto& physics = object().world().GetService<Engine::Physics>();
@@ -185,8 +191,18 @@ Health* CombatEntity::FindClosestTarget(float range) {
             targetsInRange_.push_back(health);
         }
     }
-    if (Health* enemy = Closest(range, true)) return enemy;
-    return Closest(range, false);
+}
+
+Health* CombatEntity::FindClosestTarget(float range) {
+    SearchTargets(range);
+    if (Health* enemy = Closest(range, true, nullptr)) return enemy;
+    return Closest(range, false, nullptr);
+}
+
+Health* CombatEntity::FindClosestTargetToward(float range, Vec2 direction) {
+    SearchTargets(range);
+    if (Health* enemy = Closest(range, true, &direction)) return enemy;
+    return Closest(range, false, &direction);
 }
 
 Vec3 CombatEntity::FindClosestPosition(float range) {

@@ -54,6 +54,8 @@ public:
     // Shots more than 45 degrees off the facing fly along the facing.
     static constexpr float kAimCone = 0.70710677f;
     static constexpr float kInfusionResetDelay = 0.5f;
+    // A step aimed with the pointer strikes the closest target within 60 degrees of it.
+    static constexpr float kPointerCone = 0.5f;
 
     // Designer: the aim point on the body, where projectiles leave, and what the target search
     // sees. Without nodes the character's own position serves.
@@ -76,6 +78,8 @@ public:
 
     // The closest living enemy within range, else the closest other damageable; none without.
     Health* FindClosestTarget(float range);
+    // The same within kPointerCone of a direction.
+    Health* FindClosestTargetToward(float range, Engine::Vec2 direction);
     Engine::Vec3 FindClosestPosition(float range);
     // As the last target search found them; any may be gone since.
     const std::vector<Engine::Handle<EnemyEntity>>& GetEnemiesInRange() const { return enemiesInRange_; }
@@ -116,7 +120,8 @@ private:
     void StartAction();
     void AimAt(Engine::Vec3 point);
     void SetInfusedElement(const Element* element);
-    Health* Closest(float range, bool enemies) const;
+    Health* Closest(float range, bool enemies, const Engine::Vec2* toward) const;
+    void SearchTargets(float range);
     void Subscribe();
 
     static Engine::Routine ResetActionAfter(Engine::Handle<CombatEntity> self, float seconds);

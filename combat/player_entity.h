@@ -48,6 +48,11 @@ public:
     // The last aim direction and the move speed of the controls; none and 0 without a controller.
     virtual std::optional<Engine::Vec2> ControlDirection() const = 0;
     virtual float ControlMoveSpeed() const = 0;
+    // While the attack is held on the mouse: the way from the character to the pointer; none
+    // otherwise, or with the pointer on the character.
+    virtual std::optional<Engine::Vec2> PointerAim() const { return std::nullopt; }
+    // A skill press waits for the character to be free; the attack chain lets it go first.
+    virtual bool SkillWaiting() const { return false; }
     // The stamina the controls' dodge costs; 0 without a controller.
     virtual float DodgeCost() const = 0;
     // The class's own basic-attack steps; none without class details.

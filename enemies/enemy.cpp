@@ -1,4 +1,5 @@
 #include "enemies/enemy.h"
+#include "enemies/enemy_rank_look.h"
 
 #include "abilities/visuals/materialize_effect.h"
 
@@ -198,6 +199,10 @@ void Enemy::InitialiseEnemy(std::shared_ptr<const EnemyDetailsSO> kind, int spaw
     if (Combat::EntityStats* stats = entityStats.get()) stats->InitializeEntityStats(kind->statsProgression.get(), Level);
     if (EnemyPathFinding* path = Pathfinder.get()) path->SetMovementDetails(kind->movementDetails);
     EnemyPhases = std::move(phases);
+    if (EnemyRankLook* look = object().GetComponent<EnemyRankLook>()) {
+        const Engine::SpriteRenderer* figure = Sr.get();
+        look->Apply(RankOf(kind->enemyTier), figure ? figure->sprite().size : Engine::Vec2{0.7f, 0.9f});
+    }
     if (Combat::Health* h = health.get()) {
         const float stat = entityStats ? entityStats->GetStat(Combat::Stats::HP, Level) : 0.f;
         h->SetHealth(Engine::RoundToInt(static_cast<double>(stat)));

@@ -1,5 +1,7 @@
 #include "enemies/enemy_template.h"
 
+#include "enemies/enemy_rank_look.h"
+
 #include "combat/combat_events.h"
 #include "combat/combat_feedback.h"
 #include "combat/contact_damage_dealer.h"
@@ -63,6 +65,7 @@ void BuildBody(Engine::Object& o) {
                 auto& feedback = o.AddComponent<Combat::CombatFeedback>();
                 feedback.combatEvents = &hub;
                 feedback.spriteRenderer = &figure;
+                o.AddComponent<EnemyRankLook>();
                 o.AddComponent<Abilities::Visuals::MaterializeEffect>().combatEvents = &hub;
                 Engine::Object& hitBoxes = world.CreateObject("HitBoxes", &o);
                 Engine::Object& ground = world.CreateObject("GroundHitbox", &hitBoxes);

@@ -129,6 +129,8 @@ public:
     bool InputDisabled() const override;
     bool DamageImmune() const override;
     std::optional<Engine::Vec2> ControlDirection() const override;
+    std::optional<Engine::Vec2> PointerAim() const override;
+    bool SkillWaiting() const override;
     float ControlMoveSpeed() const override;
     float DodgeCost() const override;
     const std::vector<const Combat::ComboDataSO*>* BaseAttackCombos() const override;

@@ -2,6 +2,7 @@
 #include "player/character.h"
 #include "player/character_crowd_control_states.h"
 #include "player/character_details_so.h"
+#include "player/character_skill_manager.h"
 #include "player/player_controller.h"
 
 namespace Duskreach::Player {
@@ -26,6 +27,16 @@ std::optional<Engine::Vec2> Character::ControlDirection() const {
 float Character::ControlMoveSpeed() const {
     const PlayerController* controller = playerController.get();
     return controller ? controller->moveSpeed : 0.f;
+}
+
+std::optional<Engine::Vec2> Character::PointerAim() const {
+    const PlayerController* controller = playerController.get();
+    return controller ? controller->PointerAttackDirection() : std::nullopt;
+}
+
+bool Character::SkillWaiting() const {
+    const CharacterSkillManager* book = skillManager.get();
+    return book && book->HasQueuedCommand();
 }
 
 float Character::DodgeCost() const {

@@ -245,12 +245,23 @@ void CharacterSkillManager::EnqueueInputCommand(const std::shared_ptr<AbilityDat
     inputBuffer_.emplace_back(skill, data);
 }
 
+void CharacterSkillManager::AgeQueuedCommands(float seconds) {
+    for (InputCommand& command : inputBuffer_) command.waited += seconds;
+    // Cast long after the press, a skill would come as a surprise: it is dropped unpaid.
+    while (!inputBuffer_.empty() && inputBuffer_.front().waited > inputBufferSeconds) {
+        inputBufferSet_.erase(inputBuffer_.front().input);
+        inputBuffer_.pop_front();
+    }
+}
+
 Engine::Routine CharacterSkillManager::InputBufferTick(Engine::Handle<CharacterSkillManager> self) {
     for (;;) {
         CharacterSkillManager* book = self.get();
         if (!book) co_return;
-        if (book->inputBuffer_.empty()) {
+        // A press during an attack or another skill waits here until the character is free.
+        if (book->inputBuffer_.empty() || !book->NotInAction()) {
             co_await Engine::NextFrame();
+            if (self) self->AgeQueuedCommands(Engine::Routines::DeltaTime());
             continue;
         }
         InputCommand command = std::move(book->inputBuffer_.front());
@@ -258,9 +269,12 @@ Engine::Routine CharacterSkillManager::InputBufferTick(Engine::Handle<CharacterS
         book->ExecuteEffects(command.data, command.input);
         if (!self) co_return;
         self->inputBufferSet_.erase(command.input);
-        // A wait on a condition that already holds would still cost a frame.
-        if (!self->NotInAction()) co_await Engine::WaitUntil([self] { return !self || self->NotInAction(); });
-        co_await Engine::NextFrame();
+        // At most one start a frame; the rest of the queue waits out the action just begun.
+        do {
+            co_await Engine::NextFrame();
+            if (!self) co_return;
+            self->AgeQueuedCommands(Engine::Routines::DeltaTime());
+        } while (!self->NotInAction());
     }
 }
 

@@ -4,7 +4,8 @@
 //
 // A press (ActivateSkill) checks that the slot is free and that the mana covers the cost of the
 // slot's current phase, then lets the ability aim; the finished aim is queued, and the queue
-// starts at most one activation a frame once the character is out of its previous action. When
+// starts at most one activation a frame once the character is out of its attack or previous
+// action. An activation that waits longer than inputBufferSeconds is dropped unpaid. When
 // the ability reports its execution the book takes the mana and moves the slot to its next
 // recast or back to its first cast with the cooldown started.
 #include "engine/core/component.h"
@@ -59,6 +60,8 @@ struct InputCommand {
         : input(skill), data(std::move(context)) {}
     SkillAction input;
     std::shared_ptr<Abilities::AbilityData> data;
+    // Seconds of game time spent waiting for the character to be free.
+    float waited = 0.f;
 };
 
 class CharacterSkillManager : public Engine::Component {
@@ -66,6 +69,9 @@ public:
     static constexpr const char* kInsufficientMana = "InsuffMp";
     static constexpr float kMinimumCooldown = 0.5f;
     static constexpr float kMinimumGlobalFactor = 0.001f;
+
+    // How long a finished aim may wait for the character to be free before it is dropped.
+    float inputBufferSeconds = 1.5f;
 
     // Builds the slot tables from the class's skills; a second skill for a taken slot is logged
     // and left out.
@@ -94,6 +100,8 @@ public:
     float GlobalCooldownModifier() const { return globalCooldownModifier_; }
     float GlobalCostModifier() const { return globalCostModifier_; }
     std::size_t QueuedCommands() const { return inputBuffer_.size(); }
+    // A finished aim waits for the character to be free; the attack chain lets it go first.
+    bool HasQueuedCommand() const { return !inputBuffer_.empty(); }
 
     int availableSkillUpgrades() const { return availableSkillUpgrades_; }
     void SetAvailableSkillUpgrades(int count) { availableSkillUpgrades_ = count; }
@@ -158,6 +166,7 @@ private:
     Abilities::Ability* PhaseAbility(SkillAction slot, SkillPhaseIndex phase) const;
     int CostOf(SkillAction slot, float designerCost) const;
     bool NotInAction() const;
+    void AgeQueuedCommands(float seconds);
     void ShowInsufficientMana() const;
     void ExecuteEffects(const std::shared_ptr<Abilities::AbilityData>& data, SkillAction slot);
     bool SwitchSkillPhase(SkillAction slot);

@@ -151,7 +151,10 @@ void PlayerController::RegisterInput() {
     onPress(combat.SkillD, &PlayerController::InputActionD);
     onRelease(combat.SkillD);
     onPress(combat.Cancel, &PlayerController::CancelButtonPressed);
-    inputBindings_ += combat.Attack.started.Subscribe([this](const Context&) { StartAttackAction(); });
+    inputBindings_ += combat.Attack.started.Subscribe([this](const Context& context) {
+        StartAttackAction();
+        attackOnPointer_ = context.control.starts_with("<Mouse>");
+    });
     inputBindings_ += combat.Attack.cancelled.Subscribe([this](const Context&) { StopAttackAction(); });
     onPress(combat.Potion1, &PlayerController::UsePotion1);
     onPress(combat.Potion2, &PlayerController::UsePotion2);
@@ -183,8 +186,17 @@ bool PlayerController::UnableToAct() const {
 
 bool PlayerController::ButtonsOpen() const { return Utils::InRunScene() && !MessageOn(); }
 
+bool PlayerController::UnableToCast() const {
+    if (isPlayerInputDisabled_) return true;
+    const Character* c = character_.get();
+    if (!c) return false;
+    if (const CharacterCrowdControlStates* cc = c->crowdControlStates.get(); cc && !cc->CanAct()) return true;
+    return c->health && c->health->IsDead();
+}
+
 void PlayerController::InputAction(SkillAction slot) {
-    if (!ButtonsOpen() || UnableToAct()) return;
+    // Not refused during an attack or a skill: the book queues the press until the character is free.
+    if (!ButtonsOpen() || UnableToCast()) return;
     // Held even when the book refuses the press, until the button is let go.
     currentAction = slot;
     if (const Character* c = character_.get())
@@ -192,6 +204,7 @@ void PlayerController::InputAction(SkillAction slot) {
 }
 
 void PlayerController::StartAttackAction() {
+    attackOnPointer_ = false;
     if (!ButtonsOpen() || UnableToAct()) return;
     if (const Character* c = character_.get())
         if (c->combatEntity) c->combatEntity->StartAttack();
@@ -199,6 +212,7 @@ void PlayerController::StartAttackAction() {
 
 void PlayerController::StopAttackAction() {
     if (!Utils::InRunScene()) return;
+    attackOnPointer_ = false;
     if (const Character* c = character_.get())
         if (c->combatEntity) c->combatEntity->StopAttack();
 }
@@ -298,6 +312,20 @@ Engine::Vec2 PlayerController::MouseAim() {
     const float length = d.Magnitude();
     if (length < kMouseAimDeadZonePixels) return {};
     return {d.x / length, d.y / length};
+}
+
+std::optional<Engine::Vec2> PlayerController::PointerAttackDirection() const {
+    if (!attackOnPointer_) return std::nullopt;
+    const auto* input = object().world().FindService<Engine::InputService>();
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (!input || !camera) return std::nullopt;
+    const Engine::Vec2 from = camera->WorldToScreenPoint(object().position().xy());
+    const Engine::Vec2 to = input->mousePosition();
+    const Engine::Vec2 d{to.x - from.x, to.y - from.y};
+    const float length = d.Magnitude();
+    // On the character itself the pointer says nothing about a side.
+    if (length < kMouseAimDeadZonePixels) return std::nullopt;
+    return Engine::Vec2{d.x / length, d.y / length};
 }
 
 void PlayerController::AimInput() {

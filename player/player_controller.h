@@ -17,6 +17,7 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ public:
     void InputActionD() { InputAction(SkillAction::D); }
     void StartAttackAction();
     void StopAttackAction();
+    // While the attack is held on the mouse: the way to the pointer on screen; none otherwise.
+    std::optional<Engine::Vec2> PointerAttackDirection() const;
     void UsePotion1();
     void UsePotion2();
     void PauseCommand();
@@ -143,6 +146,8 @@ private:
     void RegisterInput();
     void Subscribe();
     void InputAction(SkillAction slot);
+    // UnableToAct without the action in progress.
+    bool UnableToCast() const;
     bool ButtonsOpen() const;
     float BaseSpeed() const;
     void UpdateMoveSpeed();
@@ -183,6 +188,8 @@ private:
     SkillAction mouseAimAction_ = SkillAction::None;
     Engine::Vec2 mouseAimStart_{};
     bool mouseAimMoved_ = false;
+    // The attack held was pressed on the mouse: its steps go towards the pointer.
+    bool attackOnPointer_ = false;
     bool cardinalMovement_ = false;
     bool touchInputOn_ = false;
     // The button bindings; ended first on disable, before the maps go off, so that the maps'

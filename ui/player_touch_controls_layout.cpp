@@ -125,7 +125,8 @@ void SkillButton(Object& root, PlayerTouchControls& controls, SkillAction slot, 
                                                                .raycastTarget = false});
     display.cooldownText = &Label(o, "CooldownText", RectTransform::Stretch(), "", 46.f);
     display.cooldownText->object().SetAsLastSibling();
-    Label(o, "Slot", RectTransform::At({0.f, 1.f}, {14.f, -14.f}, {40.f, 40.f}), kNames[i], 26.f, {1.f, 1.f, 1.f, 0.75f});
+    // The key that casts it, after the device used last: Q, E, R, T or the gamepad's LB, RB, RT.
+    display.keyText = &Label(o, "Key", RectTransform::At({0.f, 1.f}, {22.f, -14.f}, {64.f, 40.f}), "", 28.f, {1.f, 1.f, 0.85f, 0.95f});
     Object& badge = Widget(o, "Cost", {0.5f, 0.f}, {0.f, 4.f}, 54.f);
     badge.AddComponent<Image>(ImageDef{.sprite = Disc("CostBadge", {0.16f, 0.36f, 0.85f, 0.95f}), .raycastTarget = false});
     display.costText = &Label(badge, "CostText", RectTransform::Stretch(), "", 24.f);

@@ -3,9 +3,15 @@
 #include "abilities/ability.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/input/input_service.h"
+#include "foundation/player_controls.h"
 #include "foundation/utils.h"
 #include "player/character.h"
 #include "player/character_skill_manager.h"
+#include "player/player_controller.h"
+#include "ui/control_labels.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -22,6 +28,24 @@ std::string SkillButtonDisplay::CooldownLabel(float seconds) {
     return fmt::format("{}", static_cast<int>(std::ceil(seconds)));
 }
 
+std::string SkillButtonDisplay::KeyLabel() const {
+    const Player::Character* c = Foundation::Utils::Character();
+    const Player::PlayerController* controller = c ? c->playerController.get() : nullptr;
+    Foundation::PlayerControls* controls = controller ? controller->controls() : nullptr;
+    const auto* input = object().world().FindService<Engine::InputService>();
+    if (!controls || !input) return {};
+    auto& combat = controls->Combat();
+    const Engine::InputAction* action = nullptr;
+    switch (slot) {
+        case Player::SkillAction::A: action = &combat.SkillA; break;
+        case Player::SkillAction::B: action = &combat.SkillB; break;
+        case Player::SkillAction::C: action = &combat.SkillC; break;
+        case Player::SkillAction::D: action = &combat.SkillD; break;
+        default: break;
+    }
+    return action ? ActionLabel(*action, input->lastUsedKind()) : std::string();
+}
+
 void SkillButtonDisplay::Tick() {
     const Player::Character* c = Foundation::Utils::Character();
     const Player::CharacterSkillManager* book = c ? c->skillManager.get() : nullptr;
@@ -36,6 +60,7 @@ void SkillButtonDisplay::Tick() {
         const Abilities::Ability* ability = has ? book->GetCurrentAbility(slot) : nullptr;
         text->SetText(ability ? ability->abilityName : std::string());
     }
+    if (Engine::Text* text = keyText.get()) text->SetText(KeyLabel());
     if (Engine::Image* ring = recastRing.get())
         ring->SetAlpha(has && book->GetSkillPhase(slot) != Player::SkillPhaseIndex::Base ? 1.f : 0.f);
 }

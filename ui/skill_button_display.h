@@ -1,7 +1,8 @@
 #pragma once
 // What one skill button shows of its slot: a dark sweep over the button for the remaining
 // cooldown with the seconds left, the mana cost of the slot's current phase, the recast window
-// while a recast is open, and a dimmed button for a slot the class has no skill in.
+// while a recast is open, a dimmed button for a slot the class has no skill in, and the key or
+// gamepad button that casts it, after the device the player used last.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "foundation/skill_action.h"
@@ -24,10 +25,13 @@ public:
     Engine::Handle<Engine::Text> cooldownText;
     Engine::Handle<Engine::Text> costText;
     Engine::Handle<Engine::Text> nameText;
+    Engine::Handle<Engine::Text> keyText;
 
     // The cooldown text for a remaining time: one decimal below 10 s, whole seconds above, none
     // at 0.
     static std::string CooldownLabel(float seconds);
+    // The control that casts the slot on the device used last; empty when it has none.
+    std::string KeyLabel() const;
 
 protected:
     void Tick() override;

@@ -123,6 +123,8 @@ void InputService::Apply(const Pending& p) {
     DeviceKind kind = it->info.kind;
     if (kind == DeviceKind::Gamepad) currentGamepad_ = p.deviceId;
     if (kind == DeviceKind::Mouse && p.control == "position") mousePosition_ = p.value;
+    // A stick resting off centre or a mouse wheel's tick is no sign of a person at that device.
+    if ((is && !was) || (kind == DeviceKind::Mouse && p.control == "position")) lastUsedKind_ = kind;
     NotifySets(kind, p.control);
 }
 
@@ -137,6 +139,7 @@ void InputService::ApplyTouch(const Pending& p) {
     auto it = std::find_if(touches_list_.begin(), touches_list_.end(),
                            [&](const TouchState& t) { return t.touch.fingerId == p.fingerId && !t.ended; });
     if (p.down) {
+        lastUsedKind_ = DeviceKind::Touchscreen;
         if (it == touches_list_.end()) {
             TouchState t;
             t.touch = {p.fingerId, p.value, {}, TouchPhase::Began};

@@ -64,6 +64,9 @@ public:
     std::vector<InputDevice> devices() const;
     // The gamepad added or used last, or none.
     const InputDevice* currentGamepad() const;
+    // The kind of device a person used last: a key or button pressed, a stick pushed to the press
+    // point, the mouse moved, a finger down. Keyboard until anything is used.
+    DeviceKind lastUsedKind() const { return lastUsedKind_; }
     Event<const InputDevice&, InputDeviceChange> deviceChanged;
 
     // Feeding. The value of a button is 0 or 1, of an axis a float in x, of a stick a vector.
@@ -134,6 +137,7 @@ private:
     std::vector<Device> devices_;
     int nextDeviceId_ = 1;
     int currentGamepad_ = 0;
+    DeviceKind lastUsedKind_ = DeviceKind::Keyboard;
     std::vector<Pending> pending_;
     std::vector<TouchState> touches_list_;
     std::vector<Touch> touches_;

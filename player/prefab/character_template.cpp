@@ -30,8 +30,11 @@
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
 #include "player/prefab/attack_strikes.h"
+#include "player/prefab/attack_swing_look.h"
 #include "player/skill_indicator_manager.h"
 #include "player/skill_visual_effects.h"
+
+#include <tuple>
 
 namespace Duskreach::Player {
 
@@ -68,6 +71,18 @@ Engine::SpriteRenderer& Figure(Engine::Object& root, Character& character) {
         .sortingOrder = 4});
     shadow.SetLocalPosition({0.f, -0.15f});  // at the feet, below the figure's pivot
     character.shadow = &shadow;
+    // The player's own ring at the feet, over a dark band so that it reads on the pale floors too:
+    // no enemy has one in this colour.
+    for (const auto& [name, size, colour, thickness, order] :
+         {std::tuple{"PlayerRingShade", Engine::Vec2{1.38f, 0.66f}, Engine::Color{0.f, 0.f, 0.f, 0.5f}, 0.42f, 5},
+          std::tuple{"PlayerRing", Engine::Vec2{1.28f, 0.58f}, Engine::Color{0.37f, 0.93f, 1.f, 0.95f}, 0.24f, 6}}) {
+        Engine::Object& ring = world.CreateObject(name, &root);
+        ring.SetLayer(root.layer());  // left out of the minimap with the player
+        ring.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+            .sprite = {.name = name, .shape = Engine::Shape::Ring, .size = size, .color = colour, .ringThickness = thickness},
+            .sortingOrder = order});
+        ring.SetLocalPosition({0.f, -0.16f});
+    }
     Engine::Object& levelUp = world.CreateObject("LevelUpEffect", &root, false);
     levelUp.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
         .sprite = {.name = "LevelUp", .shape = Engine::Shape::Ring, .size = {1.4f, 1.4f}, .color = {1.f, 0.86f, 0.35f, 0.8f},
@@ -129,6 +144,7 @@ Engine::ObjectTemplate CharacterTemplate() {
                 auto& entity = o.AddComponent<Combat::CombatEntity>();
                 entity.autoTargetsLayers = LayerMask::Only(LayerMask::NameToLayer("Enemy"));
                 MeleeHitbox(o, motion, hub, entity);
+                o.AddComponent<AttackSwingLook>().combatEvents = &hub;
                 o.AddComponent<AnimateCharacter>();
                 o.AddComponent<CharacterLook>();
                 BuildSkillVisuals(o);

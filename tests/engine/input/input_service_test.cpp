@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,32 @@ TEST_F(InputServiceTest, GamepadsComingAndGoingAreAnnouncedAndLetGoOfTheirButton
     EXPECT_EQ(input.currentGamepad(), nullptr);
     EXPECT_EQ(phases, (std::vector<std::string>{"Canceled"})) << "an unplugged pad releases what it held";
     EXPECT_FALSE(a.IsPressed());
+}
+
+TEST_F(InputServiceTest, TheLastUsedDeviceIsTheOneAPersonLastPressedMovedOrTouched) {
+    ScriptedInputDevice keyboard(input, DeviceKind::Keyboard);
+    ScriptedInputDevice mouse(input, DeviceKind::Mouse);
+    ScriptedInputDevice pad(input, DeviceKind::Gamepad);
+    EXPECT_EQ(input.lastUsedKind(), DeviceKind::Keyboard) << "before anything is used";
+    struct Step {
+        std::function<void()> act;
+        DeviceKind expected;
+        const char* what;
+    };
+    const std::vector<Step> steps{
+        {[&] { pad.Press("buttonSouth"); }, DeviceKind::Gamepad, "a gamepad button"},
+        {[&] { keyboard.Press("q"); }, DeviceKind::Keyboard, "a key"},
+        {[&] { pad.Set("leftStick", Vec2{0.f, 0.2f}); }, DeviceKind::Keyboard, "a stick resting off centre"},
+        {[&] { pad.Release("buttonSouth"); }, DeviceKind::Keyboard, "a button let go"},
+        {[&] { pad.Set("leftStick", Vec2{0.f, 0.9f}); }, DeviceKind::Gamepad, "a stick pushed"},
+        {[&] { mouse.Set("position", Vec2{300.f, 200.f}); }, DeviceKind::Mouse, "the mouse moved"},
+        {[&] { input.QueueTouch(1, {50.f, 50.f}, true); }, DeviceKind::Touchscreen, "a finger down"},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        Frame();
+        EXPECT_EQ(input.lastUsedKind(), step.expected) << step.what;
+    }
 }
 
 TEST_F(InputServiceTest, TouchesCountWhileDownAndGoTheFrameAfterTheyEnd) {
