@@ -180,6 +180,18 @@ bool InputService::GetKey(std::string_view key) const {
 bool InputService::GetKeyDown(std::string_view key) const { return AnyControl(DeviceKind::Keyboard, key, &ControlState::down); }
 bool InputService::GetKeyUp(std::string_view key) const { return AnyControl(DeviceKind::Keyboard, key, &ControlState::up); }
 
+bool InputService::WasPressedThisFrame(DeviceKind kind, std::string_view control) const {
+    return AnyControl(kind, control, &ControlState::down);
+}
+
+void InputService::ConsumePress(DeviceKind kind, std::string_view control) {
+    for (Device& d : devices_) {
+        if (d.info.kind != kind) continue;
+        auto it = d.controls.find(std::string(control));
+        if (it != d.controls.end()) it->second.down = false;
+    }
+}
+
 namespace {
 const char* MouseButtonName(int button) {
     switch (button) {

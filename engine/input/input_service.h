@@ -79,6 +79,11 @@ public:
     bool GetKey(std::string_view key) const;
     bool GetKeyDown(std::string_view key) const;
     bool GetKeyUp(std::string_view key) const;
+    // Pressed during this frame, on any device of the kind ("buttonSouth" on a gamepad).
+    bool WasPressedThisFrame(DeviceKind kind, std::string_view control) const;
+    // Takes this frame's press of a control: later readers see it held but not pressed, so a
+    // key the interface used does not also act in the game.
+    void ConsumePress(DeviceKind kind, std::string_view control);
     // 0 left, 1 right, 2 middle.
     bool GetMouseButton(int button) const;
     bool GetMouseButtonDown(int button) const;
