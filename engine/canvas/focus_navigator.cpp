@@ -195,7 +195,8 @@ void FocusNavigator::SetFocus(Selectable* s) {
 void FocusNavigator::Remember() {
     FocusScope* scope = current_.scope.get();
     Selectable* last = focus_.get();
-    if (!scope || !last) return;
+    // A scope that closed starts over when it opens again.
+    if (!scope || !last || !scope->isActiveAndEnabled()) return;
     for (Memory& m : memory_)
         if (m.scope.get() == scope) {
             m.last = last;
@@ -448,6 +449,14 @@ void FocusNavigator::ShowOutline() {
     if (!canvas || !FrameBox(s->object(), lo, hi)) {
         HideOutline();
         return;
+    }
+    // Only the part a mask above lets show (a row of a drop-down list).
+    for (const Object* o = s->object().parent(); o; o = o->parent()) {
+        const RectMask* mask = o->GetComponent<RectMask>();
+        Vec2 mlo, mhi;
+        if (!mask || !mask->enabled() || !FrameBox(*o, mlo, mhi)) continue;
+        lo = {std::max(lo.x, mlo.x), std::max(lo.y, mlo.y)};
+        hi = {std::min(hi.x, mhi.x), std::min(hi.y, mhi.y)};
     }
     Object& root = canvas->object();
     Object* outline = outline_.get();

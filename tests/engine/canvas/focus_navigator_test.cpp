@@ -57,8 +57,8 @@ protected:
         world.Step(kFrame);
     }
 
-    // The widget the drawn frame goes around: its box lies inside the frame's, with no more
-    // than the frame's width to spare on any side.
+    // The widget the drawn frame goes around: its visible box lies inside the frame's, with no
+    // more than the frame's width to spare on any side.
     std::string Framed() const {
         const Rgba8 colour = ToRgba8(FocusNavigator::kOutlineColor);
         Vec2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
@@ -72,14 +72,29 @@ protected:
         for (Object* o : AllWidgets()) {
             RectFrame f;
             if (!ResolveFrame(*o, f)) continue;
-            Vec2 a = f.toPixels.Apply(f.rect.min()), b = f.toPixels.Apply(f.rect.max());
-            Vec2 bl{std::min(a.x, b.x), std::min(a.y, b.y)}, tr{std::max(a.x, b.x), std::max(a.y, b.y)};
+            Vec2 bl, tr;
+            Box(f, bl, tr);
+            // Only what a mask above lets show of it.
+            for (const Object* p = o->parent(); p; p = p->parent()) {
+                RectFrame m;
+                if (!p->GetComponent<RectMask>() || !ResolveFrame(*p, m)) continue;
+                Vec2 mbl, mtr;
+                Box(m, mbl, mtr);
+                bl = {std::max(bl.x, mbl.x), std::max(bl.y, mbl.y)};
+                tr = {std::min(tr.x, mtr.x), std::min(tr.y, mtr.y)};
+            }
             const float slack = FocusNavigator::kOutlinePixels + 2.f;
             if (lo.x <= bl.x && lo.y <= bl.y && hi.x >= tr.x && hi.y >= tr.y && bl.x - lo.x <= slack && hi.x - tr.x <= slack &&
                 bl.y - lo.y <= slack && hi.y - tr.y <= slack)
                 return o->name();
         }
         return "?";
+    }
+
+    static void Box(const RectFrame& f, Vec2& bl, Vec2& tr) {
+        Vec2 a = f.toPixels.Apply(f.rect.min()), b = f.toPixels.Apply(f.rect.max());
+        bl = {std::min(a.x, b.x), std::min(a.y, b.y)};
+        tr = {std::max(a.x, b.x), std::max(a.y, b.y)};
     }
 
     std::vector<Object*> AllWidgets() const {
@@ -251,6 +266,21 @@ TEST_F(FocusNavigatorTest, ADropdownOpensOnConfirmAndItsListIsWorkedTheSameWay) 
     EXPECT_EQ(list.value(), 1);
     EXPECT_EQ(clicks, "");
     EXPECT_EQ(Framed(), "Language");
+}
+
+TEST_F(FocusNavigatorTest, ALongListScrollsToTheFocusedRow) {
+    Dropdown& list = CreateDropdown(*window, "Long", RectTransform::At({0.5f, 0.5f}, {0.f, 280.f}, {400.f, 60.f}),
+                                    {.options = {"1", "2", "3", "4", "5", "6", "7", "8", "9"}});
+    scope->firstFocus = &list;
+    window->SetActive(false);
+    world.Step(kFrame);
+    window->SetActive(true);
+    world.Step(kFrame);
+    Tap(keyboard, "enter");
+    for (int i = 0; i < 8; ++i) Tap(keyboard, "downArrow");
+    EXPECT_EQ(Framed(), list.listItems()[8]->name()) << "the last row scrolled into view";
+    Tap(keyboard, "enter");
+    EXPECT_EQ(list.value(), 8);
 }
 
 TEST_F(FocusNavigatorTest, AHeldStickMovesOnceThenRepeatsAfterADelay) {
