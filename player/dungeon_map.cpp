@@ -150,7 +150,7 @@ void DungeonMap::ShowTravelButtons(bool shown) {
     for (std::size_t i = 0; i < targets_.size(); ++i) {
         Engine::Button& button = Engine::CreateButton(*canvas, "Travel" + std::to_string(i),
                                                       Engine::RectTransform::At({0.f, 0.f}, {}, {84.f, 84.f}), "",
-                                                      Engine::WidgetStyle{.background = {0.95f, 0.75f, 0.3f, 0.9f}});
+                                                      Engine::WidgetStyle{.background = {0.95f, 0.75f, 0.3f, 0.45f}});
         button.onClick.AddListener([self, i] {
             DungeonMap* map = self.get();
             if (!map || map->teleporting || i >= map->targets_.size() || !map->targets_[i].room) return;

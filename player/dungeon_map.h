@@ -1,6 +1,7 @@
 #pragma once
 // The floor map of a run: the view switches to a map camera over every room of the floor, the
-// player pans it, and a tap on the entrance or on a visited and cleared room travels there.
+// player pans it, and a tap on the entrance or on a visited and cleared room (or on the travel
+// button over it) travels there.
 // The rooms belong to the dungeon above this folder; the run scene hands the map what it needs
 // of them through the hooks below.
 #include "engine/core/handle.h"
