@@ -239,6 +239,20 @@ TEST_F(FocusNavigatorTest, ASliderStepsWithLeftAndRight) {
     EXPECT_EQ(Framed(), "C") << "up leaves the slider";
 }
 
+TEST_F(FocusNavigatorTest, ConfirmFlipsAToggle) {
+    Toggle& toggle = CreateToggle(*window, "Music", RectTransform::At({0.5f, 0.5f}, {0.f, -220.f}, {300.f, 60.f}), "Music", true);
+    scope->firstFocus = &toggle;
+    window->SetActive(false);
+    world.Step(kFrame);
+    window->SetActive(true);
+    world.Step(kFrame);
+    Tap(keyboard, "enter");
+    EXPECT_FALSE(toggle.isOn());
+    Tap(gamepad, "buttonSouth");
+    EXPECT_TRUE(toggle.isOn());
+    EXPECT_EQ(clicks, "");
+}
+
 TEST_F(FocusNavigatorTest, ADropdownOpensOnConfirmAndItsListIsWorkedTheSameWay) {
     Dropdown& list = CreateDropdown(*window, "Language", RectTransform::At({0.5f, 0.5f}, {0.f, -220.f}, {400.f, 60.f}),
                                     {.options = {"English", "Deutsch", "Français"}});
