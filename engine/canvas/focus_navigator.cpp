@@ -90,6 +90,28 @@ constexpr const char* kDpad[] = {"", "dpad/up", "dpad/down", "dpad/left", "dpad/
 
 }  // namespace
 
+FocusNavigator::FocusNavigator(World& world) : world_(world), input_(&world.GetService<InputService>()) {
+    input_->SetPressTaker([this](DeviceKind kind, std::string_view control) {
+        return kind != DeviceKind::Mouse && kind != DeviceKind::Touchscreen && TakePress(kind == DeviceKind::Keyboard, control);
+    });
+}
+
+// The input service outlives this one (it was made first).
+FocusNavigator::~FocusNavigator() { input_->SetPressTaker(nullptr); }
+
+bool FocusNavigator::CanCancel() const {
+    const FocusScope* scope = current_.scope.get();
+    return current_.list.get() || (scope && scope->onCancel);
+}
+
+bool FocusNavigator::TakePress(bool keyboard, std::string_view control) {
+    if (!focused()) return false;
+    bool take = keyboard ? (control == "enter" || control == "numpadEnter" || control == "tab" || (control == "escape" && CanCancel()))
+                         : (control == "buttonSouth" || (control == "buttonEast" && CanCancel()));
+    if (take) taken_.emplace_back(control);
+    return take;
+}
+
 Selectable* FocusNavigator::focused() const { return hasCurrent_ ? focus_.get() : nullptr; }
 
 bool FocusNavigator::ConsumedThisFrame(std::string_view control) const {
@@ -379,6 +401,9 @@ void FocusNavigator::Consume(bool keyboard, const char* control) {
 
 void FocusNavigator::BeginFrame() {
     consumed_.clear();
+    std::vector<std::string> presses;
+    presses.swap(taken_);
+    consumed_ = presses;
     if (scopes_.empty() && !hasCurrent_) return;
     Refresh();
     InputService* input = world_.FindService<InputService>();
@@ -388,14 +413,15 @@ void FocusNavigator::BeginFrame() {
     }
     const float dt = world_.clock().unscaledDeltaTime;
     const Selectable* before = focus_.get();
+    auto pressed = [&](std::string_view control) { return std::find(presses.begin(), presses.end(), control) != presses.end(); };
 
-    if (input->GetKeyDown("tab")) Step(input->GetKey("leftShift") || input->GetKey("rightShift") ? -1 : 1);
+    if (pressed("tab")) Step(input->GetKey("leftShift") || input->GetKey("rightShift") ? -1 : 1);
 
-    Dir pressed = PressedDirection();
+    Dir now = PressedDirection();
     Dir held = HeldDirection();
-    if (pressed != Dir::None) {
-        Move(pressed);
-        repeatDir_ = pressed;
+    if (now != Dir::None) {
+        Move(now);
+        repeatDir_ = now;
         repeatLeft_ = kRepeatDelay;
     } else if (held == Dir::None) {
         repeatDir_ = Dir::None;
@@ -410,20 +436,15 @@ void FocusNavigator::BeginFrame() {
     if (focus_.get() != before) {
         awaitFirst_ = false;
         if (const Item* i = FindItem(focus_.get())) focusCentre_ = i->centre;
-        if (Selectable* now = focus_.get()) ScrollListTo(*now);
+        if (Selectable* f = focus_.get()) ScrollListTo(*f);
     }
+    for (const char* key : {"upArrow", "downArrow", "leftArrow", "rightArrow"}) Consume(true, key);
+    for (const char* button : {"dpad/up", "dpad/down", "dpad/left", "dpad/right"}) Consume(false, button);
 
-    bool submit = input->GetKeyDown("enter") || input->GetKeyDown("numpadEnter") ||
-                  input->WasPressedThisFrame(DeviceKind::Gamepad, "buttonSouth");
-    bool cancel = input->GetKeyDown("escape") || input->WasPressedThisFrame(DeviceKind::Gamepad, "buttonEast");
-    for (const char* key : {"tab", "upArrow", "downArrow", "leftArrow", "rightArrow", "enter", "numpadEnter"}) Consume(true, key);
-    for (const char* button : {"dpad/up", "dpad/down", "dpad/left", "dpad/right", "buttonSouth"}) Consume(false, button);
-    if (submit) {
+    if (pressed("enter") || pressed("numpadEnter") || pressed("buttonSouth"))
         Submit();
-    } else if (cancel && Cancel()) {
-        Consume(true, "escape");
-        Consume(false, "buttonEast");
-    }
+    else if (pressed("escape") || pressed("buttonEast"))
+        Cancel();
 }
 
 void FocusNavigator::LateUpdate() {

@@ -22,6 +22,7 @@ class World;
 class Selectable;
 class Dropdown;
 class Canvas;
+class InputService;
 
 class FocusNavigator : public Service {
 public:
@@ -32,7 +33,10 @@ public:
     static constexpr float kRepeatInterval = 0.12f;
     static constexpr float kStickPress = 0.5f;
 
-    explicit FocusNavigator(World& world) : world_(world) {}
+    explicit FocusNavigator(World& world);
+    ~FocusNavigator() override;
+    FocusNavigator(const FocusNavigator&) = delete;
+    FocusNavigator& operator=(const FocusNavigator&) = delete;
     // After the input and pointer events of the frame, before anything reads them.
     int order() const override { return -90; }
 
@@ -67,6 +71,10 @@ private:
         Handle<Selectable> last;
     };
 
+    // Enter, Tab, Escape and the south and east buttons while a scope is up: taken as they come,
+    // so that neither polling nor the action sets see them.
+    bool TakePress(bool keyboard, std::string_view control);
+    bool CanCancel() const;
     void Refresh();
     bool FindActive(Candidate& out);
     bool Usable(const Selectable& s, bool checkCover, Item& out) const;
@@ -99,6 +107,8 @@ private:
     Dir repeatDir_ = Dir::None;
     float repeatLeft_ = 0.f;
     std::vector<std::string> consumed_;
+    std::vector<std::string> taken_;  // presses taken since the last frame began
+    InputService* input_ = nullptr;
     ObjectHandle outline_;
 };
 

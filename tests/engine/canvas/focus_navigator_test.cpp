@@ -1,6 +1,7 @@
 #include "engine/canvas/focus_navigator.h"
 
 #include "engine/canvas/focus_scope.h"
+#include "engine/input/input_actions.h"
 #include "engine/input/scripted_input_device.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/render_service.h"
@@ -173,21 +174,40 @@ TEST_F(FocusNavigatorTest, ConfirmAndCancelOnTheKeyboardAndTheGamepad) {
 
 TEST_F(FocusNavigatorTest, KeysTheInterfaceUsesDoNotReachTheGame) {
     KeyProbe& probe = world.CreateObject("Game").AddComponent<KeyProbe>();
+    // The game's own commands on the same keys and buttons.
+    std::unique_ptr<InputActionSet> commands = InputActionSet::FromJson(
+        R"({"name": "Game", "maps": [{"name": "Play", "actions": [{"name": "Use", "type": "Button"}, {"name": "Back", "type": "Button"}],
+            "bindings": [{"path": "<Keyboard>/enter", "action": "Use"}, {"path": "<Gamepad>/buttonSouth", "action": "Use"},
+                         {"path": "<Keyboard>/escape", "action": "Back"}, {"path": "<Gamepad>/buttonEast", "action": "Back"}]}]})",
+        world.GetService<InputService>());
+    commands->GetMap("Play").Enable();
+    std::string performed;
+    Connections listening;
+    listening += commands->GetMap("Play").GetAction("Use").performed.Subscribe([&](const InputActionContext&) { performed += "use "; });
+    listening += commands->GetMap("Play").GetAction("Back").performed.Subscribe([&](const InputActionContext&) { performed += "back "; });
+
     Tap(keyboard, "enter");
     Tap(keyboard, "escape");
-    EXPECT_EQ(clicks, "A");
+    Tap(gamepad, "buttonSouth");
+    Tap(gamepad, "buttonEast");
+    EXPECT_EQ(clicks, "AA");
+    EXPECT_EQ(cancels, 2);
     EXPECT_FALSE(probe.sawEnter);
     EXPECT_FALSE(probe.sawEscape);
+    EXPECT_EQ(performed, "");
 
     // A scope without a cancel leaves Escape to the game; with no scope up every key is the game's.
     scope->onCancel = nullptr;
     Tap(keyboard, "escape");
     EXPECT_TRUE(probe.sawEscape);
+    EXPECT_EQ(performed, "back ");
     window->SetActive(false);
     world.Step(kFrame);
     Tap(keyboard, "enter");
+    Tap(gamepad, "buttonSouth");
     EXPECT_TRUE(probe.sawEnter);
-    EXPECT_EQ(clicks, "A");
+    EXPECT_EQ(performed, "back use use ");
+    EXPECT_EQ(clicks, "AA");
 }
 
 TEST_F(FocusNavigatorTest, TheTopMostScopeWinsAndTheOneBelowRemembersItsFocus) {
