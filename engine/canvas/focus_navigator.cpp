@@ -515,8 +515,12 @@ void FocusNavigator::ShowOutline() {
                           {{0.f, 0.f}, {1.f, 0.f}, {0.5f, 0.f}, {0.f, t}},
                           {{0.f, 0.f}, {0.f, 1.f}, {0.f, 0.5f}, {t, 0.f}},
                           {{1.f, 0.f}, {1.f, 1.f}, {1.f, 0.5f}, {t, 0.f}}};
+    // It fades with the window it frames.
+    Color colour = kOutlineColor;
+    colour.a *= GroupStateOf(s->object()).alpha;
     const auto& children = outline->children();
     for (std::size_t i = 0; i < 4 && i < children.size(); ++i) {
+        if (auto* image = children[i]->GetComponent<Image>()) image->SetColor(colour);
         auto* rt = children[i]->GetComponent<RectTransform>();
         rt->SetAnchorMin(edges[i].anchorMin);
         rt->SetAnchorMax(edges[i].anchorMax);
