@@ -14,6 +14,7 @@
 #include "engine/core/service.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Duskreach::Engine {
@@ -50,6 +51,7 @@ public:
     // The navigator used this control's press this frame ("enter", "buttonSouth").
     bool ConsumedThisFrame(std::string_view control) const;
 
+    // Scopes join while enabled (FocusScope does it itself).
     void Add(FocusScope& scope);
     void Remove(FocusScope& scope);
 

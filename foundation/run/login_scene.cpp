@@ -101,9 +101,8 @@ LoginManager& BuildLoginScene(Engine::Object& root) {
 
     Engine::WidgetStyle listStyle;
     listStyle.background = kButton;
-    Engine::Dropdown& languages = Engine::CreateDropdown(
-        ui, "LanguageDropdown", Box({1.f, 1.f}, {-190.f, -60.f}, {320.f, 64.f}), {.fontSize = 28.f}, listStyle);
-    title.languageDropdown = &languages;
+    title.languageDropdown = &Engine::CreateDropdown(ui, "LanguageDropdown", Box({1.f, 1.f}, {-190.f, -60.f}, {320.f, 64.f}),
+                                                     {.fontSize = 28.f}, listStyle);
     // Keyboards and gamepads work the title from Start.
     ui.AddComponent<Engine::FocusScope>().firstFocus = title.startButton.get();
 
