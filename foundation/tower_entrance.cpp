@@ -20,6 +20,7 @@ void TowerEntrance::OnStart() {
 }
 
 void TowerEntrance::Tick() {
+    // A window that has the keyboard takes Return first: the focus navigator consumes its press.
     auto* input = object().world().FindService<Engine::InputService>();
     if (input && (input->GetKeyDown("enter") || input->GetKeyDown("numpadEnter"))) EnterTower();
 }

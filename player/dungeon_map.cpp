@@ -1,5 +1,7 @@
 #include "player/dungeon_map.h"
 
+#include "engine/canvas/focus_scope.h"
+#include "engine/canvas/widget_builders.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
@@ -8,6 +10,8 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics_device.h"
+#include "engine/render/render_service.h"
 #include "engine/render/world_text.h"
 #include "engine/text/localization.h"
 #include "foundation/game_resources.h"
@@ -89,6 +93,7 @@ void DungeonMap::DisplayDungeonOverviewMap() {
 
 void DungeonMap::ClearDungeonOverviewMap() {
     mapOpened = false;
+    ShowTravelButtons(false);
     mapRoutine_.Kill();
     closingRoutine_.Kill();
     closingRoutine_ = Engine::Routines::Start(*this, ClosingRoutine(this));
@@ -121,11 +126,55 @@ Engine::Routine DungeonMap::ClosingRoutine(Engine::Handle<DungeonMap> self) {
 Engine::Routine DungeonMap::MapRoutine(Engine::Handle<DungeonMap> self) {
     // Taps of the gesture that opened the map are not read.
     co_await Engine::WaitSeconds(kInputDelay);
+    if (self && self->mapOpened) self->ShowTravelButtons(true);
     while (self && self->mapOpened) {
+        self->PlaceTravelButtons();
         self->HandleTouchInput();
         self->HandleCameraMovementDragPan();
         if (Engine::InputService* input = Input(); input && input->GetMouseButtonDown(0)) self->GetRoomClicked();
         co_await Engine::NextFrame();
+    }
+}
+
+void DungeonMap::ShowTravelButtons(bool shown) {
+    for (const auto& button : targetButtons_)
+        if (Engine::Object* b = button.get()) b->world().Destroy(*b);
+    targetButtons_.clear();
+    targets_.clear();
+    Engine::Object* canvas = travelButtons.get();
+    if (!canvas) return;
+    canvas->SetActive(shown);
+    if (!shown || !rooms.travelTargets) return;
+    targets_ = rooms.travelTargets();
+    Engine::Handle<DungeonMap> self(this);
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        Engine::Button& button = Engine::CreateButton(*canvas, "Travel" + std::to_string(i),
+                                                      Engine::RectTransform::At({0.f, 0.f}, {}, {84.f, 84.f}), "",
+                                                      Engine::WidgetStyle{.background = {0.95f, 0.75f, 0.3f, 0.45f}});
+        button.onClick.AddListener([self, i] {
+            DungeonMap* map = self.get();
+            if (!map || map->teleporting || i >= map->targets_.size() || !map->targets_[i].room) return;
+            map->teleporting = true;
+            map->MovePlayerToRoom(map->targets_[i].position, map->targets_[i].room);
+        });
+        targetButtons_.push_back(&button.object());
+    }
+    PlaceTravelButtons();
+}
+
+void DungeonMap::PlaceTravelButtons() {
+    const Engine::Camera* map = dungeonMapCamera.get();
+    const Engine::Object* canvasObject = travelButtons.get();
+    const Engine::Canvas* canvas = canvasObject ? canvasObject->GetComponent<Engine::Canvas>() : nullptr;
+    if (!map || !canvas) return;
+    const float scale = std::max(0.01f, canvas->scaleFactor());
+    for (std::size_t i = 0; i < targetButtons_.size() && i < targets_.size(); ++i) {
+        Engine::Object* button = targetButtons_[i].get();
+        auto* rect = button ? button->GetComponent<Engine::RectTransform>() : nullptr;
+        if (!rect) continue;
+        // Screen pixels from the lower left, in canvas units from the lower-left anchor.
+        const Engine::Vec2 screen = map->WorldToScreenPoint({targets_[i].position.x, targets_[i].position.y});
+        rect->SetAnchoredPosition({screen.x / scale, screen.y / scale});
     }
 }
 
@@ -238,6 +287,15 @@ DungeonMap& BuildDungeonMap(Engine::Object& parent) {
         Engine::CameraDef{.orthographicSize = 24.f, .background = {0.02f, 0.02f, 0.04f, 1.f}, .depth = 2, .cullingMask = shown});
     camera.SetEnabled(false);
     auto& map = rig.AddComponent<DungeonMap>();
+    Engine::Canvas& buttons = Engine::CreateScreenCanvas(world, "DungeonMapTravel", 15);
+    buttons.object().SetParent(&rig, false);
+    Engine::FocusScope& keys = buttons.object().AddComponent<Engine::FocusScope>();
+    Engine::Handle<DungeonMap> handle(&map);
+    keys.onCancel = [handle] {
+        if (DungeonMap* m = handle.get(); m && m->MapOpened() && !m->Teleporting()) m->ClearDungeonOverviewMap();
+    };
+    buttons.object().SetActive(false);
+    map.travelButtons = &buttons.object();
     map.targetGroup = &cameraObject;
     map.dungeonMapCamera = &camera;
     map.cameraMoveSpeed = 3.f;

@@ -1,6 +1,7 @@
 #pragma once
 // The floor map of a run: the view switches to a map camera over every room of the floor, the
-// player pans it, and a tap on the entrance or on a visited and cleared room travels there.
+// player pans it, and a tap on the entrance or on a visited and cleared room (or on the travel
+// button over it) travels there.
 // The rooms belong to the dungeon above this folder; the run scene hands the map what it needs
 // of them through the hooks below.
 #include "engine/core/handle.h"
@@ -24,6 +25,12 @@ class Room;
 
 namespace Duskreach::Cameras {
 
+// A room the map can travel to now, and the world point at its middle.
+struct TravelTarget {
+    Engine::Handle<Dungeon::Room> room;
+    Engine::Vec3 position{};
+};
+
 struct DungeonMapRooms {
     // Sets every room of the floor active for the overview.
     std::function<void()> activateRoomsForDisplay;
@@ -36,6 +43,8 @@ struct DungeonMapRooms {
     std::function<Engine::Routine(float, float, float, Engine::Color)> fade;
     // A game message is on screen.
     std::function<bool()> messageOn;
+    // Every room a travel may go to now: the entrance and the rooms visited and cleared.
+    std::function<std::vector<TravelTarget>()> travelTargets;
 };
 
 class DungeonMap : public Foundation::Singleton<DungeonMap> {
@@ -54,6 +63,9 @@ public:
     Engine::Color fadeColor = Engine::Color::Black();
     Engine::Handle<Engine::Camera> dungeonMapCamera;
     Engine::Handle<Engine::Camera> cameraMain;
+    // The screen canvas with a travel button over each room a travel may go to, so the keyboard
+    // and the gamepad can travel too; Escape closes the map.
+    Engine::ObjectHandle travelButtons;
     DungeonMapRooms rooms;
 
     bool MapOpened() const { return mapOpened; }
@@ -84,6 +96,8 @@ private:
     static Engine::Routine TravelRoutine(Engine::Handle<DungeonMap> self, Engine::Vec3 point);
     static Engine::Routine Fade(Engine::Handle<DungeonMap> self, float from, float to, float seconds);
     void SetControls(bool enabled);
+    void ShowTravelButtons(bool shown);
+    void PlaceTravelButtons();
     void MoveGroup(Engine::Vec2 by);
 
     Engine::Vec2 lastMousePosition{};
@@ -94,6 +108,8 @@ private:
     bool teleporting = false;
     Engine::RoutineHandle mapRoutine_;
     Engine::RoutineHandle closingRoutine_;
+    std::vector<TravelTarget> targets_;
+    std::vector<Engine::ObjectHandle> targetButtons_;
 };
 
 // The map rig of a run scene: the map camera (off until the map opens) and its target.

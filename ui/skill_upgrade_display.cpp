@@ -35,6 +35,23 @@ Engine::Sprite Icon(const std::string& name) {
                           .color = {1.f, 0.95f, 0.8f, 1.f}};
 }
 
+// What an upgrade of the type raises, as the stats table names it; the card's value follows it.
+const char* StatKey(SkillUpgradeType type) {
+    switch (type) {
+        case SkillUpgradeType::BaseDamage: return "BaseDmg";
+        case SkillUpgradeType::Cooldown: return "CDRED";
+        case SkillUpgradeType::MpCost: return "SKILLCOSTRED";
+        case SkillUpgradeType::CriticalChance: return "CRIT";
+        case SkillUpgradeType::CriticalDamage: return "CRITDMG";
+        case SkillUpgradeType::DamageBonus: return "DMGBONUS";
+        case SkillUpgradeType::PhysicalDamageBonus: return "PHYSDMGBN";
+        case SkillUpgradeType::MagicDamageBonus: return "MAGDMGBN";
+        case SkillUpgradeType::ReactionDamageBonus: return "REACTION_DMG_BONUS";
+        case SkillUpgradeType::ReagentDamageBonus: return "REAGENT_DMG_BONUS";
+        default: return nullptr;
+    }
+}
+
 }  // namespace
 
 void SkillUpgradeDisplay::OnCreate() {
@@ -107,7 +124,9 @@ void SkillUpgradeDisplay::SetSkillUpgrade(Player::SkillAction action, const Play
             const std::string name = Utils::LocalizeString(card->upgradeNameKey, "Table_SkillUpgrades");
             Write(upgradeName.get(), name);
             if (Engine::Image* icon = upgradeIcon.get()) icon->SetSprite(Icon(card->icon));
-            Write(upgradeDescriptionText.get(), name);
+            // The name says which card it is; the line under it says what it raises.
+            const char* stat = StatKey(card->type);
+            Write(upgradeDescriptionText.get(), stat ? Utils::LocalizeString(stat, "Table_Stats") : name);
             Write(upgradeValueText.get(), card->type == SkillUpgradeType::BaseDamage ? Engine::Format("+{0:N0}", upgrade.upgradeValue)
                                                                                      : Engine::Format("+{0:N1}%", upgrade.upgradeValue));
             if (card->hasMalusEffect && upgrade.malus) {

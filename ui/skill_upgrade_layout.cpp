@@ -2,6 +2,7 @@
 
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/focus_scope.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
@@ -107,6 +108,14 @@ SkillUpgraderUI& BuildSkillUpgradeWindow(Engine::World& world) {
         if (SkillUpgraderUI* u = handle.get()) u->CloseUpgraderWindow();
     });
     upgrader.closeButton = &close.object();
+    // Keyboards and gamepads pick among the cards; Escape is the close button while it is there.
+    Engine::FocusScope& keys = window.AddComponent<Engine::FocusScope>();
+    if (SkillUpgradeDisplay* first = upgrader.skillUpgradeDisplays.front().get()) keys.firstFocus = first->upgradeButton.get();
+    keys.onCancel = [handle] {
+        SkillUpgraderUI* u = handle.get();
+        const Engine::Object* closer = u ? u->closeButton.get() : nullptr;
+        if (closer && closer->activeInHierarchy()) u->CloseUpgraderWindow();
+    };
     window.SetActive(false);
 
     return upgrader;

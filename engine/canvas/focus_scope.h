@@ -20,6 +20,11 @@ public:
     std::function<void()> onCancel;
     // Where the focus starts when the scope comes up; the first widget in reading order if none.
     Handle<Selectable> firstFocus;
+
+protected:
+    // Joins the world's focus navigator while enabled (making it on first use).
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace Duskreach::Engine

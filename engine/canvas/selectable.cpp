@@ -29,10 +29,10 @@ void Selectable::OnDisable() {
 void Selectable::LateTick() {
     Graphic* g = targetGraphic();
     if (!g) return;
-    Color tint = !IsInteractable() ? colors_.disabled
-                 : pressed_        ? colors_.pressed
-                 : hovered_        ? colors_.highlighted
-                                   : colors_.normal;
+    Color tint = !IsInteractable()      ? colors_.disabled
+                 : pressed_             ? colors_.pressed
+                 : hovered_ || focused_ ? colors_.highlighted
+                                        : colors_.normal;
     g->SetTransitionTint(tint);
 }
 

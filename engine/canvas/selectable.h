@@ -26,6 +26,10 @@ public:
     SelectableColors& colors() { return colors_; }
     bool isPressed() const { return pressed_; }
     bool isHovered() const { return hovered_; }
+    // Set by the focus navigator while the keyboard or gamepad points at this widget; it shows
+    // the highlighted tint as a hover does.
+    bool isFocused() const { return focused_; }
+    void SetFocused(bool focused) { focused_ = focused; }
 
     unsigned pointerEvents() const override { return kPointerDown | kPointerUp | kPointerEnter | kPointerExit; }
     void OnPointerDown(PointerEventData& e) override;
@@ -45,6 +49,7 @@ private:
     Handle<Graphic> target_;
     bool pressed_ = false;
     bool hovered_ = false;
+    bool focused_ = false;
 };
 
 }  // namespace Duskreach::Engine

@@ -570,7 +570,8 @@ Vec2 InputActionSet::Read(DeviceKind kind, std::string_view control) const {
     for (const auto& d : input_->devices_) {
         if (d.info.kind != kind || std::find(devices_->begin(), devices_->end(), d.info.id) == devices_->end()) continue;
         auto it = d.controls.find(std::string(control));
-        if (it != d.controls.end() && it->second.value.SqrMagnitude() > best.SqrMagnitude()) best = it->second.value;
+        if (it != d.controls.end() && !it->second.taken && it->second.value.SqrMagnitude() > best.SqrMagnitude())
+            best = it->second.value;
     }
     return best;
 }

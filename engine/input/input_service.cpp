@@ -50,7 +50,7 @@ void InputService::RemoveDevice(int deviceId) {
     }
     // Whatever the device held is let go.
     for (auto& [control, state] : gone.controls) {
-        if (state.value == Vec2{}) continue;
+        if (state.value == Vec2{} || state.taken) continue;
         NotifySets(gone.info.kind, control);
     }
     deviceChanged.Invoke(gone.info, InputDeviceChange::Removed);
@@ -118,9 +118,19 @@ void InputService::Apply(const Pending& p) {
     bool is = p.value.Magnitude() >= kPressPoint;
     if (state.value == p.value) return;
     state.value = p.value;
+    DeviceKind kind = it->info.kind;
+    if (state.taken) {
+        // Nobody saw the press, so nobody sees the release.
+        if (!is) state.taken = false;
+        return;
+    }
+    if (is && !was && pressTaker_ && pressTaker_(kind, p.control)) {
+        state.taken = true;
+        if (kind == DeviceKind::Gamepad) currentGamepad_ = p.deviceId;
+        return;
+    }
     if (is && !was) state.down = true;
     if (was && !is) state.up = true;
-    DeviceKind kind = it->info.kind;
     if (kind == DeviceKind::Gamepad) currentGamepad_ = p.deviceId;
     if (kind == DeviceKind::Mouse && p.control == "position") mousePosition_ = p.value;
     // A stick resting off centre or a mouse wheel's tick is no sign of a person at that device.
@@ -163,7 +173,8 @@ Vec2 InputService::ReadControl(DeviceKind kind, std::string_view control) const 
     for (const Device& d : devices_) {
         if (d.info.kind != kind) continue;
         auto it = d.controls.find(std::string(control));
-        if (it != d.controls.end() && it->second.value.SqrMagnitude() > best.SqrMagnitude()) best = it->second.value;
+        if (it != d.controls.end() && !it->second.taken && it->second.value.SqrMagnitude() > best.SqrMagnitude())
+            best = it->second.value;
     }
     return best;
 }
@@ -182,6 +193,18 @@ bool InputService::GetKey(std::string_view key) const {
 }
 bool InputService::GetKeyDown(std::string_view key) const { return AnyControl(DeviceKind::Keyboard, key, &ControlState::down); }
 bool InputService::GetKeyUp(std::string_view key) const { return AnyControl(DeviceKind::Keyboard, key, &ControlState::up); }
+
+bool InputService::WasPressedThisFrame(DeviceKind kind, std::string_view control) const {
+    return AnyControl(kind, control, &ControlState::down);
+}
+
+void InputService::ConsumePress(DeviceKind kind, std::string_view control) {
+    for (Device& d : devices_) {
+        if (d.info.kind != kind) continue;
+        auto it = d.controls.find(std::string(control));
+        if (it != d.controls.end()) it->second.down = false;
+    }
+}
 
 namespace {
 const char* MouseButtonName(int button) {

@@ -13,6 +13,7 @@
 #include "engine/core/service.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,15 @@ public:
     bool GetKey(std::string_view key) const;
     bool GetKeyDown(std::string_view key) const;
     bool GetKeyUp(std::string_view key) const;
+    // Pressed during this frame, on any device of the kind ("buttonSouth" on a gamepad).
+    bool WasPressedThisFrame(DeviceKind kind, std::string_view control) const;
+    // Takes this frame's press of a control: later readers see it held but not pressed, so a
+    // key the interface used does not also act in the game.
+    void ConsumePress(DeviceKind kind, std::string_view control);
+    // Sees every press (a control reaching the press point) before anyone else. A press it takes
+    // is hidden from the polling queries and the action sets until the control is let go.
+    using PressTaker = std::function<bool(DeviceKind kind, std::string_view control)>;
+    void SetPressTaker(PressTaker taker) { pressTaker_ = std::move(taker); }
     // 0 left, 1 right, 2 middle.
     bool GetMouseButton(int button) const;
     bool GetMouseButtonDown(int button) const;
@@ -106,6 +116,7 @@ private:
         Vec2 value{};
         bool down = false;  // pressed during this frame
         bool up = false;    // released during this frame
+        bool taken = false; // its press went to the press taker: reads as let go
     };
     struct Device {
         InputDevice info;
@@ -145,6 +156,7 @@ private:
     Vec2 screenSize_{1280.f, 720.f};
     std::int64_t frame_ = 0;
     std::vector<InputActionSet*> sets_;
+    PressTaker pressTaker_;
     struct SdlDeleter {
         void operator()(SdlInputBackend* backend) const;
     };

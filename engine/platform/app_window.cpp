@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/canvas/event_system.h"
+#include "engine/canvas/focus_navigator.h"
 #include "engine/canvas/frame_rate_text.h"
 #include "engine/canvas/widget_builders.h"
 #include "engine/platform/cursor.h"
@@ -126,6 +127,8 @@ int RunAppWindow(World& world, const AppWindowDef& def, const std::function<void
     InputService& input = world.GetService<InputService>();
     input.SetScreenSize({static_cast<float>(def.width), static_cast<float>(def.height)});
     EventSystem& ui = world.GetService<EventSystem>();
+    // Keyboards and gamepads work the windows that carry a focus scope.
+    world.GetService<FocusNavigator>();
 
     if (def.showFrameRate) BuildFrameRateText(world);
     if (setup) setup(world);

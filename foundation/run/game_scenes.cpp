@@ -213,6 +213,21 @@ Cameras::DungeonMap& BuildRunMaps(Engine::Object& root, GameManager& run) {
         if (entrance || (room->isClearedOfEnemies && room->isPreviouslyVisited)) return room;
         return nullptr;
     };
+    map.rooms.travelTargets = [] {
+        std::vector<Cameras::TravelTarget> targets;
+        Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
+        if (!builder) return targets;
+        for (const auto& [id, room] : builder->dungeonBuilderRoomDictionary) {
+            if (!room) continue;
+            const bool entrance = room->roomNodeType && room->roomNodeType->isEntrance;
+            if (!entrance && !(room->isClearedOfEnemies && room->isPreviouslyVisited)) continue;
+            // Floor cells are world units; the middle of the room's cells.
+            const Engine::Vec3 middle{(room->lowerBounds.x + room->upperBounds.x + 1) * 0.5f,
+                                      (room->lowerBounds.y + room->upperBounds.y + 1) * 0.5f, 0.f};
+            targets.push_back({room, middle});
+        }
+        return targets;
+    };
     map.rooms.spawnPositionNearest = [](Engine::Vec3 point) {
         return Dungeon::Utils::GetSpawnPositionNearestToPlayer(point).value_or(point);
     };

@@ -1,7 +1,6 @@
 #include "foundation/run/login_manager.h"
 
 #include "engine/platform/application.h"
-#include "engine/input/input_service.h"
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/flow/routine_scheduler.h"
@@ -60,14 +59,6 @@ void LoginManager::OnStart() {
     if (MusicManager* music = MusicManager::Instance()) music->PlayMusic(musicTrack, 0.5f, 0.5f);
 }
 
-void LoginManager::Tick() {
-    // Desktop keyboards (and bots) press the start button with Return.
-    auto* input = object().world().FindService<Engine::InputService>();
-    Engine::Button* start = startButton.get();
-    if (!input || !start || !buttonsShown_ || !start->IsInteractable()) return;
-    if (input->GetKeyDown("enter") || input->GetKeyDown("numpadEnter")) start->onClick.Invoke();
-}
-
 void LoginManager::HandleGameEvent(std::string_view name) {
     if (Utils::Is(name, Settings::uiAtlasLoaded))
         uiAtlasLoaded = true;
@@ -98,8 +89,9 @@ Engine::Routine LoginManager::CoverRoutine() {
     co_await Engine::WaitSeconds(0.5f);
     SetButtons();
     buttonsShown_ = true;
-    co_await Utils::FadeCanvasGroup(fadeCanvas, 1.f, 0.f, 1.f, true);
+    // The buttons take presses (and the keyboard's focus) while the cover fades away.
     if (Engine::CanvasGroup* cover = fadeCanvas.get()) cover->blocksRaycasts = false;
+    co_await Utils::FadeCanvasGroup(fadeCanvas, 1.f, 0.f, 1.f, true);
     typingRoutine_ = Engine::Routines::Start(*this, CommunityPromptRoutine());
 }
 

@@ -2,7 +2,8 @@
 // The title scene: it loads every saved record, animates the logo, offers the language list,
 // and once the interface atlas and the language tables are in, shows Start and Quit, or, when a
 // run can be continued, Continue and Quit run. Start goes to the town and Continue straight into
-// the run scene, each behind a loading picture. Return presses the start button too.
+// the run scene, each behind a loading picture. Keyboards and gamepads start on the start button
+// (Return presses it); the language list and the quit-run question take the keys while open.
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/dropdown.h"
@@ -82,7 +83,6 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
-    void Tick() override;
     void OnDestroy() override;
 
 private:

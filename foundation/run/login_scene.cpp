@@ -1,5 +1,6 @@
 #include "foundation/run/login_scene.h"
 
+#include "engine/canvas/focus_scope.h"
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/world.h"
 #include "foundation/game_settings.h"
@@ -23,7 +24,8 @@ using Engine::RectTransformDef;
 using Engine::Vec2;
 
 constexpr Color kNight{0.07f, 0.06f, 0.12f, 1.f};
-constexpr Color kPanel{0.13f, 0.11f, 0.21f, 0.96f};
+constexpr Color kPanel{0.13f, 0.11f, 0.21f, 1.f};
+constexpr Color kDim{0.f, 0.f, 0.f, 0.6f};
 constexpr Color kButton{0.22f, 0.19f, 0.36f, 1.f};
 constexpr Color kAccent{0.62f, 0.52f, 0.95f, 1.f};
 
@@ -101,6 +103,8 @@ LoginManager& BuildLoginScene(Engine::Object& root) {
     listStyle.background = kButton;
     title.languageDropdown = &Engine::CreateDropdown(ui, "LanguageDropdown", Box({1.f, 1.f}, {-190.f, -60.f}, {320.f, 64.f}),
                                                      {.fontSize = 28.f}, listStyle);
+    // Keyboards and gamepads work the title from Start.
+    ui.AddComponent<Engine::FocusScope>().firstFocus = title.startButton.get();
 
     // The community prompt, typed out once the title is up.
     Engine::Image& prompt = Engine::CreatePanel(ui, "CommunityPrompt", Box({0.5f, 0.f}, {0.f, 110.f}, {1300.f, 90.f}),
@@ -111,20 +115,25 @@ LoginManager& BuildLoginScene(Engine::Object& root) {
     title.communityText = &Engine::CreateLabel(prompt.object(), "Text", RectTransform::Stretch(),
                                                {.fontSize = 30.f, .color = Color{0.8f, 0.78f, 0.9f, 1.f}});
 
-    // The quit-run confirmation.
-    Engine::Image& confirm = Engine::CreatePanel(ui, "QuitConfirm", Box({0.5f, 0.5f}, {0.f, -40.f}, {900.f, 380.f}), kPanel);
+    // The quit-run confirmation: a dimmed screen that takes every press, and an opaque panel.
+    Engine::Image& confirm = Engine::CreatePanel(ui, "QuitConfirm", RectTransform::Stretch(), kDim);
     title.quitConfirmCanvGr = &confirm.object().AddComponent<Engine::CanvasGroup>(
         Engine::CanvasGroupDef{.alpha = 0.f, .interactable = false, .blocksRaycasts = false});
-    Engine::CreateLabel(confirm.object(), "Question", Box({0.5f, 1.f}, {0.f, -110.f}, {820.f, 160.f}),
+    Engine::Image& panel = Engine::CreatePanel(confirm.object(), "Panel", Box({0.5f, 0.5f}, {0.f, -40.f}, {900.f, 380.f}), kPanel);
+    Engine::CreateLabel(panel.object(), "Question", Box({0.5f, 1.f}, {0.f, -110.f}, {820.f, 160.f}),
                         {.text = Engine::Localization::GetString("UI_Strings", "QuitRunConfirm"), .fontSize = 34.f});
     Engine::Text* yesLabel = nullptr;
     Engine::Text* noLabel = nullptr;
-    Engine::Button& yes = MakeButton(confirm.object(), "Yes", Box({0.5f, 0.f}, {-190.f, 80.f}, {300.f, 84.f}), yesLabel);
-    Engine::Button& no = MakeButton(confirm.object(), "No", Box({0.5f, 0.f}, {190.f, 80.f}, {300.f, 84.f}), noLabel);
+    Engine::Button& yes = MakeButton(panel.object(), "Yes", Box({0.5f, 0.f}, {-190.f, 80.f}, {300.f, 84.f}), yesLabel);
+    Engine::Button& no = MakeButton(panel.object(), "No", Box({0.5f, 0.f}, {190.f, 80.f}, {300.f, 84.f}), noLabel);
     yesLabel->SetText(Engine::Localization::GetString("UI_Strings", "Yes"));
     noLabel->SetText(Engine::Localization::GetString("UI_Strings", "No"));
     yes.onClick.AddListener([&title] { title.QuitRun(); });
     no.onClick.AddListener([&title] { title.CloseConfirmWindow(); });
+    // The keyboard starts on the answer that keeps the run; Escape is that answer too.
+    Engine::FocusScope& confirmKeys = confirm.object().AddComponent<Engine::FocusScope>();
+    confirmKeys.firstFocus = &no;
+    confirmKeys.onCancel = [&title] { title.CloseConfirmWindow(); };
     confirm.object().SetActive(false);
 
     // The cover over everything while the title gets ready, with its busy indicator.

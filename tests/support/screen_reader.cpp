@@ -42,6 +42,8 @@ std::vector<SeenButton> VisibleButtons(Engine::World& world) {
     for (Engine::Button* button : world.FindObjectsOfType<Engine::Button>()) {
         if (!button->IsInteractable()) continue;
         const auto* rect = button->object().GetComponent<Engine::RectTransform>();
+        // Where the layout puts it now, not where the last drawing left it.
+        if (Engine::Canvas* canvas = rect ? rect->canvas() : nullptr) canvas->UpdateLayout();
         Engine::Vec2 corners[4];
         if (!rect || !rect->GetScreenCorners(corners)) continue;
         const Engine::Vec2 centre{(corners[0].x + corners[2].x) / 2.f, (corners[0].y + corners[2].y) / 2.f};

@@ -1,9 +1,11 @@
 #include "foundation/run/login_manager.h"
 
+#include "engine/canvas/focus_navigator.h"
 #include "engine/save/save_store.h"
 #include "foundation/locale_preloader.h"
 #include "foundation/run/player_account_manager.h"
 #include "support/log_capture.h"
+#include "support/screen_reader.h"
 #include "support/title_fixture.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +106,69 @@ TEST(LoginManagerTest, TheLanguageListHasTheFirstLanguageOnceMoreAndFollowsAChan
     EXPECT_EQ(Engine::Localization::SelectedIndex(), 0) << "the extra last entry is the first language";
     EXPECT_EQ(title->languageDropdown->value(), 0);
     EXPECT_EQ(Label(title->startText), "Start");
+}
+
+// The label of the widget the keyboard is on ("" when none).
+std::string Focused(TitleFixture& game) {
+    Engine::Selectable* s = game.world().GetService<Engine::FocusNavigator>().focused();
+    if (!s) return "";
+    if (auto* label = s->object().GetComponentInChildren<Engine::Text>()) return label->text();
+    return s->object().name();
+}
+
+TEST(LoginManagerTest, WithTheLanguageListOpenReturnPicksALanguageAndStartsNothing) {
+    TitleFixture game;
+    game.Start();
+    LoginManager* title = game.title();
+    ASSERT_TRUE(game.StepUntil([&] { return title->buttonsShown(); }));
+    game.Frames(1);
+    EXPECT_EQ(Focused(game), "Start");
+    game.Tap("upArrow");
+    ASSERT_EQ(Focused(game), "English") << "up from Start is the language list";
+    game.Tap("enter");
+    ASSERT_TRUE(title->languageDropdown->IsExpanded());
+    game.Tap("downArrow");
+    game.Tap("enter");
+    game.Frames(30);
+    EXPECT_FALSE(title->languageDropdown->IsExpanded());
+    EXPECT_EQ(Engine::Localization::SelectedIndex(), 1);
+    EXPECT_FALSE(title->sceneLoadStarted()) << "Return went to the list, not to Start";
+    EXPECT_EQ(game.activeScene(), "LoginScene");
+    EXPECT_EQ(Focused(game), title->languageDropdown->captionText()->text()) << "back on the list's button";
+}
+
+TEST(LoginManagerTest, TheQuitRunQuestionCoversTheTitleAndTakesTheKeys) {
+    TitleFixture game;
+    StoreValidRun(game);
+    game.Start();
+    LoginManager* title = game.title();
+    ASSERT_TRUE(game.StepUntil([&] { return title->buttonsShown(); }));
+    game.Frames(1);
+    game.Tap("downArrow");
+    ASSERT_EQ(Focused(game), "Quit run");
+    game.Tap("enter");
+    game.Frames(30);
+    EXPECT_EQ(Focused(game), "No") << "the question is on top and starts on No";
+    EXPECT_FALSE(Testing::FindVisibleButton(game.world(), "Continue")) << "the question covers the title";
+    EXPECT_TRUE(Testing::FindVisibleButton(game.world(), "Yes"));
+    game.Tap("upArrow");
+    EXPECT_EQ(Focused(game), "No") << "the keys stay in the question";
+
+    game.Tap("escape");
+    game.Frames(30);
+    EXPECT_FALSE(title->quitConfirmCanvGr->object().activeSelf()) << "Escape answers No";
+    EXPECT_EQ(Label(title->startText), "Continue");
+    EXPECT_EQ(Focused(game), "Quit run") << "back where the keyboard was";
+
+    game.Tap("enter");
+    game.Frames(30);
+    game.Tap("leftArrow");
+    ASSERT_EQ(Focused(game), "Yes");
+    game.Tap("enter");
+    game.Frames(30);
+    EXPECT_FALSE(title->quitConfirmCanvGr->object().activeSelf());
+    EXPECT_EQ(Label(title->startText), "Start");
+    EXPECT_FALSE(title->sceneLoadStarted());
 }
 
 }  // namespace

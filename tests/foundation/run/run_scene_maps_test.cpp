@@ -3,6 +3,9 @@
 #include "dungeon/room.h"
 #include "dungeon/room_node_type.h"
 #include "enemies/enemy.h"
+#include "engine/canvas/event_system.h"
+#include "engine/canvas/focus_navigator.h"
+#include "engine/canvas/selectable.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/input/input_service.h"
@@ -157,6 +160,50 @@ TEST_F(RunSceneMapsTest, TapsInTheFirstHalfSecondAreIgnoredThenTheEntranceTravel
     EXPECT_EQ(Group().memberCount(), 1);
     EXPECT_TRUE(map.uiElements[0]->activeSelf());
     EXPECT_TRUE(map.minimapUI->activeSelf());
+}
+
+// The map from the keyboard: Escape closes it; once open, the entrance's travel button has the
+// focus and Return travels there.
+TEST_F(RunSceneMapsTest, TheKeyboardClosesTheMapOrTravelsWithTheFocusedRoom) {
+    Cameras::DungeonMap& map = *Cameras::DungeonMap::Instance();
+    Dungeon::Room* entrance = Entrance();
+    ASSERT_NE(entrance, nullptr);
+    std::vector<Dungeon::Room*> changed;
+    Engine::Connections listening;
+    listening += GameStaticEvents::OnRoomChanged.Subscribe([&](Engine::Handle<Dungeon::Room> r) { changed.push_back(r.get()); });
+    Engine::ScriptedInputDevice keyboard(game.world().GetService<Engine::InputService>(), Engine::DeviceKind::Keyboard);
+    auto tap = [&](std::string_view key) {
+        keyboard.Press(key);
+        Frames(1);
+        keyboard.Release(key);
+        Frames(1);
+    };
+
+    GameStaticEvents::InvokeMapToggledEvent();
+    Frames(40);
+    ASSERT_TRUE(map.MapOpened());
+    tap("escape");
+    EXPECT_FALSE(map.MapOpened()) << "Escape closes the map";
+    EXPECT_EQ(GameManager::Instance()->gameState, GameState::PlayingLevel) << "and opens no settings";
+    Frames(static_cast<int>(2.5f / kFrame));
+
+    GameStaticEvents::InvokeMapToggledEvent();
+    Frames(40);
+    Engine::Selectable* focused = game.world().GetService<Engine::FocusNavigator>().focused();
+    ASSERT_NE(focused, nullptr) << "a travel button has the focus";
+    const Engine::Vec2 entranceOnScreen = map.dungeonMapCamera->WorldToScreenPoint(Centre(*entrance).xy());
+    const auto hits = game.world().GetService<Engine::EventSystem>().RaycastAll(entranceOnScreen);
+    ASSERT_FALSE(hits.empty());
+    bool over = false;
+    for (const Engine::Object* o = hits.front().object; o; o = o->parent()) over = over || o == &focused->object();
+    EXPECT_TRUE(over) << "its button sits over the entrance";
+    tap("enter");
+    EXPECT_TRUE(map.Teleporting());
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0], entrance);
+    Frames(static_cast<int>(2.5f / kFrame));
+    EXPECT_FALSE(map.MapOpened());
+    EXPECT_FALSE(character->playerController->IsPlayerInputDisabled());
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include "combat/character_events.h"
 #include "combat/entity_stats.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/event_system.h"
+#include "engine/canvas/focus_navigator.h"
+#include "engine/canvas/text.h"
+#include "engine/input/scripted_input_device.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "foundation/game_static_events.h"
@@ -15,6 +19,7 @@
 #include "player/character.h"
 #include "player/character_skill_manager.h"
 #include "support/run_fixture.h"
+#include "support/screen_reader.h"
 #include "ui/skill_upgrade_display.h"
 #include "ui/skill_upgrader_ui.h"
 
@@ -70,6 +75,66 @@ TEST(SkillUpgradeWindowTest, ALevelUpLightsThePlusAndAChosenCardChangesTheSkill)
     game.Seconds(1.f);
     EXPECT_FALSE(window->isOpen());
     EXPECT_FALSE(plus->lit());
+}
+
+// The window worked from the keyboard: the cards say what they raise, the arrows move between
+// them, Return takes one, and Escape closes the window without a choice.
+TEST(SkillUpgradeWindowTest, TheCardsSayWhatTheyRaiseAndTheKeyboardChoosesOrCloses) {
+    Testing::RunFixture game(3, true);
+    game.EnterTitle();
+    game.EnterRun(0);
+    Engine::ScriptedInputDevice keys(game.world().GetService<Engine::InputService>(), Engine::DeviceKind::Keyboard);
+    Engine::EventSystem& pointer = game.world().GetService<Engine::EventSystem>();  // as the window has
+    auto tap = [&](std::string_view key) {
+        keys.Press(key);
+        game.Frames(1);
+        keys.Release(key);
+        game.Frames(1);
+    };
+    Player::Character* character = game.run().GetCharacter();
+    ASSERT_NE(character, nullptr);
+    Player::CharacterSkillManager& book = *character->skillManager;
+    auto* window = Find<SkillUpgraderUI>(game.world(), "SkillUpgrader");
+    ASSERT_NE(window, nullptr);
+    auto* plus = Find<SkillPointButton>(game.world(), "SkillPointA");
+    ASSERT_NE(plus, nullptr);
+    // The first slot's "+", clicked where it is drawn.
+    auto clickPlus = [&] {
+        for (const Testing::SeenButton& seen : Testing::VisibleButtons(game.world()))
+            if (&seen.button->object() == plus->face.get()) {
+                pointer.Click(seen.centre);
+                game.Frames(1);
+                return true;
+            }
+        return false;
+    };
+    character->characterEvents->InvokeLevelUpEvent();
+    game.Frames(1);
+    ASSERT_TRUE(clickPlus());
+    game.Seconds(0.6f);
+    ASSERT_TRUE(window->isOpen());
+    for (auto& card : window->skillUpgradeDisplays) {
+        if (!card || !card->object().activeSelf() || !card->upgradeDescriptionText->object().activeSelf()) continue;
+        const std::string line = card->upgradeDescriptionText->text();
+        EXPECT_NE(line, card->upgradeName->text()) << "the line under the name says what the card raises";
+        EXPECT_FALSE(line.empty());
+    }
+    auto* focused = game.world().GetService<Engine::FocusNavigator>().focused();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused, window->skillUpgradeDisplays[0]->upgradeButton.get()) << "the first card has the focus";
+
+    tap("escape");
+    EXPECT_FALSE(window->isOpen()) << "Escape is the close button";
+    EXPECT_EQ(book.GetSkillUpgradeLevel(SkillAction::A), 1);
+
+    ASSERT_TRUE(clickPlus());
+    game.Seconds(0.6f);
+    tap("rightArrow");
+    EXPECT_EQ(game.world().GetService<Engine::FocusNavigator>().focused(), window->skillUpgradeDisplays[1]->upgradeButton.get());
+    tap("enter");
+    EXPECT_EQ(book.GetSkillUpgradeLevel(SkillAction::A), 2) << "Return took the second card";
+    game.Seconds(1.f);
+    EXPECT_FALSE(window->isOpen());
 }
 
 TEST(SkillUpgradeWindowTest, WithUpgradePauseTheRunWaitsWhileTheWindowFadesInAndOut) {
