@@ -37,8 +37,8 @@ std::string LabelOf(const Engine::Object& o) {
 
 std::vector<SeenButton> VisibleButtons(Engine::World& world) {
     std::vector<SeenButton> seen;
-    const auto* events = world.FindService<Engine::EventSystem>();
-    if (!events) return seen;
+    // The pointer's service, as the game's window has it.
+    const auto* events = &world.GetService<Engine::EventSystem>();
     for (Engine::Button* button : world.FindObjectsOfType<Engine::Button>()) {
         if (!button->IsInteractable()) continue;
         const auto* rect = button->object().GetComponent<Engine::RectTransform>();
