@@ -1073,6 +1073,8 @@ void ScriptedPlayer::WatchProgress() {
     }
     if (Player::Character* c = run ? run->GetCharacter() : nullptr) {
         const Engine::Vec3 p = c->object().position();
+        if (c->health && c->health->IsDead())
+            out << (reviveAsked_ ? "; the player is down and its \"Revive\" press took nothing up" : "; the player is down and no \"Revive\" is shown");
         out << "; player at " << p.x << "," << p.y << " (" << pathDistance_ << " to go)";
         out << " goal " << nav_->goalX << "," << nav_->goalY << (nav_->Walkable(nav_->goalX, nav_->goalY) ? "" : " off the floor")
             << (std::isfinite(nav_->Distance(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)))) ? "" : ", player off the field");

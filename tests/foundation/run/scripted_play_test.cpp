@@ -8,10 +8,13 @@
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
 #include "foundation/run/game_manager.h"
+#include "combat/health.h"
+#include "foundation/damage_result.h"
 #include "player/character.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
 #include "support/scripted_player.h"
+#include "support/screen_reader.h"
 #include "support/shipped_game.h"
 #include "support/temp_folder.h"
 
@@ -244,6 +247,38 @@ TEST(ScriptedPlayTest, AFloorWhosePortalsNeverOpenIsReportedAsStuck) {
     EXPECT_FALSE(player.PlayUntil([] { return false; }, 200.f));
     ASSERT_TRUE(player.stuck());
     EXPECT_NE(player.stuckReport().find("nothing moved on for 30 s: floor 1"), std::string::npos) << player.stuckReport();
+}
+
+// A fall with revives left: the player presses the window's "Revive" once it shows and plays on.
+// While the window shows no such button, nothing a person can press leads on, and it says so.
+TEST(ScriptedPlayTest, AFallIsTakenUpThroughReviveOrReportedAsStuck) {
+    Seed(3);
+    ShippedGame game;
+    ASSERT_TRUE(game.EnterTitle());
+    game.LoadRun("Warrior");
+    FloorStarts starts;
+    ScriptedPlayer player(game.world());
+    ASSERT_TRUE(player.PlayUntil([&] { return Playing(0, starts, 1); }, 60.f));
+    GameManager& run = *GameManager::Instance();
+    const int revives = run.GetRevivesLeft();
+    ASSERT_GT(revives, 0);
+    Player::Character& c = *run.GetCharacter();
+    c.health->TakeDamage(Combat::DamageResult({}, {}, 1000000, Combat::DamageType::Magical, false, false, false));
+    ASSERT_TRUE(c.health->IsDead());
+    bool shown = false;
+    player.PlayUntil([&] {
+        shown = shown || Testing::FindVisibleButton(game.world(), "Revive").has_value();
+        return shown && !c.health->IsDead() && c.playerController->inputEnabled();
+    }, 60.f);
+    if (shown) {
+        EXPECT_FALSE(player.stuck()) << player.stuckReport();
+        EXPECT_FALSE(c.health->IsDead()) << "taken up again";
+        EXPECT_EQ(run.GetRevivesLeft(), revives - 1);
+        EXPECT_GT(Clicks(player.inputs()), 0) << "by a click on the button";
+    } else {
+        ASSERT_TRUE(player.stuck());
+        EXPECT_NE(player.stuckReport().find("the player is down and no \"Revive\" is shown"), std::string::npos) << player.stuckReport();
+    }
 }
 
 // The run is saved when the second floor's advance begins; a game closed there and continued
