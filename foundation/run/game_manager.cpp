@@ -202,7 +202,7 @@ void GameManager::Tick() {
             break;
         }
         case GameState::LevelCompleted:
-            if (!inLevelCompletedState) levelCompleted_ = Engine::Routines::Start(*this, LevelCompleted());
+            if (!inLevelCompletedState) Engine::Routines::Start(*this, LevelCompleted());
             break;
         case GameState::RewardRetrace:
             if (!inRewardRetraceState) {
@@ -411,8 +411,6 @@ void GameManager::StartAdvanceFloor(bool isBiomeChanging) {
 
 Engine::Routine GameManager::AdvanceFloor(bool isBiomeChanging) {
     advancing_ = true;
-    // A step into the portal while the floor's message fades away: both fades on one layer.
-    if (levelCompleted_.alive()) co_await levelCompleted_;
     advanceFading_ = true;
     DisableCharacterControls();
     co_await Fade(0.f, 1.f, 1.f, Color::Black());

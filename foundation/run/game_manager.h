@@ -234,7 +234,6 @@ private:
     // The current floor's boss room has been opened.
     bool bossStageOpened_ = false;
     Engine::ObjectHandle reviveEffect_;
-    Engine::RoutineHandle levelCompleted_;
 };
 
 }  // namespace Duskreach::Foundation
