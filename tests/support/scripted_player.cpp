@@ -458,7 +458,7 @@ void ScriptedPlayer::Decide() {
             Stick("leftStick", out->first, out->second);
             return;
         }
-    if (std::optional<Engine::Vec3> portal = OpenPortal()) {
+    if (std::optional<SeenPortal> portal = ShownPortal()) {
         TakePortal(*portal);
     } else if (std::optional<std::pair<int, int>> goal = NextRoomCell()) {
         WalkTo(goal->first + 0.5f, goal->second + 0.5f);
@@ -542,35 +542,44 @@ bool ScriptedPlayer::SpendPoints() {
     return false;
 }
 
-std::optional<Engine::Vec3> ScriptedPlayer::OpenPortal() const {
+std::optional<ScriptedPlayer::SeenPortal> ScriptedPlayer::ShownPortal() const {
     GameManager* run = GameManager::Instance();
     Player::Character* c = run ? run->GetCharacter() : nullptr;
     if (!c) return std::nullopt;
     const Engine::Vec3 at = c->object().position();
-    std::optional<Engine::Vec3> best;
+    std::optional<SeenPortal> best;
     float bestGap = std::numeric_limits<float>::infinity();
     for (const Dungeon::AdvanceFloorPortal* p : world_->FindObjectsOfType<Dungeon::AdvanceFloorPortal>()) {
-        // Drawn, and grown to its full width.
         if (!p->object().activeInHierarchy() || !p->shown()) continue;
-        if (p->object().lossyScale().x < Dungeon::AdvanceFloorPortal::kOpenScaleX * 0.99f) continue;
+        // Grown to its full width.
+        const bool open = p->object().lossyScale().x >= Dungeon::AdvanceFloorPortal::kOpenScaleX * 0.99f;
         const Engine::Vec3 q = p->object().position();
         const float gap = std::hypot(q.x - at.x, q.y - at.y);
-        if (gap < bestGap) bestGap = gap, best = q;
+        if (best && (best->open && !open)) continue;
+        if (best && best->open == open && gap >= bestGap) continue;
+        best = SeenPortal{q, open};
+        bestGap = gap;
     }
     return best;
 }
 
-// Into the portal's middle. A portal that opened around the player takes it only on a fresh step
-// in: standing on it a second without going anywhere, it steps off and comes back.
-void ScriptedPlayer::TakePortal(Engine::Vec3 portal) {
+// A portal still opening is waited for where the player stands; an open one is walked into. One
+// that opened around the player takes it only on a fresh step in: standing on it a second
+// without going anywhere, the player steps off and comes back.
+void ScriptedPlayer::TakePortal(const SeenPortal& portal) {
     const Engine::Vec3 at = GameManager::Instance()->GetCharacter()->object().position();
+    if (!portal.open) {
+        portalFrames_ = 0;
+        StandStill();
+        return;
+    }
     if (frame_ < portalStepOffUntil_) {
         Move(portalStepOff_.first, portalStepOff_.second);
         return;
     }
-    if (std::hypot(portal.x - at.x, portal.y - at.y) > 0.6f) {
+    if (std::hypot(portal.at.x - at.x, portal.at.y - at.y) > 0.6f) {
         portalFrames_ = 0;
-        WalkTo(portal.x, portal.y);
+        WalkTo(portal.at.x, portal.at.y);
         return;
     }
     StandStill();

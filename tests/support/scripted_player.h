@@ -126,9 +126,14 @@ private:
     void Click(Engine::Vec2 at);
     // Spends a point through the "+" and the upgrade window; true while that is under way.
     bool SpendPoints();
-    // The centre of the nearest floor portal drawn fully open; none while none is.
-    std::optional<Engine::Vec3> OpenPortal() const;
-    void TakePortal(Engine::Vec3 portal);
+    // A floor portal drawn on the floor: the nearest fully open one, else the nearest one still
+    // opening; none while none is drawn.
+    struct SeenPortal {
+        Engine::Vec3 at;
+        bool open = false;
+    };
+    std::optional<SeenPortal> ShownPortal() const;
+    void TakePortal(const SeenPortal& portal);
     bool FollowPath(int targetX, int targetY);
     std::optional<std::pair<int, int>> NextRoomCell();
     bool LineFree(float x0, float y0, float x1, float y1) const;
