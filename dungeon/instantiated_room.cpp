@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "dungeon/advance_floor_portal.h"
 #include "dungeon/door.h"
 #include "dungeon/room.h"
 #include "dungeon/room_materials.h"
 #include "dungeon/room_prefab.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
@@ -66,6 +68,7 @@ void InstantiatedRoom::Initialise(const RoomPrefab& prefab) {
     BuildPenaltyGrid();
     BuildWalls();
     AddDoors();
+    AddPortals();
     for (std::string_view hidden : {"collisionTilemap", "waterTilemap"})
         if (Engine::TileLayer* map = Tilemap(hidden)) map->SetEnabled(false);
 }
@@ -185,6 +188,31 @@ void InstantiatedRoom::AddDoors() {
         }
     }
     if (boss && !(run && run->debugMode)) LockRoom();
+}
+
+void InstantiatedRoom::AddPortals() {
+    const Room* record = room.get();
+    if (!record || !record->roomNodeType || !record->roomNodeType->isBossRoom) return;
+    const RoomPenaltyGrid& cells = aStarRoomMovementPenalty;
+    if (cells.width() == 0 || cells.height() == 0) return;
+    // Side by side across the middle, each on open floor a portal's size around, apart enough
+    // to tell them from each other.
+    constexpr float kSpread = 2.5f, kApart = 4.f;
+    constexpr int kClearance = 2;
+    const Engine::Vec3 middle = cells.IndexToWorld(cells.width() / 2, cells.height() / 2);
+    std::vector<Engine::Vec3> placed;
+    for (const bool biomeChanging : {false, true}) {
+        const Engine::Vec3 wanted{middle.x + (biomeChanging ? kSpread : -kSpread), middle.y, 0.f};
+        const std::optional<CellXY> spot = cells.NearestOpenIndex(wanted, kClearance, placed, kApart);
+        if (!spot) {
+            Engine::Log::Error("Boss room {} has no open floor for its {} portal.", record->id, biomeChanging ? "biome" : "floor");
+            continue;
+        }
+        const Engine::Vec3 at = cells.IndexToWorld(spot->x, spot->y);
+        placed.push_back(at);
+        const Engine::Vec3 origin = cells.origin();
+        CreateAdvanceFloorPortal(object(), {at.x - origin.x, at.y - origin.y, 0.f}, {.isBiomeChangingPortal = biomeChanging});
+    }
 }
 
 std::vector<Door*> InstantiatedRoom::Doors() const { return object().GetComponentsInChildren<Door>(true); }

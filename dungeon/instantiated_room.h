@@ -71,6 +71,7 @@ private:
     void BuildPenaltyGrid();
     void AddDoors();
     void BuildWalls();
+    void AddPortals();
     void UnlockNow();
 
     std::array<Engine::Handle<Engine::TileLayer>, 10> tilemaps_;

@@ -24,6 +24,30 @@ std::optional<CellXY> RoomPenaltyGrid::WorldToIndex(Engine::Vec3 world) const {
     return CellXY{i, j};
 }
 
+std::optional<CellXY> RoomPenaltyGrid::NearestOpenIndex(Engine::Vec3 world, int clearance, const std::vector<Engine::Vec3>& avoid,
+                                                        float apart) const {
+    auto open = [&](int i, int j) {
+        for (int dj = -clearance; dj <= clearance; ++dj)
+            for (int di = -clearance; di <= clearance; ++di)
+                if (!IsWalkable(i + di, j + dj)) return false;
+        return true;
+    };
+    std::optional<CellXY> best;
+    float bestGap = 0.f;
+    for (int j = 0; j < height_; ++j)
+        for (int i = 0; i < width_; ++i) {
+            const Engine::Vec3 at = IndexToWorld(i, j);
+            const float gap = std::hypot(at.x - world.x, at.y - world.y);
+            if (best && gap >= bestGap) continue;
+            bool farEnough = true;
+            for (const Engine::Vec3& a : avoid) farEnough = farEnough && std::hypot(at.x - a.x, at.y - a.y) >= apart;
+            if (!farEnough || !open(i, j)) continue;
+            best = CellXY{i, j};
+            bestGap = gap;
+        }
+    return best;
+}
+
 bool SameTileName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)

@@ -38,6 +38,11 @@ public:
     Engine::Vec3 IndexToWorld(int i, int j) const;
     // The entry under a world point; none outside the room.
     std::optional<CellXY> WorldToIndex(Engine::Vec3 world) const;
+    // The entry whose centre is nearest a world point, with every entry within clearance of it
+    // (a square) walkable, and its centre at least apart from each of the avoided points; none
+    // when the room has no such entry.
+    std::optional<CellXY> NearestOpenIndex(Engine::Vec3 world, int clearance, const std::vector<Engine::Vec3>& avoid = {},
+                                           float apart = 0.f) const;
 
 private:
     CellXY lower_;

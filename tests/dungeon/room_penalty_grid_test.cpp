@@ -48,5 +48,36 @@ TEST(RoomPenaltyGridTest, UnwalkableTilesBlockOverPreferredAndEmptyCellsAreOrdin
     EXPECT_TRUE(grid.IsWalkable(3, 0));
 }
 
+// A 15 x 9 room: a wall ring and a 3 x 3 pillar in the middle. The open spot nearest a point
+// keeps its whole square of cells off the walls and off the pillar, and away from what is avoided.
+TEST(RoomPenaltyGridTest, TheNearestOpenSpotKeepsItsSquareOffTheWallsAndApartFromOthers) {
+    std::vector<Cell> preferred;
+    auto wall = [](CellXY c) {
+        const bool ring = c.x == 0 || c.y == 0 || c.x == 14 || c.y == 8;
+        const bool pillar = c.x >= 6 && c.x <= 8 && c.y >= 3 && c.y <= 5;
+        return std::string_view(ring || pillar ? "Wall" : "");
+    };
+    const RoomPenaltyGrid grid = BuildPenaltyGrid({0, 0}, {14, 8}, {}, wall, {}, "", kUnwalkable, preferred);
+    struct Case {
+        const char* what;
+        Engine::Vec3 near;
+        int clearance;
+        std::vector<Engine::Vec3> avoid;
+        float apart;
+        std::optional<CellXY> spot;
+    };
+    const Case cases[] = {
+        {"on the pillar: beside it", {7.5f, 4.5f, 0.f}, 1, {}, 0.f, CellXY{4, 4}},
+        {"an open cell itself", {2.5f, 2.5f, 0.f}, 1, {}, 0.f, CellXY{2, 2}},
+        {"a wall cell: one in from it", {0.5f, 4.5f, 0.f}, 1, {}, 0.f, CellXY{2, 4}},
+        {"apart from one taken", {4.5f, 4.5f, 0.f}, 1, {{4.5f, 4.5f, 0.f}}, 5.f, CellXY{10, 4}},
+        {"no square that large", {3.5f, 4.5f, 0.f}, 3, {}, 0.f, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(grid.NearestOpenIndex(c.near, c.clearance, c.avoid, c.apart), c.spot);
+    }
+}
+
 }  // namespace
 }  // namespace Duskreach::Dungeon

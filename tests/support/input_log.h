@@ -1,7 +1,8 @@
 #pragma once
 // The inputs a scripted player gave, in order: a control set to a value on a frame (the world
-// clock's frame count when it was given), or a command ("@advance", "@upgrade:A:0"). Saved as
-// one line a change, so that a run can be replayed from a file.
+// clock's frame count when it was given), or a pointer click ("click") at a screen point (x, y in
+// pixels from the bottom left). Saved as one line a change, so that a run can be replayed from a
+// file.
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -8,7 +8,7 @@
 #include "dungeon/dungeon_builder.h"
 #include "dungeon/instantiated_room.h"
 #include "dungeon/room.h"
-#include "dungeon/tower_architect.h"
+#include "dungeon/advance_floor_portal.h"
 #include "enemies/boss_ai.h"
 #include "enemies/enemy.h"
 #include "enemies/effects/apply_aoe_healing_effect.h"
@@ -26,16 +26,17 @@
 #include "enemies/enemy_phase.h"
 #include "enemies/states/ai_state_factory.h"
 #include "engine/core/random.h"
+#include "engine/canvas/event_system.h"
 #include "engine/input/input_service.h"
 #include "engine/input/scripted_input_device.h"
 #include "foundation/game_static_events.h"
 #include "foundation/run/game_manager.h"
 #include "foundation/settings.h"
+#include "support/screen_reader.h"
 #include "player/character.h"
 #include "player/character_details_so.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
-#include "ui/revive_menu_ui.h"
 #include "abilities/ability.h"
 #include "abilities/effects/add_combat_event.h"
 #include "foundation/damage_result.h"
@@ -208,6 +209,8 @@ ScriptedPlayer::ScriptedPlayer(Engine::World& world, ScriptedPlayerDef def)
     Engine::InputService& input = world.GetService<Engine::InputService>();
     pad_ = std::make_unique<Engine::ScriptedInputDevice>(input, Engine::DeviceKind::Gamepad, "ScriptedPad");
     keys_ = std::make_unique<Engine::ScriptedInputDevice>(input, Engine::DeviceKind::Keyboard, "ScriptedKeys");
+    // The pointer, as the game's window has it: a replay runs with the same services.
+    world.GetService<Engine::EventSystem>();
     listening_ += GameStaticEvents::OnRoomChanged.Subscribe([this](Engine::Handle<Dungeon::Room> room) {
         if (room && room->id != lastRoom_) {
             lastRoom_ = room->id;
@@ -228,9 +231,6 @@ ScriptedPlayer::ScriptedPlayer(Engine::World& world, ScriptedPlayerDef def)
             if (inBossRoom_) ++bossRoomKills_;
             if (enemy && enemy->object().GetComponent<Enemies::BossAI>()) ++bossesKilled_;
         });
-    listening_ += GameStaticEvents::OnRewardsSelected.Subscribe([this](const std::vector<const Dungeon::ArchitectRewardSO*>& rewards) {
-        if (!rewards.empty()) offeredReward_ = rewards.front();
-    });
 }
 
 ScriptedPlayer::~ScriptedPlayer() = default;
@@ -299,39 +299,17 @@ void ScriptedPlayer::Button(const char* control, bool down) {
     if (down) give();
 }
 
-void ScriptedPlayer::Command(const std::string& name) {
-    log_.entries.push_back({frame_, name, 0.f, 0.f});
-    GameManager* run = GameManager::Instance();
-    Player::Character* character = run ? run->GetCharacter() : nullptr;
-    if (name == "@advance") {
-        if (Dungeon::TowerArchitect* architect = Dungeon::TowerArchitect::Instance()) architect->AdvanceFloor();
-    } else if (name.rfind("@upgrade:", 0) == 0 && character && character->skillManager) {
-        // "@upgrade:<slot>:<card>"
-        const int slot = name[9] - 'A';
-        const auto card = static_cast<std::uint8_t>(std::atoi(name.c_str() + 11));
-        Player::CharacterSkillManager& book = *character->skillManager;
-        const auto action = static_cast<Player::SkillAction>(slot);
-        if (book.IsSkillModifiable(action)) {
-            const auto& offer = book.SelectedModifications(action);
-            if (card < offer.size()) book.CharacterEvents_OnSkillModificationSelected(action, offer[card], card);
-        } else {
-            const auto offer = book.SelectedUpgrades(action);
-            if (card < offer.size()) book.CharacterEvents_OnSkillUpgradeSelected(action, offer[card], card);
-        }
-    } else if (name == "@revive" && run && run->reviveMenu) {
-        run->reviveMenu->ReviveButton();
-    } else if (name == "@reward" && offeredReward_) {
-        GameStaticEvents::InvokeRewardPickedEvent(offeredReward_, 0);
-        offeredReward_ = nullptr;
-    }
+void ScriptedPlayer::Click(Engine::Vec2 at) {
+    log_.entries.push_back({frame_, "click", at.x, at.y});
+    world_->GetService<Engine::EventSystem>().Click(at);
 }
 
 void ScriptedPlayer::Replay() {
     const std::vector<InputLogEntry>& entries = def_.replay->entries;
     for (; replayAt_ < entries.size() && entries[replayAt_].frame <= frame_; ++replayAt_) {
         const InputLogEntry& e = entries[replayAt_];
-        if (e.control.front() == '@') {
-            Command(e.control);
+        if (e.control == "click") {
+            Click({e.x, e.y});
         } else if (e.control.find("Stick") != std::string::npos) {
             Stick(e.control.c_str(), e.x, e.y);
         } else {
@@ -434,35 +412,32 @@ void ScriptedPlayer::Decide() {
         nav_->Build(*builder);
         nav_->bossOpen = bossOpen;
     }
-    if (offeredReward_) Command("@reward");
-
-    if (run->gameState == GameState::LevelCompleted) {
-        StandStill();
-        Button("buttonSouth", false);
-        if (run->inLevelCompletedState && !run->MessageOn() && advanceFloor_ != run->currentDungeonFloor) {
-            advanceFloor_ = run->currentDungeonFloor;
-            Command("@advance");
-        }
-        return;
-    }
-    // Down: take the revive the run offers, once it has had a moment to offer it.
+    // Down: take the revive the window offers, once it has had a moment to show it. Without a
+    // "Revive" to press nothing moves on, and the progress watch reports it.
     if (c->health && c->health->IsDead()) {
         StandStill();
         Button("buttonSouth", false);
+        Button("leftTrigger", false);
         deadSeconds_ += kFrame;
-        if (deadSeconds_ > 2.f && !reviveAsked_ && run->reviveMenu && run->reviveMenu->isOpen()) {
-            reviveAsked_ = true;
-            Command("@revive");
-        }
+        if (deadSeconds_ > 2.f && !reviveAsked_)
+            if (std::optional<SeenButton> revive = FindVisibleButton(*world_, "Revive")) {
+                reviveAsked_ = true;
+                Click(revive->centre);
+            }
         return;
     }
     deadSeconds_ = 0.f;
     reviveAsked_ = false;
+    // A window it opened is seen through first (it may hold the controls while it is up).
+    if (upgrade_ != Upgrade::Idle && SpendPoints()) {
+        StandStill();
+        Button("buttonSouth", false);
+        return;
+    }
     if (!floorStarted_ || !c->playerController->inputEnabled() || run->MessageOn()) {
         StandStill();
         return;
     }
-    SpendPoints();
     SeeThreats();
 
     const std::vector<Enemies::Enemy*> enemies = LiveEnemies();
@@ -472,33 +447,148 @@ void ScriptedPlayer::Decide() {
     }
     Button("buttonSouth", false);
     Button("leftTrigger", false);
+    // Between fights, like a person, it spends its points; it stands while the window is up.
+    if (SpendPoints()) {
+        StandStill();
+        return;
+    }
     // A pool left burning on the way: out of it first.
     if (const Engine::Vec3 at = c->object().position(); Threatened(at.x, at.y, kThreatMargin))
         if (std::optional<std::pair<float, float>> out = Escape(at, at.x, at.y, 0.f)) {
             Stick("leftStick", out->first, out->second);
             return;
         }
-    if (std::optional<std::pair<int, int>> goal = NextRoomCell()) {
+    if (std::optional<SeenPortal> portal = ShownPortal()) {
+        TakePortal(*portal);
+    } else if (std::optional<std::pair<int, int>> goal = NextRoomCell()) {
         WalkTo(goal->first + 0.5f, goal->second + 0.5f);
     } else {
         StandStill();
     }
 }
 
-void ScriptedPlayer::SpendPoints() {
+namespace {
+
+bool Near(Engine::Vec2 a, Engine::Vec2 b) { return std::fabs(a.x - b.x) < 1.f && std::fabs(a.y - b.y) < 1.f; }
+
+}  // namespace
+
+// A "+" lights over a skill while there are points to spend; its press opens the upgrade window
+// on that skill's offer, whose cards become pressable a moment later. One card is taken, the
+// leftmost; a window that shows none is shut on its "X". A "+" that opens nothing (the skill is
+// at its limit) is left alone for a while.
+bool ScriptedPlayer::SpendPoints() {
+    constexpr std::int64_t kCardsWait = 120, kCloseWait = 150, kRefusedFor = 60 * 30, kLookEvery = 15;
+    switch (upgrade_) {
+        case Upgrade::Idle: {
+            if (frame_ - upgradeLookedAt_ < kLookEvery) return false;
+            upgradeLookedAt_ = frame_;
+            std::erase_if(upgradeRefused_, [&](const auto& r) { return r.second <= frame_; });
+            const std::vector<SeenButton> seen = VisibleButtons(*world_);
+            const SeenButton* plus = nullptr;
+            for (const SeenButton& b : seen) {
+                if (b.label != "+") continue;
+                if (std::any_of(upgradeRefused_.begin(), upgradeRefused_.end(), [&](const auto& r) { return Near(r.first, b.centre); })) continue;
+                if (!plus || b.centre.x < plus->centre.x) plus = &b;
+            }
+            if (!plus) return false;
+            upgradeBefore_.clear();
+            for (const SeenButton& b : seen) upgradeBefore_.push_back(b.centre);
+            upgradePlus_ = plus->centre;
+            Click(upgradePlus_);
+            upgrade_ = Upgrade::Opening;
+            upgradeSince_ = frame_;
+            return true;
+        }
+        case Upgrade::Opening: {
+            const SeenButton* card = nullptr;
+            const SeenButton* close = nullptr;
+            const std::vector<SeenButton> seen = VisibleButtons(*world_);
+            for (const SeenButton& b : seen) {
+                if (std::any_of(upgradeBefore_.begin(), upgradeBefore_.end(), [&](Engine::Vec2 p) { return Near(p, b.centre); })) continue;
+                if (b.label == "X") {
+                    close = &b;
+                } else if (!card || b.centre.x < card->centre.x) {
+                    card = &b;
+                }
+            }
+            if (card) {
+                Click(card->centre);
+                ++pointsSpent_;
+                upgrade_ = Upgrade::Closing;
+                upgradeSince_ = frame_;
+                return true;
+            }
+            if (frame_ - upgradeSince_ < kCardsWait) return true;
+            // Nothing to choose: shut what opened, and leave this "+" for a while.
+            if (close) Click(close->centre);
+            upgradeRefused_.push_back({upgradePlus_, frame_ + kRefusedFor});
+            upgrade_ = close ? Upgrade::Closing : Upgrade::Idle;
+            upgradeSince_ = frame_;
+            return true;
+        }
+        case Upgrade::Closing: {
+            // Until the window is gone: nothing shown that was not there before the "+".
+            const std::vector<SeenButton> seen = VisibleButtons(*world_);
+            const bool windowUp = std::any_of(seen.begin(), seen.end(), [&](const SeenButton& b) {
+                return b.label != "+" && std::none_of(upgradeBefore_.begin(), upgradeBefore_.end(), [&](Engine::Vec2 p) { return Near(p, b.centre); });
+            });
+            if (windowUp && frame_ - upgradeSince_ < kCloseWait) return true;
+            upgrade_ = Upgrade::Idle;
+            upgradeLookedAt_ = frame_;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<ScriptedPlayer::SeenPortal> ScriptedPlayer::ShownPortal() const {
     GameManager* run = GameManager::Instance();
-    Player::Character* c = run->GetCharacter();
-    Player::CharacterSkillManager* book = c->skillManager.get();
-    if (!book || book->GetAvailableSkillUpgrades() <= 0) return;
-    for (int slot = 0; slot < 4; ++slot) {
-        const auto action = static_cast<Player::SkillAction>(slot);
-        if (!book->HasSkill(action) || !book->CanUpgradeSkill(action)) continue;
-        const bool offered = book->IsSkillModifiable(action) ? !book->SelectedModifications(action).empty()
-                                                             : !book->SelectedUpgrades(action).empty();
-        if (!offered) continue;
-        const int before = book->GetAvailableSkillUpgrades();
-        Command("@upgrade:" + std::string(1, static_cast<char>('A' + slot)) + ":0");
-        if (book->GetAvailableSkillUpgrades() < before) ++pointsSpent_;
+    Player::Character* c = run ? run->GetCharacter() : nullptr;
+    if (!c) return std::nullopt;
+    const Engine::Vec3 at = c->object().position();
+    std::optional<SeenPortal> best;
+    float bestGap = std::numeric_limits<float>::infinity();
+    for (const Dungeon::AdvanceFloorPortal* p : world_->FindObjectsOfType<Dungeon::AdvanceFloorPortal>()) {
+        if (!p->object().activeInHierarchy() || !p->shown()) continue;
+        // Grown to its full width.
+        const bool open = p->object().lossyScale().x >= Dungeon::AdvanceFloorPortal::kOpenScaleX * 0.99f;
+        const Engine::Vec3 q = p->object().position();
+        const float gap = std::hypot(q.x - at.x, q.y - at.y);
+        if (best && (best->open && !open)) continue;
+        if (best && best->open == open && gap >= bestGap) continue;
+        best = SeenPortal{q, open};
+        bestGap = gap;
+    }
+    return best;
+}
+
+// A portal still opening is waited for where the player stands; an open one is walked into. One
+// that opened around the player takes it only on a fresh step in: standing on it a second
+// without going anywhere, the player steps off and comes back.
+void ScriptedPlayer::TakePortal(const SeenPortal& portal) {
+    const Engine::Vec3 at = GameManager::Instance()->GetCharacter()->object().position();
+    if (!portal.open) {
+        portalFrames_ = 0;
+        StandStill();
+        return;
+    }
+    if (frame_ < portalStepOffUntil_) {
+        Move(portalStepOff_.first, portalStepOff_.second);
+        return;
+    }
+    if (std::hypot(portal.at.x - at.x, portal.at.y - at.y) > 0.6f) {
+        portalFrames_ = 0;
+        WalkTo(portal.at.x, portal.at.y);
+        return;
+    }
+    StandStill();
+    if (++portalFrames_ < 60) return;
+    portalFrames_ = 0;
+    for (const auto& [dx, dy] : {std::pair{0.f, -1.f}, {1.f, 0.f}, {-1.f, 0.f}, {0.f, 1.f}}) {
+        if (!nav_->Walkable(static_cast<int>(std::floor(at.x + dx * 2.5f)), static_cast<int>(std::floor(at.y + dy * 2.5f)))) continue;
+        portalStepOff_ = {dx, dy};
+        portalStepOffUntil_ = frame_ + 40;
         return;
     }
 }
@@ -963,7 +1053,8 @@ void ScriptedPlayer::WatchProgress() {
     int hp = 0;
     for (Enemies::Enemy* e : enemies) hp += e->health->GetCurrentHp();
     sig.Add(hp);
-    if (run && (run->gameState == GameState::LevelCompleted || run->MessageOn())) sig.Add(frame_);
+    // A message on screen is the game's own wait.
+    if (run && run->MessageOn()) sig.Add(frame_);
     bool moved = false;
     if (pathDistance_ + 1.f < bestDistance_) {
         bestDistance_ = pathDistance_;
@@ -991,6 +1082,8 @@ void ScriptedPlayer::WatchProgress() {
     }
     if (Player::Character* c = run ? run->GetCharacter() : nullptr) {
         const Engine::Vec3 p = c->object().position();
+        if (c->health && c->health->IsDead())
+            out << (reviveAsked_ ? "; the player is down and its \"Revive\" press took nothing up" : "; the player is down and no \"Revive\" is shown");
         out << "; player at " << p.x << "," << p.y << " (" << pathDistance_ << " to go)";
         out << " goal " << nav_->goalX << "," << nav_->goalY << (nav_->Walkable(nav_->goalX, nav_->goalY) ? "" : " off the floor")
             << (std::isfinite(nav_->Distance(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)))) ? "" : ", player off the field");

@@ -4,20 +4,28 @@
 // the floor's walkable cells to the next room it has not cleared, fights the room's enemies
 // (attack in reach, dodge a strike being wound up, cast the skills that are ready), spends its
 // skill points, walks over what the floor drops, opens the boss room once it may and takes the
-// way on when the floor is done. Like a person it watches what is coming: telegraphs on the
+// way on when the floor is done.
+//
+// It reads only what a person sees: the room tiles, the enemies and threats drawn on them, the
+// floor portals and the buttons and texts of the interface. It changes nothing itself: it walks
+// into the open portal, spends a skill point on the "+" over a skill and a card of the window
+// that opens, and takes a revive on the window's "Revive", each a click of the pointer on what
+// is shown. Like a person it watches what is coming: telegraphs on the
 // ground, hostile pools, blows being wound up and charging bodies; it walks out of them, or
 // dashes when a blow lands too soon to walk, and waits outside rather than stepping back in.
 //
 // DUSKREACH_PLAY_TRACE=1 prints what it sees every half second (2: every frame) and the map it
 // read when stuck; DUSKREACH_PLAY_DAMAGE=1 prints every hit it takes and from what.
 //
-// Every input it gives is written to an input log that can be saved and replayed: a replaying
-// player gives the logged inputs on their frames and decides nothing itself.
+// Every input it gives, pad, keys and pointer clicks, is written to an input log that can be
+// saved and replayed: a replaying player gives the logged inputs on their frames and decides
+// nothing itself.
 //
 // It reports itself stuck when nothing has moved on for stuckSeconds of game time: no enemy hurt
 // or gone, no room entered or cleared, no floor or run state changed and no step closer to where
-// it is going.
+// it is going. A floor whose portal never opens, or a fall with no "Revive" to press, ends so.
 #include "engine/core/connection.h"
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "support/input_log.h"
 
@@ -29,9 +37,6 @@
 
 namespace Duskreach::Engine {
 class ScriptedInputDevice;
-}
-namespace Duskreach::Dungeon {
-class ArchitectRewardSO;
 }
 namespace Duskreach::Enemies {
 class Enemy;
@@ -117,8 +122,18 @@ private:
     static constexpr float kThreatMargin = 0.45f;
     void Stick(const char* control, float x, float y);
     void Button(const char* control, bool down);
-    void Command(const std::string& name);
-    void SpendPoints();
+    // A press and release of the pointer at a screen point, logged as "click".
+    void Click(Engine::Vec2 at);
+    // Spends a point through the "+" and the upgrade window; true while that is under way.
+    bool SpendPoints();
+    // A floor portal drawn on the floor: the nearest fully open one, else the nearest one still
+    // opening; none while none is drawn.
+    struct SeenPortal {
+        Engine::Vec3 at;
+        bool open = false;
+    };
+    std::optional<SeenPortal> ShownPortal() const;
+    void TakePortal(const SeenPortal& portal);
     bool FollowPath(int targetX, int targetY);
     std::optional<std::pair<int, int>> NextRoomCell();
     bool LineFree(float x0, float y0, float x1, float y1) const;
@@ -168,11 +183,22 @@ private:
     // An aim held through the cast instead of the way to the target (a spot skill's reach).
     std::optional<std::pair<float, float>> castAim_;
     float pathDistance_ = 1e9f;
-    const Dungeon::ArchitectRewardSO* offeredReward_ = nullptr;
     bool reviveAsked_ = false;
     bool floorStarted_ = false;
     float deadSeconds_ = 0.f;
-    int advanceFloor_ = -1;
+    // The skill point under way: the "+" pressed, then a card of the window that opened.
+    enum class Upgrade { Idle, Opening, Closing };
+    Upgrade upgrade_ = Upgrade::Idle;
+    std::int64_t upgradeSince_ = 0, upgradeLookedAt_ = -1000;
+    Engine::Vec2 upgradePlus_{};
+    // Buttons shown before the "+" was pressed: what appears after it is the window's.
+    std::vector<Engine::Vec2> upgradeBefore_;
+    // "+" that opened nothing (a skill at its limit), and the frame they may be tried again.
+    std::vector<std::pair<Engine::Vec2, std::int64_t>> upgradeRefused_;
+    // Frames stood on the portal without it taking the player, and a step off it.
+    int portalFrames_ = 0;
+    std::int64_t portalStepOffUntil_ = -1;
+    std::pair<float, float> portalStepOff_{};
 
     // Progress watch.
     std::uint64_t lastSignature_ = 0;

@@ -1,3 +1,4 @@
+#include "dungeon/advance_floor_portal.h"
 #include "dungeon/dungeon_builder.h"
 #include "dungeon/instantiated_room.h"
 #include "dungeon/room.h"
@@ -7,14 +8,20 @@
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
 #include "foundation/run/game_manager.h"
+#include "combat/health.h"
+#include "foundation/damage_result.h"
 #include "player/character.h"
+#include "player/character_skill_manager.h"
 #include "player/player_controller.h"
 #include "support/scripted_player.h"
+#include "support/screen_reader.h"
 #include "support/shipped_game.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,20 +110,29 @@ struct Played {
     std::uint64_t hash = 0;
     std::string text;
     Testing::InputLog inputs;
+    // Skill points the player spent, and those left in its skill book.
+    int pointsSpent = 0, pointsLeft = 0;
 };
 
-Played Play(std::uint32_t seed, int frames, std::optional<Testing::InputLog> replay = std::nullopt) {
+Played Play(std::uint32_t seed, int frames, std::optional<Testing::InputLog> replay = std::nullopt, int startFloor = 0) {
     Seed(seed);
     ShippedGame game;
     Played out;
     if (!game.EnterTitle()) return out;
-    game.LoadRun("Warrior");
+    game.LoadRun("Warrior", startFloor);
     ScriptedPlayer player(game.world(), {.replay = std::move(replay)});
     for (int i = 0; i < frames; ++i) player.Step();
     out.hash = PlayStateHash(game.world());
     out.text = PlayStateText(game.world());
     out.inputs = player.inputs();
+    out.pointsSpent = player.pointsSpent();
+    if (const Player::Character* c = GameManager::Instance() ? GameManager::Instance()->GetCharacter() : nullptr)
+        out.pointsLeft = c->skillManager->GetAvailableSkillUpgrades();
     return out;
+}
+
+int Clicks(const Testing::InputLog& log) {
+    return static_cast<int>(std::count_if(log.entries.begin(), log.entries.end(), [](const auto& e) { return e.control == "click"; }));
 }
 
 // Twice from one seed: the same world, to the last bit of every position, in fresh worlds.
@@ -142,12 +158,128 @@ TEST(ScriptedPlayTest, ARecordedRunReplaysToTheSameWorld) {
     EXPECT_EQ(replayed.inputs, recorded.inputs) << "the replay gave the recorded inputs";
 }
 
+// A run started on the third floor brings the skipped floors' skill points: the player spends
+// them as a person does, on the "+" over a skill and a card of the window that opens, and a
+// replay of its log gives those clicks again, to the same world.
+TEST(ScriptedPlayTest, SkillPointsGoThroughThePlusAndTheWindowAndTheirClicksReplay) {
+    const Played recorded = Play(5, 1500, std::nullopt, 2);
+    EXPECT_GT(recorded.pointsSpent, 0);
+    EXPECT_EQ(recorded.pointsLeft, 0) << "every point spent";
+    EXPECT_GE(Clicks(recorded.inputs), 2 * recorded.pointsSpent) << "a \"+\" and a card for each point";
+    const Played replayed = Play(5, 1500, recorded.inputs, 2);
+    EXPECT_EQ(replayed.pointsLeft, 0);
+    EXPECT_EQ(replayed.hash, recorded.hash) << recorded.text << "\n" << replayed.text;
+    EXPECT_EQ(replayed.inputs, recorded.inputs);
+}
+
 // Counts the floor advances begun while it lives.
 struct FloorAdvances {
     int count = 0;
     Engine::Connection listening =
         GameStaticEvents::OnAdvanceFloor.Subscribe([this](int, Dungeon::Biome) { ++count; });
 };
+
+// The portals of a floor: where they stand, and which are drawn.
+struct Portals {
+    std::vector<Engine::Vec3> shown, closed;
+};
+Portals SeePortals(Engine::World& world) {
+    Portals out;
+    for (const Dungeon::AdvanceFloorPortal* p : world.FindObjectsOfType<Dungeon::AdvanceFloorPortal>())
+        (p->shown() ? out.shown : out.closed).push_back(p->object().position());
+    return out;
+}
+
+bool InBossRoom(Engine::Vec3 at) {
+    for (const auto& [id, room] : Dungeon::DungeonBuilder::Instance()->dungeonBuilderRoomDictionary)
+        if (room->roomNodeType && room->roomNodeType->isBossRoom)
+            return at.x >= room->lowerBounds.x && at.x <= room->upperBounds.x + 1 && at.y >= room->lowerBounds.y && at.y <= room->upperBounds.y + 1;
+    return false;
+}
+
+// The way on after the boss, as a person takes it: the boss room's portal is shut while the floor
+// is played, opens once the boss is down, and the player walking into it starts the second floor.
+TEST(ScriptedPlayTest, TheBossDownThePortalOpensAndWalkingIntoItStartsTheSecondFloor) {
+    Seed(7);
+    ShippedGame game;
+    ASSERT_TRUE(game.EnterTitle());
+    game.LoadRun("Warrior");
+    FloorStarts starts;
+    ScriptedPlayer player(game.world());
+    ASSERT_TRUE(player.PlayUntil([&] { return Playing(0, starts, 1); }, 60.f)) << player.stuckReport();
+    const Portals atStart = SeePortals(game.world());
+    EXPECT_TRUE(atStart.shown.empty()) << "shut while the floor is played";
+    ASSERT_EQ(atStart.closed.size(), 2u) << "a plain portal and a biome one";
+    for (const Engine::Vec3& p : atStart.closed) EXPECT_TRUE(InBossRoom(p));
+
+    ASSERT_TRUE(player.PlayUntil(FloorDone, 300.f)) << player.stuckReport();
+    EXPECT_GT(player.bossRoomKills(), 0);
+    std::vector<Engine::Vec3> open;
+    Engine::Vec3 stoodAt{};
+    Engine::Connection advance = GameStaticEvents::OnAdvanceFloor.Subscribe([&](int, Dungeon::Biome) {
+        stoodAt = GameManager::Instance()->GetCharacter()->object().position();
+    });
+    FloorAdvances advances;
+    ASSERT_TRUE(player.PlayUntil([&] {
+        if (open.empty()) open = SeePortals(game.world()).shown;
+        return advances.count > 0;
+    }, 30.f)) << player.stuckReport();
+    ASSERT_FALSE(open.empty()) << "a portal opened after the boss";
+    const bool inPortal = std::any_of(open.begin(), open.end(), [&](Engine::Vec3 p) { return std::hypot(p.x - stoodAt.x, p.y - stoodAt.y) < 1.f; });
+    EXPECT_TRUE(inPortal) << "the advance began with the player in the portal, at " << stoodAt.x << "," << stoodAt.y;
+
+    ASSERT_TRUE(player.PlayUntil([&] { return Playing(1, starts, 2); }, 60.f)) << player.stuckReport();
+    EXPECT_EQ(GameManager::Instance()->GetCurrentFloor(), 2);
+    EXPECT_TRUE(SeePortals(game.world()).shown.empty()) << "the new floor's portals are shut again";
+}
+
+// No portal opens: the floor is done and nothing a person can press leads on.
+TEST(ScriptedPlayTest, AFloorWhosePortalsNeverOpenIsReportedAsStuck) {
+    Seed(7);
+    ShippedGame game;
+    ASSERT_TRUE(game.EnterTitle());
+    game.LoadRun("Warrior");
+    FloorStarts starts;
+    ScriptedPlayer player(game.world());
+    ASSERT_TRUE(player.PlayUntil([&] { return Playing(0, starts, 1); }, 60.f));
+    for (Dungeon::AdvanceFloorPortal* p : game.world().FindObjectsOfType<Dungeon::AdvanceFloorPortal>()) p->object().SetActive(false);
+    ASSERT_TRUE(player.PlayUntil(FloorDone, 300.f)) << player.stuckReport();
+    EXPECT_FALSE(player.PlayUntil([] { return false; }, 200.f));
+    ASSERT_TRUE(player.stuck());
+    EXPECT_NE(player.stuckReport().find("nothing moved on for 30 s: floor 1"), std::string::npos) << player.stuckReport();
+}
+
+// A fall with revives left: the player presses the window's "Revive" once it shows and plays on.
+// While the window shows no such button, nothing a person can press leads on, and it says so.
+TEST(ScriptedPlayTest, AFallIsTakenUpThroughReviveOrReportedAsStuck) {
+    Seed(3);
+    ShippedGame game;
+    ASSERT_TRUE(game.EnterTitle());
+    game.LoadRun("Warrior");
+    FloorStarts starts;
+    ScriptedPlayer player(game.world());
+    ASSERT_TRUE(player.PlayUntil([&] { return Playing(0, starts, 1); }, 60.f));
+    GameManager& run = *GameManager::Instance();
+    const int revives = run.GetRevivesLeft();
+    ASSERT_GT(revives, 0);
+    Player::Character& c = *run.GetCharacter();
+    c.health->TakeDamage(Combat::DamageResult({}, {}, 1000000, Combat::DamageType::Magical, false, false, false));
+    ASSERT_TRUE(c.health->IsDead());
+    bool shown = false;
+    player.PlayUntil([&] {
+        shown = shown || Testing::FindVisibleButton(game.world(), "Revive").has_value();
+        return shown && !c.health->IsDead() && c.playerController->inputEnabled();
+    }, 60.f);
+    if (shown) {
+        EXPECT_FALSE(player.stuck()) << player.stuckReport();
+        EXPECT_FALSE(c.health->IsDead()) << "taken up again";
+        EXPECT_EQ(run.GetRevivesLeft(), revives - 1);
+        EXPECT_GT(Clicks(player.inputs()), 0) << "by a click on the button";
+    } else {
+        ASSERT_TRUE(player.stuck());
+        EXPECT_NE(player.stuckReport().find("the player is down and no \"Revive\" is shown"), std::string::npos) << player.stuckReport();
+    }
+}
 
 // The run is saved when the second floor's advance begins; a game closed there and continued
 // plays that floor as the unbroken run does, to the last bit of the play state, from its start

@@ -8,7 +8,9 @@
 #include "abilities/move.h"
 #include "combat/mana.h"
 #include "combat/health.h"
+#include "dungeon/advance_floor_portal.h"
 #include "dungeon/dungeon_builder.h"
+#include "dungeon/instantiated_room.h"
 #include "dungeon/enemy_kind.h"
 #include "dungeon/room.h"
 #include "enemies/enemy.h"
@@ -82,6 +84,47 @@ TEST(ShippedContentTest, EveryClassSkillAbilityEnemyAndRoomReadsWithoutAnError) 
             log.Clear();
         }
     }
+    Engine::Assets::Reset();
+}
+
+// Every shipped boss room, placed as the builder places it, stands its plain and its biome portal
+// each on open floor a portal's size around, closed.
+TEST(ShippedContentTest, EveryBossRoomHasOpenFloorForItsTwoPortals) {
+    Engine::Assets::Reset();
+    Testing::LogCapture log(Engine::LogLevel::Error);
+    Engine::World world;
+    int bossRooms = 0;
+    for (const std::string& address : Engine::Assets::AddressesOfType("RoomTemplateSO")) {
+        auto t = Engine::Assets::Load(address).As<Dungeon::RoomTemplateSO>();
+        if (!t || !t->roomNodeType || !t->roomNodeType->isBossRoom) continue;
+        SCOPED_TRACE(address);
+        ++bossRooms;
+        auto prefab = Engine::Assets::Load(t->roomAddress).As<Dungeon::RoomPrefab>();
+        ASSERT_NE(prefab, nullptr);
+        Dungeon::Room record;
+        record.id = address;
+        record.roomNodeType = t->roomNodeType;
+        record.lowerBounds = record.templateLowerBounds = t->lowerBounds;
+        record.upperBounds = record.templateUpperBounds = t->upperBounds;
+        record.doorwayList = t->doorwayList;
+        Engine::Object& node = world.CreateObject(address);
+        auto& placed = node.AddComponent<Dungeon::InstantiatedRoom>();
+        placed.room = &record;
+        placed.Initialise(*prefab);
+        const std::vector<Dungeon::AdvanceFloorPortal*> portals = node.GetComponentsInChildren<Dungeon::AdvanceFloorPortal>(true);
+        ASSERT_EQ(portals.size(), 2u);
+        const Dungeon::RoomPenaltyGrid& cells = placed.aStarRoomMovementPenalty;
+        for (const Dungeon::AdvanceFloorPortal* p : portals) {
+            const std::optional<Dungeon::CellXY> at = cells.WorldToIndex(p->object().position());
+            ASSERT_TRUE(at.has_value());
+            for (int dj = -2; dj <= 2; ++dj)
+                for (int di = -2; di <= 2; ++di) EXPECT_TRUE(cells.IsWalkable(at->x + di, at->y + dj)) << di << "," << dj;
+        }
+        world.Destroy(node);
+        world.Step(1.f / 60.f);
+    }
+    EXPECT_GE(bossRooms, 8) << "one a biome at least";
+    EXPECT_EQ(FirstError(log), "");
     Engine::Assets::Reset();
 }
 
