@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
 # Plays the real game in a virtual display as a person would, with synthetic keys and clicks:
-# the title, the town, the tower, a fight in the boss room, the fall. A screenshot is taken at
+# the title, the town, the tower, a fight in the boss room, the fall, the revive window, giving
+# up, the end screens and the town again. A screenshot is taken at
 # each step; each must be neither one flat colour nor the same as the step before, and the
 # game's log must hold no error line.
 #   tools/window_smoke.sh PROGRAM OUTDIR
 # The screenshots, the game's log and this script's own log stay in OUTDIR.
-# SMOKE_FULL=1 plays on past the fall: the revive window ("Give up"), the end screens
-# ("Continue", "Return to town") and the town again.
 set -uo pipefail
 program=${1:?usage: window_smoke.sh PROGRAM OUTDIR}
 out=${2:?usage: window_smoke.sh PROGRAM OUTDIR}
-full=${SMOKE_FULL:-0}
 
 rm -rf "$out"
 mkdir -p "$out/save"
@@ -174,29 +172,29 @@ say "the character fell $(( $(date +%s) - fight_start ))s after the run's first 
 sleep 0.3
 shot fall
 
-if [ "$full" = 1 ]; then
-  wait_for_button "Give up" 30 "revive window"
-  [ -n "$(button_at "Revive")" ] || fail "the revive window shows no \"Revive\" button"
-  sleep 1
-  shot revive
-  click_button "Give up"
+# The revive window: Revive has the focus; Tab moves it to Give up and Enter presses it.
+wait_for_button "Give up" 30 "revive window"
+[ -n "$(button_at "Revive")" ] || fail "the revive window shows no \"Revive\" button"
+sleep 1.5
+shot revive
+press Tab
+sleep 0.3
+press Return
 
-  wait_for_button "Continue" 60 "end screen"
-  sleep 1
-  shot end
-  click_button "Continue"
+# The end screens, each worked by Enter on its focused button.
+wait_for_button "Continue" 60 "end screen"
+sleep 1.5
+shot end
+press Return
 
-  wait_for_button "Return to town" 60 "second end screen"
-  sleep 1
-  shot end-town
-  click_button "Return to town"
+wait_for_button "Return to town" 60 "second end screen"
+sleep 1.5
+shot end-town
+press Return
 
-  wait_for_button "Enter the tower" 60 "town after the run"
-  sleep 1
-  shot town-again
-else
-  say "SMOKE_FULL is not set: the revive window, the end screens and the way back to the town are not played"
-fi
+wait_for_button "Enter the tower" 60 "town after the run"
+sleep 1
+shot town-again
 
 # A close as the window manager asks for it; the game saves and ends by itself.
 kill -TERM "$game_pid"
