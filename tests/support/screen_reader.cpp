@@ -1,14 +1,10 @@
 #include "support/screen_reader.h"
 
-#include "engine/canvas/button.h"
-#include "engine/canvas/canvas.h"
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
-#include "engine/core/object.h"
 #include "engine/core/world.h"
 
-#include <algorithm>
 #include <cctype>
 
 namespace Duskreach::Testing {
@@ -23,39 +19,9 @@ std::string Folded(std::string_view s) {
     return out;
 }
 
-std::string LabelOf(const Engine::Object& o) {
-    std::string label;
-    for (const Engine::Text* t : o.GetComponentsInChildren<Engine::Text>()) {
-        if (t->text().empty()) continue;
-        if (!label.empty()) label += ' ';
-        label += t->text();
-    }
-    return label;
-}
-
 }  // namespace
 
-std::vector<SeenButton> VisibleButtons(Engine::World& world) {
-    std::vector<SeenButton> seen;
-    // The window's pointer makes the event system; a headless world makes it on the first look.
-    const auto* events = &world.GetService<Engine::EventSystem>();
-    for (Engine::Button* button : world.FindObjectsOfType<Engine::Button>()) {
-        if (!button->IsInteractable()) continue;
-        const auto* rect = button->object().GetComponent<Engine::RectTransform>();
-        // Where the layout puts it now, not where the last drawing left it.
-        if (Engine::Canvas* canvas = rect ? rect->canvas() : nullptr) canvas->UpdateLayout();
-        Engine::Vec2 corners[4];
-        if (!rect || !rect->GetScreenCorners(corners)) continue;
-        const Engine::Vec2 centre{(corners[0].x + corners[2].x) / 2.f, (corners[0].y + corners[2].y) / 2.f};
-        const std::vector<Engine::RaycastResult> hits = events->RaycastAll(centre);
-        if (hits.empty()) continue;
-        Engine::Object* owner = nullptr;
-        Engine::FindPointerHandler(hits.front().object, Engine::kPointerClick, &owner);
-        if (owner != &button->object()) continue;
-        seen.push_back({button, LabelOf(button->object()), centre});
-    }
-    return seen;
-}
+std::vector<SeenButton> VisibleButtons(Engine::World& world) { return Engine::ShownButtons(world); }
 
 std::optional<SeenButton> FindVisibleButton(Engine::World& world, std::string_view label) {
     const std::string wanted = Folded(label);

@@ -2,6 +2,7 @@
 // What a person at the screen sees of the interface, and the clicks they make on it: the
 // buttons that are drawn, interactable and not covered by another element, found by the text
 // they show, and a mouse click at their centre through the event system.
+#include "engine/canvas/shown_buttons.h"
 #include "engine/core/math.h"
 
 #include <optional>
@@ -16,12 +17,7 @@ class World;
 
 namespace Duskreach::Testing {
 
-struct SeenButton {
-    Engine::Button* button = nullptr;
-    std::string label;
-    // Screen point at its centre (pixels from the bottom left).
-    Engine::Vec2 centre;
-};
+using SeenButton = Engine::ShownButton;
 
 // Every button a click would reach now: active, interactable, and top-most at its centre.
 std::vector<SeenButton> VisibleButtons(Engine::World& world);
