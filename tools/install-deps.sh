@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build and the tests need and is not present yet.
+#   tools/install-deps.sh        the game, the tests and the benchmarks
+#   tools/install-deps.sh fuzz   and clang with libFuzzer, for the fuzz build
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
 )
+# Debian 12's clang; libFuzzer and the sanitizer runtimes are in its compiler-rt package.
+if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do
