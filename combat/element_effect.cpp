@@ -1,9 +1,9 @@
 #include "combat/element_effect.h"
 
-#include "engine/assets/designer_field.h"
 #include "combat/drop_effect.h"
 #include "combat/ignis_effect.h"
 #include "combat/venti_effect.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 

@@ -1,6 +1,5 @@
 #include "combat/reaction_effect.h"
 
-#include "engine/assets/designer_field.h"
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
 #include "combat/erode_effect.h"
@@ -12,6 +11,7 @@
 #include "combat/quicksand_effect.h"
 #include "combat/ranged_entity.h"
 #include "combat/reaction_debuff_effect.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "foundation/game_static_events.h"

@@ -1,11 +1,11 @@
 #include "combat/reaction_prefabs.h"
 
-#include "engine/assets/designer_field.h"
 #include "combat/contact_damage_dealer.h"
 #include "combat/damage_source.h"
 #include "combat/erode_visual_effect.h"
 #include "combat/reaction_effect_data.h"
 #include "combat/sandstorm_visual_effect.h"
+#include "engine/assets/designer_field.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/core/world.h"

@@ -1,8 +1,8 @@
 #include "dungeon/biome_manager.h"
 
-#include "engine/assets/designer_field.h"
 #include "dungeon/room.h"
 #include "dungeon/room_node_type.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/flow/routine_scheduler.h"

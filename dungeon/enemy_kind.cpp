@@ -1,7 +1,7 @@
 #include "dungeon/enemy_kind.h"
 
-#include "engine/assets/designer_field.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "dungeon/room_node_type_list.h"
 
-#include "engine/assets/designer_field.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
 #include "foundation/game_resources.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/audio_clips.h"
 
-#include "engine/assets/designer_field.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/log.h"
 

@@ -1,11 +1,11 @@
 #include "abilities/effects/add_sprint_effect.h"
 
-#include "engine/assets/designer_field.h"
 #include "abilities/ability_data.h"
 #include "combat/character_events.h"
 #include "combat/motion_events.h"
 #include "combat/player_entity.h"
 #include "combat/stamina.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"

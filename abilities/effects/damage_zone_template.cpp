@@ -1,11 +1,11 @@
 #include "abilities/effects/damage_zone_template.h"
 
-#include "engine/assets/designer_field.h"
 #include "abilities/targeting/targeting_strategy.h"
 #include "combat/boon_zone.h"
 #include "combat/contact_damage_dealer.h"
 #include "combat/damage_zone.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/world.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"

@@ -1,6 +1,5 @@
 #include "abilities/projectiles/projectile_prefabs.h"
 
-#include "engine/assets/designer_field.h"
 #include "abilities/projectiles/ballistic_projectile.h"
 #include "abilities/projectiles/base_projectile.h"
 #include "abilities/projectiles/boomerang_projectile.h"
@@ -14,6 +13,7 @@
 #include "combat/damage_source.h"
 #include "combat/impact_effect.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/layer_mask.h"

@@ -1,9 +1,9 @@
 #include "enemies/telegraphs/enemy_pooled_indicator.h"
 
-#include "engine/assets/designer_field.h"
 #include "enemies/effects/strike_telegraph.h"
 #include "enemies/telegraphs/telegraph_countdown.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
