@@ -140,5 +140,18 @@ TEST(SaveProblemOnScreenTest, AFailedWriteSaysWhatIsWrongAndThatTheLastSaveIsKep
     EXPECT_EQ(failures, 1) << "said once, not at every save";
 }
 
+// A record inside a readable store that cannot be read stops all saving; the title says so.
+TEST(SaveProblemOnScreenTest, AnUnreadableAccountRecordSaysOnTheTitleThatNothingIsSaved) {
+    TitleFixture game;
+    StoreAccount(game, R"({"unlockedCharacters":["Warrior"],"firstLoad":)");
+    const std::string before = FileText(game.storeFile());
+    game.Start();
+    ASSERT_TRUE(game.StepUntil([&] { return game.title()->buttonsShown(); }));
+    EXPECT_TRUE(Says(PopupText(), {"Part of the save in", game.storeFile().c_str(), "no longer being saved", "move that file"}))
+        << PopupText();
+    Engine::SaveSystem::Save();
+    EXPECT_EQ(FileText(game.storeFile()), before);
+}
+
 }  // namespace
 }  // namespace Duskreach::Foundation
