@@ -44,9 +44,16 @@ EnemyKind EnemyKind::Read(const Engine::Json& data) {
     kind.enemyTier = static_cast<EnemyTier>(std::clamp(Engine::DesignerField(data, "enemyTier", 0), 0, 5));
     kind.lowestFloorToSpawn = Engine::DesignerField(data, "lowestFloorToSpawn", 0);
     kind.highestFloorToSpawn = Engine::DesignerField(data, "highestFloorToSpawn", 99);
-    if (data.contains("biomeAffinities") && data["biomeAffinities"].is_array())
-        for (const Engine::Json& b : data["biomeAffinities"])
-            if (b.is_number_integer()) kind.biomeAffinities.push_back(static_cast<Biome>(b.get<int>()));
+    if (data.contains("biomeAffinities") && data["biomeAffinities"].is_array()) {
+        for (const Engine::Json& b : data["biomeAffinities"]) {
+            if (b.is_number_integer() && Engine::JsonDetail::FitsInteger<int>(b)) {
+                kind.biomeAffinities.push_back(static_cast<Biome>(b.get<int>()));
+            } else {
+                Engine::Log::Error("{}: biome affinity {} is not a biome; it is skipped.", Engine::DesignerFileScope::Current(),
+                                   b.dump());
+            }
+        }
+    }
     return kind;
 }
 

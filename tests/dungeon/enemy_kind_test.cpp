@@ -36,14 +36,15 @@ TEST(EnemyKindTest, BadFieldsAreLoggedAndKeepTheirDefaults) {
     Testing::LogCapture log;
     const EnemyKind kind = EnemyKind::Read(Engine::Json::parse(
         R"({"enemyID": "Bat", "scalingFactor": 1e39, "enemyTier": "high", "lowestFloorToSpawn": 1e10,
-            "highestFloorToSpawn": 7, "phaseAddresses": "Phases/One"})"));
+            "highestFloorToSpawn": 7, "phaseAddresses": "Phases/One", "biomeAffinities": [1, 1999999999999999999]})"));
     EXPECT_EQ(kind.enemyID, "Bat");
     EXPECT_EQ(kind.scalingFactor, 0.f);
     EXPECT_EQ(kind.enemyTier, EnemyTier::Tier5);
     EXPECT_EQ(kind.lowestFloorToSpawn, 0);
     EXPECT_EQ(kind.highestFloorToSpawn, 7);
     EXPECT_TRUE(kind.phaseAddresses.empty());
-    for (const char* field : {"'scalingFactor'", "'enemyTier'", "'lowestFloorToSpawn'", "'phaseAddresses'"})
+    EXPECT_EQ(kind.biomeAffinities, std::vector<Biome>{static_cast<Biome>(1)});
+    for (const char* field : {"'scalingFactor'", "'enemyTier'", "'lowestFloorToSpawn'", "'phaseAddresses'", "1999999999999999999"})
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, field)) << field;
 }
 
