@@ -43,8 +43,10 @@
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Duskreach::Abilities {
 namespace {
@@ -152,6 +154,19 @@ std::shared_ptr<AbilityEffects::AbilityEffect> AbilityFactory::ReadEffectEntry(c
     if (!entry.is_string()) return ReadAbilityEffect(entry);
     const std::string address = entry.get<std::string>();
     if (!Engine::Assets::Exists(address)) throw Engine::JsonError(list, "no effect asset at \"" + address + "\"");
+    // An asset is read once it is whole, so one that lists itself, or a ring of them, would
+    // read itself for ever.
+    thread_local std::vector<std::string> reading;
+    if (std::find(reading.begin(), reading.end(), address) != reading.end()) {
+        std::string ring;
+        for (auto it = std::find(reading.begin(), reading.end(), address); it != reading.end(); ++it) ring += *it + " -> ";
+        throw Engine::JsonError(list, "the effect asset \"" + address + "\" contains itself (" + ring + address + ")");
+    }
+    reading.push_back(address);
+    struct Done {
+        std::vector<std::string>& stack;
+        ~Done() { stack.pop_back(); }
+    } done{reading};
     auto shared = Engine::Assets::Load(address).As<AbilityEffectAsset>();
     if (!shared || !shared->effect) throw Engine::JsonError(list, "the effect asset \"" + address + "\" does not read");
     return shared->effect;

@@ -3,6 +3,7 @@
 #include "combat/drop_effect.h"
 #include "combat/ignis_effect.h"
 #include "combat/venti_effect.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 
@@ -17,7 +18,7 @@ bool ElementEffect::ChanceSucceeds(float chancePercent) {
 std::shared_ptr<const ElementEffect> ElementEffect::FromJson(const Engine::Json& json) {
     if (json.is_null()) return nullptr;
     Engine::JsonDetail::ExpectObject(json);
-    const std::string kind = json.value("kind", std::string());
+    const std::string kind = Engine::DesignerField(json, "kind", std::string());
     if (kind == "IgnisEffect") {
         auto effect = std::make_shared<IgnisEffect>();
         ReadMember(json, "activationChance", effect->activationChance);

@@ -1,5 +1,6 @@
 #include "combat/feedback_text.h"
 
+#include "engine/assets/designer_field.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/render/sorting_group.h"
@@ -166,16 +167,16 @@ void FeedbackText::RegisterTemplate() {
     Foundation::Prefabs::Register(kTypeName, [](Engine::Object& root, const Engine::Asset& asset) {
         static const Engine::Json none = Engine::Json::object();
         const Engine::Json& data = asset.data.is_object() ? asset.data : none;
-        root.AddComponent<Engine::SortingGroup>(0, data.value("sortingLayer", 5));
+        root.AddComponent<Engine::SortingGroup>(0, Engine::DesignerField(data, "sortingLayer", 5));
         Engine::Object& child = root.world().CreateObject("Text", &root);
         Engine::WorldTextDef def;
-        def.fontSize = data.value("fontSize", 0.45f);
+        def.fontSize = Engine::DesignerField(data, "fontSize", 0.45f);
         def.outlineColor = Color::Black();
-        def.outlineWidth = data.value("outlineWidth", 2.f);
+        def.outlineWidth = Engine::DesignerField(data, "outlineWidth", 2.f);
         child.AddComponent<Engine::WorldText>(def);
         FeedbackText& text = root.AddComponent<FeedbackText>();
-        text.xMotion = data.value("xMotion", text.xMotion);
-        text.xMotionDuration = data.value("xMotionDuration", text.xMotionDuration);
+        text.xMotion = Engine::DesignerField(data, "xMotion", text.xMotion);
+        text.xMotionDuration = Engine::DesignerField(data, "xMotionDuration", text.xMotionDuration);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "combat/quicksand_effect.h"
 #include "combat/ranged_entity.h"
 #include "combat/reaction_debuff_effect.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "foundation/game_static_events.h"
@@ -64,7 +65,7 @@ constexpr std::pair<std::string_view, Maker> kKinds[] = {
 std::shared_ptr<const ReactionEffect> ReactionEffect::FromJson(const Engine::Json& json) {
     if (json.is_null()) return nullptr;
     Engine::JsonDetail::ExpectObject(json);
-    const std::string kind = json.value("kind", std::string());
+    const std::string kind = Engine::DesignerField(json, "kind", std::string());
     for (const auto& [name, make] : kKinds)
         if (name == kind) return make(json);
     Engine::Log::Error("Unknown reaction effect kind: {}", kind);

@@ -5,6 +5,7 @@
 #include "combat/erode_visual_effect.h"
 #include "combat/reaction_effect_data.h"
 #include "combat/sandstorm_visual_effect.h"
+#include "engine/assets/designer_field.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/core/world.h"
@@ -28,24 +29,24 @@ constexpr Row kRows[] = {
 };
 
 void Layer(Engine::Object& root, const Engine::Json& data) {
-    const std::string layer = data.value("layer", std::string());
+    const std::string layer = Engine::DesignerField(data, "layer", std::string());
     if (!layer.empty()) root.SetLayer(Engine::LayerMask::NameToLayer(layer));
 }
 
 // A trigger circle on a kinematic body that never sleeps, so that contacts keep coming.
 void TriggerArea(Engine::Object& root, const Engine::Json& data) {
     Layer(root, data);
-    root.SetTag(data.value("tag", std::string("Untagged")));
+    root.SetTag(Engine::DesignerField(data, "tag", std::string("Untagged")));
     root.AddComponent<Engine::Rigidbody>(
         Engine::RigidbodyDef{.bodyType = Engine::BodyType::Kinematic, .sleepMode = Engine::SleepMode::NeverSleep});
-    root.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = data.value("radius", 0.5f), .isTrigger = true});
+    root.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = Engine::DesignerField(data, "radius", 0.5f), .isTrigger = true});
 }
 
 void Field(Engine::Object& root, const Engine::Json& data) {
     TriggerArea(root, data);
     auto& dealer = root.AddComponent<ContactDamageDealer>();
     ReactionData::ReadLayerMask(data, "layerMask", dealer.layerMask);
-    dealer.contactCooldown = data.value("contactCooldown", dealer.contactCooldown);
+    dealer.contactCooldown = Engine::DesignerField(data, "contactCooldown", dealer.contactCooldown);
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ void ReactionPrefabs::Register() {
     });
     Prefabs::Register("ReactionBlast", [](Engine::Object& root, const Engine::Asset& asset) {
         TriggerArea(root, asset.data);
-        root.AddComponent<DamageSource>().collideGroundHitbox = asset.data.value("collideGroundHitbox", false);
+        root.AddComponent<DamageSource>().collideGroundHitbox = Engine::DesignerField(asset.data, "collideGroundHitbox", false);
     });
     Prefabs::Register("ReactionField", [](Engine::Object& root, const Engine::Asset& asset) { Field(root, asset.data); });
     Prefabs::Register("SandstormField", [](Engine::Object& root, const Engine::Asset& asset) {

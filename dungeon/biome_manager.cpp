@@ -2,6 +2,7 @@
 
 #include "dungeon/room.h"
 #include "dungeon/room_node_type.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/flow/routine_scheduler.h"
@@ -19,6 +20,9 @@
 #include <algorithm>
 #include "combat/motion_events.h"
 
+#include <cmath>
+#include <limits>
+
 namespace Duskreach::Dungeon {
 
 using Foundation::GameStaticEvents;
@@ -34,7 +38,10 @@ void BiomeManager::OnCreate() {
     }
     if (Engine::Assets::Exists(kSettingsAddress)) {
         Engine::AssetHandle handle = Engine::Assets::Load(kSettingsAddress);
-        if (const Engine::Asset* asset = handle.result()) ApplySettings(ReadBiomeSettings(asset->data));
+        if (const Engine::Asset* asset = handle.result()) {
+            Engine::DesignerFileScope reading(*asset);
+            ApplySettings(ReadBiomeSettings(asset->data));
+        }
     }
     currentBiome = startingBiome;
     for (int b = 0; b < kBiomeCount; ++b) {
@@ -114,10 +121,10 @@ void BiomeManager::Tick() {
 BiomeSettings ReadBiomeSettings(const Engine::Json& data) {
     BiomeSettings settings;
     if (!data.is_object()) return settings;
-    settings.startingBiome = static_cast<Biome>(std::clamp(data.value("startingBiome", 0), 0, kBiomeCount - 1));
-    settings.initialBiomeShiftChance = data.value("initialBiomeShiftChance", settings.initialBiomeShiftChance);
-    settings.biomeShiftChanceIncrease = data.value("biomeShiftChanceIncrease", settings.biomeShiftChanceIncrease);
-    settings.biomeInitialWeight = data.value("biomeInitialWeight", settings.biomeInitialWeight);
+    settings.startingBiome = static_cast<Biome>(std::clamp(Engine::DesignerField(data, "startingBiome", 0), 0, kBiomeCount - 1));
+    settings.initialBiomeShiftChance = Engine::DesignerField(data, "initialBiomeShiftChance", settings.initialBiomeShiftChance);
+    settings.biomeShiftChanceIncrease = Engine::DesignerField(data, "biomeShiftChanceIncrease", settings.biomeShiftChanceIncrease);
+    settings.biomeInitialWeight = Engine::DesignerField(data, "biomeInitialWeight", settings.biomeInitialWeight);
     if (data.contains("reactionBiomeAffinities") && data["reactionBiomeAffinities"].is_object()) {
         for (auto reaction = data["reactionBiomeAffinities"].begin(); reaction != data["reactionBiomeAffinities"].end(); ++reaction) {
             int r = 0;
@@ -130,8 +137,10 @@ BiomeSettings ReadBiomeSettings(const Engine::Json& data) {
             for (auto biome = reaction->begin(); biome != reaction->end(); ++biome) {
                 int b = 0;
                 while (b < kBiomeCount && BiomeName(static_cast<Biome>(b)) != biome.key()) ++b;
-                if (b == kBiomeCount || !biome->is_number()) {
-                    Engine::Log::Error("Biome settings: unknown biome {} for {}", biome.key(), reaction.key());
+                if (b == kBiomeCount || !biome->is_number() || !std::isfinite(biome->get<double>()) ||
+                    std::fabs(biome->get<double>()) > std::numeric_limits<float>::max()) {
+                    Engine::Log::Error("{}: unknown biome or bad weight {} for {}", Engine::DesignerFileScope::Current(),
+                                       biome.key(), reaction.key());
                     continue;
                 }
                 row[static_cast<Biome>(b)] = biome->get<float>();

@@ -1,10 +1,12 @@
 #include "dungeon/enemy_kind.h"
 
 #include "engine/assets/assets.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Duskreach::Dungeon {
 
@@ -22,7 +24,10 @@ float EnemyTierScore(EnemyTier tier) {
 
 int EnemyKind::GetSpawnWeight(int floorNumber) const {
     const float w = EnemyTierScore(enemyTier) + scalingFactor * static_cast<float>(floorNumber);
-    return std::max(0, static_cast<int>(std::nearbyint(w)));  // the default rounding is to even
+    if (!(w > 0.f)) return 0;  // NaN too
+    // A huge factor or floor would not fit an int, and converting it would be undefined.
+    if (w >= 2147483648.f) return std::numeric_limits<int>::max();
+    return static_cast<int>(std::nearbyint(w));  // the default rounding is to even
 }
 
 bool EnemyKind::HasAffinity(Biome biome) const {
@@ -32,16 +37,23 @@ bool EnemyKind::HasAffinity(Biome biome) const {
 EnemyKind EnemyKind::Read(const Engine::Json& data) {
     EnemyKind kind;
     if (!data.is_object()) return kind;
-    kind.enemyID = data.value("enemyID", std::string());
-    kind.prefabConfigAddress = data.value("prefabConfigAddress", std::string());
-    kind.phaseAddresses = data.value("phaseAddresses", std::vector<std::string>());
-    kind.scalingFactor = data.value("scalingFactor", 0.f);
-    kind.enemyTier = static_cast<EnemyTier>(std::clamp(data.value("enemyTier", 0), 0, 5));
-    kind.lowestFloorToSpawn = data.value("lowestFloorToSpawn", 0);
-    kind.highestFloorToSpawn = data.value("highestFloorToSpawn", 99);
-    if (data.contains("biomeAffinities") && data["biomeAffinities"].is_array())
-        for (const Engine::Json& b : data["biomeAffinities"])
-            if (b.is_number_integer()) kind.biomeAffinities.push_back(static_cast<Biome>(b.get<int>()));
+    kind.enemyID = Engine::DesignerField(data, "enemyID", std::string());
+    kind.prefabConfigAddress = Engine::DesignerField(data, "prefabConfigAddress", std::string());
+    kind.phaseAddresses = Engine::DesignerField(data, "phaseAddresses", std::vector<std::string>());
+    kind.scalingFactor = Engine::DesignerField(data, "scalingFactor", 0.f);
+    kind.enemyTier = static_cast<EnemyTier>(std::clamp(Engine::DesignerField(data, "enemyTier", 0), 0, 5));
+    kind.lowestFloorToSpawn = Engine::DesignerField(data, "lowestFloorToSpawn", 0);
+    kind.highestFloorToSpawn = Engine::DesignerField(data, "highestFloorToSpawn", 99);
+    if (data.contains("biomeAffinities") && data["biomeAffinities"].is_array()) {
+        for (const Engine::Json& b : data["biomeAffinities"]) {
+            if (b.is_number_integer() && Engine::JsonDetail::FitsInteger<int>(b)) {
+                kind.biomeAffinities.push_back(static_cast<Biome>(b.get<int>()));
+            } else {
+                Engine::Log::Error("{}: biome affinity {} is not a biome; it is skipped.", Engine::DesignerFileScope::Current(),
+                                   b.dump());
+            }
+        }
+    }
     return kind;
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/utils.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Duskreach::Dungeon {
 
@@ -115,6 +116,10 @@ std::vector<Enemies::Enemy*> EnemySpawner::GetAliveEnemies() const {
 
 bool EnemySpawner::IsRoomCleared() const { return enemiesSpawned >= enemiesToSpawn && GetAliveEnemies().empty(); }
 
+namespace {
+constexpr int kMostWeight = std::numeric_limits<int>::max();
+}  // namespace
+
 Foundation::WRandomSelector<EnemySpawner::Kind> EnemySpawner::EnemySelection(const std::vector<Kind>& enemies, bool ignoreLevel) const {
     Foundation::WRandomSelector<Kind> selector;
     const int level = FloorIndex() + 1;
@@ -123,7 +128,7 @@ Foundation::WRandomSelector<EnemySpawner::Kind> EnemySpawner::EnemySelection(con
         if (!kind) continue;
         if (!ignoreLevel && (level < kind->lowestFloorToSpawn || level > kind->highestFloorToSpawn)) continue;
         int weight = kind->GetSpawnWeight(level);
-        if (biomes && kind->HasAffinity(biomes->currentBiome)) weight *= 2;
+        if (biomes && kind->HasAffinity(biomes->currentBiome)) weight = weight > kMostWeight / 2 ? kMostWeight : weight * 2;
         selector.AddItem(kind, static_cast<float>(weight));
     }
     return selector;

@@ -1,5 +1,6 @@
 #include "dungeon/room_node_graph.h"
 
+#include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
 
 namespace Duskreach::Dungeon {
@@ -15,10 +16,10 @@ std::shared_ptr<RoomNodeGraphSO> RoomNodeGraphSO::Read(const Engine::Json& data,
     for (const Engine::Json& row : data["roomNodeList"]) {
         if (!row.is_object()) continue;
         RoomNodeSO node;
-        node.id = row.value("id", std::string());
-        node.parentRoomNodeIDList = row.value("parentRoomNodeIDList", std::vector<std::string>());
-        node.childRoomNodeIDList = row.value("childRoomNodeIDList", std::vector<std::string>());
-        const std::string kind = row.value("roomNodeType", std::string());
+        node.id = Engine::DesignerField(row, "id", std::string());
+        node.parentRoomNodeIDList = Engine::DesignerField(row, "parentRoomNodeIDList", std::vector<std::string>());
+        node.childRoomNodeIDList = Engine::DesignerField(row, "childRoomNodeIDList", std::vector<std::string>());
+        const std::string kind = Engine::DesignerField(row, "roomNodeType", std::string());
         node.roomNodeType = kinds.Find(kind);
         if (!node.roomNodeType) Engine::Log::Error("Room node graph {}: node {} has the unknown kind '{}'.", graph->name, node.id, kind);
         node.roomNodeGraph = graph.get();

@@ -1,6 +1,7 @@
 #include "dungeon/room_node_type_list.h"
 
 #include "engine/assets/assets.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
 #include "foundation/game_resources.h"
 
@@ -16,16 +17,16 @@ RoomNodeTypeListSO RoomNodeTypeListSO::Read(const Engine::Json& data) {
     for (const Engine::Json& row : rows) {
         if (!row.is_object()) continue;
         RoomNodeTypeSO kind;
-        kind.roomNodeTypeName = row.value("roomNodeTypeName", std::string());
-        kind.displayInNodeGraphEditor = row.value("displayInNodeGraphEditor", true);
-        kind.isCorridor = row.value("isCorridor", false);
-        kind.isCorridorNS = row.value("isCorridorNS", false);
-        kind.isCorridorEW = row.value("isCorridorEW", false);
-        kind.isEntrance = row.value("isEntrance", false);
-        kind.isBossRoom = row.value("isBossRoom", false);
-        kind.isChestRoom = row.value("isChestRoom", false);
-        kind.isNone = row.value("isNone", false);
-        kind.roomTypeFactor = row.value("roomTypeFactor", 0);
+        kind.roomNodeTypeName = Engine::DesignerField(row, "roomNodeTypeName", std::string());
+        kind.displayInNodeGraphEditor = Engine::DesignerField(row, "displayInNodeGraphEditor", true);
+        kind.isCorridor = Engine::DesignerField(row, "isCorridor", false);
+        kind.isCorridorNS = Engine::DesignerField(row, "isCorridorNS", false);
+        kind.isCorridorEW = Engine::DesignerField(row, "isCorridorEW", false);
+        kind.isEntrance = Engine::DesignerField(row, "isEntrance", false);
+        kind.isBossRoom = Engine::DesignerField(row, "isBossRoom", false);
+        kind.isChestRoom = Engine::DesignerField(row, "isChestRoom", false);
+        kind.isNone = Engine::DesignerField(row, "isNone", false);
+        kind.roomTypeFactor = Engine::DesignerField(row, "roomTypeFactor", 0);
         out.Add(std::move(kind));
     }
     return out;

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <limits>
 
 namespace Duskreach::Enemies {
 
@@ -274,7 +275,9 @@ void Enemy::EnemyDestroyed(Engine::Handle<Combat::EntityStats> killer) {
     const std::shared_ptr<const EnemyDetailsSO> kind = EnemyDetails;
     const int level = Level;
     const Foundation::SoundEffectSO* deathSound = deathSoundEffect;
-    const int points = level * kind->GetSpawnWeight(CurrentFloor());
+    // A designer's huge weight must not overflow the points.
+    const int points = static_cast<int>(std::clamp<long long>(static_cast<long long>(level) * kind->GetSpawnWeight(CurrentFloor()),
+                                                              std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     if (Combat::CombatEvents* hub = combatEvents.get()) hub->InvokeDestroyEvent(false, points);
     GameStaticEvents::InvokePointsScoredEvent(points);
     if (Engine::Object* shadow = shadowPrefab.get()) shadow->SetActive(false);

@@ -1,6 +1,7 @@
 #include "foundation/audio_clips.h"
 
 #include "engine/assets/assets.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/log.h"
 
@@ -22,17 +23,18 @@ Engine::Waveform WaveformOf(const std::string& name) {
 Engine::ToneDef ToneOf(const Engine::Json& data, const std::string& name) {
     Engine::ToneDef tone;
     tone.name = name;
-    tone.waveform = WaveformOf(data.value("waveform", std::string("sine")));
-    tone.frequency = data.value("frequency", tone.frequency);
-    tone.endFrequency = data.value("endFrequency", tone.endFrequency);
-    tone.seconds = data.value("seconds", tone.seconds);
-    tone.volume = data.value("volume", tone.volume);
-    tone.attack = data.value("attack", tone.attack);
-    tone.release = data.value("release", tone.release);
+    tone.waveform = WaveformOf(Engine::DesignerField(data, "waveform", std::string("sine")));
+    tone.frequency = Engine::DesignerField(data, "frequency", tone.frequency);
+    tone.endFrequency = Engine::DesignerField(data, "endFrequency", tone.endFrequency);
+    tone.seconds = Engine::DesignerField(data, "seconds", tone.seconds);
+    tone.volume = Engine::DesignerField(data, "volume", tone.volume);
+    tone.attack = Engine::DesignerField(data, "attack", tone.attack);
+    tone.release = Engine::DesignerField(data, "release", tone.release);
     return tone;
 }
 
 std::shared_ptr<const Engine::AudioClip> Build(const Engine::Asset& asset) {
+    Engine::DesignerFileScope reading(asset);
     const Engine::Json& data = asset.data;
     if (auto wav = data.find("wav"); wav != data.end() && wav->is_string())
         return Engine::AudioClip::LoadWav(Engine::DataFolder::File(wav->get<std::string>()).string());

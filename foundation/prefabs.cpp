@@ -1,5 +1,7 @@
 #include "foundation/prefabs.h"
 
+#include "engine/assets/designer_field.h"
+
 #include "engine/core/log.h"
 
 #include <map>
@@ -30,7 +32,10 @@ std::optional<Engine::ObjectTemplate> Prefabs::TemplateOf(const Engine::AssetRef
         return std::nullopt;
     }
     Builder builder = it->second;
-    return Engine::ObjectTemplate{asset->address, [builder, asset](Engine::Object& root) { builder(root, *asset); }};
+    return Engine::ObjectTemplate{asset->address, [builder, asset](Engine::Object& root) {
+        Engine::DesignerFileScope reading(*asset);
+        builder(root, *asset);
+    }};
 }
 
 }  // namespace Duskreach::Foundation

@@ -1,5 +1,6 @@
 #include "foundation/sprite_atlas_requests_manager.h"
 
+#include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
 #include "foundation/settings.h"
 #include "foundation/utils.h"
@@ -33,12 +34,12 @@ void SpriteAtlasRequestsManager::ReadConfig() {
     try {
         if (auto rows = data.find("atlasTypes"); rows != data.end())
             for (const Engine::Json& row : *rows)
-                atlasTypes.push_back({static_cast<SpriteAtlasType>(row.value("type", 4)),
-                                      row.value("atlasNames", std::vector<std::string>{})});
+                atlasTypes.push_back({static_cast<SpriteAtlasType>(Engine::DesignerField(row, "type", 4)),
+                                      Engine::DesignerField(row, "atlasNames", std::vector<std::string>{})});
         if (auto rows = data.find("loadingScreens"); rows != data.end())
             for (const Engine::Json& row : *rows)
-                loadingScreens.push_back({row.value("name", std::string()), row.value("address", std::string())});
-        uiAtlas = data.value("uiAtlas", uiAtlas);
+                loadingScreens.push_back({Engine::DesignerField(row, "name", std::string()), Engine::DesignerField(row, "address", std::string())});
+        uiAtlas = Engine::DesignerField(data, "uiAtlas", uiAtlas);
     } catch (const std::exception& e) {
         Engine::Log::Error("The atlas rows of {} cannot be read: {}", kConfigAddress, e.what());
     }

@@ -6,6 +6,7 @@
 #include "engine/text/localization.h"
 #include "foundation/game_static_events.h"
 #include "foundation/utils.h"
+#include "meta/save_problem_notice.h"
 
 namespace Duskreach::Meta {
 
@@ -14,6 +15,8 @@ using Foundation::GameStaticEvents;
 void MessagePopupManager::OnInstanceCreate() {
     Build();
     if (Engine::CanvasGroup* group = messageCanvGr.get()) group->object().SetActive(false);
+    // Troubles with the save come to the player through this popup, in every scene.
+    SaveProblemNotice::Instance();
 }
 
 // OnCreate has made the instance in charge by now; a duplicate never listens.

@@ -110,6 +110,8 @@ public:
     static constexpr int kSkillLevelLimit = 150;
     static constexpr int kSlotCLevelLimit = 30;
     static constexpr int kOfferSize = 3;
+    // More points than every slot together can take; a run record with more is cut to this.
+    static constexpr int kMostSkillUpgrades = 1000;
 
     // The shared tables the draw reads; those of the game's resources unless set.
     std::shared_ptr<const SkillUpgradeMalusSO> malusTable;

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace Duskreach::Player {
@@ -98,14 +99,14 @@ const CharacterSkillSO* CharacterSkillManager::SkillOf(SkillAction slot) const {
 void CharacterSkillManager::GainSkillUpgrade() {
     const Foundation::SoundEffectSO& sound = Foundation::GameResources::Instance().levelUpSoundEffect;
     if (Foundation::SoundEffectManager* sfx = Foundation::SoundEffectManager::Instance()) sfx->PlaySoundEffect(&sound);
-    ++availableSkillUpgrades_;
+    if (availableSkillUpgrades_ < std::numeric_limits<int>::max()) ++availableSkillUpgrades_;
     SelectUpgrades();
     const Character* c = character_.get();
     if (CharacterEvents* events = c ? c->characterEvents.get() : nullptr) events->InvokeSkillPointGainedEvent(1);
 }
 
 void CharacterSkillManager::GainSkillUpgrade(int amount) {
-    if (amount > 0) availableSkillUpgrades_ += amount;
+    if (amount > 0) availableSkillUpgrades_ += std::min(amount, std::numeric_limits<int>::max() - availableSkillUpgrades_);
     SelectUpgrades();
     const Character* c = character_.get();
     if (CharacterEvents* events = c ? c->characterEvents.get() : nullptr) events->InvokeSkillPointGainedEvent(amount);
@@ -497,6 +498,11 @@ void CharacterSkillManager::LoadRunSkillData(const std::map<SkillAction, std::ve
             skillUpgrades_[slot] = upgrade->second;
             UpdateCostAndCd(slot);
         }
+    }
+    if (points < 0 || points > kMostSkillUpgrades) {
+        Engine::Log::Warning("The run record holds {} skill points; {} are restored.", points,
+                             std::clamp(points, 0, kMostSkillUpgrades));
+        points = std::clamp(points, 0, kMostSkillUpgrades);
     }
     GainSkillUpgrade(points);
 }

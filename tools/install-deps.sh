@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build and the tests need and is not present yet
-# (the window smoke test plays the game on a virtual display: xvfb, xdotool, imagemagick).
+# Installs, from Debian's packages, whatever the build and the tests need and is not present yet.
+#   tools/install-deps.sh        the game, the tests (the window smoke test: xvfb, xdotool,
+#                                imagemagick) and the benchmarks
+#   tools/install-deps.sh fuzz   and clang with libFuzzer, for the fuzz build
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,8 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xdotool imagemagick
 )
+# Debian 12's clang; libFuzzer and the sanitizer runtimes are in its compiler-rt package.
+if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

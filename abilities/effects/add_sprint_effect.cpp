@@ -5,6 +5,7 @@
 #include "combat/motion_events.h"
 #include "combat/player_entity.h"
 #include "combat/stamina.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
@@ -19,7 +20,7 @@ namespace {
 
 std::shared_ptr<Engine::Material> ReadMaterial(const Engine::Json& json) {
     if (!json.is_object()) throw Engine::JsonError("sprintModeMaterial", "not a material description");
-    auto material = std::make_shared<Engine::Material>(json.value("name", std::string("SprintMode")));
+    auto material = std::make_shared<Engine::Material>(Engine::DesignerField(json, "name", std::string("SprintMode")));
     if (auto floats = json.find("floats"); floats != json.end() && floats->is_object())
         for (auto f = floats->begin(); f != floats->end(); ++f)
             if (f->is_number()) material->SetFloat(f.key(), f->get<float>());

@@ -5,6 +5,7 @@
 #include "combat/contact_damage_dealer.h"
 #include "combat/damage_zone.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/world.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
@@ -19,8 +20,8 @@ namespace {
 
 void Build(Engine::Object& root, const Engine::Asset& asset) {
     const Engine::Json& data = asset.data;
-    root.SetLayer(Engine::LayerMask::NameToLayer(data.value("layer", std::string("EnemyProjectile"))));
-    const float radius = data.value("radius", 0.5f);
+    root.SetLayer(Engine::LayerMask::NameToLayer(Engine::DesignerField(data, "layer", std::string("EnemyProjectile"))));
+    const float radius = Engine::DesignerField(data, "radius", 0.5f);
     root.AddComponent<Engine::Rigidbody>(
         Engine::RigidbodyDef{.bodyType = Engine::BodyType::Kinematic, .sleepMode = Engine::SleepMode::NeverSleep});
     root.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = radius, .isTrigger = true});
@@ -33,7 +34,7 @@ void Build(Engine::Object& root, const Engine::Asset& asset) {
     Engine::ParticleSystemDef cloud;
     cloud.looping = true;
     cloud.duration = 1.f;
-    cloud.rateOverTime = data.value("particlesPerSecond", 10.f);
+    cloud.rateOverTime = Engine::DesignerField(data, "particlesPerSecond", 10.f);
     cloud.startLifetime = {0.5f, 0.9f};
     cloud.startSpeed = {0.2f, 0.6f};
     cloud.shapeRadius = 0.8f * radius;
@@ -45,7 +46,7 @@ void Build(Engine::Object& root, const Engine::Asset& asset) {
     dealer.layerMask = Targeting::ReadLayerMask(data, "hitLayers", Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Player")));
     // The zone finds its dealer when it is made.
     root.AddComponent<Combat::DamageZone>();
-    if (data.value("boon", false)) root.AddComponent<Combat::BoonZone>();
+    if (Engine::DesignerField(data, "boon", false)) root.AddComponent<Combat::BoonZone>();
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ std::vector<Foundation::PoolManager::Pool> DamageZoneTemplate::PoolRows() {
         Foundation::PoolManager::Pool row;
         row.poolAddress = address;
         row.poolSize = kDefaultPoolSize;
-        if (Engine::AssetRef asset = Engine::Assets::Load(address).shared()) row.poolSize = asset->data.value("poolSize", kDefaultPoolSize);
+        if (Engine::AssetRef asset = Engine::Assets::Load(address).shared()) row.poolSize = Engine::DesignerField(*asset, "poolSize", kDefaultPoolSize);
         row.componentType = "DamageZone";
         row.preloadPrefab = true;
         rows.push_back(std::move(row));

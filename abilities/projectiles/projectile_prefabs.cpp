@@ -13,6 +13,7 @@
 #include "combat/damage_source.h"
 #include "combat/impact_effect.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/layer_mask.h"
@@ -44,8 +45,8 @@ constexpr const char* kSwordType = "JudgementSwordTemplate";
 constexpr int kProjectileSortingOrder = 12;
 
 void Layer(Engine::Object& root, const Engine::Json& data, const char* fallback) {
-    root.SetLayer(Engine::LayerMask::NameToLayer(data.value("layer", std::string(fallback))));
-    root.SetTag(data.value("tag", std::string("Untagged")));
+    root.SetLayer(Engine::LayerMask::NameToLayer(Engine::DesignerField(data, "layer", std::string(fallback))));
+    root.SetTag(Engine::DesignerField(data, "tag", std::string("Untagged")));
 }
 
 // A body of its own, so that the shot's trigger meets walls as well as bodies; it never falls
@@ -78,9 +79,9 @@ void BuildShot(Engine::Object& root, const Engine::Json& data, bool inFormation)
     // The hitbox before the projectile, so that a contact deals its damage before the flight ends.
     root.AddComponent<Combat::DamageSource>();
     BaseProjectile* projectile = nullptr;
-    if (data.value("ballistic", false))
+    if (Engine::DesignerField(data, "ballistic", false))
         projectile = &root.AddComponent<BallisticProjectile>();
-    else if (data.value("homing", false))
+    else if (Engine::DesignerField(data, "homing", false))
         projectile = &root.AddComponent<HomingProjectile>();
     else
         projectile = &root.AddComponent<BaseProjectile>();
@@ -106,7 +107,7 @@ void BuildBeam(Engine::Object& root, const Engine::Json& data) {
     root.AddComponent<Combat::ContactDamageDealer>();
     root.AddComponent<Combat::DamageSource>();
     Engine::Object& glow = root.world().CreateObject("LaserStart", &root);
-    const float glowSize = data.value("startVfxSize", 0.8f);
+    const float glowSize = Engine::DesignerField(data, "startVfxSize", 0.8f);
     glow.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
         .sprite = {.name = "LaserStart", .shape = Engine::Shape::Circle, .size = {glowSize, glowSize}, .color = color},
         .sortingOrder = kProjectileSortingOrder + 1});
@@ -120,7 +121,7 @@ void BuildLaser(Engine::Object& root, const Engine::Asset& asset) { BuildBeam(ro
 // each) or on a "ring" ({"count", "radius"}, each child turned outwards).
 void BuildPattern(Engine::Object& root, const Engine::Asset& asset) {
     Layer(root, asset.data, "Projectile");
-    const std::string childAddress = asset.data.value("childTemplate", std::string());
+    const std::string childAddress = Engine::DesignerField(asset.data, "childTemplate", std::string());
     Engine::AssetRef child = !childAddress.empty() && Engine::Assets::Exists(childAddress)
                                  ? Engine::Assets::Load(childAddress).shared()
                                  : Engine::AssetRef{};
@@ -164,8 +165,8 @@ void BuildPattern(Engine::Object& root, const Engine::Asset& asset) {
 void BuildSword(Engine::Object& root, const Engine::Asset& asset) {
     Layer(root, asset.data, "Projectile");
     FollowerBody(root);
-    const float length = asset.data.value("length", 1.6f);
-    const float width = asset.data.value("width", 0.35f);
+    const float length = Engine::DesignerField(asset.data, "length", 1.6f);
+    const float width = Engine::DesignerField(asset.data, "width", 0.35f);
     Engine::Color color = Engine::Color{0.95f, 0.9f, 0.6f, 1.f};
     if (auto it = asset.data.find("color"); it != asset.data.end()) Engine::ColorFromJson(*it, color);
     root.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
@@ -179,7 +180,7 @@ void BuildSword(Engine::Object& root, const Engine::Asset& asset) {
 void BuildShadow(Engine::Object& root, const Engine::Asset& asset) {
     Engine::Color color = Engine::Color{0.f, 0.f, 0.f, 0.35f};
     if (auto it = asset.data.find("color"); it != asset.data.end()) Engine::ColorFromJson(*it, color);
-    const float width = asset.data.value("width", 0.6f);
+    const float width = Engine::DesignerField(asset.data, "width", 0.6f);
     root.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
         .sprite = {.name = "Shadow", .shape = Engine::Shape::Circle, .size = {width, 0.45f * width}, .color = color},
         .sortingOrder = 2});
@@ -190,7 +191,7 @@ void BuildShadow(Engine::Object& root, const Engine::Asset& asset) {
 void BuildBoomerang(Engine::Object& root, const Engine::Asset& asset) {
     Layer(root, asset.data, "Projectile");
     ShotBody(root);
-    const float radius = asset.data.value("radius", 0.5f);
+    const float radius = Engine::DesignerField(asset.data, "radius", 0.5f);
     root.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = radius, .isTrigger = true});
     Engine::Color color = Engine::Color{0.85f, 0.75f, 0.45f, 1.f};
     if (auto it = asset.data.find("color"); it != asset.data.end()) Engine::ColorFromJson(*it, color);
@@ -199,7 +200,7 @@ void BuildBoomerang(Engine::Object& root, const Engine::Asset& asset) {
         .sprite = {.name = "Boomerang", .shape = Engine::Shape::Triangle, .size = {2.f * radius, 2.f * radius}, .color = color},
         .sortingOrder = kProjectileSortingOrder});
     root.AddComponent<Combat::ContactDamageDealer>();
-    root.AddComponent<BoomerangProjectile>().spinDegreesPerSecond = asset.data.value("spinDegreesPerSecond", 1080.f);
+    root.AddComponent<BoomerangProjectile>().spinDegreesPerSecond = Engine::DesignerField(asset.data, "spinDegreesPerSecond", 1080.f);
 }
 
 void BuildExplosion(Engine::Object& root, const Engine::Asset& asset) {
@@ -208,12 +209,12 @@ void BuildExplosion(Engine::Object& root, const Engine::Asset& asset) {
     damage.AddComponent<Engine::Rigidbody>(
         Engine::RigidbodyDef{.bodyType = Engine::BodyType::Kinematic, .sleepMode = Engine::SleepMode::NeverSleep});
     damage.AddComponent<Engine::CircleCollider>(
-              Engine::CircleColliderDef{.radius = asset.data.value("radius", 1.f), .isTrigger = true})
+              Engine::CircleColliderDef{.radius = Engine::DesignerField(asset.data, "radius", 1.f), .isTrigger = true})
         .SetEnabled(false);
     damage.AddComponent<Combat::DamageSource>();
     Engine::Color color = Engine::Color{1.f, 0.55f, 0.2f, 0.55f};
     if (auto it = asset.data.find("color"); it != asset.data.end()) Engine::ColorFromJson(*it, color);
-    const float diameter = 2.f * asset.data.value("radius", 1.f);
+    const float diameter = 2.f * Engine::DesignerField(asset.data, "radius", 1.f);
     damage.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
         .sprite = {.name = "Explosion", .shape = Engine::Shape::Circle, .size = {diameter, diameter}, .color = color},
         .sortingOrder = kProjectileSortingOrder - 1});
@@ -223,7 +224,7 @@ void BuildExplosion(Engine::Object& root, const Engine::Asset& asset) {
 // A round damaging area: an octagon hitbox under a soft disc.
 void BuildCircleArea(Engine::Object& root, const Engine::Asset& asset) {
     Layer(root, asset.data, "Projectile");
-    const float radius = asset.data.value("radius", 1.f);
+    const float radius = Engine::DesignerField(asset.data, "radius", 1.f);
     root.AddComponent<Engine::Rigidbody>(
         Engine::RigidbodyDef{.bodyType = Engine::BodyType::Kinematic, .sleepMode = Engine::SleepMode::NeverSleep});
     std::vector<Engine::Vec2> outline;
@@ -244,14 +245,14 @@ void BuildCircleArea(Engine::Object& root, const Engine::Asset& asset) {
 // A burst of small particles; its duration is how long the visual shows.
 void BuildImpactVisual(Engine::Object& root, const Engine::Asset& asset) {
     Engine::ParticleSystemDef def;
-    def.duration = asset.data.value("duration", 0.4f);
-    def.startLifetime = {asset.data.value("lifetimeMin", 0.2f), asset.data.value("lifetimeMax", 0.4f)};
-    def.startSpeed = {asset.data.value("speedMin", 1.5f), asset.data.value("speedMax", 3.f)};
-    def.startSize = {asset.data.value("sizeMin", 0.06f), asset.data.value("sizeMax", 0.14f)};
+    def.duration = Engine::DesignerField(asset.data, "duration", 0.4f);
+    def.startLifetime = {Engine::DesignerField(asset.data, "lifetimeMin", 0.2f), Engine::DesignerField(asset.data, "lifetimeMax", 0.4f)};
+    def.startSpeed = {Engine::DesignerField(asset.data, "speedMin", 1.5f), Engine::DesignerField(asset.data, "speedMax", 3.f)};
+    def.startSize = {Engine::DesignerField(asset.data, "sizeMin", 0.06f), Engine::DesignerField(asset.data, "sizeMax", 0.14f)};
     Engine::Color color = Engine::Color::White();
     if (auto it = asset.data.find("color"); it != asset.data.end()) Engine::ColorFromJson(*it, color);
     def.startColor = color;
-    def.bursts = {Engine::ParticleBurst{.time = 0.f, .count = asset.data.value("count", 10)}};
+    def.bursts = {Engine::ParticleBurst{.time = 0.f, .count = Engine::DesignerField(asset.data, "count", 10)}};
     def.useColorOverLifetime = true;
     def.endSizeFactor = 0.3f;
     def.sortingOrder = kProjectileSortingOrder + 2;
@@ -264,7 +265,7 @@ void AddRows(std::vector<Foundation::PoolManager::Pool>& rows, const char* type,
         Foundation::PoolManager::Pool row;
         row.poolAddress = address;
         row.poolSize = fallback;
-        if (Engine::AssetRef asset = Engine::Assets::Load(address).shared()) row.poolSize = asset->data.value("poolSize", fallback);
+        if (Engine::AssetRef asset = Engine::Assets::Load(address).shared()) row.poolSize = Engine::DesignerField(*asset, "poolSize", fallback);
         row.componentType = component;
         row.preloadPrefab = true;
         rows.push_back(std::move(row));

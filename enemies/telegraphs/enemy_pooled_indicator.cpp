@@ -3,6 +3,7 @@
 #include "enemies/effects/strike_telegraph.h"
 #include "enemies/telegraphs/telegraph_countdown.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/designer_field.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
@@ -24,7 +25,7 @@ constexpr int kSortingOrder = 3;
 constexpr float kGroundTilt = 0.81915206f;
 
 void BuildTelegraph(Engine::Object& root, const Engine::Asset& asset) {
-    const bool ray = asset.data.value("shape", std::string("Circle")) == "Ray";
+    const bool ray = Engine::DesignerField(asset.data, "shape", std::string("Circle")) == "Ray";
     Engine::Color area{0.95f, 0.2f, 0.12f, 0.22f};
     Engine::Color fillColor{1.f, 0.35f, 0.15f, 0.5f};
     if (auto it = asset.data.find("color"); it != asset.data.end()) Engine::ColorFromJson(*it, area);
@@ -117,7 +118,7 @@ std::vector<Foundation::PoolManager::Pool> TelegraphPrefabs::PoolRows() {
         row.poolAddress = address;
         row.poolSize = kDefaultPoolSize;
         if (Engine::AssetRef asset = Engine::Assets::Load(address).shared())
-            row.poolSize = asset->data.value("poolSize", kDefaultPoolSize);
+            row.poolSize = Engine::DesignerField(*asset, "poolSize", kDefaultPoolSize);
         row.componentType = "EnemyPooledIndicator";
         row.preloadPrefab = true;
         rows.push_back(std::move(row));

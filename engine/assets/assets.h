@@ -7,6 +7,7 @@
 // A blank guid gets a new one, written back into the file when the data folder is writable.
 // An unknown address or a broken file logs an error naming it and fails the load; it never
 // throws. Assets are read-only and shared: every loader of an address gets the same one.
+#include "engine/assets/designer_field.h"
 #include "engine/save/json.h"
 
 #include <filesystem>
@@ -38,6 +39,7 @@ public:
         auto key = std::type_index(typeid(T));
         if (auto it = typed_.find(key); it != typed_.end()) return std::static_pointer_cast<const T>(it->second);
         auto value = std::make_shared<T>();
+        DesignerFileScope reading(*this);
         std::string error;
         if (!FromJson(data, *value, &error)) {
             LogReadFailure(typeid(T).name(), error);
@@ -51,6 +53,13 @@ private:
     void LogReadFailure(const char* typeName, const std::string& error) const;
     mutable std::unordered_map<std::type_index, std::shared_ptr<const void>> typed_;
 };
+
+// A field of the asset's own data, naming the asset's file when it cannot be used.
+template <class T>
+T DesignerField(const Asset& asset, std::string_view key, T fallback) {
+    DesignerFileScope reading(asset);
+    return DesignerField(asset.data, key, fallback);
+}
 
 using AssetRef = std::shared_ptr<const Asset>;
 

@@ -77,7 +77,8 @@ void RoutineFramePool::Free(void* frame, std::size_t size) noexcept {
     Pool& pool = ThePool();
     const std::size_t cls = ClassOf(size);
     if (cls >= kClasses) {
-        ::operator delete(frame, size);
+        // Unsized: clang without -fsized-deallocation has no sized global delete.
+        ::operator delete(frame);
         return;
     }
     auto* block = static_cast<FreeBlock*>(frame);

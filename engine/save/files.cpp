@@ -122,6 +122,11 @@ bool Files::Exists(const Path& file) {
     return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool Files::Present(const Path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 bool Files::FolderExists(const Path& folder) {
     struct stat st {};
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

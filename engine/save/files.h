@@ -15,7 +15,10 @@ class Files {
 public:
     using Path = std::filesystem::path;
 
+    // A regular file is there.
     static bool Exists(const Path& file);
+    // Anything is there under that name (a file, a folder, a link to nowhere).
+    static bool Present(const Path& path);
     static bool FolderExists(const Path& folder);
     // With its parents; true when the folder exists afterwards.
     static bool CreateFolder(const Path& folder, std::string* error = nullptr);

@@ -42,6 +42,18 @@ struct Serializer<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<
     template <class J>
     static void from_json(const J& json, T& value);
 };
+
+// Real fields likewise: 1e39 does not fit a float and would be read as infinite, which a save
+// writes as null.
+template <class T>
+struct Serializer<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    template <class J, class V>
+    static void to_json(J& json, V&& value) {
+        nlohmann::adl_serializer<T>::to_json(json, std::forward<V>(value));
+    }
+    template <class J>
+    static void from_json(const J& json, T& value);
+};
 }  // namespace JsonNumbers
 
 using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t,
@@ -154,6 +166,17 @@ void JsonNumbers::Serializer<T, std::enable_if_t<(std::is_integral_v<T> && !std:
         static_assert(JsonDetail::ReaderProbe::kHasReader<J, T>,
                       "this enumeration's JSON reader is not declared here: include its header");
     if (json.is_number() && !JsonDetail::FitsInteger<JsonDetail::IntegerOf<T>>(json)) JsonDetail::ThrowOutOfRange(json);
+    nlohmann::adl_serializer<T>::from_json(json, value);
+}
+
+template <class T>
+template <class J>
+void JsonNumbers::Serializer<T, std::enable_if_t<std::is_floating_point_v<T>>>::from_json(const J& json, T& value) {
+    if (json.is_number_float()) {
+        const double d = json.template get_ref<const typename J::number_float_t&>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            JsonDetail::ThrowOutOfRange(json);
+    }
     nlohmann::adl_serializer<T>::from_json(json, value);
 }
 

@@ -11,6 +11,19 @@ SaveStore::SaveStore(std::filesystem::path file) : file_(std::move(file)) {}
 
 std::filesystem::path SaveStore::backupFile() const { return std::filesystem::path(file_.string() + ".bak"); }
 
+std::filesystem::path SaveStore::brokenCopyFile() const { return std::filesystem::path(file_.string() + ".broken"); }
+
+namespace {
+
+// Not a regular file, though something is there: a folder, a device, a dangling link.
+bool Usurped(const std::filesystem::path& path) { return Files::Present(path) && !Files::Exists(path); }
+
+std::string NotAFile(const std::filesystem::path& path) {
+    return "save store " + path.string() + (Files::FolderExists(path) ? " is a folder, not a file" : " is not a regular file");
+}
+
+}  // namespace
+
 std::optional<OrderedMap<std::string, SaveStore::Section>> SaveStore::Parse(std::string_view text, std::string* error) {
     std::optional<Json> json = ParseJson(text, error);
     if (!json) return std::nullopt;
@@ -84,6 +97,15 @@ SaveStore::ReadResult SaveStore::Read(std::string* error) {
     };
     escaped_.clear();
     std::string reason;
+    for (const std::filesystem::path& path : {file_, backupFile()}) {
+        if (!Usurped(path)) continue;
+        // Taking it for a first start would put a new store beside it or fail on every write.
+        sections_.clear();
+        loaded_ = false;
+        blocked_ = true;
+        fail(NotAFile(path));
+        return ReadResult::Broken;
+    }
     const bool exists = Files::Exists(file_);
     if (exists) {
         std::optional<std::string> text = Files::ReadAllText(file_, &reason);
@@ -107,13 +129,15 @@ SaveStore::ReadResult SaveStore::Read(std::string* error) {
             if (exists) {
                 // The next write replaces the broken file: keep a copy of it for whoever looks into it.
                 std::string copyError;
-                std::filesystem::path aside(file_.string() + ".broken");
+                std::filesystem::path aside = brokenCopyFile();
                 if (!Files::Copy(file_, aside, true, &copyError))
                     Log::Warning("The unreadable save store could not be copied aside: {}", copyError);
                 Log::Error("Save store {} cannot be read ({}); its backup was read instead and the broken file kept as {}.",
                            file_.string(), reason, aside.string());
+                fail(reason);
             } else {
                 Log::Warning("Save store {} is missing; its backup was read instead.", file_.string());
+                fail("the file is missing");
             }
             sections_ = std::move(*sections);
             loaded_ = true;

@@ -4,7 +4,8 @@
 // Writes are atomic (see Files::WriteAtomically) and the previous good file is kept as
 // "<file>.bak". A file that cannot be read is never replaced by an empty store: reading falls
 // back to the backup, and with no good backup the store reports the failure and refuses to
-// write until it is read again.
+// write until it is read again. Something other than a file in the store's place (a folder
+// named like it) is never replaced: the store is unreadable and not written.
 #include "engine/save/json.h"
 
 #include <filesystem>
@@ -31,7 +32,10 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
     std::filesystem::path backupFile() const;
+    // Where an unreadable file is copied before its backup is read in its place.
+    std::filesystem::path brokenCopyFile() const;
 
+    // error tells why for Broken, and what was broken and kept for RestoredFromBackup.
     ReadResult Read(std::string* error = nullptr);
     // False (with the reason) when the store is blocked by a failed read or the write failed;
     // the file on disk is then unchanged.

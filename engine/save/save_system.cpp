@@ -23,6 +23,9 @@ struct State {
     bool saving = false;
     bool loading = false;
     bool saveAfterLoad = false;
+    bool writeFailing = false;
+    bool unreadableReported = false;
+    std::vector<SaveProblem> problems;
 };
 
 State& S() {
@@ -33,6 +36,35 @@ State& S() {
 Event<const std::string&>& Channel() {
     static Event<const std::string&> channel;
     return channel;
+}
+
+void Report(SaveProblem problem) {
+    State& s = S();
+    if (problem.kind == SaveProblem::Kind::StoreUnreadable) {
+        if (s.unreadableReported) return;
+        s.unreadableReported = true;
+    }
+    s.problems.push_back(std::move(problem));
+}
+
+// The system's own words at the end of a message ("...: No space left on device").
+std::string Reason(const std::string& error) {
+    const std::size_t colon = error.rfind(": ");
+    return colon == std::string::npos ? error : error.substr(colon + 2);
+}
+
+// What a read of the store found, for the screen as well as the log.
+bool ReadStore(SaveStore& store, std::string* error) {
+    const SaveStore::ReadResult result = store.Read(error);
+    if (result == SaveStore::ReadResult::Broken) {
+        Report({.kind = SaveProblem::Kind::StoreUnreadable, .file = store.file(), .reason = *error});
+        return false;
+    }
+    if (result == SaveStore::ReadResult::RestoredFromBackup)
+        Report({.kind = SaveProblem::Kind::StoreRestored, .file = store.file(),
+                .keptAs = Files::Exists(store.brokenCopyFile()) ? store.brokenCopyFile() : std::filesystem::path(),
+                .reason = *error});
+    return true;
 }
 
 SaveStore& CurrentStore() {
@@ -51,6 +83,7 @@ SaveStore& CurrentStore() {
                 break;
             case FileLock::Result::HeldElsewhere:
                 s.lockedElsewhere = true;
+                Report({.kind = SaveProblem::Kind::LockedElsewhere, .file = file, .reason = error});
                 Log::Error("The game is already running on the save folder {} ({}); this one goes on without saving.",
                            file.parent_path().string(), error);
                 break;
@@ -84,7 +117,7 @@ void DoSave() {
     }
     if (!store.loaded()) {
         std::string error;
-        if (store.Read(&error) == SaveStore::ReadResult::Broken) {
+        if (!ReadStore(store, &error)) {
             Log::Error("Save skipped: {}", error);
             SaveSystem::Raise(SaveSystem::kLoadFailed);
             return;
@@ -118,7 +151,14 @@ void DoSave() {
         }
     }
     std::string error;
-    if (!store.Write(&error)) Log::Error("The game could not be saved: {}", error);
+    if (store.Write(&error)) {
+        s.writeFailing = false;
+    } else {
+        Log::Error("The game could not be saved: {}", error);
+        // Once on screen until a save works again: every later save would say the same.
+        if (!s.writeFailing) Report({.kind = SaveProblem::Kind::WriteFailed, .file = store.file(), .reason = Reason(error)});
+        s.writeFailing = true;
+    }
     s.saving = false;
 }
 
@@ -127,7 +167,7 @@ void DoLoad() {
     if (s.loading) return;
     SaveStore& store = CurrentStore();
     std::string error;
-    if (store.Read(&error) == SaveStore::ReadResult::Broken) {
+    if (!ReadStore(store, &error)) {
         Log::Error("Load failed: {}", error);
         SaveSystem::Raise(SaveSystem::kLoadFailed);
         return;
@@ -163,6 +203,8 @@ void SaveSystem::Raise(std::string_view name) {
         DoLoad();
     } else if (name == kLoadFailed && !S().loadFailed) {
         S().loadFailed = true;
+        // A store that cannot be read is on screen already; this is a record inside one that can.
+        if (!S().unreadableReported) Report({.kind = SaveProblem::Kind::RecordUnreadable, .file = SaveSystem::File()});
         Log::Error("A saved record failed to load; nothing is saved any more until the game restarts.");
     }
     Channel().Invoke(std::string(name));
@@ -171,6 +213,8 @@ void SaveSystem::Raise(std::string_view name) {
 Event<const std::string&>& SaveSystem::OnStoreEvent() { return Channel(); }
 
 bool SaveSystem::loadFailed() { return S().loadFailed; }
+
+const std::vector<SaveProblem>& SaveSystem::problems() { return S().problems; }
 
 bool SaveSystem::lockedElsewhere() {
     CurrentStore();
@@ -186,7 +230,10 @@ void SaveSystem::SetFile(std::filesystem::path file) { S().file = std::move(file
 
 const SaveStore& SaveSystem::Store() {
     SaveStore& store = CurrentStore();
-    if (!store.loaded() && !store.blocked()) store.Read();
+    if (!store.loaded() && !store.blocked()) {
+        std::string error;
+        ReadStore(store, &error);
+    }
     return store;
 }
 
@@ -199,6 +246,9 @@ void SaveSystem::Reset() {
     s.saving = false;
     s.loading = false;
     s.saveAfterLoad = false;
+    s.writeFailing = false;
+    s.unreadableReported = false;
+    s.problems.clear();
 }
 
 }  // namespace Duskreach::Engine

@@ -14,12 +14,15 @@
 // that failed to load is never overwritten by defaults.
 // While a process uses the store it holds an advisory lock on "<store>.lock"; a second game on
 // the same save folder logs that the game is already running there and does not save.
+// Each of these troubles, and a write that fails, is also kept as a SaveProblem for the screen.
 #include "engine/core/event.h"
+#include "engine/save/save_problem.h"
 #include "engine/save/save_store.h"
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Duskreach::Engine {
 
@@ -42,6 +45,9 @@ public:
     // Another process (a second game) holds the store's lock file, "<store>.lock": this one
     // reads the store but does not write it, so two games never break one store.
     static bool lockedElsewhere();
+    // What went wrong with the store in this process, oldest first; a write that keeps failing
+    // is there once until a write succeeds again.
+    static const std::vector<SaveProblem>& problems();
 
     // The store file: kFileName in the player's folder unless set (an empty path restores that).
     static std::filesystem::path File();

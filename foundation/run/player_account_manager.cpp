@@ -4,6 +4,7 @@
 #include "engine/flow/routine_scheduler.h"
 #include "engine/core/world.h"
 #include "foundation/game_static_events.h"
+#include "foundation/request_type.h"
 #include "foundation/run/player_account_data.h"
 #include "engine/save/save_system.h"
 #include "foundation/settings.h"
@@ -119,11 +120,26 @@ Engine::Routine PlayerAccountManager::SetCurrentCharacterRoutine(std::optional<s
     auto it = charactersGuid.find(wanted);
     if (it == charactersGuid.end()) {
         Log::Error("Character not found with ID: {}", wanted);
-        co_return;
+        // A run must never start without a character: keep the current class, else take the first.
+        std::shared_ptr<const Player::CharacterDetailsSO> instead = CurrentCharacter ? CurrentCharacter : FirstClass();
+        if (!instead) co_return;
+        GameStaticEvents::InvokeRequestMessageEvent(
+            Meta::RequestType::PopupMessage,
+            "The save names the class \"" + wanted + "\", which this game does not have. You play as the " +
+                std::string(Engine::EnumName(instead->characterClass)) + " instead.");
+        if (instead == CurrentCharacter) co_return;
+        it = charactersGuid.find(instead->characterID);
     }
     CurrentCharacter = it->second;
     GameStaticEvents::InvokeGameEvent(Settings::currentCharacterSet);
     Log::Info("Current Character: {}", Engine::EnumName(CurrentCharacter->characterClass));
+}
+
+std::shared_ptr<const Player::CharacterDetailsSO> PlayerAccountManager::FirstClass() const {
+    if (auto it = charactersGuid.find(warriorClassId); it != charactersGuid.end()) return it->second;
+    for (const std::string& classId : characterIds)
+        if (auto it = charactersGuid.find(classId); it != charactersGuid.end()) return it->second;
+    return charactersGuid.empty() ? nullptr : charactersGuid.begin()->second;
 }
 
 void PlayerAccountManager::ResetData() {

@@ -86,6 +86,8 @@ private:
     void HandleSceneLoaded(const std::string& sceneName);
     void CheckAssetsComplete();
     void ReleaseOtherClassAssets();
+    // The warrior, else the first class of the list that is loaded; none when none is.
+    std::shared_ptr<const Player::CharacterDetailsSO> FirstClass() const;
     Engine::Routine SetCurrentCharacterRoutine(std::optional<std::string> id);
 
     int sceneListener_ = 0;

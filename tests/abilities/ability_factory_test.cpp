@@ -90,5 +90,40 @@ TEST(AbilityFactoryTest, ABrokenAbilityFailsItsLoadWithTheReasonLogged) {
     EXPECT_TRUE(logs.Contains("No ability at Abilities/Nowhere"));
 }
 
+// An effect asset that lists itself among its delayed effects, or a ring of them, used to be
+// read until the stack overflowed; the ring is refused where it closes.
+TEST(AbilityFactoryTest, AnEffectAssetThatContainsItselfIsRefusedNamingIt) {
+    auto registerAsset = [](const char* type, const char* address, const char* data) {
+        Engine::Asset asset;
+        asset.type = type;
+        asset.address = address;
+        asset.data = Engine::Json::parse(data);
+        Engine::Assets::Register(asset);
+    };
+    registerAsset("AbilityEffect", "Tests/Effects/Self",
+                  R"({"type": "DelayCompositeEffect", "secondsToDelay": 0, "delayedEffects": ["Tests/Effects/Self"]})");
+    registerAsset("AbilityEffect", "Tests/Effects/RingA",
+                  R"({"type": "DelayCompositeEffect", "secondsToDelay": 0, "delayedEffects": ["Tests/Effects/RingB"]})");
+    registerAsset("AbilityEffect", "Tests/Effects/RingB",
+                  R"({"type": "DelayCompositeEffect", "secondsToDelay": 0,
+                      "delayedEffects": [{"type": "DelayCompositeEffect", "delayedEffects": ["Tests/Effects/RingA"]}]})");
+    const struct {
+        const char* effect;
+        const char* says;
+    } cases[] = {
+        {"Tests/Effects/Self", "\"Tests/Effects/Self\" contains itself (Tests/Effects/Self -> Tests/Effects/Self)"},
+        {"Tests/Effects/RingA", "\"Tests/Effects/RingA\" contains itself (Tests/Effects/RingA -> Tests/Effects/RingB -> Tests/Effects/RingA)"},
+    };
+    for (const auto& c : cases) {
+        const std::string address = std::string("Tests/Abilities/Uses_") + c.effect;
+        registerAsset("Ability", address.c_str(),
+                      (std::string(R"({"targetingStrategy": {"type": "SelfAoeTargeted"}, "abilityEffects": [")") + c.effect + "\"]}")
+                          .c_str());
+        Testing::LogCapture logs(Engine::LogLevel::Error);
+        EXPECT_EQ(LoadAbility(address), nullptr) << c.effect;
+        EXPECT_TRUE(logs.Contains(c.says)) << c.effect;
+    }
+}
+
 }  // namespace
 }  // namespace Duskreach::Abilities

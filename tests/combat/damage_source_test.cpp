@@ -249,7 +249,8 @@ TEST_F(DamageSourceTest, ADealersOwnHitboxOverItRollsNoConditionOnItButOnWhatEls
     Engine::Connections listening;
     for (auto [who, name] : {std::pair{&player, "player"}, std::pair{&enemy, "enemy"}})
         listening += who->events->OnConditionApplied.Subscribe(
-            [&applied, name](ConditionType, float, float, Engine::Vec3, EntityStats*) { applied.push_back(name); });
+            // clang 14 cannot capture a structured binding: capture a copy under its own name.
+            [&applied, label = name](ConditionType, float, float, Engine::Vec3, EntityStats*) { applied.push_back(label); });
     auto knockback = std::make_shared<ConditionParameters>();
     knockback->canKnockback = true;
     knockback->knockbackChance = 100.f;

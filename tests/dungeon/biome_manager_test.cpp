@@ -187,6 +187,50 @@ TEST_F(BiomeManagerTest, ABrokenMusicListIsLoggedAndTheFloorsAreSilent) {
     EXPECT_EQ(music->currentAudioClip(), "");
 }
 
+// A typo in the designer's biome settings used to stop the game with no file named. Now the
+// file and the field are logged and that field keeps its default.
+TEST_F(BiomeManagerTest, ATypoInTheBiomeSettingsNamesTheFileAndFieldAndKeepsTheDefault) {
+    const struct {
+        const char* field;
+        Engine::Json value;
+    } cases[] = {
+        {"startingBiome", "Castle"},
+        {"startingBiome", 1e10},
+        {"initialBiomeShiftChance", "5%"},
+        {"biomeShiftChanceIncrease", 1e39},
+        {"biomeInitialWeight", nullptr},
+        {"biomeInitialWeight", Engine::Json::array({10})},
+    };
+    for (const auto& c : cases) {
+        Engine::Json data = {{"startingBiome", static_cast<int>(Biome::Desert)},
+                             {"initialBiomeShiftChance", 0.25},
+                             {"biomeShiftChanceIncrease", 0.5},
+                             {"biomeInitialWeight", 7}};
+        data[c.field] = c.value;
+        Engine::Asset settings;
+        settings.type = "BiomeSettings";
+        settings.address = BiomeManager::kSettingsAddress;
+        settings.file = "data/dungeon/BiomeSettings.json";
+        settings.data = data;
+        Engine::Assets::Register(settings);
+        Testing::LogCapture log;
+        BiomeManager& biomes = Create();
+        const std::string said = std::string("data/dungeon/BiomeSettings.json: field '") + c.field + "'";
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, said)) << c.field << " = " << c.value.dump();
+        const BiomeSettings defaults;
+        const std::string field = c.field;
+        EXPECT_EQ(biomes.startingBiome, field == "startingBiome" ? defaults.startingBiome : Biome::Desert);
+        EXPECT_FLOAT_EQ(biomes.initialBiomeShiftChance,
+                        field == "initialBiomeShiftChance" ? defaults.initialBiomeShiftChance : 0.25f);
+        EXPECT_FLOAT_EQ(biomes.biomeShiftChanceIncrease,
+                        field == "biomeShiftChanceIncrease" ? defaults.biomeShiftChanceIncrease : 0.5f);
+        EXPECT_FLOAT_EQ(biomes.biomeInitialWeight, field == "biomeInitialWeight" ? defaults.biomeInitialWeight : 7.f);
+        world.reset();
+        Engine::Assets::Reset();
+        for (const char* name : {"CastleCalm", "CastleFight", "Boss", "DesertCalm", "DesertFight"}) RegisterTrack(name);
+    }
+}
+
 }  // namespace
 }  // namespace Duskreach::Dungeon
 

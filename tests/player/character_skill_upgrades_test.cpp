@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 namespace Duskreach::Player {
@@ -204,6 +205,23 @@ TEST(CharacterSkillUpgradesTest, TheRunRecordBringsLevelsPhasesUpgradesAndModifi
     EXPECT_EQ(restored.book().SkillModifications().at(SkillAction::A).size(), 1u);
     EXPECT_EQ(Engine::Json(restored.book().SkillUpgrades().at(SkillAction::A)), Engine::Json(live.book().SkillUpgrades().at(SkillAction::A)));
     EXPECT_NEAR(restored.book().GetCurrentAbilityCd(SkillAction::A), live.book().GetCurrentAbilityCd(SkillAction::A), 1e-5f);
+}
+
+// A hand-edited record with 2^31-1 points used to overflow the count at the next level-up.
+TEST(CharacterSkillUpgradesTest, RestoredSkillPointsAreCutToWhatTheSlotsCanTake) {
+    for (int saved : {std::numeric_limits<int>::max(), -5, CharacterSkillManager::kMostSkillUpgrades + 1}) {
+        UpgradeRig restored(ThreeKinds());
+        CharacterRunData record;
+        record.availableSkillUpgrades = saved;
+        Testing::LogCapture log;
+        restored.rig->character->LoadCharacterRunData(record);
+        restored.rig->Frames(2);
+        const int expected = saved < 0 ? 0 : CharacterSkillManager::kMostSkillUpgrades;
+        EXPECT_EQ(restored.book().GetAvailableSkillUpgrades(), expected) << saved;
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "skill points")) << saved;
+        restored.book().GainSkillUpgrade();
+        EXPECT_EQ(restored.book().GetAvailableSkillUpgrades(), expected + 1) << saved;
+    }
 }
 
 }  // namespace

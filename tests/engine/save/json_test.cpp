@@ -195,6 +195,27 @@ TEST(JsonTest, NumbersOutsideAFieldsRangeFailTheRead) {
     EXPECT_EQ(s.big, std::numeric_limits<long long>::min());
 }
 
+struct Reals {
+    float chance = 0.f;
+    double far = 0.0;
+};
+DUSKREACH_RECORD(Reals, chance, far)
+
+// A real beyond a float's range used to read as infinite, be written as null and come back as 0.
+TEST(JsonTest, RealsOutsideAFloatsRangeFailTheReadLikeIntegers) {
+    for (const char* text : {R"({"chance":1e39})", R"({"chance":-1e39})", R"({"chance":3.5e38})"}) {
+        Reals r;
+        std::string error;
+        EXPECT_FALSE(FromJsonText(text, r, &error)) << text;
+        EXPECT_NE(error.find("chance: "), std::string::npos) << text << " gave: " << error;
+        EXPECT_NE(error.find("out of range"), std::string::npos) << text << " gave: " << error;
+    }
+    Reals r;
+    ASSERT_TRUE(FromJsonText(R"({"chance":3.4e38,"far":1e300})", r));
+    EXPECT_FLOAT_EQ(r.chance, 3.4e38f);
+    EXPECT_EQ(ToJsonText(r), ToJsonText(Reals{3.4e38f, 1e300}));
+}
+
 // A map key that is a number too big for the key type is an unknown key.
 TEST(JsonTest, AnIntegerKeyOutsideItsRangeIsSkipped) {
     Testing::LogCapture log;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,6 +106,36 @@ TEST_F(SaveStoreTest, AnUnreadableStoreWithoutBackupIsReportedKeptAndNeverWritte
         store.Set(SaveStore::kSceneIndependent, "TestPlayerID", "defaults");
         EXPECT_FALSE(store.Write(&error));
         EXPECT_EQ(folder.Read("save.json"), content);
+    }
+}
+
+// Something other than a file under the store's name (or its backup's) is no first start: the
+// store is unreadable and nothing is written beside it or in its place.
+TEST_F(SaveStoreTest, AFolderOrLinkInPlaceOfTheStoreIsUnreadableAndLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {"save.json", [&] { std::filesystem::create_directories(folder / "save.json" / "x"); }, "is a folder, not a file"},
+        {"save.json", [&] { std::filesystem::create_directory(folder / "save.json"); }, "is a folder, not a file"},
+        {"save.json", [&] { std::filesystem::create_symlink(folder / "nowhere", folder / "save.json"); }, "is not a regular file"},
+        {"save.json.bak", [&] { std::filesystem::create_directory(folder / "save.json.bak"); }, "is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder / "save.json");
+        std::filesystem::remove_all(folder / "save.json.bak");
+        c.make();
+        SaveStore store(file());
+        std::string error;
+        EXPECT_EQ(store.Read(&error), SaveStore::ReadResult::Broken) << c.says;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find(c.name), std::string::npos) << error;
+        store.Set(SaveStore::kSceneIndependent, "TestPlayerID", "defaults");
+        EXPECT_FALSE(store.Write(&error));
+        EXPECT_FALSE(Files::Exists(file())) << c.says;
+        EXPECT_TRUE(Files::Present(folder / c.name)) << c.says;
     }
 }
 

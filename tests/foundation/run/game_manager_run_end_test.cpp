@@ -9,6 +9,7 @@
 #include "foundation/run/tower_save_manager.h"
 #include "items/inventories_manager.h"
 #include "meta/message_popup_manager.h"
+#include "meta/town_scene_manager.h"
 #include "meta/statistics_manager.h"
 #include "player/character.h"
 #include "player/player_controller.h"
@@ -160,7 +161,7 @@ TEST_F(GameManagerRunEndTest, ALoadFailureReachesThePlayerInThePopup) {
     ASSERT_TRUE(game.StepUntil([&] { return game.world().scenes().activeSceneName() == Settings::townSceneName; }));
     game.Frames(20);
     ASSERT_TRUE(popup->isShowing()) << "the town tells it too";
-    EXPECT_EQ(popup->messageText->text(), "Something went wrong when loading data. Please restart the Game.");
+    EXPECT_EQ(popup->messageText->text(), Meta::TownSceneManager::kLoadFailedMessage);
 }
 
 
