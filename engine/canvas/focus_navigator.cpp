@@ -415,7 +415,10 @@ void FocusNavigator::BeginFrame() {
     const Selectable* before = focus_.get();
     auto pressed = [&](std::string_view control) { return std::find(presses.begin(), presses.end(), control) != presses.end(); };
 
-    if (pressed("tab")) Step(input->GetKey("leftShift") || input->GetKey("rightShift") ? -1 : 1);
+    // A shift pressed in the same frame counts as held: a quick Shift+Tab may be released by the
+    // time the frame reads the keys.
+    auto shift = [&](std::string_view key) { return input->GetKey(key) || input->GetKeyDown(key); };
+    if (pressed("tab")) Step(shift("leftShift") || shift("rightShift") ? -1 : 1);
 
     Dir now = PressedDirection();
     Dir held = HeldDirection();

@@ -130,6 +130,15 @@ TEST_F(FocusNavigatorTest, TabAndTheArrowsMoveTheFocusAndItsFrameIsDrawn) {
     Tap(keyboard, "tab");
     EXPECT_EQ(Framed(), "D") << "Shift+Tab goes back";
     EXPECT_FALSE(buttons["A"]->isFocused());
+    keyboard.Release("leftShift");
+    world.Step(kFrame);
+    // A quick Shift+Tab, the shift already up when the frame reads the keys.
+    keyboard.Press("leftShift");
+    keyboard.Press("tab");
+    keyboard.Release("tab");
+    keyboard.Release("leftShift");
+    world.Step(kFrame);
+    EXPECT_EQ(Framed(), "C") << "a Shift+Tab within one frame goes back too";
 }
 
 TEST_F(FocusNavigatorTest, TheFocusStartsAtTheScopesFirstFocusAndSkipsWhatCannotBeUsed) {
