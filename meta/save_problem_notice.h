@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace Duskreach::Meta {
 
@@ -16,6 +17,11 @@ public:
 
     // The player's words for a problem.
     static std::string Message(const Engine::SaveProblem& problem);
+    // What the town and the run say when a main record failed to load: saving stops from there.
+    static constexpr std::string_view kLoadFailedMessage =
+        "Something went wrong when loading data. Your save file is kept as it is, and progress is no longer "
+        "being saved. To save again, quit, move the save file somewhere else (or put back a good copy of it), "
+        "and start the game again.";
 
 protected:
     // Problems are looked at each frame, so that one found before the popup was built (the

@@ -5,6 +5,7 @@
 #include "foundation/game_static_events.h"
 #include "foundation/request_type.h"
 #include "foundation/settings.h"
+#include "meta/save_problem_notice.h"
 #include "player/character.h"
 
 #include <string>
@@ -37,7 +38,7 @@ void TownSceneManager::ReportLoadFailed() {
     _loadFailed = true;
     if (reported_) return;
     reported_ = true;
-    GameStaticEvents::InvokeRequestMessageEvent(RequestType::PopupMessage, std::string(kLoadFailedMessage));
+    GameStaticEvents::InvokeRequestMessageEvent(RequestType::PopupMessage, std::string(SaveProblemNotice::kLoadFailedMessage));
 }
 
 }  // namespace Duskreach::Meta

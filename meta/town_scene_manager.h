@@ -13,10 +13,6 @@ namespace Duskreach::Meta {
 
 class TownSceneManager : public Foundation::Singleton<TownSceneManager> {
 public:
-    static constexpr std::string_view kLoadFailedMessage =
-        "Something went wrong when loading data. Your save file is kept as it is, and progress is no longer "
-        "being saved. To save again, quit, move the save file somewhere else (or put back a good copy of it), "
-        "and start the game again.";
 
     // The character spawned in the town for the current class; none until it is spawned.
     Engine::Handle<Player::Character> _currentCharacter;

@@ -25,6 +25,7 @@
 #include "foundation/utils.h"
 #include "enemies/enemy.h"
 #include "items/inventories_manager.h"
+#include "meta/save_problem_notice.h"
 #include "meta/statistics_manager.h"
 #include "player/character.h"
 #include "combat/character_events.h"
@@ -39,7 +40,6 @@ using Engine::Color;
 using Engine::Log;
 
 namespace {
-constexpr std::string_view kLoadFailedMessage = "Something went wrong when loading data. Please restart App.";
 constexpr float kLoadProgressScale = 1.11112f;
 
 int EnemyPoints() {
@@ -354,7 +354,7 @@ void GameManager::ReportLoadFailed() {
     _loadFailed = true;
     if (loadFailedReported_) return;
     loadFailedReported_ = true;
-    GameStaticEvents::InvokeRequestMessageEvent(Meta::RequestType::IAPMessage, std::string(kLoadFailedMessage));
+    GameStaticEvents::InvokeRequestMessageEvent(Meta::RequestType::IAPMessage, std::string(Meta::SaveProblemNotice::kLoadFailedMessage));
 }
 
 // Application notifications.

@@ -9,6 +9,7 @@
 #include "foundation/run/tower_save_manager.h"
 #include "items/inventories_manager.h"
 #include "meta/message_popup_manager.h"
+#include "meta/save_problem_notice.h"
 #include "meta/town_scene_manager.h"
 #include "meta/statistics_manager.h"
 #include "player/character.h"
@@ -145,7 +146,7 @@ TEST_F(GameManagerRunEndTest, ALoadFailureReachesThePlayerInThePopup) {
     Engine::SaveSystem::Raise(Engine::SaveSystem::kLoadFailed);
     game.Frames(20);
     ASSERT_TRUE(popup->isShowing());
-    EXPECT_EQ(popup->messageText->text(), "Something went wrong when loading data. Please restart App.");
+    EXPECT_EQ(popup->messageText->text(), Meta::SaveProblemNotice::kLoadFailedMessage);
     EXPECT_EQ(popup->messageCanvGr->alpha, 1.f);
     popup->CloseMessage();
     game.Frames(20);
@@ -161,7 +162,7 @@ TEST_F(GameManagerRunEndTest, ALoadFailureReachesThePlayerInThePopup) {
     ASSERT_TRUE(game.StepUntil([&] { return game.world().scenes().activeSceneName() == Settings::townSceneName; }));
     game.Frames(20);
     ASSERT_TRUE(popup->isShowing()) << "the town tells it too";
-    EXPECT_EQ(popup->messageText->text(), Meta::TownSceneManager::kLoadFailedMessage);
+    EXPECT_EQ(popup->messageText->text(), Meta::SaveProblemNotice::kLoadFailedMessage);
 }
 
 
