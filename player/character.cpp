@@ -254,6 +254,9 @@ bool Character::CanApplyCondition(ConditionType type) {
 }
 
 bool Character::HasCondition(ConditionType type) {
+    if (const CharacterCrowdControlStates* cc = crowdControlStates.get()) {
+        if (type == ConditionType::None ? !cc->FreeToAct() : cc->CcedBy(type)) return true;
+    }
     const Combat::ConditionDamageHandler* dot = conditionDamageHandler.get();
     return dot && dot->HasCondition(type);
 }

@@ -118,6 +118,22 @@ TEST_F(CrowdControlTest, ARefusedCrowdControlLeavesNoTrace) {
 namespace Duskreach::Player {
 namespace {
 
+// The damage formula's condition bonus asks the player's stats for any condition.
+TEST_F(CrowdControlTest, APlayerHeldByCrowdControlHasThatCondition) {
+    const Combat::EntityStats& stats = *rig.object->GetComponent<Combat::EntityStats>();
+    EXPECT_FALSE(stats.HasCondition(ConditionType::None));
+    for (ConditionType type : {ConditionType::Stun, ConditionType::Freeze, ConditionType::Root}) {
+        if (type == ConditionType::Stun) rig.cc().StunCharacter(0.5f);
+        if (type == ConditionType::Freeze) rig.cc().FreezeCharacter(0.5f);
+        if (type == ConditionType::Root) rig.cc().ImmobilizeCharacter(0.5f);
+        EXPECT_TRUE(stats.HasCondition(ConditionType::None)) << static_cast<int>(type);
+        EXPECT_TRUE(stats.HasCondition(type)) << static_cast<int>(type);
+        EXPECT_FALSE(stats.HasCondition(ConditionType::Burn));
+        rig.Seconds(0.6f);
+        EXPECT_FALSE(stats.HasCondition(ConditionType::None)) << static_cast<int>(type);
+    }
+}
+
 TEST_F(CrowdControlTest, AKnockbackThrowsThePlayerAwayFromItsSource) {
     rig.Frames(3);  // the body joins the physics world at a fixed step
     const Engine::Vec3 at = rig.object->position();
