@@ -156,7 +156,9 @@ void Character::SetRuntimeAnimatorController(std::shared_ptr<const Engine::Anima
 
 void Character::SetSprintLook(std::shared_ptr<Engine::Material> material) {
     if (!characterDetails) return;
-    if (!material) SetRuntimeAnimatorController(characterDetails->combatAnimatorController);
+    // A class without a combat controller keeps the one it plays.
+    if (!material && characterDetails->combatAnimatorController)
+        SetRuntimeAnimatorController(characterDetails->combatAnimatorController);
     if (Engine::SpriteRenderer* figure = sprite.get())
         figure->SetSharedMaterial(material ? std::move(material) : characterDetails->charNormalMaterial);
 }

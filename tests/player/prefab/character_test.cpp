@@ -9,6 +9,7 @@
 #include "combat/mana.h"
 #include "combat/motion_events.h"
 #include "engine/assets/assets.h"
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/render/material.h"
@@ -20,6 +21,7 @@
 #include "foundation/settings.h"
 #include "foundation/sound_effect.h"
 #include "foundation/sound_effect_manager.h"
+#include "player/animate_character.h"
 #include "player/character_details_so.h"
 #include "combat/character_events.h"
 #include "player/character_skill_manager.h"
@@ -267,6 +269,21 @@ TEST_F(CharacterTest, ARunStateComesBackOverTheNextFramesAndIsWrittenBackWhole) 
     EXPECT_EQ(again.skillUpgradeLevels.Get(SkillAction::B), 2);
     EXPECT_NE(Engine::ToJsonText(again).find("\"skillUpgradeLevels\":{\"B\":2}"), std::string::npos);
     EXPECT_EQ(again.hp, 1);
+}
+
+// The end of a sprint hands the body its run controller back, never none.
+TEST_F(CharacterTest, TheEndOfASprintLeavesTheBodyAnimated) {
+    ASSERT_TRUE(character->animator->hasController());
+    character->SetSprintLook(std::make_shared<Engine::Material>("Sprint"));
+    character->SetSprintLook(nullptr);
+    EXPECT_TRUE(character->animator->hasController());
+    EXPECT_EQ(character->sprite->sharedMaterial(), details.charNormalMaterial);
+
+    for (const char* address : {"Warrior", "Ranger", "Mage", "Paladin", "Juggernaut", "Berserker"}) {
+        auto shipped = Engine::Assets::Load(address).As<CharacterDetailsSO>();
+        ASSERT_NE(shipped, nullptr) << address;
+        EXPECT_EQ(shipped->combatAnimatorController, CharacterAnimatorController()) << address;
+    }
 }
 
 }  // namespace
