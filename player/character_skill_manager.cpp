@@ -284,15 +284,8 @@ void CharacterSkillManager::ExecuteEffects(const std::shared_ptr<AbilityData>& d
     Ability* ability = PhaseAbility(slot, phase);
     if (!ability) return;
     Character* c = character_.get();
-    // The mana was checked at the press; another skill may have spent it since. Starting anyway
-    // would cast for free, so the activation is dropped as at the press.
-    if (data && !data->cancelled) {
-        const Combat::Mana* mana = c ? c->mana.get() : nullptr;
-        if (!mana || !mana->HasEnoughMana(PhaseCost(slot))) {
-            ShowInsufficientMana();
-            return;
-        }
-    }
+    // The mana was checked at the press only: when another skill has spent it since, the cast
+    // still goes on, and taking the cost at its execution takes nothing.
     if (c) {
         if (phase != SkillPhaseIndex::Base) {
             const auto& phases = characterSkillPhases_[slot];
