@@ -14,6 +14,7 @@
 #include "engine/flow/routine_scheduler.h"
 #include "foundation/game_static_events.h"
 #include "foundation/utils.h"
+#include "player/animate_character.h"
 #include "player/character.h"
 #include "player/character_crowd_control_states.h"
 #include "player/character_details_so.h"
@@ -292,6 +293,8 @@ void CharacterSkillManager::ExecuteEffects(const std::shared_ptr<AbilityData>& d
             const std::size_t index = phase == SkillPhaseIndex::Second ? 0 : 1;
             if (index < phases.size() && phases[index].animatorController)
                 c->SetRuntimeAnimatorController(phases[index].animatorController);
+            // A new controller starts from its defaults: the skill state and facing come back.
+            if (AnimateCharacter* animate = c->object().GetComponent<AnimateCharacter>()) animate->RebindSkillAnimation();
         } else if (!characterSkillPhases_[slot].empty() && c->characterDetails && c->characterDetails->combatAnimatorController) {
             c->SetRuntimeAnimatorController(c->characterDetails->combatAnimatorController);
         }
