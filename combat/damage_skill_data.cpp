@@ -1,5 +1,6 @@
 #include "combat/damage_skill_data.h"
 
+#include "combat/condition_parameters.h"
 #include "combat/impact_effect_so.h"
 #include "combat/projectile_data.h"
 #include "combat/utils.h"
@@ -82,6 +83,11 @@ void from_json(const Engine::Json& json, DamageSkillData& data) {
     ReadMember(json, "damageSkillKey", data.damageSkillKey);
     ReadMember(json, "damageParameters", data.damageParameters);
     ReadMember(json, "elementType", data.elementType);
+    if (auto it = json.find("conditionParameters"); it != json.end() && !it->is_null()) {
+        Combat::ConditionParameters conditions;
+        ReadMember(json, "conditionParameters", conditions);
+        data.conditionParameters = std::make_shared<const Combat::ConditionParameters>(std::move(conditions));
+    }
     if (auto it = json.find("impactEffect"); it != json.end() && it->is_string()) {
         data.impactEffectAsset = LoadImpactEffect(it->get<std::string>());
         data.impactEffect = data.impactEffectAsset.get();

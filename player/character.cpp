@@ -156,7 +156,9 @@ void Character::SetRuntimeAnimatorController(std::shared_ptr<const Engine::Anima
 
 void Character::SetSprintLook(std::shared_ptr<Engine::Material> material) {
     if (!characterDetails) return;
-    if (!material) SetRuntimeAnimatorController(characterDetails->combatAnimatorController);
+    // A class without a combat controller keeps the one it plays.
+    if (!material && characterDetails->combatAnimatorController)
+        SetRuntimeAnimatorController(characterDetails->combatAnimatorController);
     if (Engine::SpriteRenderer* figure = sprite.get())
         figure->SetSharedMaterial(material ? std::move(material) : characterDetails->charNormalMaterial);
 }
@@ -254,6 +256,9 @@ bool Character::CanApplyCondition(ConditionType type) {
 }
 
 bool Character::HasCondition(ConditionType type) {
+    if (const CharacterCrowdControlStates* cc = crowdControlStates.get()) {
+        if (type == ConditionType::None ? !cc->FreeToAct() : cc->CcedBy(type)) return true;
+    }
     const Combat::ConditionDamageHandler* dot = conditionDamageHandler.get();
     return dot && dot->HasCondition(type);
 }
@@ -346,6 +351,22 @@ void Character::LoadCharacterRunData(const CharacterRunData& data) {
     Engine::Routines::Start(*this, LoadCharacterState(this, data));
 }
 
+namespace {
+
+// A maximum not yet known (0) bounds nothing.
+int RestoredAmount(const char* what, int saved, int lowest, int highest) {
+    if (highest <= 0) highest = std::numeric_limits<int>::max();
+    highest = std::max(highest, lowest);
+    if (saved >= lowest && saved <= highest) return saved;
+    const int clamped = std::clamp(saved, lowest, highest);
+    // Hit points saved at the moment of death are no fault.
+    if (!(lowest == 1 && saved <= 0))
+        Engine::Log::Error("Run record: {} {} is outside {} to {}; {} is used.", saved, what, lowest, highest, clamped);
+    return clamped;
+}
+
+}  // namespace
+
 Engine::Routine Character::LoadCharacterState(Engine::Handle<Character> self, CharacterRunData data) {
     co_await Engine::NextFrame();
     if (!self) co_return;
@@ -367,7 +388,16 @@ Engine::Routine Character::LoadCharacterState(Engine::Handle<Character> self, Ch
         for (const auto& [slot, json] : data.skillModificationPhases)
             if (json.is_number_integer() && json.get<int>() >= 0 && json.get<int>() <= static_cast<int>(ModificationPhase::FullyModified))
                 phases[slot] = static_cast<ModificationPhase>(json.get<int>());
-        std::map<SkillAction, int> levels(data.skillUpgradeLevels.begin(), data.skillUpgradeLevels.end());
+        std::map<SkillAction, int> levels;
+        for (auto [slot, level] : data.skillUpgradeLevels) {
+            if (level < 0 || level > CharacterSkillManager::kSkillLevelLimit) {
+                const int clamped = std::clamp(level, 0, CharacterSkillManager::kSkillLevelLimit);
+                Engine::Log::Error("Run record: skill {} at level {} is outside 0 to {}; level {} is used.", static_cast<int>(slot),
+                                   level, CharacterSkillManager::kSkillLevelLimit, clamped);
+                level = clamped;
+            }
+            levels[slot] = level;
+        }
         book->SetAvailableSkillUpgrades(0);
         book->LoadRunSkillData(modifications, upgrades, levels, phases, data.availableSkillUpgrades);
     }
@@ -376,9 +406,10 @@ Engine::Routine Character::LoadCharacterState(Engine::Handle<Character> self, Ch
     for (int frame = 0; frame < 3; ++frame) co_await Engine::NextFrame();
     Character* c = self.get();
     if (!c) co_return;
-    // A record saved at the moment of death brings the player back standing.
-    if (Combat::Health* h = c->health.get()) h->SetCurrentHp(std::max(data.hp, 1));
-    if (Combat::Mana* m = c->mana.get()) m->SetCurrentMp(data.mp);
+    // A record saved at the moment of death brings the player back standing; a hand-edited one
+    // never above the maxima.
+    if (Combat::Health* h = c->health.get()) h->SetCurrentHp(RestoredAmount("hit points", data.hp, 1, h->GetMaxHP()));
+    if (Combat::Mana* m = c->mana.get()) m->SetCurrentMp(RestoredAmount("mana", data.mp, 0, m->GetMaxMp()));
     if (Combat::MotionEvents* motion = c->motionEvents.get()) motion->InvokeIdleEvent();
 }
 

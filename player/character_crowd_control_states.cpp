@@ -4,6 +4,7 @@
 #include "combat/combat_events.h"
 #include "combat/motion_events.h"
 #include "engine/core/object.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/flow/tweens.h"
@@ -16,6 +17,8 @@
 #include "player/character.h"
 #include "player/character_details_so.h"
 #include "player/player_controller.h"
+
+#include <cmath>
 
 namespace Duskreach::Player {
 
@@ -188,7 +191,12 @@ Engine::Routine CharacterCrowdControlStates::KnockbackRoutine(Engine::Handle<Cha
         const float length = away.Magnitude();
         const Engine::Vec2 direction = length > 1e-5f ? Engine::Vec2{away.x / length, away.y / length} : Engine::Vec2{};
         const float spread = 1.f + Engine::Random::Range(0.f, 0.5f);
-        body->AddForce(direction * (body->mass() * kKnockbackForce * spread * thrust), Engine::ForceMode::Impulse);
+        const Engine::Vec2 impulse = direction * (body->mass() * kKnockbackForce * spread * thrust);
+        // A thrust or source that is not a number would put the player nowhere; it only stuns.
+        if (std::isfinite(impulse.x) && std::isfinite(impulse.y))
+            body->AddForce(impulse, Engine::ForceMode::Impulse);
+        else
+            Engine::Log::Error("A knock-back thrust of {} is not a finite number; the player is not thrown.", thrust);
     }
     co_await Engine::WaitSeconds(duration);
     if (self) self->End(ConditionType::Knockback, duration);

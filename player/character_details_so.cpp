@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "foundation/resource_json.h"
+#include "player/animate_character.h"
 #include "player/character_skill_so.h"
 
 #include <nlohmann/json.hpp>
@@ -131,6 +132,9 @@ void from_json(const Engine::Json& json, CharacterDetailsSO& details) {
     ReadMember(json, "getHitSE", details.getHitSE);
     ReadMember(json, "getCritHitSE", details.getCritHitSE);
     ReadMember(json, "rozuvovUnlockCost", details.rozuvovUnlockCost);
+    // Every class plays the generated body controller in the run; the sprint and the recast
+    // phases hand it back after swapping their own.
+    details.combatAnimatorController = CharacterAnimatorController();
     ReadCombos(json, details);
     ReadLevelTable(json, details);
     ReadDodge(json, details);

@@ -14,6 +14,7 @@
 #include "engine/flow/routine_scheduler.h"
 #include "foundation/game_static_events.h"
 #include "foundation/utils.h"
+#include "player/animate_character.h"
 #include "player/character.h"
 #include "player/character_crowd_control_states.h"
 #include "player/character_details_so.h"
@@ -284,21 +285,16 @@ void CharacterSkillManager::ExecuteEffects(const std::shared_ptr<AbilityData>& d
     Ability* ability = PhaseAbility(slot, phase);
     if (!ability) return;
     Character* c = character_.get();
-    // The mana was checked at the press; another skill may have spent it since. Starting anyway
-    // would cast for free, so the activation is dropped as at the press.
-    if (data && !data->cancelled) {
-        const Combat::Mana* mana = c ? c->mana.get() : nullptr;
-        if (!mana || !mana->HasEnoughMana(PhaseCost(slot))) {
-            ShowInsufficientMana();
-            return;
-        }
-    }
+    // The mana was checked at the press only: when another skill has spent it since, the cast
+    // still goes on, and taking the cost at its execution takes nothing.
     if (c) {
         if (phase != SkillPhaseIndex::Base) {
             const auto& phases = characterSkillPhases_[slot];
             const std::size_t index = phase == SkillPhaseIndex::Second ? 0 : 1;
             if (index < phases.size() && phases[index].animatorController)
                 c->SetRuntimeAnimatorController(phases[index].animatorController);
+            // A new controller starts from its defaults: the skill state and facing come back.
+            if (AnimateCharacter* animate = c->object().GetComponent<AnimateCharacter>()) animate->RebindSkillAnimation();
         } else if (!characterSkillPhases_[slot].empty() && c->characterDetails && c->characterDetails->combatAnimatorController) {
             c->SetRuntimeAnimatorController(c->characterDetails->combatAnimatorController);
         }

@@ -129,7 +129,7 @@ bool CharacterSkillManager::IsSkillModifiable(SkillAction slot) const {
 }
 
 bool CharacterSkillManager::SkillLimitReached() const {
-    int total = 0;
+    long long total = 0;
     for (const auto& [slot, level] : skillUpgradeLevels_) total += level;
     return total >= kSkillLevelLimit;
 }

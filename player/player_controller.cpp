@@ -34,6 +34,7 @@
 #include "player/character_skill_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Duskreach::Player {
 
@@ -358,6 +359,8 @@ void PlayerController::OnStepSoundEffectChanged(const Foundation::SoundEffectSO*
 void PlayerController::UpdateMoveSpeed() {
     float sum = 0.f;
     for (const TimedModifier& entry : activeSpeedModifiers_) sum += entry.modifier.Change();
+    // A sum that is not a number would carry the player off the map; it counts as none.
+    if (!std::isfinite(sum)) sum = 0.f;
     const Character* c = character_.get();
     Combat::MotionEvents* motion = c ? c->motionEvents.get() : nullptr;
     if (std::abs(sum) < kNoSpeedChange) {
@@ -372,6 +375,10 @@ void PlayerController::UpdateMoveSpeed() {
 }
 
 void PlayerController::OnMoveSpeedChangeHandler(float change, float duration) {
+    if (!std::isfinite(change) || !std::isfinite(duration)) {
+        Engine::Log::Error("A move speed change of {} for {} s is not a finite number and is ignored.", change, duration);
+        return;
+    }
     const std::uint64_t id = nextModifierId_++;
     activeSpeedModifiers_.push_back({id, Combat::SpeedModifier(change, duration)});
     Engine::Routines::Start(*this, SpeedModifierRoutine(this, id, duration));
@@ -391,6 +398,10 @@ Engine::Routine PlayerController::SpeedModifierRoutine(Engine::Handle<PlayerCont
 }
 
 void PlayerController::OnSprintModeActivated(float speed) {
+    if (!std::isfinite(speed)) {
+        Engine::Log::Error("A sprint speed of {} is not a finite number; the sprint adds no speed.", speed);
+        speed = 0.f;
+    }
     sprintSpeed = speed;
     UpdateMoveSpeed();
 }

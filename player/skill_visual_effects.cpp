@@ -25,9 +25,12 @@ void SkillVisualEffects::OnStart() {
 }
 
 void SkillVisualEffects::HandlePerformSkill(SkillAction skill, Engine::Vec3, int index) {
+    // One visual per step: the first that matches.
     for (const auto& h : handlers)
-        if (SkillVisualEffectHandler* handler = h.get(); handler && handler->GetSkill() == skill && handler->GetIndex() == index)
+        if (SkillVisualEffectHandler* handler = h.get(); handler && handler->GetSkill() == skill && handler->GetIndex() == index) {
             Engine::Routines::Start(*this, ShowAfter(handler, handler->GetVfxDelay()));
+            return;
+        }
 }
 
 Engine::Routine SkillVisualEffects::ShowAfter(Engine::Handle<SkillVisualEffectHandler> handler, float delay) {

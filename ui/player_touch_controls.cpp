@@ -14,6 +14,7 @@
 #include "player/character.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
+#include "player/skill_indicator_manager.h"
 
 namespace Duskreach::UI {
 
@@ -151,11 +152,19 @@ void PlayerTouchControls::OnPointerUp() {
 void PlayerTouchControls::OnCancelButtonPressed() {
     if (isDead_) return;
     isOnCancelButton_ = true;
+    TintAim(true);
 }
 
 void PlayerTouchControls::OnCancelButtonReleased() {
     if (isDead_) return;
     isOnCancelButton_ = false;
+    TintAim(false);
+}
+
+void PlayerTouchControls::TintAim(bool cancelling) {
+    const Player::Character* c = Foundation::Utils::Character();
+    if (auto* indicators = c ? c->object().GetComponentInChildren<Player::SkillIndicatorManager>(true) : nullptr)
+        indicators->SetCancelMaterial(cancelling);
 }
 
 // ---- commands --------------------------------------------------------------------------------

@@ -101,6 +101,8 @@ protected:
     void Tick() override;
 
 private:
+    // The aim indicators take their cancel colour while the pointer is on the cancel button.
+    void TintAim(bool cancelling);
     void OnPointerDown(SkillAction slot);
     void WatchDeath();
     void ShowCancelButton(bool shown) const;

@@ -13,6 +13,7 @@
 #include "player/player_controller.h"
 #include "ui/control_labels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -22,11 +23,7 @@ namespace {
 constexpr float kEmptyAlpha = 0.3f;
 }
 
-std::string SkillButtonDisplay::CooldownLabel(float seconds) {
-    if (seconds <= 0.f) return {};
-    if (seconds < 10.f) return fmt::format("{:.1f}", seconds);
-    return fmt::format("{}", static_cast<int>(std::ceil(seconds)));
-}
+std::string SkillButtonDisplay::CooldownLabel(float seconds) { return fmt::format("{:.1f}", std::max(seconds, 0.f)); }
 
 std::string SkillButtonDisplay::KeyLabel() const {
     const Player::Character* c = Foundation::Utils::Character();
@@ -53,7 +50,8 @@ void SkillButtonDisplay::Tick() {
     if (Engine::Image* image = face.get()) image->SetAlpha(has ? 1.f : kEmptyAlpha);
     const float fraction = has ? book->GetCDTimeFraction(slot) : 0.f;
     if (Engine::Image* fill = cooldownFill.get()) fill->SetFillAmount(std::clamp(fraction, 0.f, 1.f));
-    if (Engine::Text* text = cooldownText.get()) text->SetText(has ? CooldownLabel(book->GetCDTimeRemaining(slot)) : std::string());
+    if (Engine::Text* text = cooldownText.get())
+        text->SetText(has && book->IsSkillOnCooldown(slot) ? CooldownLabel(book->GetCDTimeRemaining(slot)) : std::string());
     if (Engine::Text* text = costText.get())
         text->SetText(has ? fmt::format("{}", book->GetCurrentAbilityMpCost(slot)) : std::string());
     if (Engine::Text* text = nameText.get()) {

@@ -27,8 +27,7 @@ public:
     Engine::Handle<Engine::Text> nameText;
     Engine::Handle<Engine::Text> keyText;
 
-    // The cooldown text for a remaining time: one decimal below 10 s, whole seconds above, none
-    // at 0.
+    // The cooldown text for a remaining time, with one decimal; shown only while cooling down.
     static std::string CooldownLabel(float seconds);
     // The control that casts the slot on the device used last; empty when it has none.
     std::string KeyLabel() const;

@@ -23,6 +23,7 @@ void AddCharacterEvent::ReadFields(const Engine::Json& data) {
 }
 
 void AddCharacterEvent::StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) {
+    Refresh();
     Engine::Object* user = data->GetUser();
     const Combat::PlayerEntity* character = user ? user->GetComponent<Combat::PlayerEntity>() : nullptr;
     const Player::CharacterEvents* events = character ? character->characterEvents.get() : nullptr;
@@ -44,13 +45,17 @@ void AddCharacterEvent::StartEffect(const std::shared_ptr<AbilityData>& data, Ef
     if (finished) finished();
 }
 
-void AddCharacterEvent::UpgradeEffect(const float& upgrade) { duration_ = std::max(duration_ + upgrade, 0.f); }
+void AddCharacterEvent::UpgradeEffect(const float& upgrade) {
+    Refresh();
+    duration_ = std::max(duration_ + upgrade, 0.f);
+}
 
 std::string AddCharacterEvent::GetDescription() const {
     const char* label = characterEvent == CharacterEventsEnum::BlockHeal       ? "BlockHeal"
                         : characterEvent == CharacterEventsEnum::Invincibility ? "Invincibility"
                                                                                : nullptr;
     if (!label) return {};
+    Refresh();
     return Engine::Format("{0}: {1:N1}s\n", Foundation::Utils::LocalizeString(label, "Table_SkillUpgrades"), duration_);
 }
 

@@ -2,10 +2,12 @@
 // A step of the player's abilities that raises one event of the player: the dodge (on the
 // motion hub, with the controller's dodge cost, which pays the stamina and opens the dodge
 // window), or invincibility, blocked heals or deathbound with the step's duration. Completes
-// at once. Upgrades lengthen the duration of the step asset, for every ability that lists it.
+// at once. Upgrades lengthen the run-time duration of the step asset, for every ability that
+// lists it, until the next scene load.
 #include "abilities/ability_effect.h"
 #include "abilities/effect_interfaces.h"
 #include "abilities/effects/character_events_enum.h"
+#include "engine/core/scene_load_watch.h"
 #include "foundation/i_description_getter.h"
 
 #include <string>
@@ -24,10 +26,19 @@ public:
     // Never below 0.
     void UpgradeEffect(const float& upgrade) override;
     std::string GetDescription() const override;
-    float runtimeDuration() const { return duration_; }
+    float runtimeDuration() const {
+        Refresh();
+        return duration_;
+    }
 
 private:
-    float duration_ = 0.f;
+    // A new scene starts the run-time copy over; descriptions read it too, hence mutable.
+    void Refresh() const {
+        if (sceneLoads_.Changed()) duration_ = duration;
+    }
+
+    mutable float duration_ = 0.f;
+    mutable Engine::SceneLoadWatch sceneLoads_;
 };
 
 }  // namespace Duskreach::Abilities::AbilityEffects

@@ -21,7 +21,7 @@ namespace Duskreach::Abilities::AbilityEffects {
 
 using Foundation::Utils;
 
-void AddDamageZoneSkillEffect::ResetRuntimeCopy() {
+void AddDamageZoneSkillEffect::ResetRuntimeCopy() const {
     damageZoneSkillData_ = damageZoneSkillData;
     buffParameters_ = buffParameters;
     zoneDuration_ = zoneDuration;
@@ -29,7 +29,7 @@ void AddDamageZoneSkillEffect::ResetRuntimeCopy() {
 }
 
 void AddDamageZoneSkillEffect::UpgradeEffect(const DamageSkillData& upgrade) {
-    if (sceneLoads_.Changed()) ResetRuntimeCopy();
+    Refresh();
     damageZoneSkillData_.UpgradeSkill(&upgrade);
     // A longer hitbox time is a longer life; a zone that lasted until cancelled gets one.
     zoneDuration_ += upgrade.collisionDuration;
@@ -37,7 +37,7 @@ void AddDamageZoneSkillEffect::UpgradeEffect(const DamageSkillData& upgrade) {
 }
 
 void AddDamageZoneSkillEffect::UpgradeEffect(const Combat::BuffParameters& upgrade) {
-    if (sceneLoads_.Changed()) ResetRuntimeCopy();
+    Refresh();
     hasBoonZone_ = true;
     if (!buffParameters_)
         buffParameters_ = upgrade.Clone();
@@ -46,6 +46,7 @@ void AddDamageZoneSkillEffect::UpgradeEffect(const Combat::BuffParameters& upgra
 }
 
 std::string AddDamageZoneSkillEffect::GetDescription() const {
+    Refresh();
     std::string text = damageZoneSkillData_.damageParameters.GetDescription();
     if (zoneDuration_ > 0.f)
         text += Engine::Format("{1}: <color=#4BFF4A>{0}</color> seconds\n", zoneDuration_, Utils::LocalizeString("Duration", "Table_Stats"));
@@ -61,7 +62,7 @@ std::string AddDamageZoneSkillEffect::GetDescription() const {
 }
 
 void AddDamageZoneSkillEffect::StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) {
-    if (sceneLoads_.Changed()) ResetRuntimeCopy();
+    Refresh();
     Engine::Object* user = data ? data->GetUser() : nullptr;
     Combat::PlayerEntity* player = user ? user->GetComponent<Combat::PlayerEntity>() : nullptr;
     Combat::EntityStats* stats = player ? player->entityStats.get() : nullptr;
@@ -95,7 +96,7 @@ void AddDamageZoneSkillEffect::StartEffect(const std::shared_ptr<AbilityData>& d
 }
 
 void AddDamageZoneSkillEffect::PreloadPoolableObjects() {
-    if (sceneLoads_.Changed()) ResetRuntimeCopy();
+    Refresh();
     const std::string& key = damageZoneSkillData_.damageSkillKey.empty() ? damageSkillKey : damageZoneSkillData_.damageSkillKey;
     if (!key.empty()) Foundation::GameStaticEvents::InvokePreloadPoolableObjectEvent(key);
     for (const auto& impact : {aquaImpactEffect, ignisImpactEffect, terraImpactEffect, ventiImpactEffect})

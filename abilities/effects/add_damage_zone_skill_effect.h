@@ -53,18 +53,32 @@ public:
     std::string GetDescription() const override;
     void PreloadPoolableObjects() override;
     float GetPullRadius() const { return pullRadius; }
-    float GetZoneDuration() const { return zoneDuration_; }
-    bool runtimeHasBoonZone() const { return hasBoonZone_; }
-    const DamageSkillData& runtimeSkillData() const { return damageZoneSkillData_; }
+    float GetZoneDuration() const {
+        Refresh();
+        return zoneDuration_;
+    }
+    bool runtimeHasBoonZone() const {
+        Refresh();
+        return hasBoonZone_;
+    }
+    const DamageSkillData& runtimeSkillData() const {
+        Refresh();
+        return damageZoneSkillData_;
+    }
     // Back to the designer values.
-    void ResetRuntimeCopy();
+    void ResetRuntimeCopy() const;
 
 private:
-    DamageSkillData damageZoneSkillData_;
-    std::optional<Combat::BuffParameters> buffParameters_;
-    float zoneDuration_ = 0.f;
-    bool hasBoonZone_ = false;
-    Engine::SceneLoadWatch sceneLoads_;  // a new scene starts the run-time copy over
+    // A new scene starts the run-time copy over; descriptions read it too, hence mutable.
+    void Refresh() const {
+        if (sceneLoads_.Changed()) ResetRuntimeCopy();
+    }
+
+    mutable DamageSkillData damageZoneSkillData_;
+    mutable std::optional<Combat::BuffParameters> buffParameters_;
+    mutable float zoneDuration_ = 0.f;
+    mutable bool hasBoonZone_ = false;
+    mutable Engine::SceneLoadWatch sceneLoads_;
 };
 
 }  // namespace Duskreach::Abilities::AbilityEffects

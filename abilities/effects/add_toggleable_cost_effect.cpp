@@ -21,7 +21,7 @@ Engine::Routine StartCost(float delay, std::string costType, float cost, Player:
 }  // namespace
 
 void AddToggleableCostEffect::StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) {
-    if (sceneLoads_.Changed()) ResetRuntimeCopy();
+    Refresh();
     Engine::Object* user = data ? data->GetUser() : nullptr;
     if (Combat::PlayerEntity* player = user ? user->GetComponent<Combat::PlayerEntity>() : nullptr)
         Engine::Routines::Start(*user, StartCost(delay, costType, costPerSecond_, skill, player->characterEvents));
@@ -29,12 +29,13 @@ void AddToggleableCostEffect::StartEffect(const std::shared_ptr<AbilityData>& da
 }
 
 void AddToggleableCostEffect::UpgradeEffect(const float& upgrade) {
-    if (sceneLoads_.Changed()) ResetRuntimeCopy();
+    Refresh();
     costPerSecond_ -= upgrade;
     if (costPerSecond_ <= 0.f) costPerSecond_ = 0.f;
 }
 
 std::string AddToggleableCostEffect::GetDescription() const {
+    Refresh();
     return Engine::Format("{0}: {1} {2}/s\n", Foundation::Utils::LocalizeString("Cost", "Table_SkillUpgrades"), costPerSecond_, costType);
 }
 

@@ -25,12 +25,20 @@ public:
     // Never below 0.
     void UpgradeEffect(const float& upgrade) override;
     std::string GetDescription() const override;
-    float runtimeCostPerSecond() const { return costPerSecond_; }
-    void ResetRuntimeCopy() { costPerSecond_ = costPerSecond; }
+    float runtimeCostPerSecond() const {
+        Refresh();
+        return costPerSecond_;
+    }
+    void ResetRuntimeCopy() const { costPerSecond_ = costPerSecond; }
 
 private:
-    float costPerSecond_ = 0.f;
-    Engine::SceneLoadWatch sceneLoads_;  // a new scene starts the run-time copy over
+    // A new scene starts the run-time copy over; descriptions read it too, hence mutable.
+    void Refresh() const {
+        if (sceneLoads_.Changed()) ResetRuntimeCopy();
+    }
+
+    mutable float costPerSecond_ = 0.f;
+    mutable Engine::SceneLoadWatch sceneLoads_;
 };
 
 }  // namespace Duskreach::Abilities::AbilityEffects

@@ -20,7 +20,7 @@ Engine::Routine AnnounceEnd(float seconds, Player::SkillAction skill, Engine::Ha
 }  // namespace
 
 void ApplyBuffsEffect::StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) {
-    if (sceneLoads_.Changed()) ResetRuntimeCopy();
+    Refresh();
     Engine::Object* user = data ? data->GetUser() : nullptr;
     Combat::PlayerEntity* player = user ? user->GetComponent<Combat::PlayerEntity>() : nullptr;
     if (!player) {

@@ -22,17 +22,25 @@ public:
     void ReadFields(const Engine::Json& data) override;
     std::string Upgradable() const override { return upgradeable; }
     void UpgradeEffect(const Combat::BuffParameters& upgrade) override {
-        if (sceneLoads_.Changed()) ResetRuntimeCopy();
+        Refresh();
         mergedParameters_.MergeBuffs(&upgrade);
     }
-    std::string GetDescription() const override { return mergedParameters_.GetDescription(); }
-    const Combat::BuffParameters& mergedParameters() const { return mergedParameters_; }
+    std::string GetDescription() const override { return mergedParameters().GetDescription(); }
+    const Combat::BuffParameters& mergedParameters() const {
+        Refresh();
+        return mergedParameters_;
+    }
     // Back to the designer buff (on the first use in each scene).
-    void ResetRuntimeCopy() { mergedParameters_ = parameters.Clone(); }
+    void ResetRuntimeCopy() const { mergedParameters_ = parameters.Clone(); }
 
 private:
-    Combat::BuffParameters mergedParameters_;
-    Engine::SceneLoadWatch sceneLoads_;  // a new scene starts the run-time copy over
+    // A new scene starts the run-time copy over; descriptions read it too, hence mutable.
+    void Refresh() const {
+        if (sceneLoads_.Changed()) ResetRuntimeCopy();
+    }
+
+    mutable Combat::BuffParameters mergedParameters_;
+    mutable Engine::SceneLoadWatch sceneLoads_;
 };
 
 }  // namespace Duskreach::Abilities::AbilityEffects

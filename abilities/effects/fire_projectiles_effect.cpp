@@ -118,14 +118,41 @@ Vec3 LastDirection(const Engine::Object& user) {
     return last ? Targeting::NormalizedOrZero(Vec3(*last)) : Vec3{};
 }
 
-Vec3 AutoDirection(const FireProjectilesEffect& effect, const AbilityData& data, const FoundTargets& targets,
-                   const Engine::Object& user, Vec3 origin) {
-    if (targets.empty()) return LastDirection(user);
-    if (!effect.randomizeTargets) return Targeting::NormalizedOrZero(data.targetPoint - origin);
+// The direction of an auto-targeted shot, and the body a homing shot turns after: the one picked,
+// else the activation's target, else the closest one found.
+struct AutoAim {
+    Vec3 direction;
+    Engine::Object* target = nullptr;
+};
+
+Engine::Object* Closest(const FoundTargets& targets, Vec3 origin) {
     const auto& pool = targets.enemies.empty() ? targets.others : targets.enemies;
-    const Engine::Object* picked = Utils::GetRandomElement(pool).get();
-    if (!picked) return LastDirection(user);
-    return Targeting::NormalizedOrZero(picked->position() - origin);
+    Engine::Object* closest = nullptr;
+    float best = 0.f;
+    for (const Engine::ObjectHandle& handle : pool) {
+        Engine::Object* candidate = handle.get();
+        if (!candidate) continue;
+        const float d = (candidate->position() - origin).xy().SqrMagnitude();
+        if (!closest || d < best) {
+            closest = candidate;
+            best = d;
+        }
+    }
+    return closest;
+}
+
+AutoAim AutoDirection(const FireProjectilesEffect& effect, const AbilityData& data, const FoundTargets& targets,
+                      const Engine::Object& user, Vec3 origin) {
+    if (targets.empty()) return {LastDirection(user)};
+    if (!effect.randomizeTargets) {
+        Engine::Object* target = data.GetTarget();
+        if (!target) target = Closest(targets, origin);
+        return {Targeting::NormalizedOrZero(data.targetPoint - origin), target};
+    }
+    const auto& pool = targets.enemies.empty() ? targets.others : targets.enemies;
+    Engine::Object* picked = Utils::GetRandomElement(pool).get();
+    if (!picked) return {LastDirection(user)};
+    return {Targeting::NormalizedOrZero(picked->position() - origin), picked};
 }
 
 Engine::Routine FireAtTargets(Self self, std::shared_ptr<AbilityData> data) {
@@ -143,10 +170,10 @@ Engine::Routine FireAtTargets(Self self, std::shared_ptr<AbilityData> data) {
         user = data->GetUser();
         if (!user) co_return;
         const Vec3 origin = Origin(*user, self->fromFirePoint);
-        const Vec3 direction = AutoDirection(*self, *data, targets, *user, origin);
+        const AutoAim aim = AutoDirection(*self, *data, targets, *user, origin);
         ProjectileData& projectile = *self->projectile;
         if (IFireable* shot = TakeShot(projectile, origin))
-            shot->InitialiseProjectile(&projectile, user, nullptr, direction, data->conditions, self->skillAction,
+            shot->InitialiseProjectile(&projectile, user, aim.target, aim.direction, data->conditions, self->skillAction,
                                        self->passiveCategory, data->abilityElement);
         if (self->delayBetweenShots > 0.f) co_await Engine::WaitSeconds(self->delayBetweenShots);
     }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Duskreach::Abilities::Visuals {
 
@@ -29,10 +30,19 @@ Engine::Vec2 MoveTowards(Engine::Vec2 from, Engine::Vec2 to, float step) {
 
 float Dt() { return Engine::Routines::DeltaTime(); }
 
+// How far a growing tip may move this frame; a speed that is not positive connects at once
+// rather than never.
+float Step(float speed, float factor = 1.f) {
+    if (!(speed > 0.f) || !std::isfinite(speed)) return std::numeric_limits<float>::infinity();
+    return factor * speed * Dt();
+}
+
 }  // namespace
 
 void LineConnector::OnCreate() {
     if (!lineRenderer) lineRenderer = object().GetComponent<Engine::LineRenderer>();
+    if (const Engine::LineRenderer* line = lineRenderer.get(); line && line->sharedMaterial())
+        ownMaterial_ = Engine::Material::CopyOf(*line->sharedMaterial());
 }
 
 void LineConnector::SetUp(const LineConnectorSO& so, Engine::Vec3 start) {
@@ -40,7 +50,10 @@ void LineConnector::SetUp(const LineConnectorSO& so, Engine::Vec3 start) {
     if (!line) return;
     line->SetUseWorldSpace(true);
     line->SetPositions({start.xy()});
-    if (so.lineMaterial) line->SetMaterial(Engine::Material::CopyOf(*so.lineMaterial));
+    if (so.lineMaterial)
+        line->SetMaterial(Engine::Material::CopyOf(*so.lineMaterial));
+    else
+        line->SetMaterial(ownMaterial_ ? Engine::Material::CopyOf(*ownMaterial_) : std::make_shared<Engine::Material>("Line"));
     line->SetWidth(so.lineWidth);
     line->SetColorGradient(so.modifyLineColor ? so.lineColorGradient : Engine::Gradient::Constant(Engine::Color::White()));
 }
@@ -94,7 +107,7 @@ Engine::Routine LineConnector::GrowLine(Self self, So so, Engine::Vec3 start, En
     if (so->useConnectionVfx) PlayEffect(*so, start);
     Engine::Vec2 tip = start.xy();
     while (Distance2(tip, end.xy()) > kArrived) {
-        tip = MoveTowards(tip, end.xy(), so->connectionSpeed * Dt());
+        tip = MoveTowards(tip, end.xy(), Step(so->connectionSpeed));
         if (Engine::LineRenderer* l = self->lineRenderer.get()) l->SetPosition(1, tip);
         co_await Engine::NextFrame();
         if (!self) co_return;
@@ -158,7 +171,7 @@ Engine::Routine LineConnector::GrowChain(Self self, So so, Engine::Vec3 start, s
     Engine::Vec2 tip = start.xy();
     // The first segment grows at twice the speed.
     while (Distance2(tip, points[0].xy()) > kArrived) {
-        tip = MoveTowards(tip, points[0].xy(), 2.f * so->connectionSpeed * Dt());
+        tip = MoveTowards(tip, points[0].xy(), Step(so->connectionSpeed, 2.f));
         if (Engine::LineRenderer* l = self->lineRenderer.get()) l->SetPosition(1, tip);
         co_await Engine::NextFrame();
         if (!self) co_return;
@@ -172,7 +185,7 @@ Engine::Routine LineConnector::GrowChain(Self self, So so, Engine::Vec3 start, s
             l->SetPosition(static_cast<int>(k) + 1, tip);
         }
         while (Distance2(tip, points[k].xy()) > kArrived) {
-            tip = MoveTowards(tip, points[k].xy(), so->connectionSpeed * Dt());
+            tip = MoveTowards(tip, points[k].xy(), Step(so->connectionSpeed));
             if (Engine::LineRenderer* l = self->lineRenderer.get()) l->SetPosition(static_cast<int>(k) + 1, tip);
             co_await Engine::NextFrame();
             if (!self) co_return;
@@ -209,6 +222,7 @@ Engine::Routine LineConnector::AlphaFade(Self self, float time) {
         elapsed += Dt();
         if (Engine::LineRenderer* l = self->lineRenderer.get()) {
             const std::shared_ptr<Engine::Material> m = l->material();
+            if (!m) co_return;
             Engine::Color c = m->color();
             c.a = 1.f - std::clamp(elapsed / time, 0.f, 1.f);
             m->SetColorProperty(c);

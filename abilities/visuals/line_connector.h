@@ -14,6 +14,7 @@
 
 namespace Duskreach::Engine {
 class LineRenderer;
+class Material;
 }
 
 namespace Duskreach::Abilities::Visuals {
@@ -55,6 +56,10 @@ private:
     static Engine::Routine AlphaFade(Self self, float time);
     static Engine::Routine KeepThenFade(Self self, So so);
     static void PlayEffect(const LineConnectorSO& so, Engine::Vec3 at);
+
+    // The renderer's own material as the object was made: a line kind without a material starts
+    // each use from it, not from the faded material of the last use.
+    std::shared_ptr<const Engine::Material> ownMaterial_;
 };
 
 }  // namespace Duskreach::Abilities::Visuals

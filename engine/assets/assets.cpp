@@ -8,6 +8,8 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <system_error>
 
 namespace Duskreach::Engine {
@@ -193,6 +195,41 @@ void FillGuid(Entry& entry, const std::string& text, const Json& root) {
     }
 }
 
+// A number no float can hold (1e39, an overflowing exponent) would reach the readers as an
+// infinity and spread through every sum it joins. Such a member is dropped, so its reader keeps
+// the default; an element of a list reads as 0.
+bool Unreadable(const Json& value) {
+    if (!value.is_number_float()) return false;
+    const double number = value.get<double>();
+    return !std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max();
+}
+
+void DropUnreadableNumbers(Json& node, const std::filesystem::path& file, const std::string& where) {
+    if (node.is_object()) {
+        std::vector<std::string> dropped;
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const std::string field = where.empty() ? it.key() : where + "." + it.key();
+            if (Unreadable(*it)) {
+                Log::Error("Asset file {}: \"{}\" is not a finite number; the default is kept.", file.string(), field);
+                dropped.push_back(it.key());
+            } else {
+                DropUnreadableNumbers(*it, file, field);
+            }
+        }
+        for (const std::string& key : dropped) node.erase(key);
+    } else if (node.is_array()) {
+        for (std::size_t i = 0; i < node.size(); ++i) {
+            const std::string field = where + "[" + std::to_string(i) + "]";
+            if (Unreadable(node[i])) {
+                Log::Error("Asset file {}: \"{}\" is not a finite number; it reads as 0.", file.string(), field);
+                node[i] = 0;
+            } else {
+                DropUnreadableNumbers(node[i], file, field);
+            }
+        }
+    }
+}
+
 AssetRef Read(Entry& entry) {
     std::string error;
     std::optional<std::string> text = Files::ReadAllText(entry.file, &error);
@@ -216,7 +253,10 @@ AssetRef Read(Entry& entry) {
     asset->address = entry.address;
     asset->labels = ReadLabels(*root, entry.file);
     asset->file = entry.file;
-    if (auto data = root->find("data"); data != root->end()) asset->data = *data;
+    if (auto data = root->find("data"); data != root->end()) {
+        asset->data = *data;
+        DropUnreadableNumbers(asset->data, entry.file, "");
+    }
     if (entry.blankGuid) {
         auto guid = root->find("guid");
         if (guid != root->end() && guid->is_string() && guid->get_ref<const std::string&>().empty())

@@ -62,7 +62,9 @@ TowerSaveData Sanitized(TowerSaveData record, int floors) {
         Log::Error("Saved run: the biome shift chance is not a number; 0 is used.");
         record.biomeShiftChance = 0.f;
     }
-    for (int* count : {&record.hpPotions, &record.mpPotions, &record.rozuvovPicked}) {
+    Player::CharacterRunData& player = record.characterRunData;
+    for (int* count : {&record.hpPotions, &record.mpPotions, &record.rozuvovPicked, &player.characterExp,
+                       &player.availableSkillUpgrades}) {
         if (*count >= 0) continue;
         Log::Error("Saved run: a count of {} is below 0; 0 is used.", *count);
         *count = 0;

@@ -105,5 +105,18 @@ TEST(DamageSkillDataTest, TheShippedExplosionRecordReads) {
     EXPECT_FLOAT_EQ(data->contactCooldown, 1.f);
 }
 
+TEST(DamageSkillDataTest, TheConditionsOfTheHitsAreRead) {
+    DamageSkillData data;
+    Engine::Json::parse(R"({"conditionParameters": {"canStun": true, "stunDuration": 1.5, "stunChance": 40}})").get_to(data);
+    ASSERT_NE(data.conditionParameters, nullptr);
+    EXPECT_TRUE(data.conditionParameters->canStun);
+    EXPECT_FLOAT_EQ(data.conditionParameters->stunDuration, 1.5f);
+    EXPECT_FLOAT_EQ(data.conditionParameters->stunChance, 40.f);
+
+    DamageSkillData none;
+    Engine::Json::parse(R"({"conditionParameters": null})").get_to(none);
+    EXPECT_EQ(none.conditionParameters, nullptr);
+}
+
 }  // namespace
 }  // namespace Duskreach::Abilities

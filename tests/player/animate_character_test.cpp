@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <utility>
 
 namespace Duskreach::Player {
@@ -126,6 +128,51 @@ TEST_F(AnimateCharacterTest, ADeadCharacterIgnoresEverythingUntilTheRewindEnds) 
     EXPECT_TRUE(animator->GetBool(Settings::skillB));
     EXPECT_FLOAT_EQ(animator->speed(), 1.f);
     EXPECT_EQ(Facings(), std::vector<std::string>{"faceN"});
+}
+
+// Runs a probe when its step starts, then reports at once.
+class ProbeEffect : public Abilities::AbilityEffects::AbilityEffect {
+public:
+    std::function<void()> probe;
+    void StartEffect(const std::shared_ptr<Abilities::AbilityData>&, Abilities::AbilityEffects::EffectFinished finished) override {
+        if (probe) probe();
+        finished();
+    }
+};
+
+// The recast's own controller starts from its defaults; the skill book binds the facing again
+// before the recast's steps start.
+TEST(RecastAnimationTest, ARecastStartsOnItsControllerWithTheFacingBoundAgain) {
+    auto recastController = std::make_shared<Engine::AnimatorController>(*CharacterAnimatorController());
+    recastController->name = "Recast";
+    auto probe = std::make_shared<ProbeEffect>();
+    auto recast = Testing::MakeAbility(0.f, 2.f, nullptr);
+    recast->abilityEffects = {probe};
+    auto skill = std::make_shared<CharacterSkillSO>();
+    skill->skillAction = SkillAction::A;
+    skill->baseAbility = Testing::MakeAbility(0.f, 5.f, std::make_shared<Testing::CountingEffect>());
+    skill->skillPhases.push_back({recast, recastController});
+    Testing::PlayerRig rig({skill});
+    auto* animator = &rig.object->AddComponent<Engine::Animator>(CharacterAnimatorController());
+    rig.character->animator = animator;
+    rig.object->AddComponent<AnimateCharacter>();
+    rig.Frames(1);
+    rig.events().OnChangeFaceDirection.Invoke(FaceDirection::E, {1.f, 0.f});
+    ASSERT_TRUE(animator->GetBool(Settings::faceE));
+
+    std::shared_ptr<const Engine::AnimatorController> during;
+    bool facingDuring = false;
+    probe->probe = [&] {
+        during = animator->controller();
+        facingDuring = animator->GetBool(Settings::faceE);
+    };
+    rig.book().ActivateSkill(SkillAction::A);
+    rig.Frames(2);
+    ASSERT_EQ(rig.book().GetSkillPhase(SkillAction::A), SkillPhaseIndex::Second);
+    rig.book().ActivateSkill(SkillAction::A);
+    rig.Frames(2);
+    EXPECT_EQ(during, recastController);
+    EXPECT_TRUE(facingDuring) << "the facing is set again on the recast's controller";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -118,6 +120,22 @@ TEST_F(CrowdControlTest, ARefusedCrowdControlLeavesNoTrace) {
 namespace Duskreach::Player {
 namespace {
 
+// The damage formula's condition bonus asks the player's stats for any condition.
+TEST_F(CrowdControlTest, APlayerHeldByCrowdControlHasThatCondition) {
+    const Combat::EntityStats& stats = *rig.object->GetComponent<Combat::EntityStats>();
+    EXPECT_FALSE(stats.HasCondition(ConditionType::None));
+    for (ConditionType type : {ConditionType::Stun, ConditionType::Freeze, ConditionType::Root}) {
+        if (type == ConditionType::Stun) rig.cc().StunCharacter(0.5f);
+        if (type == ConditionType::Freeze) rig.cc().FreezeCharacter(0.5f);
+        if (type == ConditionType::Root) rig.cc().ImmobilizeCharacter(0.5f);
+        EXPECT_TRUE(stats.HasCondition(ConditionType::None)) << static_cast<int>(type);
+        EXPECT_TRUE(stats.HasCondition(type)) << static_cast<int>(type);
+        EXPECT_FALSE(stats.HasCondition(ConditionType::Burn));
+        rig.Seconds(0.6f);
+        EXPECT_FALSE(stats.HasCondition(ConditionType::None)) << static_cast<int>(type);
+    }
+}
+
 TEST_F(CrowdControlTest, AKnockbackThrowsThePlayerAwayFromItsSource) {
     rig.Frames(3);  // the body joins the physics world at a fixed step
     const Engine::Vec3 at = rig.object->position();
@@ -126,6 +144,25 @@ TEST_F(CrowdControlTest, AKnockbackThrowsThePlayerAwayFromItsSource) {
     rig.Frames(3);
     EXPECT_GT(rig.object->position().x, at.x + 0.05f);
     EXPECT_NEAR(rig.object->position().y, at.y, 1e-3f);
+}
+
+// Numbers that are not finite never reach the body: the player stays on the map at its speed.
+TEST_F(CrowdControlTest, NonFiniteThrustsAndSpeedChangesLeaveThePlayerWhereItWas) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    rig.Frames(3);
+    const float speed = rig.controller().moveSpeed;
+    rig.motion().InvokeMoveSpeedChangedEvent(nan, 1.f);
+    rig.motion().InvokeMoveSpeedChangedEvent(inf, 1.f);
+    rig.motion().InvokeSprintModeActivatedEvent(nan);
+    EXPECT_FLOAT_EQ(rig.controller().moveSpeed, speed);
+    const Engine::Vec3 at = rig.object->position();
+    rig.hub().InvokeConditionAppliedEvent(ConditionType::Knockback, 0.2f, inf, at + Engine::Vec3{-1.f, 0.f, 0.f}, nullptr);
+    rig.Frames(3);
+    EXPECT_TRUE(std::isfinite(rig.object->position().x) && std::isfinite(rig.object->position().y));
+    EXPECT_TRUE(rig.cc().CcedBy(ConditionType::Knockback)) << "the knock-back still holds the player";
+    rig.motion().InvokeSprintModeEndedEvent();
+    EXPECT_FLOAT_EQ(rig.controller().moveSpeed, speed);
 }
 
 TEST_F(CrowdControlTest, ASlowIsDroppedWhileDodgingAndASpeedUpNeverIs) {

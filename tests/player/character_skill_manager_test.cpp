@@ -161,7 +161,9 @@ TEST(SkillBookBufferTest, TheQueueStartsOneActivationAFrame) {
     EXPECT_EQ(b->started, 1);
 }
 
-TEST(SkillBookBufferTest, ManaSpentBetweenThePressAndTheStartStopsTheCastWithoutCost) {
+// Mana is checked at the press; a cast whose mana was spent since goes on, and its cost at the
+// execution takes nothing.
+TEST(SkillBookBufferTest, ManaSpentBetweenThePressAndTheStartTakesNothingAndTheCastGoesOn) {
     auto a = std::make_shared<CountingEffect>();
     auto b = std::make_shared<CountingEffect>();
     PlayerRig rig({MakeSkill(SkillAction::A, MakeAbility(60.f, 1.f, a)), MakeSkill(SkillAction::B, MakeAbility(60.f, 1.f, b))});
@@ -172,11 +174,11 @@ TEST(SkillBookBufferTest, ManaSpentBetweenThePressAndTheStartStopsTheCastWithout
     ASSERT_TRUE(rig.book().IsSkillBuffered(SkillAction::B)) << "both pass the press with 100 mana";
     rig.Frames(4);
     EXPECT_EQ(a->started, 1);
-    EXPECT_EQ(b->started, 0) << "no free cast";
-    EXPECT_EQ(rig.mana().GetCurrentMp(), 40);
-    EXPECT_FALSE(rig.book().IsSkillOnCooldown(SkillAction::B));
+    EXPECT_EQ(b->started, 1) << "the cast goes on";
+    EXPECT_EQ(rig.mana().GetCurrentMp(), 40) << "the second cost takes nothing";
+    EXPECT_TRUE(rig.book().IsSkillOnCooldown(SkillAction::B));
     EXPECT_FALSE(rig.book().IsSkillBuffered(SkillAction::B));
-    EXPECT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts.empty());
 }
 
 TEST(SkillBookBufferTest, AStunDropsAQueuedSkillWithoutCostOrCooldown) {

@@ -19,6 +19,10 @@
 #include "player/character.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
+#include "player/skill_indicator.h"
+#include "player/skill_indicator_manager.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
 #include "support/run_fixture.h"
 #include "ui/skill_button_display.h"
 
@@ -111,6 +115,24 @@ TEST_F(TouchControlsTest, ReleasingOverTheCancelButtonCancelsThatSlot) {
     EXPECT_EQ(ends, (std::vector<std::pair<SkillAction, bool>>{{SkillAction::B, true}}));
     EXPECT_FALSE(Widget("CancelButton").activeSelf());
     EXPECT_EQ(controls->heldAction(), SkillAction::None);
+}
+
+// The pointer on the cancel button tints the aim; leaving it brings the normal colour back.
+TEST_F(TouchControlsTest, TheCancelButtonTintsTheAimWhileThePointerIsOnIt) {
+    controls->OnPointerDown_B();
+    GameStaticEvents::InvokeStartAbilityTargetingEvent(SkillAction::B);
+    auto* indicators = character->object().GetComponentInChildren<Player::SkillIndicatorManager>(true);
+    ASSERT_NE(indicators, nullptr);
+    Player::SkillIndicator* aim = indicators->skillIndicators[static_cast<std::size_t>(indicators->activeIndicator)].get();
+    ASSERT_NE(aim, nullptr);
+    Player::SkillIndicator* shape = aim->subIndicators.empty() ? aim : aim->subIndicators.front().get();
+    ASSERT_TRUE(shape && shape->indicatorRenderer);
+    auto tint = [&] { return shape->indicatorRenderer->material()->GetColor(Engine::Shader::PropertyToID("_Color")); };
+    controls->OnCancelButtonPressed();
+    EXPECT_EQ(tint(), aim->cancelColor);
+    controls->OnCancelButtonReleased();
+    EXPECT_EQ(tint(), aim->originalColor);
+    controls->OnPointerUp();
 }
 
 TEST_F(TouchControlsTest, AGamepadCancelDoesNotTurnTheNextTouchReleaseIntoACancel) {

@@ -2,8 +2,10 @@
 #include "abilities/effects/apply_attribute_effect.h"
 
 #include "abilities/ability_data.h"
+#include "abilities/effects/add_character_event.h"
 #include "abilities/effects/add_damage_zone_skill_effect.h"
 #include "abilities/effects/add_toggleable_cost_effect.h"
+#include "abilities/effects/apply_buffs_effect.h"
 #include "combat/health.h"
 #include "combat/mana.h"
 #include "combat/player_entity.h"
@@ -12,6 +14,11 @@
 #include "foundation/utils.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Duskreach::Abilities::AbilityEffects {
 namespace {
@@ -145,6 +152,52 @@ TEST(AddToggleableCostEffectTest, ASceneLoadStartsTheUpgradedCostOver) {
     next.Step(1.f / 60.f);
     cost.UpgradeEffect(1.f);
     EXPECT_EQ(cost.runtimeCostPerSecond(), 3.f) << "the next scene's upgrade starts from the designer cost";
+}
+
+// The upgrade screens read these texts before the first use in a scene: after a scene load they
+// describe the designer values, not the last run's upgrades.
+TEST(SkillEffectDescriptionsTest, AfterASceneLoadTheyDescribeTheDesignerValues) {
+    struct Row {
+        const char* name;
+        std::shared_ptr<UI::IDescriptionGetter> effect;
+        std::function<void()> upgrade;
+    };
+    auto guard = std::make_shared<AddCharacterEvent>();
+    guard->characterEvent = Player::CharacterEventsEnum::Invincibility;
+    guard->duration = 1.f;
+    auto cost = std::make_shared<AddToggleableCostEffect>();
+    cost->costPerSecond = 4.f;
+    auto zone = std::make_shared<AddDamageZoneSkillEffect>();
+    zone->zoneDuration = 2.f;
+    auto buffs = std::make_shared<ApplyBuffsEffect>();
+    buffs->parameters.hasMovementSpeedEffect = true;
+    buffs->parameters.movementSpeedBoost = 10.f;
+    buffs->parameters.movementSpeedDuration = 2.f;
+    Combat::BuffParameters faster;
+    faster.hasMovementSpeedEffect = true;
+    faster.movementSpeedBoost = 25.f;
+    faster.movementSpeedDuration = 2.f;
+    DamageSkillData longer;
+    longer.collisionDuration = 3.f;
+    const std::vector<Row> rows = {
+        {"character event", guard, [&] { guard->UpgradeEffect(2.f); }},
+        {"toggleable cost", cost, [&] { cost->UpgradeEffect(1.f); }},
+        {"damage zone", zone, [&] { zone->UpgradeEffect(longer); }},
+        {"buffs", buffs, [&] { buffs->UpgradeEffect(faster); }},
+    };
+    std::vector<std::string> designer;
+    for (const Row& row : rows) {
+        designer.push_back(row.effect->GetDescription());
+        row.upgrade();
+        EXPECT_NE(row.effect->GetDescription(), designer.back()) << row.name << ": the upgrade shows";
+    }
+    Engine::World next;
+    next.scenes().Register("Next", [](Engine::World&) {});
+    ASSERT_TRUE(next.scenes().Load("Next"));
+    next.Step(1.f / 60.f);
+    next.Step(1.f / 60.f);
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].effect->GetDescription(), designer[i]) << rows[i].name;
+    EXPECT_FLOAT_EQ(guard->runtimeDuration(), 1.f);
 }
 
 }  // namespace

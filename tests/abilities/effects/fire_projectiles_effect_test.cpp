@@ -9,6 +9,7 @@
 #include "foundation/utils.h"
 #include "support/element_kit.h"
 #include "support/log_capture.h"
+#include "support/code_assets.h"
 #include "support/projectile_kit.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,13 @@ public:
 };
 
 float AngleOf(const BaseProjectile& shot) { return Foundation::Utils::GetAngleFromVector(shot.movingDirection()); }
+
+constexpr const char* kHomingKey = "Projectiles/TestHoming";
+
+std::vector<Foundation::PoolManager::Pool> HomingPool() {
+    Testing::RegisterCodeAsset("ProjectileTemplate", kHomingKey, Engine::Json{{"homing", true}});
+    return {Testing::PreloadedPoolRow(kHomingKey, 4, "BaseProjectile")};
+}
 
 class FireProjectilesEffectTest : public ::testing::Test {
 protected:
@@ -62,7 +70,7 @@ protected:
     void Frames(int n) { world.StepFrames(n, 0.02f); }
 
     Engine::World world;
-    Testing::ProjectileKit kit{world, {.shotPool = 16}};
+    Testing::ProjectileKit kit{world, {.shotPool = 16, .extraPools = HomingPool()}};
     Testing::ElementKit elements;
     Combat::EntityStatsProgressionSO table = Testing::MakeLevelTable({{Combat::Stats::XP_LVLUP, {100}}});
     Testing::FightingEntity player = Testing::MakeFightingEntity(world, {.table = &table, .player = true, .name = "Player"});
@@ -154,6 +162,28 @@ TEST_F(FireProjectilesEffectTest, AutoTargetAimsAtThePointOrWithRandomTargetsAtE
     effect->StartEffect(Aim({-10.f, 0.f, 0.f}), count);
     ASSERT_EQ(Fired().size(), 6u);
     for (BaseProjectile* shot : Fired()) EXPECT_NEAR(AngleOf(*shot), 90.f, 1e-3f) << "the enemy, never the crate";
+}
+
+// Seeker shots leave towards the aimed point and then turn after a found target.
+TEST_F(FireProjectilesEffectTest, AutoTargetedHomingShotsTurnAfterAFoundTarget) {
+    auto homing = std::make_shared<ProjectileData>(*kit.kind);
+    homing->projectileKeys = {kHomingKey};
+    homing->Initialize();
+    effect->projectile = homing;
+    effect->aquireTargets = true;
+    effect->autoLayer = Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Enemy"));
+    for (bool randomize : {false, true}) {
+        effect->randomizeTargets = randomize;
+        Body({0.f, 3.f}, true);
+        world.Step(0.02f);
+        effect->StartEffect(Aim({-10.f, 0.f, 0.f}), count);
+        ASSERT_EQ(Fired().size(), 1u) << randomize;
+        BaseProjectile* shot = Fired().front();
+        Frames(1);
+        EXPECT_GT(shot->movingDirection().y, 0.5f) << "turned towards the enemy, randomize " << randomize;
+        shot->object().SetActive(false);
+        bodies.back().object->SetActive(false);
+    }
 }
 
 TEST_F(FireProjectilesEffectTest, AutoTargetWithoutARangedEntityFiresNothingButHasCompleted) {

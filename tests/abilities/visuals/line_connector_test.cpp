@@ -128,5 +128,44 @@ TEST_F(LineConnectorTest, FadesFollowTheirFlagsAndAChainFadesOnlyByWidth) {
     EXPECT_FLOAT_EQ(line->startWidth(), 0.f) << "no width left when the fade time is reached";
 }
 
+// A line kind without a material used to start its next use from the material the last one
+// had faded to nothing.
+TEST_F(LineConnectorTest, AKindWithoutAMaterialStartsEachUseOpaque) {
+    so->lineMaterial = nullptr;
+    so->shrinkAlpha = true;
+    so->instantConnection = true;
+    for (int use = 0; use < 2; ++use) {
+        connector->object().SetActive(true);
+        connector->ConnectLine(so, {0.f, 0.f, 0.f}, {3.f, 0.f, 0.f});
+        ASSERT_NE(line->material(), nullptr);
+        EXPECT_FLOAT_EQ(line->material()->color().a, 1.f) << "use " << use;
+        Frames(4 + 5 + 2);
+        EXPECT_LT(line->material()->color().a, 1.f) << "use " << use << " fades";
+        Frames(2);
+        EXPECT_FALSE(Shown()) << "use " << use;
+    }
+}
+
+// A speed that is not positive connects at once instead of never, and the line still hides.
+TEST_F(LineConnectorTest, ALineWithoutAPositiveSpeedConnectsAtOnceAndHides) {
+    for (float speed : {-5.f, 0.f}) {
+        so->connectionSpeed = speed;
+        connector->object().SetActive(true);
+        int single = 0;
+        std::vector<int> chain;
+        connector->ConnectLine(so, {0.f, 0.f, 0.f}, {3.f, 0.f, 0.f}, [&] { ++single; });
+        Frames(1);
+        EXPECT_EQ(single, 1) << speed;
+        Frames(9);
+        EXPECT_FALSE(Shown()) << speed;
+        connector->object().SetActive(true);
+        connector->ConnectLines(so, {0.f, 0.f, 0.f}, {{2.f, 0.f, 0.f}, {4.f, 0.f, 0.f}}, [&](int k) { chain.push_back(k); });
+        Frames(2);
+        EXPECT_EQ(chain, (std::vector<int>{0, 1})) << speed;
+        Frames(8);
+        EXPECT_FALSE(Shown()) << speed;
+    }
+}
+
 }  // namespace
 }  // namespace Duskreach::Abilities::Visuals

@@ -4,6 +4,8 @@
 
 #include "abilities/ability_data.h"
 #include "enemies/contact/add_motion_event.h"
+#include "enemies/effects/enemy_effect_kinds.h"
+#include "abilities/ability_factory.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/shape_colliders.h"
 #include "foundation/settings.h"
@@ -23,11 +25,11 @@ public:
         Brain(*enemy).SetEnabled(false);
     }
     // A fighter with a small ground hurtbox at the point.
-    Testing::FightingEntity Target(Vec3 at, const char* name) {
+    Testing::FightingEntity Target(Vec3 at, const char* name, const char* layer = "GroundHitbox") {
         Testing::FightingEntity t = Testing::MakeFightingEntity(world, {.table = &playerTable, .hitPoints = 1000, .name = name});
         Engine::Object& ground = world.CreateObject("GroundHitbox", t.object);
         ground.SetTag(std::string(Foundation::Settings::groundHitbox));
-        ground.SetLayer(Engine::LayerMask::NameToLayer("GroundHitbox"));
+        ground.SetLayer(Engine::LayerMask::NameToLayer(layer));
         ground.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.05f, .isTrigger = true});
         t.object->SetPosition(at);
         return t;
@@ -71,6 +73,34 @@ TEST_F(AreaHitTest, ConditionsAreRolledOnTheHitBodysHub) {
     EXPECT_EQ(stuns, 1);
     const int hp = t.health->GetCurrentHp();
     EXPECT_EQ(hp, 1000) << "no damage without dealDamage";
+}
+
+// The wisp's nova slows the player, whose ground hurtbox is on the player's hitbox layer, and
+// leaves the wisp's allies alone.
+TEST_F(AreaHitTest, TheShippedFrostNovaSlowsThePlayerAndSparesAllies) {
+    Effects::RegisterEnemyEffectKinds();
+    std::shared_ptr<const Abilities::Ability> nova = Abilities::LoadAbility("Abilities/Enemies/FrostNova");
+    ASSERT_NE(nova, nullptr);
+    const auto* hit = dynamic_cast<const ApplyAoeEffectsNoVfx*>(nova->GetAbilityEffects().back().get());
+    ASSERT_NE(hit, nullptr);
+    const Vec3 center = enemy->object().position();
+    Testing::FightingEntity hero = Target(center + Vec3{0.5f, 0.f, 0.f}, "Hero", "PlayerHitbox");
+    Testing::FightingEntity ally = Target(center + Vec3{-0.5f, 0.f, 0.f}, "Ally");
+    Frames(1);
+    std::vector<float> heroSlows, allySlows;
+    auto record = [](std::vector<float>& into) {
+        return [&into](Combat::ConditionType type, float, float value, Vec3, Combat::EntityStats*) {
+            if (type == Combat::ConditionType::Slow) into.push_back(value);
+        };
+    };
+    Engine::Connection a = hero.events->OnConditionApplied.Subscribe(record(heroSlows));
+    Engine::Connection b = ally.events->OnConditionApplied.Subscribe(record(allySlows));
+    const int allyHp = ally.health->GetCurrentHp();
+    nova->GetAbilityEffects().back()->StartEffect(std::make_shared<Abilities::AbilityData>(&enemy->object(), center), nullptr);
+    ASSERT_EQ(heroSlows.size(), 1u);
+    EXPECT_LT(heroSlows[0], 0.f) << "a slow lowers the speed";
+    EXPECT_TRUE(allySlows.empty());
+    EXPECT_EQ(ally.health->GetCurrentHp(), allyHp);
 }
 
 TEST_F(AreaHitTest, OnlyAPositionMotionSendsTheEnemyTowardItsChaseGoal) {

@@ -128,6 +128,26 @@ TEST_F(AssetsTest, BrokenFilesAreNamedInTheLogAndNeverCrashALoad) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "late.json is not a valid asset file"));
 }
 
+// Numbers beyond a float's range are named with their file and field and leave the default.
+TEST_F(AssetsTest, ANumberNoFloatHoldsKeepsTheDefault) {
+    WriteAsset("stats/huge.json", "EntityStatsProgressionSO", "Stats/Huge", "",
+               R"({"hp": 3, "speed": 1e39, "nested": {"thrust": -1e300, "list": [1, 1e40]}})");
+    Testing::LogCapture log;
+    AssetHandle huge = Assets::Load("Stats/Huge");
+    ASSERT_TRUE(huge.succeeded());
+    std::shared_ptr<const Stats> stats = huge.As<Stats>();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->hp, 3);
+    EXPECT_FLOAT_EQ(stats->speed, 1.f);
+    const Json& data = huge.result()->data;
+    EXPECT_FALSE(data["nested"].contains("thrust"));
+    EXPECT_EQ(data["nested"]["list"], Json::parse("[1, 0]"));
+    for (const char* field : {"\"speed\"", "\"nested.thrust\"", "\"nested.list[1]\""}) {
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "huge.json")) << field;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, field)) << field;
+    }
+}
+
 TEST_F(AssetsTest, ATypeMismatchFailsTheLoad) {
     WriteAsset("a.json", "ItemSO", "Items/A", "", "{}");
     Testing::LogCapture log;

@@ -155,6 +155,8 @@ TEST_F(TowerSaveManagerTest, OutOfRangeValuesOfASavedRunAreLoggedAndClamped) {
         {"negative time", [](TowerSaveData& r) { r.runStatisticData.gameTime = -50.f; }, "is not a time"},
         {"infinite time", [](TowerSaveData& r) { r.runStatisticData.gameTime = INFINITY; }, "is not a time"},
         {"time not a number", [](TowerSaveData& r) { r.runStatisticData.gameTime = NAN; }, "is not a time"},
+        {"negative experience", [](TowerSaveData& r) { r.characterRunData.characterExp = -10; }, "a count of -10 is below 0"},
+        {"negative skill points", [](TowerSaveData& r) { r.characterRunData.availableSkillUpgrades = -2; }, "a count of -2 is below 0"},
     };
     for (const Case& c : cases) {
         TowerSaveData record;

@@ -9,6 +9,7 @@
 #include "combat/mana.h"
 #include "combat/motion_events.h"
 #include "engine/assets/assets.h"
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/render/material.h"
@@ -20,15 +21,18 @@
 #include "foundation/settings.h"
 #include "foundation/sound_effect.h"
 #include "foundation/sound_effect_manager.h"
+#include "player/animate_character.h"
 #include "player/character_details_so.h"
 #include "combat/character_events.h"
 #include "player/character_skill_manager.h"
 #include "player/prefab/character_template.h"
 #include "player/player_controller.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -267,6 +271,41 @@ TEST_F(CharacterTest, ARunStateComesBackOverTheNextFramesAndIsWrittenBackWhole) 
     EXPECT_EQ(again.skillUpgradeLevels.Get(SkillAction::B), 2);
     EXPECT_NE(Engine::ToJsonText(again).find("\"skillUpgradeLevels\":{\"B\":2}"), std::string::npos);
     EXPECT_EQ(again.hp, 1);
+}
+
+// A hand-edited record comes back inside the bounds, with each fault logged.
+TEST_F(CharacterTest, ATamperedRunRecordIsClampedOnRestore) {
+    CharacterRunData saved;
+    saved.hp = 1000000;
+    saved.mp = -40;
+    saved.skillUpgradeLevels[SkillAction::A] = std::numeric_limits<int>::max();
+    saved.skillUpgradeLevels[SkillAction::B] = std::numeric_limits<int>::max();
+    saved.skillUpgradeLevels[SkillAction::C] = -3;
+    Testing::LogCapture log(Engine::LogLevel::Error);
+    character->LoadCharacterRunData(saved);
+    world.StepFrames(4, kFrame);
+    EXPECT_EQ(character->health->GetCurrentHp(), character->health->GetMaxHP());
+    EXPECT_EQ(character->mana->GetCurrentMp(), 0);
+    EXPECT_EQ(character->skillManager->GetSkillUpgradeLevel(SkillAction::A), CharacterSkillManager::kSkillLevelLimit);
+    EXPECT_EQ(character->skillManager->GetSkillUpgradeLevel(SkillAction::C), 0);
+    EXPECT_TRUE(character->skillManager->SkillLimitReached());
+    EXPECT_TRUE(log.Contains("hit points"));
+    EXPECT_TRUE(log.Contains("mana"));
+}
+
+// The end of a sprint hands the body its run controller back, never none.
+TEST_F(CharacterTest, TheEndOfASprintLeavesTheBodyAnimated) {
+    ASSERT_TRUE(character->animator->hasController());
+    character->SetSprintLook(std::make_shared<Engine::Material>("Sprint"));
+    character->SetSprintLook(nullptr);
+    EXPECT_TRUE(character->animator->hasController());
+    EXPECT_EQ(character->sprite->sharedMaterial(), details.charNormalMaterial);
+
+    for (const char* address : {"Warrior", "Ranger", "Mage", "Paladin", "Juggernaut", "Berserker"}) {
+        auto shipped = Engine::Assets::Load(address).As<CharacterDetailsSO>();
+        ASSERT_NE(shipped, nullptr) << address;
+        EXPECT_EQ(shipped->combatAnimatorController, CharacterAnimatorController()) << address;
+    }
 }
 
 }  // namespace
