@@ -54,7 +54,10 @@ void BiomeManager::OnCreate() {
 }
 
 void BiomeManager::OnEnable() {
-    Keep(GameStaticEvents::OnDungeonBuilt.Subscribe([this] { Engine::Routines::Start(*this, SelectTracks()); }));
+    Keep(GameStaticEvents::OnDungeonBuilt.Subscribe([this] {
+        ReadStartFloor();
+        Engine::Routines::Start(*this, SelectTracks());
+    }));
     Keep(GameStaticEvents::OnRoomCleared.Subscribe([this](auto) { Engine::Routines::Start(*this, PlayAmbientWhenSelected()); }));
     Keep(GameStaticEvents::OnEnterCombat.Subscribe([this] { Engine::Routines::Start(*this, PlayFightMusic()); }));
     Keep(GameStaticEvents::OnAdvanceFloor.Subscribe(this, &BiomeManager::HandleAdvanceFloor));
@@ -230,7 +233,18 @@ void BiomeManager::HandleRoomChanged(Engine::Handle<Room> room) {
     if (auto* motion = player.object->GetComponent<Combat::MotionEvents>()) motion->InvokeStepSoundEffectChangedEvent(&r->roomStepSoundEffect);
 }
 
+void BiomeManager::ReadStartFloor() {
+    // The run controller sets the floor a run starts or continues on after this manager has
+    // started; the first floor built is the first sure reading of it.
+    if (startFloorRead_) return;
+    startFloorRead_ = true;
+    const Foundation::RunController* run = Foundation::RunController::Current();
+    if (!run) return;
+    currentFloor = biomeShiftFloor = std::max(run->GetCurrentFloor() - 1, 0);
+}
+
 void BiomeManager::HandleAdvanceFloor(int floor, Biome biome) {
+    startFloorRead_ = true;
     currentFloor = floor;
     if (biome == currentBiome) return;
     currentBiome = biome;

@@ -112,6 +112,7 @@ private:
     void Play(const std::optional<Foundation::MusicTrackSO>& track);
     void HandleGameEvent(std::string_view name);
     void HandleAdvanceFloor(int floor, Biome biome);
+    void ReadStartFloor();
     void HandleRoomChanged(Engine::Handle<Room> room);
     void HandleBossCleared();
     void HandleBiomeChanged(Biome biome);
@@ -120,6 +121,7 @@ private:
     std::map<Biome, Lists> music_;
     std::map<std::string, Engine::AssetHandle> loadedMusicAssets_;
     bool tracksSelected_ = false;
+    bool startFloorRead_ = false;
     float lastRolledChance_ = -1.f;
     // None once the builder has replaced the floor's rooms.
     Engine::Handle<Room> currentRoom_;

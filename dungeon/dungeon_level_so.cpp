@@ -19,7 +19,7 @@ void from_json(const Engine::Json& json, DungeonLevelSO& level) {
     for (const std::string& address : json.value("roomNodeGraphList", std::vector<std::string>())) {
         std::shared_ptr<const RoomNodeGraphSO> graph;
         if (Engine::Assets::Exists(address)) graph = Engine::Assets::Load(address).As<RoomNodeGraphSO>();
-        if (graph)
+        if (graph && graph->IsTree())
             level.roomNodeGraphList.push_back(std::move(graph));
         else
             Engine::Log::Error("Floor {}: the room node graph {} could not be read.", level.levelName, address);

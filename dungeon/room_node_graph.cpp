@@ -52,4 +52,32 @@ std::vector<const RoomNodeSO*> RoomNodeGraphSO::GetChildRoomNodes(const RoomNode
     return out;
 }
 
+bool RoomNodeGraphSO::IsTree() const {
+    std::map<std::string, int> listed;
+    for (const auto& [id, node] : roomNodeDictionary)
+        for (const std::string& child : node->childRoomNodeIDList)
+            if (++listed[child] > 1) {
+                Engine::Log::Error("Room node graph {}: node {} is listed as a child more than once.", name, child);
+                return false;
+            }
+    // With one parent at most, a node reached twice on the walk down from any node is a cycle.
+    for (const auto& [start, first] : roomNodeDictionary) {
+        std::size_t steps = 0;
+        std::vector<const RoomNodeSO*> open{first};
+        while (!open.empty()) {
+            const RoomNodeSO* node = open.back();
+            open.pop_back();
+            for (const RoomNodeSO* child : GetChildRoomNodes(*node)) {
+                if (!child) continue;
+                if (child->id == start || ++steps > roomNodeDictionary.size()) {
+                    Engine::Log::Error("Room node graph {}: the children of node {} lead back to it.", name, start);
+                    return false;
+                }
+                open.push_back(child);
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace Duskreach::Dungeon

@@ -39,6 +39,9 @@ public:
     const RoomNodeSO* GetRoomNode(const std::string& nodeID) const;
     // One entry per child id, in order; none for an id that names no node.
     std::vector<const RoomNodeSO*> GetChildRoomNodes(const RoomNodeSO& parent) const;
+    // False, logged, when a node is listed as a child more than once or the children lead back
+    // to a node already on the way: the layout walks the graph as a tree.
+    bool IsTree() const;
 };
 
 }  // namespace Duskreach::Dungeon

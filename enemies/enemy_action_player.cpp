@@ -43,11 +43,13 @@ int EnemyActionPlayer::Strike(Engine::Vec3 point, float radius) {
     return static_cast<int>(struck.size());
 }
 
-Engine::Routine EnemyActionPlayer::Swing(Engine::Handle<EnemyActionPlayer> self, Engine::Vec3 target, float wait, bool melee) {
+Engine::Routine EnemyActionPlayer::Swing(Engine::Handle<EnemyActionPlayer> self, Engine::Vec3 target, float wait, bool melee,
+                                         bool lastBlow) {
     co_await Engine::WaitSeconds(wait);
     if (!self) co_return;
     const Enemy* e = self->object().GetComponent<Enemy>();
-    if (!e || e->IsDead()) co_return;
+    // An action of one alive at its start dies with it; a death move is cast by the dead.
+    if (!e || (e->IsDead() && !lastBlow)) co_return;
     if (melee) {
         const EnemyColliders* rig = self->object().GetComponentInChildren<EnemyColliders>();
         const Engine::Vec3 at = self->object().position();
@@ -72,7 +74,9 @@ void EnemyActionPlayer::HandleEnemyAction(EnemyAction action, Engine::Vec3 targe
     Engine::Vec3 target = targetPosition;
     if (target == Engine::Vec3{})
         if (const Engine::Object* player = object().world().FindWithTag(Foundation::Settings::playerTag)) target = player->position();
-    Engine::Routines::Start(*this, Swing(this, target, melee ? meleeWindUp : castTime, melee), {.killOnDisable = true});
+    const Enemy* caster = object().GetComponent<Enemy>();
+    const bool lastBlow = caster && caster->IsDead();
+    Engine::Routines::Start(*this, Swing(this, target, melee ? meleeWindUp : castTime, melee, lastBlow), {.killOnDisable = true});
 }
 
 }  // namespace Duskreach::Enemies

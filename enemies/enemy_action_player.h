@@ -25,7 +25,8 @@ protected:
 
 private:
     void HandleEnemyAction(EnemyAction action, Engine::Vec3 targetPosition, bool align);
-    static Engine::Routine Swing(Engine::Handle<EnemyActionPlayer> self, Engine::Vec3 target, float wait, bool melee);
+    static Engine::Routine Swing(Engine::Handle<EnemyActionPlayer> self, Engine::Vec3 target, float wait, bool melee,
+                                 bool lastBlow);
 };
 
 }  // namespace Duskreach::Enemies

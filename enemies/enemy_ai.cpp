@@ -28,6 +28,13 @@
 #include "foundation/sound_effect_manager.h"
 #include "foundation/w_random_selector.h"
 
+#include "combat/fireable.h"
+#include "combat/projectile_data.h"
+#include "enemies/animate_enemy.h"
+#include "enemies/effects/add_targeting_effect.h"
+#include "engine/core/world.h"
+#include "foundation/pool_manager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -76,6 +83,12 @@ void EnemyAI::OnEnable() {
             targetPosition = position;
             fireDirectionSet = false;
             adjustFireDir = adjust;
+        }));
+        Keep(hub->OnEnemyTargetingEffect.Subscribe([this](AddTargetingEffect* effect) {
+            if (!effect) return;
+            fireDirection = effect->targetPosition - GetFirePoint();
+            AdjustFireDirection();
+            fireDirectionSet = true;
         }));
         Keep(hub->OnAddProjectileData.Subscribe([this](const Abilities::ProjectileData* data, bool adjust) {
             projectileData = data;
@@ -566,12 +579,38 @@ Vec3 EnemyAI::GetFirePoint() const { return firePoint ? firePoint->position() : 
 Vec3 EnemyAI::GetRangedTarget() const { return rangedTarget ? rangedTarget->position() : object().position(); }
 
 void EnemyAI::AdjustFireDirection() {
-    // Without the facing of an animation the shot keeps its own direction.
+    if (!adjustFireDir) return;
+    const AnimateEnemy* animate = object().GetComponent<AnimateEnemy>();
+    if (!animate) return;  // without a facing the shot keeps its own direction
+    const Vec3 facing = animate->CurrentFacingDirection();
+    const auto unit = [](Vec3 v) {
+        const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        return length > 0.00001f ? v * (1.f / length) : Vec3{};
+    };
+    const Vec3 d = unit(facing), f = unit(fireDirection);
+    const EnemyDetailsSO* details = kind();
+    // A shot may leave only within the sector the figure faces.
+    const float limit = details && details->eightDirections ? 0.70710677f : 0.49999997f;
+    if (d.x * f.x + d.y * f.y + d.z * f.z < limit) fireDirection = facing;
 }
 
 void EnemyAI::PerformRangedAttack() {
-    // Projectiles leave through the projectile effects of the move; without one there is no shot.
     if (!projectileData) return;
+    if (!fireDirectionSet) {
+        fireDirection = targetPosition - GetFirePoint();
+        AdjustFireDirection();
+    }
+    Foundation::PoolManager* pools = Foundation::PoolManager::Instance();
+    Engine::Component* shot = pools ? pools->GetFromPool(projectileData->GetKey(), GetFirePoint()) : nullptr;
+    Abilities::IFireable* fireable = shot ? shot->object().GetComponent<Abilities::IFireable>() : nullptr;
+    if (fireable) {
+        const float length = std::sqrt(fireDirection.x * fireDirection.x + fireDirection.y * fireDirection.y);
+        const Vec3 direction = length > 0.00001f ? Vec3{fireDirection.x / length, fireDirection.y / length, 0.f} : Vec3{};
+        fireable->InitialiseProjectile(projectileData, &object(), object().world().FindWithTag(Foundation::Settings::playerTag),
+                                       direction, conditionParameters, Player::SkillAction::None, Player::PassiveCategory::None,
+                                       element);
+        shot->object().SetActive(true);
+    }
     fireDirectionSet = false;
 }
 

@@ -56,7 +56,14 @@ Engine::Routine MusicManager::ChangeMusic(MusicTrackSO track, float fadeOutTime,
     fadeOut_.Kill();
     fadeIn_.Kill();
     if (track.musicClip == currentAudioClip_ && track.musicClip == playingClip_) {
-        co_await Engine::NextFrame();  // the music already playing goes on
+        if (!towardsLow_) {
+            co_await Engine::NextFrame();  // the music already playing goes on
+            co_return;
+        }
+        // A change away from it was called off in its fade-out: the same music comes back up.
+        towardsLow_ = false;
+        TransitionTo(AudioSnapshots::FullSnapshot(), fadeInTime);
+        co_await Engine::WaitSeconds(fadeInTime);
         co_return;
     }
     // The same clip asked for again while its change was stopped before the fade-in: the mixer
@@ -76,6 +83,7 @@ Engine::Routine MusicManager::ChangeMusic(MusicTrackSO track, float fadeOutTime,
 }
 
 Engine::Routine MusicManager::FadeOut(float seconds) {
+    towardsLow_ = true;
     TransitionTo(AudioSnapshots::LowSnapshot(), seconds);
     co_await Engine::WaitSeconds(seconds);
 }
@@ -88,6 +96,7 @@ Engine::Routine MusicManager::FadeIn(MusicTrackSO track, float seconds) {
         source->Play();
     }
     playingClip_ = track.musicClip;
+    towardsLow_ = false;
     TransitionTo(AudioSnapshots::FullSnapshot(), seconds);
     co_await Engine::WaitSeconds(seconds);
 }

@@ -46,6 +46,8 @@ private:
     // The clip the source was last given; it differs from the one last requested while a change
     // is on its way.
     std::string playingClip_;
+    // The mixer was last sent to the low snapshot by a fade-out.
+    bool towardsLow_ = false;
     Engine::RoutineHandle change_;
     Engine::RoutineHandle fadeOut_;
     Engine::RoutineHandle fadeIn_;

@@ -119,10 +119,20 @@ Engine::Component* PoolManager::GetComponentFromPool(const std::string& key, Poo
         ExpandPool(key, pool, 1);
         if (pool.queue.size() > before) return pool.queue.back().get();
     }
-    // Full and all in use: the oldest object in use is taken from its user.
-    pool.queue.RotateFrontToBack();
-    frontObject.SetActive(false);
-    return front.get();
+    // Full: an object freed behind the busy front still serves. One in use is never taken from
+    // its user (a living enemy would vanish undefeated), so with none free the take is refused.
+    for (std::size_t i = 1; i < pool.queue.size(); ++i) {
+        pool.queue.RotateFrontToBack();
+        const Engine::Handle<Engine::Component>& next = pool.queue.front();
+        if (next && !next->object().destroying() && !next->object().activeSelf()) {
+            const Engine::Handle<Engine::Component> freeOne = next;
+            pool.queue.RotateFrontToBack();
+            return freeOne.get();
+        }
+    }
+    pool.queue.RotateFrontToBack();  // back to the order it had
+    Engine::Log::Error("Pool {} is full: all {} objects are in use", key, pool.queue.size());
+    return nullptr;
 }
 
 void PoolManager::ExpandPool(const std::string& key, PoolState& pool, int quantity) {

@@ -2,7 +2,7 @@
 // The scene's object pools: one pool per template address, each with its own size limit.
 // Pooled objects are created switched off under their pool's anchor and stay in their queue for
 // life; a take hands out the oldest free one, grows the pool below its limit, and at the limit
-// takes back the oldest one in use. Callers configure the object and switch it on; switching it
+// with all in use refuses with a logged error. Callers configure the object and switch it on; switching it
 // off frees it again. Disposable pools are emptied on the floors the interval selects.
 #include "foundation/biome.h"
 #include "engine/assets/assets.h"
@@ -33,8 +33,8 @@ public:
     std::vector<Pool> poolArray;
     int disposeFloorInterval = 2;
 
-    // A free or recycled object of the key, placed and still switched off; none when the scene
-    // has no pool of that key or its template cannot be had.
+    // A free or new object of the key, placed and still switched off; none when the scene has no
+    // pool of that key, its template cannot be had, or the pool is full and every object in use.
     Engine::Component* GetFromPool(std::string_view prefabKey, Engine::Vec3 position, float rotationZ = 0.f);
     template <class T>
     T* GetFromPool(std::string_view prefabKey, Engine::Vec3 position, float rotationZ = 0.f) {

@@ -7,6 +7,8 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
+#include "foundation/settings_type.h"
+#include "foundation/utils.h"
 
 #include <algorithm>
 
@@ -38,6 +40,14 @@ Engine::Object& MakeBar(Engine::Object& status, bool boss) {
         .sprite = {.name = "HealthFill", .shape = Engine::Shape::Box, .size = {width, kHeight * 0.7f}, .pivot = {0.f, 0.5f},
                    .color = colour},
         .sortingOrder = kSortingOrder + 1});
+    Engine::Object& shield = world.CreateObject(EnemyHealthBars::kShieldName, &bar);
+    shield.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
+        .sprite = {.name = "HealthShield", .shape = Engine::Shape::Box, .size = {width, kHeight * 0.35f}, .pivot = {0.f, 0.5f},
+                   .color = {0.75f, 0.85f, 0.95f, 1.f}},
+        .sortingOrder = kSortingOrder + 2});
+    shield.SetLocalScale({0.f, 1.f, 1.f});
+    // Hidden until the enemy is hurt or shielded.
+    bar.SetActive(false);
     return bar;
 }
 }  // namespace
@@ -61,7 +71,13 @@ void EnemyHealthBars::LateTick() {
         Engine::Object* fill = ChildNamed(*bar, kFillName);
         if (!health || !fill) continue;
         const float share = std::clamp(health->GetHealthPercent(), 0.f, 1.f);
+        const int maxHp = health->GetMaxHP();
+        const float shieldShare = maxHp > 0 ? std::clamp(static_cast<float>(health->GetCurrentShield()) / static_cast<float>(maxHp), 0.f, 1.f) : 0.f;
+        // An enemy at full health and without a shield shows no bar.
+        const bool shown = Foundation::Utils::IsOn(Foundation::SettingsType::ShowEnemyHpBar) && (share < 1.f || shieldShare > 0.f);
+        if (bar->activeSelf() != shown) bar->SetActive(shown);
         fill->SetLocalScale({share, 1.f, 1.f});
+        if (Engine::Object* shield = ChildNamed(*bar, kShieldName)) shield->SetLocalScale({shieldShare, 1.f, 1.f});
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The small health bar over every enemy that shows one: a dark trough and a fill that shrinks
-// towards its left end, hung under the enemy's status point; a boss's bar is longer and red-gold.
+// The small health bar over every enemy that shows one, once it is hurt or shielded: a dark
+// trough, a fill that shrinks towards its left end and a pale shield strip over it, hung under
+// the enemy's status point; a boss's bar is longer and red-gold.
 // The bars are made once per pooled body, the first frame it stands alive, and follow it.
 #include "engine/core/component.h"
 
@@ -17,6 +18,7 @@ class EnemyHealthBars : public Engine::Component {
 public:
     static constexpr const char* kBarName = "HealthBar";
     static constexpr const char* kFillName = "HealthBarFill";
+    static constexpr const char* kShieldName = "HealthBarShield";
     static constexpr float kWidth = 0.9f;
     static constexpr float kBossWidth = 1.8f;
 

@@ -1,5 +1,5 @@
-// Takes at the cap of a full pool, as the floating texts see in a heavy fight: every take
-// recycles the oldest object in use. Once warm a take must create and destroy nothing.
+// Takes at the cap of a busy pool, as the floating texts see in a heavy fight: every take finds
+// the one free object behind those in use. Once warm a take must create and destroy nothing.
 #include "foundation/pool_manager.h"
 
 #include "support/allocation_count.h"
@@ -33,14 +33,20 @@ void BM_TakeAtTheCap(benchmark::State& state) {
     row.preloadPrefab = true;
     pools.poolArray.push_back(row);
     world.StepFrames(2, 0.02f);  // pools built, template loaded
-    for (int i = 0; i < cap; ++i) pools.GetFromPool("BenchText", {})->object().SetActive(true);
+    // A full pool refuses, so the last one taken is handed back before each take.
+    Engine::Component* last = nullptr;
+    for (int i = 0; i < cap; ++i) {
+        last = pools.GetFromPool("BenchText", {});
+        last->object().SetActive(true);
+    }
     world.Step(0.02f);  // every object started once
 
     const long before = Bench::AllocationCount();
     for (auto _ : state) {
         for (int i = 0; i < 100000; ++i) {
-            Engine::Component* c = pools.GetFromPool("BenchText", {1.f, 2.f, 0.f});
-            c->object().SetActive(true);
+            last->object().SetActive(false);
+            last = pools.GetFromPool("BenchText", {1.f, 2.f, 0.f});
+            last->object().SetActive(true);
         }
     }
     state.counters["allocs/take"] = benchmark::Counter(

@@ -11,6 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Duskreach::Enemies::Effects {
@@ -48,7 +49,11 @@ Engine::Routine Lunge(AddMovementEffect self, Engine::ObjectHandle user, Engine:
     bool collided = speed <= 0.f;
     while (enemy && !enemy->IsDead() && !collided && Distance2D(enemy->object().position(), end) > self.stopDistanceThreshold) {
         Engine::Object& o = enemy->object();
-        const Engine::Vec3 next = o.position() + d * (speed * Engine::Time::deltaTime());
+        // A step never carries the body past the end point: beyond it the distance only grows.
+        const Engine::Vec3 at = o.position();
+        const float ahead = (end.x - at.x) * d.x + (end.y - at.y) * d.y;
+        if (ahead <= 0.f) break;
+        const Engine::Vec3 next = at + d * std::min(speed * Engine::Time::deltaTime(), ahead);
         o.SetPosition(next);
         if (self.stopDistanceThreshold > 0.f &&
             PhysicsOf(o).Raycast({next.x, next.y}, {d.x, d.y}, self.stopDistanceThreshold, self.layerMask))

@@ -54,8 +54,8 @@ bool StrikeCovers(Engine::Vec3 centre, Engine::Vec3 point, float radius, bool el
 
 bool RollElement(ElementRoll roll, float chance) {
     if (roll == ElementRoll::Real) return Engine::Random::Range(0.f, 100.f) <= chance;
-    // A percent chance: 0 never applies, 100 always does.
-    return static_cast<float>(Engine::Random::Range(0, 100)) < chance;
+    // A percent chance at least the draw: 0 still applies on a draw of 0.
+    return chance >= static_cast<float>(Engine::Random::Range(0, 100));
 }
 
 int StrikeHits(Combat::EntityStats* caster, Engine::Vec3 point, const StrikeSettings& s) {

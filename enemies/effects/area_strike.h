@@ -24,7 +24,7 @@ class EntityStats;
 namespace Duskreach::Enemies::Effects {
 
 // How the element of a strike is rolled: a real draw in [0, 100] at most the chance, or an
-// integer draw 0..99 below it.
+// integer draw 0..99 at most it.
 enum class ElementRoll { Real, Integer };
 
 struct DamageZoneSettings {

@@ -12,7 +12,7 @@
 
 namespace Duskreach::Enemies::Effects {
 
-bool RollPercent(float chance) { return static_cast<float>(Engine::Random::Range(0, 100)) < chance; }
+bool RollPercent(float chance) { return chance >= static_cast<float>(Engine::Random::Range(0, 100)); }
 
 const Combat::Element* RollElement(bool apply, Combat::ElementType type, float chance) {
     if (!apply || !RollPercent(chance)) return nullptr;

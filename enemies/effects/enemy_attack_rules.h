@@ -22,8 +22,8 @@ class Object;
 
 namespace Duskreach::Enemies::Effects {
 
-// A percent chance over an integer draw in 0..99: the element lands when the draw is below the
-// chance, so a chance of 0 never lands and 100 always does.
+// A percent chance over an integer draw in 0..99: the element lands when the chance is at least
+// the draw, so a chance of 0 still lands on a draw of 0 and 99 always does.
 bool RollPercent(float chance);
 const Combat::Element* RollElement(bool apply, Combat::ElementType type, float chance);
 

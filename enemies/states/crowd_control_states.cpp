@@ -207,8 +207,11 @@ void EnemyImmobilizedState::EnterState() {
 
 void EnemyImmobilizedState::SwitchStateCondition() {
     EnemyAI& ai = EnemyUnit();
-    // A boss goes to these ordinary states too.
-    if (ai.PlayerInRange(ai.combatRange) && ai.CanEnterCombat())
+    const bool inReach = ai.PlayerInRange(ai.combatRange) && ai.CanEnterCombat();
+    // A boss fights only from its own preparation: its ordinary combat would idle for good.
+    if (ai.AsBoss()) {
+        if (inReach || canMove) SwitchState(StateFactory().ChaseOrBossCombatPrep());
+    } else if (inReach)
         SwitchState(StateFactory().Combat());
     else if (canMove)
         SwitchState(StateFactory().Chase());
@@ -244,7 +247,7 @@ void EnemyFearState::EnterState() {
 }
 
 void EnemyFearState::SwitchStateCondition() {
-    if (fearEnded) SwitchState(StateFactory().Chase());
+    if (fearEnded) SwitchState(StateFactory().ChaseOrBossCombatPrep());
 }
 
 void EnemyFearState::ExitState() {

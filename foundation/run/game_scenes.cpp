@@ -4,6 +4,7 @@
 #include "abilities/projectiles/projectile_prefabs.h"
 #include "combat/action_chain_manager.h"
 #include "combat/reaction_prefabs.h"
+#include "dungeon/biome_affinities.h"
 #include "dungeon/biome_manager.h"
 #include "dungeon/dungeon_builder.h"
 #include "dungeon/dungeon_level_so.h"
@@ -245,7 +246,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 if (!pools) pools = root.GetComponentInChildren<PoolManager>(true);
                 if (pools) AddCombatPools(*pools);
                 world.CreateObject("ActionChainManager", &root).AddComponent<Combat::ActionChainManager>();
-                world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>();
+                Combat::LoadBiomeAffinities(world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>());
                 world.CreateObject("DungeonBuilder", &root).AddComponent<Dungeon::DungeonBuilder>();
                 world.CreateObject("EnemySpawner", &root).AddComponent<Dungeon::EnemySpawner>();
                 world.CreateObject("RoomPathGrids", &root).AddComponent<RoomPathGridSource>();

@@ -114,5 +114,29 @@ TEST_F(MusicManagerTest, TheSameTrackTwiceDuringItsFadeOutStillFadesIn) {
     }
 }
 
+// The playing track asked for again, twice, while the fade-out towards another one runs: the
+// second request found its own clip still playing and left the mixer low.
+TEST_F(MusicManagerTest, BackToThePlayingTrackDuringAFadeOutComesBackToFull) {
+    Frames(1);
+    auto& mixer = world.GetService<Engine::AudioMixer>();
+    const MusicTrackSO a{"Test/TuneA", 1.f, true};
+    for (int framesBetween : {0, 1, 3}) {
+        music.StopMusic();
+        music.PlayMusic(a, 0.1f, 0.1f);
+        Frames(10);
+        ASSERT_EQ(mixer.currentSnapshot(), "musicOnFull");
+        music.PlayMusic({"Test/TuneB", 1.f, true}, 0.5f, 0.5f);
+        Frames(2);
+        music.PlayMusic(a, 0.5f, 0.5f);
+        Frames(framesBetween);
+        music.PlayMusic(a, 0.5f, 0.5f);
+        Frames(40);
+        EXPECT_EQ(mixer.currentSnapshot(), "musicOnFull") << framesBetween;
+        ASSERT_NE(music.source()->clip(), nullptr);
+        EXPECT_EQ(music.source()->clip()->name(), "Test/TuneA");
+        EXPECT_TRUE(music.source()->isPlaying());
+    }
+}
+
 }  // namespace
 }  // namespace Duskreach::Foundation

@@ -68,7 +68,7 @@ protected:
     Engine::World world;
 };
 
-TEST_F(PoolManagerTest, AtTheCapTheOldestObjectInUseIsTakenBack) {
+TEST_F(PoolManagerTest, AtTheCapWithAllInUseATakeIsRefusedAndNoneIsTakenBack) {
     PoolManager& pools = Make({Row("Spark", 3)});
     Spark* a = TakeAndUse(pools, "Spark");
     Spark* b = TakeAndUse(pools, "Spark");
@@ -76,14 +76,17 @@ TEST_F(PoolManagerTest, AtTheCapTheOldestObjectInUseIsTakenBack) {
     ASSERT_TRUE(a && b && c);
     EXPECT_EQ(pools.PoolCount("Spark"), 3);
 
-    Spark* again = pools.GetFromPool<Spark>("Spark", {4.f, 5.f, 0.f}, 90.f);
-    EXPECT_EQ(again, a);
-    EXPECT_FALSE(a->object().activeSelf()) << "handed over switched off";
-    EXPECT_EQ(a->object().position(), (Engine::Vec3{4.f, 5.f, 0.f}));
-    EXPECT_FLOAT_EQ(a->object().rotationZ(), 90.f);
-    a->object().SetActive(true);
-    EXPECT_EQ(TakeAndUse(pools, "Spark"), b) << "a went to the back of the queue";
+    Testing::LogCapture log;
+    EXPECT_EQ(pools.GetFromPool<Spark>("Spark", {4.f, 5.f, 0.f}, 90.f), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Pool Spark is full"));
+    for (Spark* s : {a, b, c}) EXPECT_TRUE(s->object().activeSelf()) << "still with its user";
     EXPECT_EQ(pools.PoolCount("Spark"), 3);
+
+    b->object().SetActive(false);
+    Spark* again = pools.GetFromPool<Spark>("Spark", {4.f, 5.f, 0.f}, 90.f);
+    EXPECT_EQ(again, b) << "a freed one behind a busy front serves";
+    EXPECT_EQ(b->object().position(), (Engine::Vec3{4.f, 5.f, 0.f}));
+    EXPECT_FLOAT_EQ(b->object().rotationZ(), 90.f);
 }
 
 // An object handed out again is visited as a new copy would be, after everything made since its
@@ -112,8 +115,8 @@ TEST_F(PoolManagerTest, ABusyFrontBelowTheCapGrowsThePoolEvenWithALaterFreeObjec
     EXPECT_NE(c, b);
     EXPECT_EQ(pools.PoolCount("Spark"), 3);
     c->object().SetActive(true);
-    EXPECT_EQ(pools.GetFromPool<Spark>("Spark", {}), a) << "at the cap: the oldest in use";
-    EXPECT_EQ(pools.GetFromPool<Spark>("Spark", {}), b) << "then the free one that reached the front";
+    EXPECT_EQ(pools.GetFromPool<Spark>("Spark", {}), b) << "at the cap: the free one, not the oldest in use";
+    EXPECT_TRUE(a->object().activeSelf());
 }
 
 TEST_F(PoolManagerTest, ATakeBeforeThePreloadCompletesForcesIt) {
@@ -190,6 +193,8 @@ TEST_F(PoolManagerTest, UnservableTakesGiveNone) {
     // A limit of 0 still serves one object.
     Spark* s = TakeAndUse(pools, "Smoke");
     ASSERT_NE(s, nullptr);
+    EXPECT_EQ(TakeAndUse(pools, "Smoke"), nullptr) << "its one object is in use";
+    s->object().SetActive(false);
     EXPECT_EQ(TakeAndUse(pools, "Smoke"), s);
 }
 

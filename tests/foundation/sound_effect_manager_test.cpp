@@ -87,9 +87,9 @@ TEST_F(SoundEffectManagerTest, ASoundObjectGoesBackToThePoolAfterItsClip) {
     EXPECT_TRUE(world.FindObjectsOfType<SoundEffect>().empty());
 }
 
-// A full pool hands its oldest object to the next sound: the first sound's return must then
-// leave the new one playing.
-TEST_F(SoundEffectManagerTest, ARecycledSoundObjectPlaysItsNewSoundToTheEnd) {
+// A full pool refuses the next sound and leaves the ones playing alone; a freed object then
+// plays its new sound to the end.
+TEST_F(SoundEffectManagerTest, AFullPoolRefusesASoundAndAFreedObjectPlaysTheNextToTheEnd) {
     Engine::Asset longClip;
     longClip.type = AudioClips::kAssetType;
     longClip.address = "Test/Long";
@@ -98,14 +98,23 @@ TEST_F(SoundEffectManagerTest, ARecycledSoundObjectPlaysItsNewSoundToTheEnd) {
     const SoundEffectSO tone{"Test/Long", 1.f, 1.f, 0.8f, false};
     for (int i = 0; i < 8; ++i) sounds->PlaySoundEffect(&blip);
     ASSERT_EQ(world.FindObjectsOfType<SoundEffect>().size(), 8u) << "the pool is full";
-    sounds->PlaySoundEffect(&tone);  // takes the oldest blip's object
+    sounds->PlaySoundEffect(&tone);
+    for (SoundEffect* playing : world.FindObjectsOfType<SoundEffect>()) {
+        const Engine::AudioSource* source = playing->object().GetComponent<Engine::AudioSource>();
+        ASSERT_TRUE(source && source->clip());
+        EXPECT_NE(source->clip()->name(), "Test/Long") << "no blip was cut off";
+    }
     for (int i = 0; i < 15; ++i) world.Step(0.02f);  // every blip has ended
+    EXPECT_TRUE(world.FindObjectsOfType<SoundEffect>().empty());
+    sounds->PlaySoundEffect(&tone);
     std::vector<SoundEffect*> playing = world.FindObjectsOfType<SoundEffect>();
-    ASSERT_EQ(playing.size(), 1u) << "the recycled object still plays the long tone";
+    ASSERT_EQ(playing.size(), 1u);
     Engine::AudioSource* source = playing.front()->object().GetComponent<Engine::AudioSource>();
     ASSERT_NE(source, nullptr);
     ASSERT_NE(source->clip(), nullptr);
     EXPECT_EQ(source->clip()->name(), "Test/Long");
+    for (int i = 0; i < 30; ++i) world.Step(0.02f);
+    EXPECT_EQ(world.FindObjectsOfType<SoundEffect>().size(), 1u) << "still playing its second";
     for (int i = 0; i < 40; ++i) world.Step(0.02f);
     EXPECT_TRUE(world.FindObjectsOfType<SoundEffect>().empty()) << "and goes back after it";
 }

@@ -1,5 +1,6 @@
 #include "ui/enemy_health_bars.h"
 
+#include "combat/combat_events.h"
 #include "combat/health.h"
 #include "dungeon/dungeon_builder.h"
 #include "dungeon/room.h"
@@ -24,7 +25,7 @@ Engine::Object* Child(Engine::Object& parent, std::string_view name) {
 }
 
 // In the run scene every enemy of a fighting room stands under a bar that shrinks with its
-// hit points.
+// hit points; the bar shows only once the enemy is hurt or shielded.
 TEST(EnemyHealthBarsTest, EachEnemyOfARoomShowsABarThatFollowsItsHitPoints) {
     Engine::Random::InitState(1);
     Testing::ShippedGame game;
@@ -50,14 +51,24 @@ TEST(EnemyHealthBarsTest, EachEnemyOfARoomShowsABarThatFollowsItsHitPoints) {
         ASSERT_NE(bar, nullptr);
         Engine::Object* fill = Child(*bar, EnemyHealthBars::kFillName);
         ASSERT_NE(fill, nullptr);
-        Combat::Health* health = e->object().GetComponent<Combat::Health>();
-        health->SetCurrentHp(health->GetMaxHP() / 4);
+        EXPECT_FALSE(bar->activeSelf()) << "at full health";
     }
+    Enemies::Enemy* shielded = enemies.front();
+    Combat::Health* shieldedHealth = shielded->object().GetComponent<Combat::Health>();
+    shielded->combatEvents->InvokeShieldRaisedEvent(shieldedHealth->GetMaxHP() / 2);
+    for (Enemies::Enemy* e : enemies)
+        if (e != shielded) e->object().GetComponent<Combat::Health>()->SetCurrentHp(e->object().GetComponent<Combat::Health>()->GetMaxHP() / 4);
     world.Step(Testing::ShippedGame::kFrame);
     for (Enemies::Enemy* e : Enemies::Enemy::AliveEnemies()) {
-        Engine::Object* fill = Child(*Child(*e->statusTransform, EnemyHealthBars::kBarName), EnemyHealthBars::kFillName);
+        Engine::Object* bar = Child(*e->statusTransform, EnemyHealthBars::kBarName);
+        EXPECT_TRUE(bar->activeSelf());
+        Engine::Object* fill = Child(*bar, EnemyHealthBars::kFillName);
         EXPECT_NEAR(fill->localScale().x, e->object().GetComponent<Combat::Health>()->GetHealthPercent(), 1e-4f);
-        EXPECT_LT(fill->localScale().x, 0.5f);
+        if (e == shielded) {
+            EXPECT_NEAR(Child(*bar, EnemyHealthBars::kShieldName)->localScale().x, 0.5f, 0.02f);
+        } else {
+            EXPECT_LT(fill->localScale().x, 0.5f);
+        }
     }
     game.Close();
 }

@@ -113,6 +113,22 @@ TEST_F(ActionEffectTest, ALungeStopsShortOfAWallAndReportsTheActionPerformed) {
     EXPECT_FLOAT_EQ(enemy.Pathfinder->GetMovementSpeed(), 3.f) << "the speed is reset";
 }
 
+// A frame's step longer than the threshold used to carry the body past the end point, from
+// where it ran on for good.
+TEST_F(ActionEffectTest, ALungeWithASmallThresholdStopsAtItsEndPoint) {
+    Enemies::Enemy& enemy = Spawn();
+    enemy.Pathfinder->originalSpeed = 6.f;
+    AddMovementEffect lunge;
+    lunge.maxDistance = 3.f;
+    lunge.stopDistanceThreshold = 0.01f;
+    lunge.modifiedSpeed = 200.f;
+    int reports = 0;
+    lunge.StartEffect(Data(enemy, nullptr, {3.f, 0.f, 0.f}), [&] { ++reports; });
+    Seconds(2.f);
+    EXPECT_EQ(reports, 1);
+    EXPECT_NEAR(enemy.object().position().x, 2.99f, 0.011f);
+}
+
 TEST_F(ActionEffectTest, ALungeOfABodyWithoutSpeedEndsAtOnceInsteadOfHanging) {
     Enemies::Enemy& enemy = Spawn();
     enemy.Pathfinder->originalSpeed = 0.f;

@@ -85,7 +85,9 @@ TEST_F(CrowdControlStatesTest, AThreeSecondFreezeFadesInAndOutAndStopsTheAnimato
     EXPECT_EQ(Brain(e).currentCondition, ConditionType::None);
 }
 
-TEST_F(CrowdControlStatesTest, AFrozenBossPreparesAgainButAFearedOrRootedBossChases) {
+// A feared or rooted boss used to go to the ordinary chase and from there to an ordinary
+// combat whose idle time the boss brain never grows: it stood idle for good.
+TEST_F(CrowdControlStatesTest, ABossLeavingAnyCrowdControlPreparesAgain) {
     details->stationaryBehaviour = true;
     details->combatRange = 1.f;
     player.object->SetPosition({6.f, 0.f, 0.f});
@@ -98,8 +100,8 @@ TEST_F(CrowdControlStatesTest, AFrozenBossPreparesAgainButAFearedOrRootedBossCha
         {"freeze", [](EnemyAI& ai) { ai.FreezeUnit(0.5f); }, "BossCombatPrep"},
         {"stun", [](EnemyAI& ai) { ai.StunUnit(0.5f); }, "BossCombatPrep"},
         {"knock-back", [](EnemyAI& ai) { ai.GetKnockedBack(0.5f, 0.f, {}, false); }, "BossCombatPrep"},
-        {"fear", [](EnemyAI& ai) { ai.EnterFearState(0.5f); }, "Chase"},
-        {"root", [](EnemyAI& ai) { ai.ImmobilizeUnit(0.5f); }, "Chase"},
+        {"fear", [](EnemyAI& ai) { ai.EnterFearState(0.5f); }, "BossCombatPrep"},
+        {"root", [](EnemyAI& ai) { ai.ImmobilizeUnit(0.5f); }, "BossCombatPrep"},
     };
     for (const Case& c : cases) {
         Enemy& e = SpawnBoss({MakePhase({MakeMove(MakeAbility())})});

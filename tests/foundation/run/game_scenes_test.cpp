@@ -223,6 +223,28 @@ TEST(GameScenesDataTest, TheShippedTowerAndClassesAreReadable) {
     EXPECT_TRUE(log.entries().empty()) << log.entries().front().message;
 }
 
+// The run scene's biome keeper holds the shipped affinity table, and a run started on a later
+// floor counts its shift chance from that floor, though the floor is set after the keeper starts.
+TEST(GameScenesDataTest, TheRunSceneBiomesHoldTheirAffinitiesAndTheFloorTheRunStartsOn) {
+    Testing::ShippedGame game;
+    {
+        Engine::World& world = game.world();
+        ASSERT_TRUE(game.EnterTitle());
+        game.LoadRun("Warrior", 2);
+        world.StepFrames(30, 1.f / 60.f);
+        const Dungeon::BiomeManager* biomes = Dungeon::BiomeManager::Instance();
+        ASSERT_NE(biomes, nullptr);
+        ASSERT_EQ(GameManager::Instance()->GetCurrentFloor(), 3);
+        EXPECT_EQ(biomes->currentFloor, 2);
+        EXPECT_EQ(biomes->biomeShiftFloor, 2);
+        EXPECT_NEAR(biomes->GetCurrentBiomeShiftChance(biomes->biomeShiftFloor), biomes->initialBiomeShiftChance, 1e-6f);
+        const auto desert = biomes->biomeAffinitiesDictionary.find(Dungeon::Biome::Desert);
+        ASSERT_NE(desert, biomes->biomeAffinitiesDictionary.end());
+        EXPECT_GT(desert->second.at(Combat::ReactionType::Sandstorm), 0.f);
+    }
+    game.Close();
+}
+
 // The run scene as the game loads it, with the shipped data: the character carries the combat
 // parts, the scene counts chains, and a reaction takes its field from the scene's pools.
 TEST(GameScenesDataTest, TheRunSceneFightsWithTheCharactersCombatPartsAndPooledReactions) {
