@@ -5,6 +5,8 @@
 #include "engine/save/files.h"
 #include "engine/text/localization.h"
 #include "engine/save/save_system.h"
+#include "engine/save/save_store.h"
+#include "engine/save/json.h"
 #include "foundation/run/game_scenes.h"
 #include "foundation/game_static_events.h"
 #include "foundation/run/login_manager.h"
@@ -80,5 +82,14 @@ int TitleFixture::Count(std::string_view name) const {
 }
 
 void TitleFixture::WriteStore(const std::string& text) const { Engine::Files::WriteAtomically(storeFile(), text); }
+
+std::optional<Foundation::PlayerAccountData> TitleFixture::StoredAccount() const {
+    Engine::SaveStore store(storeFile());
+    if (store.Read() != Engine::SaveStore::ReadResult::Read) return std::nullopt;
+    std::optional<std::string> text = store.Get(Engine::SaveStore::kSceneIndependent, "TestPlayerID");
+    Foundation::PlayerAccountData record;
+    if (!text || !Engine::FromJsonText(*text, record)) return std::nullopt;
+    return record;
+}
 
 }  // namespace Duskreach::Testing

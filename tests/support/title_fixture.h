@@ -3,12 +3,14 @@
 // save store in a temporary folder, and the title scene loaded. Every string event and store
 // event is recorded in order; store events as "store:" + name.
 #include "engine/input/scripted_input_device.h"
+#include "foundation/run/player_account_data.h"
 #include "engine/core/connection.h"
 #include "engine/core/world.h"
 #include "support/temp_folder.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,8 @@ public:
     void ClearEvents() { events_.clear(); }
     int Count(std::string_view name) const;
     std::filesystem::path storeFile() const { return folder_ / "save.json"; }
+    // The account record as the store file holds it now; none when the file or record is unreadable.
+    std::optional<Foundation::PlayerAccountData> StoredAccount() const;
     // Writes a store file before the start.
     void WriteStore(const std::string& text) const;
 

@@ -21,15 +21,6 @@ namespace {
 
 using Testing::TitleFixture;
 
-std::optional<PlayerAccountData> StoredAccount(const TitleFixture& game) {
-    Engine::SaveStore store(game.storeFile());
-    if (store.Read() != Engine::SaveStore::ReadResult::Read) return std::nullopt;
-    std::optional<std::string> text = store.Get(Engine::SaveStore::kSceneIndependent, "TestPlayerID");
-    PlayerAccountData record;
-    if (!text || !Engine::FromJsonText(*text, record)) return std::nullopt;
-    return record;
-}
-
 // A store as an earlier session left it: the warrior unlocked, the language English, and, when
 // asked for, a run on floor index 2 with one revive left that can be continued.
 void WriteEarlierSession(const TitleFixture& game, bool withRun) {
@@ -78,9 +69,9 @@ TEST(LoginSceneTest, ARunQuitOnTheTitleIsNotContinuedThroughTheTown) {
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->GetCurrentFloor(), 1) << "a new run starts on the first floor";
     EXPECT_EQ(run->GetRevivesLeft(), 2);
-    ASSERT_TRUE(StoredAccount(game).has_value());
-    EXPECT_FALSE(StoredAccount(game)->validSaveData) << "the town saved before the tower and dropped the old run";
-    EXPECT_FALSE(StoredAccount(game)->towerSaveData.validSave);
+    ASSERT_TRUE(game.StoredAccount().has_value());
+    EXPECT_FALSE(game.StoredAccount()->validSaveData) << "the town saved before the tower and dropped the old run";
+    EXPECT_FALSE(game.StoredAccount()->towerSaveData.validSave);
 }
 
 // A language picked on the title is the language of the town and the run, and of the next start.
@@ -121,7 +112,7 @@ TEST(LoginSceneTest, TitleToTownToARunAndBackThenTheNextStartReadsTheSave) {
     game.Tap("enter");
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
     EXPECT_EQ(log.Count("First Load: saving."), 1);
-    ASSERT_TRUE(StoredAccount(game).has_value()) << "the first start saved the account";
+    ASSERT_TRUE(game.StoredAccount().has_value()) << "the first start saved the account";
     EXPECT_TRUE(game.world().FindObjectOfType<TowerEntrance>());
 
     game.Frames(10);
@@ -148,13 +139,13 @@ TEST(LoginSceneTest, TitleToTownToARunAndBackThenTheNextStartReadsTheSave) {
     game.Frames(5);
     run->EndRun();
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
-    ASSERT_TRUE(StoredAccount(game).has_value());
-    EXPECT_FALSE(StoredAccount(game)->validSaveData) << "a quit run is not offered again";
+    ASSERT_TRUE(game.StoredAccount().has_value());
+    EXPECT_FALSE(game.StoredAccount()->validSaveData) << "a quit run is not offered again";
 
     // The next start of the game reads the file: no first start, no save from the title.
     game.Restart();
-    ASSERT_TRUE(StoredAccount(game).has_value());
-    EXPECT_FALSE(StoredAccount(game)->firstLoad) << "leaving the game in the town saved it";
+    ASSERT_TRUE(game.StoredAccount().has_value());
+    EXPECT_FALSE(game.StoredAccount()->firstLoad) << "leaving the game in the town saved it";
     Engine::SaveStore store(game.storeFile());
     ASSERT_EQ(store.Read(), Engine::SaveStore::ReadResult::Read);
     EXPECT_TRUE(store.Get(Engine::SaveStore::kSceneIndependent, "GameSettings").has_value());

@@ -31,15 +31,6 @@ using Testing::FindVisibleButton;
 using Testing::ScreenText;
 using Testing::TitleFixture;
 
-std::optional<PlayerAccountData> StoredAccount(const TitleFixture& game) {
-    Engine::SaveStore store(game.storeFile());
-    if (store.Read() != Engine::SaveStore::ReadResult::Read) return std::nullopt;
-    std::optional<std::string> text = store.Get(Engine::SaveStore::kSceneIndependent, "TestPlayerID");
-    PlayerAccountData record;
-    if (!text || !Engine::FromJsonText(*text, record)) return std::nullopt;
-    return record;
-}
-
 bool Shows(TitleFixture& game, const std::string& text) { return ScreenText(game.world()).find(text) != std::string::npos; }
 
 // From the title through the town into the tower, as a first start does it.
@@ -97,8 +88,8 @@ protected:
         EXPECT_FALSE(Visible("Continue")) << "the statistics are gone";
         ClickWhenShown("Return to town");
         ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == Settings::townSceneName; }));
-        ASSERT_TRUE(StoredAccount(game).has_value());
-        EXPECT_FALSE(StoredAccount(game)->validSaveData) << "an ended run is not offered again";
+        ASSERT_TRUE(game.StoredAccount().has_value());
+        EXPECT_FALSE(game.StoredAccount()->validSaveData) << "an ended run is not offered again";
     }
 
     TitleFixture game;
@@ -214,10 +205,10 @@ TEST(TitleQuitRunTest, ARunQuitOnTheTitleStaysQuitAfterTheNextStart) {
     ASSERT_TRUE(ClickButton(game.world(), "Yes"));
     game.Frames(30);
     EXPECT_TRUE(FindVisibleButton(game.world(), "Start").has_value());
-    ASSERT_TRUE(StoredAccount(game).has_value());
-    EXPECT_FALSE(StoredAccount(game)->validSaveData);
-    EXPECT_FALSE(StoredAccount(game)->towerSaveData.validSave);
-    EXPECT_EQ(StoredAccount(game)->unlockedCharacters, std::vector<std::string>{"Warrior"}) << "the rest of the account stays";
+    ASSERT_TRUE(game.StoredAccount().has_value());
+    EXPECT_FALSE(game.StoredAccount()->validSaveData);
+    EXPECT_FALSE(game.StoredAccount()->towerSaveData.validSave);
+    EXPECT_EQ(game.StoredAccount()->unlockedCharacters, std::vector<std::string>{"Warrior"}) << "the rest of the account stays";
 
     game.Restart();
     game.Start();
