@@ -1,5 +1,6 @@
 #include "foundation/tower_entrance.h"
 
+#include "engine/canvas/focus_scope.h"
 #include "engine/canvas/widget_builders.h"
 #include "engine/input/input_service.h"
 #include "engine/text/localization.h"
@@ -77,6 +78,8 @@ TowerEntrance& BuildTownEntrance(Engine::Object& root) {
     style.fontSize = 40.f;
     entrance.enterButton = &Engine::CreateButton(ui, "EnterTower", Engine::RectTransform::At({0.5f, 0.5f}, {0.f, -80.f}, {520.f, 96.f}),
                                                  Engine::Localization::GetString("UI_Strings", "EnterTower"), style);
+    // Enter or the gamepad's south button on the focused button walks into the tower.
+    ui.AddComponent<Engine::FocusScope>().firstFocus = entrance.enterButton.get();
     Engine::Image& loading = Engine::CreatePanel(ui, "LoadingScreen", Engine::RectTransform::Stretch(), Engine::Color::Black());
     loading.object().SetActive(false);
     entrance.loadingScreen = &loading;

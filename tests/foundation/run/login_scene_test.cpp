@@ -1,5 +1,7 @@
 #include "foundation/run/login_scene.h"
 
+#include "engine/input/input_service.h"
+#include "engine/input/scripted_input_device.h"
 #include "engine/save/save_store.h"
 #include "foundation/run/game_manager.h"
 #include "foundation/game_settings.h"
@@ -48,6 +50,25 @@ void EnterTheTowerFromTheTown(TitleFixture& game) {
     game.Tap("enter");
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "MainGameScene"; }));
     ASSERT_TRUE(game.StepUntil([&] { return game.Count(Settings::playingDungeonLevel) > 0; }));
+}
+
+// The town's way into the tower is a focused button: the gamepad's south button takes it too.
+TEST(LoginSceneTest, TheGamepadsSouthButtonEntersTheTowerFromTheTown) {
+    TitleFixture game;
+    game.Start();
+    ASSERT_TRUE(game.StepUntil([&] { return game.title() && game.title()->buttonsShown(); }));
+    Engine::ScriptedInputDevice pad(game.world().GetService<Engine::InputService>(), Engine::DeviceKind::Gamepad, "Pad");
+    auto tap = [&](std::string_view button) {
+        pad.Press(button);
+        game.Frames(1);
+        pad.Release(button);
+        game.Frames(1);
+    };
+    tap("buttonSouth");
+    ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
+    game.Frames(10);
+    tap("buttonSouth");
+    EXPECT_TRUE(game.StepUntil([&] { return game.activeScene() == "MainGameScene"; }));
 }
 
 // Quit run on the title, then Start and the tower: a new run on the first floor, not the old one.
