@@ -67,6 +67,8 @@ void DungeonMap::SetControls(bool enabled) {
 }
 
 void DungeonMap::DisplayDungeonOverviewMap() {
+    // Opened again under the closing fade, the screen would stay black and the travel refused.
+    if (closing_) return;
     mapRoutine_.Kill();
     closingRoutine_.Kill();
     mapOpened = true;
@@ -96,6 +98,7 @@ void DungeonMap::ClearDungeonOverviewMap() {
     ShowTravelButtons(false);
     mapRoutine_.Kill();
     closingRoutine_.Kill();
+    closing_ = true;
     closingRoutine_ = Engine::Routines::Start(*this, ClosingRoutine(this));
 }
 
@@ -108,6 +111,7 @@ Engine::Routine DungeonMap::Fade(Engine::Handle<DungeonMap> self, float from, fl
 }
 
 Engine::Routine DungeonMap::ClosingRoutine(Engine::Handle<DungeonMap> self) {
+    self->closing_ = true;
     SetActive(self->teleportTip, false);
     GameStaticEvents::InvokeGameEvent(Settings::dungeonMapClosed);
     co_await Fade(self, 0.f, 1.f, 0.f);
@@ -120,7 +124,9 @@ Engine::Routine DungeonMap::ClosingRoutine(Engine::Handle<DungeonMap> self) {
     self->ShowUIElements(true);
     self->SetControls(true);
     co_await Fade(self, 1.f, 0.f, 1.f);
-    if (self) self->teleporting = false;
+    if (!self) co_return;
+    self->teleporting = false;
+    self->closing_ = false;
 }
 
 Engine::Routine DungeonMap::MapRoutine(Engine::Handle<DungeonMap> self) {

@@ -108,6 +108,9 @@ private:
     bool teleporting = false;
     Engine::RoutineHandle mapRoutine_;
     Engine::RoutineHandle closingRoutine_;
+    // From the close until the play view is back: the screen is black and a travel may be
+    // finishing, so the map does not open again in between.
+    bool closing_ = false;
     std::vector<TravelTarget> targets_;
     std::vector<Engine::ObjectHandle> targetButtons_;
 };

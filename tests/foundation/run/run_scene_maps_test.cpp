@@ -3,6 +3,7 @@
 #include "dungeon/room.h"
 #include "dungeon/room_node_type.h"
 #include "enemies/enemy.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/focus_navigator.h"
 #include "engine/canvas/selectable.h"
@@ -160,6 +161,37 @@ TEST_F(RunSceneMapsTest, TapsInTheFirstHalfSecondAreIgnoredThenTheEntranceTravel
     EXPECT_EQ(Group().memberCount(), 1);
     EXPECT_TRUE(map.uiElements[0]->activeSelf());
     EXPECT_TRUE(map.minimapUI->activeSelf());
+}
+
+// Opened again while it closes after a travel, the map waits for the play view to come back: the
+// screen does not stay black and the next travel is taken.
+TEST_F(RunSceneMapsTest, TheMapReopenedWhileItClosesAfterATravelLeavesNoBlackScreen) {
+    Cameras::DungeonMap& map = *Cameras::DungeonMap::Instance();
+    Engine::ScriptedInputDevice keyboard(game.world().GetService<Engine::InputService>(), Engine::DeviceKind::Keyboard);
+    auto tap = [&](std::string_view key) {
+        keyboard.Press(key);
+        Frames(1);
+        keyboard.Release(key);
+        Frames(1);
+    };
+    const Engine::CanvasGroup& fade = *GameManager::Instance()->canvasGroup;
+    GameStaticEvents::InvokeMapToggledEvent();
+    Frames(40);
+    tap("enter");  // the focused travel button: the entrance
+    ASSERT_TRUE(map.Teleporting());
+    Frames(30);  // the travel is done and the map is closing under the black fade
+    ASSERT_FALSE(map.MapOpened());
+    GameStaticEvents::InvokeMapToggledEvent();
+    Frames(static_cast<int>(3.f / kFrame));
+    EXPECT_EQ(fade.alpha, 0.f) << "the play view is back";
+    EXPECT_FALSE(map.Teleporting());
+    EXPECT_FALSE(character->playerController->IsPlayerInputDisabled());
+
+    GameStaticEvents::InvokeMapToggledEvent();
+    Frames(40);
+    ASSERT_TRUE(map.MapOpened());
+    tap("enter");
+    EXPECT_TRUE(map.Teleporting()) << "a travel is taken again";
 }
 
 // The map from the keyboard: Escape closes it; once open, the entrance's travel button has the
