@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace Duskreach::Foundation {
 namespace {
 
@@ -48,6 +50,16 @@ protected:
         ASSERT_NE(Cameras::DungeonMap::Instance(), nullptr);
     }
     void Frames(int n) { game.world().StepFrames(n, kFrame); }
+    // A key pressed for one frame on the keyboard.
+    void Tap(std::string_view key) {
+        if (!keyboard)
+            keyboard = std::make_unique<Engine::ScriptedInputDevice>(game.world().GetService<Engine::InputService>(),
+                                                                     Engine::DeviceKind::Keyboard);
+        keyboard->Press(key);
+        Frames(1);
+        keyboard->Release(key);
+        Frames(1);
+    }
     Engine::FollowCamera& Group() { return *camera->targetGroup; }
     Dungeon::Room* Entrance() {
         for (const auto& [id, room] : Dungeon::DungeonBuilder::Instance()->dungeonBuilderRoomDictionary)
@@ -62,6 +74,7 @@ protected:
     Player::Character* character = nullptr;
     Cameras::CameraTarget* camera = nullptr;
     Cameras::Minimap* minimap = nullptr;
+    std::unique_ptr<Engine::ScriptedInputDevice> keyboard;
 };
 
 TEST_F(RunSceneMapsTest, TheMapEmptiesTheCameraGroupUntilItClosesAndTheCharacterRejoinsIt) {
@@ -167,17 +180,10 @@ TEST_F(RunSceneMapsTest, TapsInTheFirstHalfSecondAreIgnoredThenTheEntranceTravel
 // screen does not stay black and the next travel is taken.
 TEST_F(RunSceneMapsTest, TheMapReopenedWhileItClosesAfterATravelLeavesNoBlackScreen) {
     Cameras::DungeonMap& map = *Cameras::DungeonMap::Instance();
-    Engine::ScriptedInputDevice keyboard(game.world().GetService<Engine::InputService>(), Engine::DeviceKind::Keyboard);
-    auto tap = [&](std::string_view key) {
-        keyboard.Press(key);
-        Frames(1);
-        keyboard.Release(key);
-        Frames(1);
-    };
     const Engine::CanvasGroup& fade = *GameManager::Instance()->canvasGroup;
     GameStaticEvents::InvokeMapToggledEvent();
     Frames(40);
-    tap("enter");  // the focused travel button: the entrance
+    Tap("enter");  // the focused travel button: the entrance
     ASSERT_TRUE(map.Teleporting());
     Frames(30);  // the travel is done and the map is closing under the black fade
     ASSERT_FALSE(map.MapOpened());
@@ -190,7 +196,7 @@ TEST_F(RunSceneMapsTest, TheMapReopenedWhileItClosesAfterATravelLeavesNoBlackScr
     GameStaticEvents::InvokeMapToggledEvent();
     Frames(40);
     ASSERT_TRUE(map.MapOpened());
-    tap("enter");
+    Tap("enter");
     EXPECT_TRUE(map.Teleporting()) << "a travel is taken again";
 }
 
@@ -203,18 +209,11 @@ TEST_F(RunSceneMapsTest, TheKeyboardClosesTheMapOrTravelsWithTheFocusedRoom) {
     std::vector<Dungeon::Room*> changed;
     Engine::Connections listening;
     listening += GameStaticEvents::OnRoomChanged.Subscribe([&](Engine::Handle<Dungeon::Room> r) { changed.push_back(r.get()); });
-    Engine::ScriptedInputDevice keyboard(game.world().GetService<Engine::InputService>(), Engine::DeviceKind::Keyboard);
-    auto tap = [&](std::string_view key) {
-        keyboard.Press(key);
-        Frames(1);
-        keyboard.Release(key);
-        Frames(1);
-    };
 
     GameStaticEvents::InvokeMapToggledEvent();
     Frames(40);
     ASSERT_TRUE(map.MapOpened());
-    tap("escape");
+    Tap("escape");
     EXPECT_FALSE(map.MapOpened()) << "Escape closes the map";
     EXPECT_EQ(GameManager::Instance()->gameState, GameState::PlayingLevel) << "and opens no settings";
     Frames(static_cast<int>(2.5f / kFrame));
@@ -229,7 +228,7 @@ TEST_F(RunSceneMapsTest, TheKeyboardClosesTheMapOrTravelsWithTheFocusedRoom) {
     bool over = false;
     for (const Engine::Object* o = hits.front().object; o; o = o->parent()) over = over || o == &focused->object();
     EXPECT_TRUE(over) << "its button sits over the entrance";
-    tap("enter");
+    Tap("enter");
     EXPECT_TRUE(map.Teleporting());
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(changed[0], entrance);
