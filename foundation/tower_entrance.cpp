@@ -2,7 +2,6 @@
 
 #include "engine/canvas/focus_scope.h"
 #include "engine/canvas/widget_builders.h"
-#include "engine/input/input_service.h"
 #include "engine/text/localization.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/save/save_system.h"
@@ -18,12 +17,6 @@ void TowerEntrance::OnStart() {
     // The town reads the store again: the account drops an unfinished run once the town is reached.
     Engine::SaveSystem::Load();
     if (Engine::Button* button = enterButton.get()) button->onClick.AddListener([this] { EnterTower(); });
-}
-
-void TowerEntrance::Tick() {
-    // A window that has the keyboard takes Return first: the focus navigator consumes its press.
-    auto* input = object().world().FindService<Engine::InputService>();
-    if (input && (input->GetKeyDown("enter") || input->GetKeyDown("numpadEnter"))) EnterTower();
 }
 
 void TowerEntrance::OnApplicationPause(bool paused) {

@@ -27,7 +27,6 @@ public:
 
 protected:
     void OnStart() override;
-    void Tick() override;
 
 private:
     Engine::Routine EnterRoutine();
