@@ -3,6 +3,9 @@
 #include "abilities/effects/add_boomerang_effect.h"
 #include "abilities/effects/add_attraction_force_effect.h"
 #include "abilities/effects/add_blink_motion_effect.h"
+#include "abilities/effects/add_blink_trail_effect.h"
+#include "abilities/effects/add_dash_effect.h"
+#include "abilities/effects/add_dislocation_effect.h"
 #include "abilities/effects/add_jump_motion_effect.h"
 #include "abilities/effects/add_pull_force_effect.h"
 #include "abilities/effects/add_sprint_effect.h"
@@ -79,6 +82,9 @@ std::map<std::string, EffectMaker, std::less<>>& Effects() {
         {"AddBoomerangEffect", [] { return std::make_shared<AbilityEffects::AddBoomerangEffect>(); }},
         {"AddBlinkMotionEffect", [] { return std::make_shared<AbilityEffects::AddBlinkMotionEffect>(); }},
         {"AddJumpMotionEffect", [] { return std::make_shared<AbilityEffects::AddJumpMotionEffect>(); }},
+        {"AddDashEffect", [] { return std::make_shared<AbilityEffects::AddDashEffect>(); }},
+        {"AddDislocationEffect", [] { return std::make_shared<AbilityEffects::AddDislocationEffect>(); }},
+        {"AddBlinkTrailEffect", [] { return std::make_shared<AbilityEffects::AddBlinkTrailEffect>(); }},
         {"AddSprintEffect", [] { return std::make_shared<AbilityEffects::AddSprintEffect>(); }},
         {"AddPullForceEffect", [] { return std::make_shared<AbilityEffects::AddPullForceEffect>(); }},
         {"AddAttractionForceEffect", [] { return std::make_shared<AbilityEffects::AddAttractionForceEffect>(); }},

@@ -2,6 +2,7 @@
 
 #include "abilities/effects/damage_zone_template.h"
 #include "abilities/projectiles/projectile_prefabs.h"
+#include "abilities/visuals/visual_prefabs.h"
 #include "combat/action_chain_manager.h"
 #include "combat/reaction_prefabs.h"
 #include "dungeon/biome_affinities.h"
@@ -74,6 +75,8 @@ void AddCombatPools(PoolManager& pools) {
     Abilities::Projectiles::ProjectilePrefabs::Register();
     for (PoolManager::Pool& row : Combat::ReactionPrefabs::PoolRows(kReactionPoolSize)) pools.poolArray.push_back(std::move(row));
     for (PoolManager::Pool& row : Abilities::Projectiles::ProjectilePrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
+    Abilities::Visuals::VisualPrefabs::Register();
+    for (PoolManager::Pool& row : Abilities::Visuals::VisualPrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
     Abilities::AbilityEffects::DamageZoneTemplate::Register();
     for (PoolManager::Pool& row : Abilities::AbilityEffects::DamageZoneTemplate::PoolRows()) pools.poolArray.push_back(std::move(row));
     Enemies::RegisterEnemyTemplate();
@@ -297,6 +300,8 @@ Engine::ObjectTemplate RunScene(Floors floors) {
 }  // namespace
 
 void GameScenes::Register(Engine::World& world, GameScenesDefinition definition) {
+    // The town's player blinks too.
+    Abilities::Visuals::VisualPrefabs::Register();
     world.scenes().Register(std::string(Settings::loginSceneName),
                             [](Engine::World& w) { w.Instantiate(TitleScene()); });
     world.scenes().Register(std::string(Settings::townSceneName), [](Engine::World& w) { w.Instantiate(TownScene()); });

@@ -1,0 +1,20 @@
+#pragma once
+// The templates of the skill visuals that are not shots: trails hung on a blinking player
+// ("BlinkTrailTemplate": "time", "startWidth", "color") and pooled multi-slashes
+// ("MultiSlashTemplate": "layer", "color", "poolSize" and "slashes", each with "activationTime",
+// "angle", "sectorDegrees" and "radius" at scale 1), with a pool row for every multi-slash asset.
+#include "foundation/pool_manager.h"
+
+#include <vector>
+
+namespace Duskreach::Abilities::Visuals {
+
+class VisualPrefabs {
+public:
+    static constexpr int kDefaultSlashPool = 6;
+
+    static void Register();
+    static std::vector<Foundation::PoolManager::Pool> PoolRows();
+};
+
+}  // namespace Duskreach::Abilities::Visuals
