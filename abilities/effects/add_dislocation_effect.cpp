@@ -1,6 +1,7 @@
 #include "abilities/effects/add_dislocation_effect.h"
 
 #include "abilities/ability_data.h"
+#include "abilities/targeting/targeting_strategy.h"
 #include "combat/player_entity.h"
 #include "combat/reaction_effect_data.h"
 #include "engine/assets/assets.h"
@@ -9,9 +10,12 @@
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/flow/tweens.h"
+#include "engine/physics/physics.h"
 #include "foundation/game_static_events.h"
 #include "foundation/pool_manager.h"
 #include "foundation/prefabs.h"
+
+#include <algorithm>
 
 namespace Duskreach::Abilities::AbilityEffects {
 
@@ -27,6 +31,8 @@ void AddDislocationEffect::ReadFields(const Engine::Json& data) {
     ReadMember(data, "vfxPrefabKey", vfxPrefabKey);
     ReadMember(data, "playOnStart", playOnStart);
     ReadMember(data, "playOnEnd", playOnEnd);
+    obstacleLayer = Targeting::ReadLayerMask(data, "obstacleLayer", obstacleLayer);
+    ReadMember(data, "landingRadius", landingRadius);
 }
 
 void AddDislocationEffect::StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) {
@@ -35,9 +41,22 @@ void AddDislocationEffect::StartEffect(const std::shared_ptr<AbilityData>& data,
         Settings settings{.delay = initialDislocationDelay, .duration = dislocationDuration, .ease = ease,
                           .start = hasVfx && playOnStart, .end = hasVfx && playOnEnd, .vfx = {}};
         if (settings.start || settings.end) settings.vfx = Vfx{pooled, vfxSize, vfxPrefab, vfxPrefabKey};
-        Engine::Routines::Start(*user, Dislocate(Engine::ObjectHandle(*user), data->targetPoint, std::move(settings)));
+        Engine::Routines::Start(*user, Dislocate(Engine::ObjectHandle(*user), Reachable(*user, data->targetPoint), std::move(settings)));
     }
     if (finished) finished();
+}
+
+Engine::Vec3 AddDislocationEffect::Reachable(const Engine::Object& player, Engine::Vec3 target) const {
+    const Engine::Vec3 from = player.position();
+    const Engine::Vec2 way = (target - from).xy();
+    const float length = way.Magnitude();
+    if (length <= 1e-5f) return target;
+    const Engine::Vec2 unit = way * (1.f / length);
+    auto& physics = player.world().GetService<Engine::Physics>();
+    const Engine::RaycastHit hit = physics.Raycast(from.xy(), unit, length, obstacleLayer);
+    if (!hit) return target;
+    const float reach = std::max(0.f, hit.distance - landingRadius);
+    return {from.x + unit.x * reach, from.y + unit.y * reach, target.z};
 }
 
 Engine::Routine AddDislocationEffect::Dislocate(Engine::ObjectHandle player, Engine::Vec3 target, Settings settings) {

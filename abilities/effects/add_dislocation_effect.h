@@ -4,12 +4,15 @@
 // visual where the player stood and where it arrived. The visual is a pooled object by key, or a
 // new instance of a template (which removes itself), scaled to vfxSize. Only the player moves;
 // completes at once in every case.
+// A wall or obstacle on the way stops the move landingRadius before it: a slide or teleport
+// through it would put the player outside the floor, shut out of the run.
 #include "abilities/ability_effect.h"
 #include "abilities/effect_interfaces.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/flow/ease.h"
 #include "engine/flow/routine.h"
+#include "engine/physics/layer_mask.h"
 
 #include <string>
 
@@ -28,6 +31,9 @@ public:
     std::string vfxPrefabKey;
     bool playOnStart = false;
     bool playOnEnd = false;
+    // Designer "obstacleLayer" (default the "Obstacle" layer) and "landingRadius".
+    Engine::LayerMask obstacleLayer = Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Obstacle"));
+    float landingRadius = 0.4f;
 
     void StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) override;
     void ReadFields(const Engine::Json& data) override;
@@ -51,6 +57,7 @@ private:
     };
     static Engine::Routine Dislocate(Engine::ObjectHandle player, Engine::Vec3 target, Settings settings);
     static void PlayVfx(Engine::Object& player, const Vfx& vfx);
+    Engine::Vec3 Reachable(const Engine::Object& player, Engine::Vec3 target) const;
 };
 
 }  // namespace Duskreach::Abilities::AbilityEffects
