@@ -32,7 +32,9 @@
 #include "player/prefab/attack_strikes.h"
 #include "player/prefab/attack_swing_look.h"
 #include "player/skill_indicator_manager.h"
+#include "player/experience_drain_visual.h"
 #include "player/skill_visual_effects.h"
+#include "player/sprint_outline.h"
 
 #include <tuple>
 
@@ -139,7 +141,8 @@ Engine::ObjectTemplate CharacterTemplate() {
                 character.shake03Percent = 0.25f;
                 character.shake04Percent = 0.4f;
                 character.shake05Percent = 0.6f;
-                feedback.spriteRenderer = &Figure(o, character);
+                Engine::SpriteRenderer& figure = Figure(o, character);
+                feedback.spriteRenderer = &figure;
                 o.AddComponent<Gear::GearComponent>();
                 auto& entity = o.AddComponent<Combat::CombatEntity>();
                 entity.autoTargetsLayers = LayerMask::Only(LayerMask::NameToLayer("Enemy"));
@@ -148,6 +151,8 @@ Engine::ObjectTemplate CharacterTemplate() {
                 o.AddComponent<AnimateCharacter>();
                 o.AddComponent<CharacterLook>();
                 BuildSkillVisuals(o);
+                BuildPlayerOutline(o, figure);
+                BuildExperienceDrain(o);
                 o.AddComponent<SkillVisualEffects>();
                 BuildSkillIndicators(o);
             }};

@@ -1,5 +1,7 @@
 #include "player/character.h"
 
+#include "abilities/visuals/character_outliner.h"
+#include "abilities/visuals/particles_linear_attractor.h"
 #include "combat/combat_events.h"
 #include "foundation/damage_result.h"
 #include "combat/entity_stats.h"
@@ -306,6 +308,30 @@ TEST_F(CharacterTest, TheEndOfASprintLeavesTheBodyAnimated) {
         ASSERT_NE(shipped, nullptr) << address;
         EXPECT_EQ(shipped->combatAnimatorController, CharacterAnimatorController()) << address;
     }
+}
+
+// The player's outline glows through a sprint only, and each gain of experience drains motes in.
+TEST_F(CharacterTest, TheOutlineLightsForASprintAndExperienceDrawsMotesIn) {
+    Engine::Object& body = character->object();
+    auto* outliner = body.GetComponent<Abilities::Visuals::CharacterOutliner>();
+    ASSERT_NE(outliner, nullptr);
+    const Engine::SpriteRenderer* outline = outliner->outlineRenderer.get();
+    ASSERT_NE(outline, nullptr);
+    EXPECT_FALSE(outline->enabled());
+    character->motionEvents->InvokeSprintModeActivatedEvent(1.5f);
+    world.StepFrames(1, kFrame);
+    EXPECT_TRUE(outline->enabled());
+    EXPECT_EQ(outline->sprite().name, character->sprite->sprite().name);
+    character->motionEvents->InvokeSprintModeEndedEvent();
+    EXPECT_FALSE(outline->enabled());
+
+    auto* drain = body.GetComponentInChildren<Abilities::Visuals::ParticlesLinearAttractor>(true);
+    ASSERT_NE(drain, nullptr);
+    EXPECT_FALSE(drain->object().activeSelf());
+    character->characterEvents->InvokeExperienceGainEvent(12);
+    world.StepFrames(2, kFrame);
+    EXPECT_TRUE(drain->attracting());
+    EXPECT_GT(drain->numParticlesAlive(), 0);
 }
 
 }  // namespace
