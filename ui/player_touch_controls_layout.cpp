@@ -4,7 +4,7 @@
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/world.h"
 #include "ui/player_touch_controls.h"
-#include "ui/skill_button_display.h"
+#include "ui/ability_display.h"
 #include "ui/touch_button.h"
 
 #include <array>
@@ -41,6 +41,8 @@ const Color kBase{0.12f, 0.13f, 0.18f, 0.55f};
 const Color kFace{0.36f, 0.42f, 0.62f, 0.9f};
 const Color kOutline{0.9f, 0.92f, 1.f, 0.8f};
 const Color kShade{0.f, 0.f, 0.f, 0.62f};
+// How far the aiming knob goes from the button's centre.
+constexpr float kKnobTravel = 70.f;
 
 Sprite Disc(std::string name, Color colour, Color outline = kOutline) {
     return {.name = std::move(name), .shape = Shape::Circle, .size = {1.f, 1.f}, .color = colour, .outlineColor = outline,
@@ -72,8 +74,17 @@ TouchButton& AimButton(Object& o, Engine::Handle<PlayerTouchControls> controls, 
     button.onDown.AddListener([controls, down] {
         if (PlayerTouchControls* c = controls.get()) (c->*down)();
     });
-    button.onValue.AddListener([controls, read](Vec2 value) {
+    Engine::Handle<AbilityDisplay> display(o.GetComponent<AbilityDisplay>());
+    button.onValue.AddListener([controls, read, display](Vec2 value) {
         if (PlayerTouchControls* c = controls.get()) (c->*read)(value);
+        // The aiming knob follows the drag inside its ring.
+        const AbilityDisplay* d = display.get();
+        Image* knob = d ? d->joystickKnob.get() : nullptr;
+        if (RectTransform* rect = knob ? knob->object().GetComponent<RectTransform>() : nullptr) {
+            const float length = value.Magnitude();
+            const Vec2 inRing = length > 1.f ? value * (1.f / length) : value;
+            rect->SetAnchoredPosition(inRing * kKnobTravel);
+        }
     });
     button.onDrag.AddListener([controls, self, cancelRect] {
         PlayerTouchControls* c = controls.get();
@@ -93,6 +104,40 @@ TouchButton& AimButton(Object& o, Engine::Handle<PlayerTouchControls> controls, 
     return button;
 }
 
+// The ability's icon in the middle of its button.
+Image& Icon(Object& button) {
+    Object& o = button.world().CreateObject("Icon", &button);
+    o.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.5f}, {0.f, 6.f}, {88.f, 88.f}));
+    return o.AddComponent<Image>(ImageDef{.color = {1.f, 1.f, 1.f, 0.f}, .raycastTarget = false});
+}
+
+// A ring round the button with a bead on it, spun while its toggleable skill is on.
+void ToggleMark(Object& button, AbilityDisplay& display) {
+    const float size = kSkillSize + 22.f;
+    Object& mark = button.world().CreateObject("ToggleMark", &button);
+    mark.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {size, size}));
+    const Color glow{0.5f, 1.f, 0.6f, 0.9f};
+    mark.AddComponent<Image>(ImageDef{.sprite = Sprite{.name = "ToggleRing", .shape = Shape::Ring, .color = glow, .ringThickness = 0.07f},
+                                      .raycastTarget = false});
+    Object& bead = button.world().CreateObject("ToggleBead", &mark);
+    bead.AddComponent<RectTransform>(RectTransform::At({0.5f, 1.f}, {0.f, -8.f}, {26.f, 26.f}));
+    bead.AddComponent<Image>(ImageDef{.sprite = Disc("ToggleBead", glow), .raycastTarget = false});
+    display.toggleableEffect = &mark;
+}
+
+// The aiming joystick over the button: a ring and a knob that follows the drag.
+void Joystick(Object& button, AbilityDisplay& display) {
+    Object& ring = button.world().CreateObject("AimJoystick", &button);
+    ring.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {2.f * kKnobTravel + 90.f, 2.f * kKnobTravel + 90.f}));
+    display.joystickBackground = &ring.AddComponent<Image>(ImageDef{
+        .sprite = Disc("AimJoystickBase", {0.1f, 0.1f, 0.16f, 0.45f}, {1.f, 0.9f, 0.5f, 0.9f}), .raycastTarget = false});
+    Object& knob = button.world().CreateObject("AimKnob", &button);
+    knob.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {70.f, 70.f}));
+    display.joystickKnob = &knob.AddComponent<Image>(ImageDef{.sprite = Disc("AimKnob", {1.f, 0.9f, 0.5f, 0.95f}), .raycastTarget = false});
+    ring.SetActive(false);
+    knob.SetActive(false);
+}
+
 void SkillButton(Object& root, PlayerTouchControls& controls, SkillAction slot, Engine::Handle<RectTransform> cancelRect) {
     static constexpr const char* kNames[] = {"A", "B", "C", "D"};
     static constexpr void (PlayerTouchControls::*kDown[])() = {&PlayerTouchControls::OnPointerDown_A, &PlayerTouchControls::OnPointerDown_B,
@@ -103,9 +148,10 @@ void SkillButton(Object& root, PlayerTouchControls& controls, SkillAction slot, 
     const int i = static_cast<int>(slot);
     Object& o = Widget(root, std::string("Skill") + kNames[i], {1.f, 0.f}, kSkillAt[i], kSkillSize);
     controls.placements.push_back({o.GetComponent<RectTransform>(), kSkillAt[i], kSkillBarAt[i]});
-    auto& display = o.AddComponent<SkillButtonDisplay>();
-    display.slot = slot;
+    auto& display = o.AddComponent<AbilityDisplay>();
+    display.skill = slot;
     display.face = &DiscImage(o, std::string("SkillFace") + kNames[i], kFace);
+    display.abilityIcon = &Icon(o);
     AimButton(o, &controls, kDown[i], kRead[i], cancelRect);
 
     Object& ring = o.world().CreateObject("RecastRing", &o);
@@ -113,18 +159,25 @@ void SkillButton(Object& root, PlayerTouchControls& controls, SkillAction slot, 
     display.recastRing = &ring.AddComponent<Image>(ImageDef{
         .sprite = Sprite{.name = "Recast", .shape = Shape::Ring, .color = {1.f, 0.8f, 0.3f, 1.f}, .ringThickness = 0.12f},
         .color = {1.f, 1.f, 1.f, 0.f}, .raycastTarget = false});
+    // The recast window running out, swept over the ring.
+    Object& window = o.world().CreateObject("RecastWindow", &o);
+    window.AddComponent<RectTransform>(RectTransform::Stretch());
+    display.skillPhaseOverlay = &window.AddComponent<Image>(ImageDef{
+        .sprite = Sprite{.name = "RecastWindow", .shape = Shape::Ring, .color = {0.2f, 0.1f, 0.f, 0.85f}, .ringThickness = 0.12f},
+        .type = Engine::ImageType::Filled, .fillMethod = Engine::FillMethod::Radial360, .fillAmount = 0.f, .fillOrigin = 2,
+        .raycastTarget = false});
 
     Object& sweep = o.world().CreateObject("Cooldown", &o);
     sweep.AddComponent<RectTransform>(RectTransform::Stretch());
-    display.cooldownFill = &sweep.AddComponent<Image>(ImageDef{.sprite = Disc("CooldownSweep", kShade, Color::Clear()),
+    display.abilityOverlay = &sweep.AddComponent<Image>(ImageDef{.sprite = Disc("CooldownSweep", kShade, Color::Clear()),
                                                                .color = kShade,
                                                                .type = Engine::ImageType::Filled,
                                                                .fillMethod = Engine::FillMethod::Radial360,
                                                                .fillAmount = 0.f,
                                                                .fillOrigin = 2,
                                                                .raycastTarget = false});
-    display.cooldownText = &Label(o, "CooldownText", RectTransform::Stretch(), "", 46.f);
-    display.cooldownText->object().SetAsLastSibling();
+    display.cooldownTimer = &Label(o, "CooldownText", RectTransform::Stretch(), "", 46.f);
+    display.cooldownTimer->object().SetAsLastSibling();
     // The key that casts it, after the device used last: Q, E, R, T or the gamepad's LB, RB, RT.
     display.keyText = &Label(o, "Key", RectTransform::At({0.f, 1.f}, {22.f, -14.f}, {64.f, 40.f}), "", 28.f, {1.f, 1.f, 0.85f, 0.95f});
     Object& badge = Widget(o, "Cost", {0.5f, 0.f}, {0.f, 4.f}, 54.f);
@@ -132,6 +185,8 @@ void SkillButton(Object& root, PlayerTouchControls& controls, SkillAction slot, 
     display.costText = &Label(badge, "CostText", RectTransform::Stretch(), "", 24.f);
     display.nameText = &Label(o, "Name", RectTransform::At({0.5f, 0.f}, {0.f, -30.f}, {220.f, 34.f}), "", 22.f,
                               {1.f, 1.f, 1.f, 0.85f});
+    ToggleMark(o, display);
+    Joystick(o, display);
 }
 
 }  // namespace
@@ -185,9 +240,15 @@ PlayerTouchControls& BuildPlayerTouchControls(Engine::World& world) {
 
     // The dash button.
     Object& dash = Widget(root, "DashButton", {1.f, 0.f}, kDashAt, kDashSize);
-    DiscImage(dash, "Dash", {0.3f, 0.55f, 0.45f, 0.9f});
-    Label(dash, "DashText", RectTransform::Stretch(), "DASH", 34.f);
+    auto& dodge = dash.AddComponent<AbilityDisplay>();
+    dodge.isDash = true;
+    dodge.skill = SkillAction::Dodge;
+    dodge.face = &DiscImage(dash, "Dash", {0.3f, 0.55f, 0.45f, 0.9f});
+    dodge.abilityIcon = &Icon(dash);
+    Label(dash, "DashText", RectTransform::At({0.5f, 0.f}, {0.f, 26.f}, {160.f, 40.f}), "DASH", 28.f);
     AimButton(dash, handle, &PlayerTouchControls::OnPointerDown_Dash, &PlayerTouchControls::ReadJoystickValueDash, cancelRect);
+    ToggleMark(dash, dodge);
+    Joystick(dash, dodge);
     controls.touchOnlyWidgets.push_back(&dash);
 
     // The skill bar: always shown, it carries the cooldowns.

@@ -7,6 +7,7 @@
 #include "engine/flow/routine_scheduler.h"
 #include "foundation/run_controller.h"
 #include "foundation/utils.h"
+#include "ui/assign_skill_point_ui.h"
 
 namespace Duskreach::UI {
 
@@ -24,6 +25,16 @@ void ReviveMenuUI::OpenReviveMenu() {
         fade_ = Engine::Routines::Start(*this, FadeIn());
     }
     SetButtonsInteractable(true);
+    CoverSkillPoints(true);
+}
+
+void ReviveMenuUI::CoverSkillPoints(bool covered) const {
+    AssignSkillPointUI* points = uiAssignSkill.get();
+    if (!points) return;
+    if (covered)
+        points->CoverAssignPointButtons();
+    else
+        points->ShowAssignPointButtons();  // only when points remain
 }
 
 void ReviveMenuUI::StartReviveProcess() {
@@ -49,6 +60,7 @@ void ReviveMenuUI::Hide() {
     open_ = false;
     fade_.Kill();
     if (Engine::CanvasGroup* window = canvasGroup.get()) window->object().SetActive(false);
+    CoverSkillPoints(false);
 }
 
 void ReviveMenuUI::SetButtonsInteractable(bool interactable) {
@@ -70,6 +82,7 @@ Engine::Routine ReviveMenuUI::FadeOut() {
     if (Engine::CanvasGroup* window = canvasGroup.get()) window->blocksRaycasts = false;
     co_await Foundation::Utils::FadeCanvasGroup(canvasGroup, fadeOutSeconds, 0.f, -1.f, true);
     if (Engine::CanvasGroup* window = canvasGroup.get()) window->object().SetActive(false);
+    CoverSkillPoints(false);
 }
 
 }  // namespace Duskreach::UI

@@ -15,8 +15,12 @@ class Text;
 
 namespace Duskreach::UI {
 
+class AssignSkillPointUI;
+
 class ReviveMenuUI : public Engine::Component {
 public:
+    // The skill-point buttons, covered while the window is up.
+    Engine::Handle<AssignSkillPointUI> uiAssignSkill;
     // The window (its object is shown and hidden), its buttons and the revives line.
     Engine::Handle<Engine::CanvasGroup> canvasGroup;
     Engine::Handle<Engine::Button> reviveButton;
@@ -46,6 +50,7 @@ private:
     Engine::Routine FadeIn();
     Engine::Routine FadeOut();
     bool Answer();
+    void CoverSkillPoints(bool covered) const;
     void SetButtonsInteractable(bool interactable);
 
     bool open_ = false;

@@ -9,6 +9,7 @@
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/world.h"
 #include "foundation/utils.h"
+#include "ui/assign_skill_point_ui.h"
 #include "ui/skill_upgrade_display.h"
 #include "ui/skill_upgrader_ui.h"
 
@@ -77,19 +78,23 @@ SkillUpgraderUI& BuildSkillUpgradeWindow(Engine::World& world) {
 
     // The "+" buttons come first, so the open window draws over them.
     static constexpr const char* kNames[] = {"A", "B", "C", "D"};
+    Object& pointsObject = world.CreateObject("AssignSkillPoints", &root);
+    pointsObject.AddComponent<RectTransform>(RectTransform::Stretch());
+    auto& points = pointsObject.AddComponent<AssignSkillPointUI>();
     for (int i = 0; i < 4; ++i) {
-        Object& holder = world.CreateObject(std::string("SkillPoint") + kNames[i], &root);
+        Object& holder = world.CreateObject(std::string("SkillPoint") + kNames[i], &points.object());
         holder.AddComponent<RectTransform>(RectTransform::At({1.f, 0.f}, kPlusAt[static_cast<std::size_t>(i)], {64.f, 64.f}));
-        auto& point = holder.AddComponent<SkillPointButton>();
-        point.slot = static_cast<Player::SkillAction>(i);
+        auto& point = holder.AddComponent<AssignSkillPoint>();
+        point.skillAction = static_cast<Player::SkillAction>(i);
         Engine::Button& plus = Engine::CreateButton(holder, "Plus", RectTransform::Stretch(), "+",
                                                     Engine::WidgetStyle{.background = {0.95f, 0.7f, 0.15f, 1.f}, .fontSize = 44.f});
-        Engine::Handle<SkillPointButton> pointHandle(&point);
+        Engine::Handle<AssignSkillPoint> pointHandle(&point);
         plus.onClick.AddListener([pointHandle] {
-            if (SkillPointButton* p = pointHandle.get()) p->Press();
+            if (AssignSkillPoint* p = pointHandle.get()) p->ShowSkillUpgrades();
         });
-        point.face = &plus.object();
+        point.assignPoint = &plus.object();
         plus.object().SetActive(false);
+        points.assignSkillPoints.push_back(&point);
     }
     Object& window = world.CreateObject("SkillUpgraderWindow", &root);
     window.AddComponent<RectTransform>(RectTransform::Stretch());

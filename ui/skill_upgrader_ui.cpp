@@ -166,25 +166,4 @@ void SkillUpgraderUI::Tick() {
     }
 }
 
-// ---- the "+" of a slot -----------------------------------------------------------------------
-
-void SkillPointButton::Tick() {
-    const Player::Character* c = Foundation::FindCurrentCharacter().character;
-    const Player::CharacterSkillManager* book = c ? c->skillManager.get() : nullptr;
-    lit_ = book && book->HasSkill(slot) && book->GetAvailableSkillUpgrades() > 0;
-    if (Engine::Object* f = face.get(); f && f->activeSelf() != lit_) f->SetActive(lit_);
-}
-
-void SkillPointButton::Press() {
-    const Player::Character* c = Foundation::FindCurrentCharacter().character;
-    Player::CharacterSkillManager* book = c ? c->skillManager.get() : nullptr;
-    if (!book || !lit_) return;
-    if (!book->CanUpgradeSkill(slot)) {
-        if (Combat::CombatEvents* hub = c->combatEvents.get())
-            hub->InvokeSpawnFeedbackTextEvent(Foundation::Utils::LocalizeString("UpgradeLimit", "Table_Stats"));
-        return;
-    }
-    book->UpgradeSkill(slot);
-}
-
 }  // namespace Duskreach::UI

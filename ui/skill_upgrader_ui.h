@@ -66,21 +66,4 @@ private:
     std::uint8_t chosen_ = 0;
 };
 
-// The "+" of one skill slot: shown while the player has points for that slot; a press opens
-// the slot's offer, or tells the player the slot is at its limit.
-class SkillPointButton : public Engine::Component {
-public:
-    Player::SkillAction slot = Player::SkillAction::A;
-    Engine::ObjectHandle face;
-
-    void Press();
-    bool lit() const { return lit_; }
-
-protected:
-    void Tick() override;
-
-private:
-    bool lit_ = false;
-};
-
 }  // namespace Duskreach::UI

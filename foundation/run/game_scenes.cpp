@@ -55,6 +55,7 @@
 #include "ui/skill_upgrader_ui.h"
 #include "ui/revive_menu_layout.h"
 #include "ui/revive_menu_ui.h"
+#include "ui/assign_skill_point_ui.h"
 #include "ui/attributes_display.h"
 #include "ui/run_hud_layout.h"
 
@@ -286,6 +287,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 const UI::RunHud vitals = UI::BuildRunHud(world);
                 UI::PlayerTouchControls& touchControls = UI::BuildPlayerTouchControls(world);
                 UI::SkillUpgraderUI& upgrades = UI::BuildSkillUpgradeWindow(world);
+                revive.uiAssignSkill = upgrades.object().root().GetComponentInChildren<UI::AssignSkillPointUI>();
                 // The HUD's canvases go with the MainHud, which the end of the run hides.
                 for (Engine::Object* canvas : {&vitals.vitals->object().root(), &touchControls.object().root(),
                                                &upgrades.object().root()})

@@ -24,7 +24,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "support/run_fixture.h"
-#include "ui/skill_button_display.h"
+#include "ui/ability_display.h"
 
 #include <gtest/gtest.h>
 
@@ -80,12 +80,12 @@ TEST_F(TouchControlsTest, TheSkillButtonsShowCostsAndCooldownsAndTheTouchWidgets
     EXPECT_FALSE(controls->touchMode()) << "no touch screen in the test";
     EXPECT_FALSE(Widget("MovementJoystick").activeSelf());
     EXPECT_FALSE(Widget("CancelButton").activeSelf());
-    const auto* display = Widget("SkillA").GetComponent<SkillButtonDisplay>();
+    const auto* display = Widget("SkillA").GetComponent<AbilityDisplay>();
     ASSERT_NE(display, nullptr);
     game.Frames(1);
     Player::CharacterSkillManager& book = *character->skillManager;
     EXPECT_EQ(display->costText->text(), std::to_string(book.GetCurrentAbilityMpCost(SkillAction::A)));
-    EXPECT_FLOAT_EQ(display->cooldownFill->fillAmount(), 0.f);
+    EXPECT_FLOAT_EQ(display->abilityOverlay->fillAmount(), 0.f);
 
     // A press with the mouse on the skill button casts it; the sweep follows the cooldown.
     auto& ui = game.world().GetService<Engine::EventSystem>();
@@ -94,8 +94,8 @@ TEST_F(TouchControlsTest, TheSkillButtonsShowCostsAndCooldownsAndTheTouchWidgets
     ui.PointerUp(Centre("SkillA"));
     ASSERT_TRUE(game.StepUntil([&] { return book.IsSkillOnCooldown(SkillAction::A); }, 3.f));
     game.Frames(1);
-    EXPECT_GT(display->cooldownFill->fillAmount(), 0.5f);
-    EXPECT_FALSE(display->cooldownText->text().empty());
+    EXPECT_GT(display->abilityOverlay->fillAmount(), 0.5f);
+    EXPECT_FALSE(display->cooldownTimer->text().empty());
 
     Engine::ScriptedInputDevice screen(game.world().GetService<Engine::InputService>(), Engine::DeviceKind::Touchscreen);
     screen.TouchDown(1, {100.f, 100.f});

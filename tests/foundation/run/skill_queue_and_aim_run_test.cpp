@@ -19,7 +19,7 @@
 #include "player/character_skill_manager.h"
 #include "player/prefab/attack_swing_look.h"
 #include "support/run_fixture.h"
-#include "ui/skill_button_display.h"
+#include "ui/ability_display.h"
 
 #include <gtest/gtest.h>
 
@@ -183,9 +183,9 @@ TEST_F(SkillQueueAndAimRunTest, AnAttackOnTheMouseStrikesTheSideThePointerIsOn) 
 TEST_F(SkillQueueAndAimRunTest, TheSkillButtonsShowTheKeysOfTheDeviceUsedLast) {
     auto labels = [&] {
         std::vector<std::string> out(4);
-        for (UI::SkillButtonDisplay* display : game.world().FindObjectsOfType<UI::SkillButtonDisplay>())
+        for (UI::AbilityDisplay* display : game.world().FindObjectsOfType<UI::AbilityDisplay>())
             if (display->keyText && display->object().activeInHierarchy())
-                out[static_cast<std::size_t>(display->slot)] = display->keyText->text();
+                out[static_cast<std::size_t>(display->skill)] = display->keyText->text();
         return out;
     };
     using Labels = std::vector<std::string>;

@@ -20,6 +20,7 @@
 #include "player/character_skill_manager.h"
 #include "support/run_fixture.h"
 #include "support/screen_reader.h"
+#include "ui/assign_skill_point_ui.h"
 #include "ui/skill_upgrade_display.h"
 #include "ui/skill_upgrader_ui.h"
 
@@ -43,17 +44,17 @@ TEST(SkillUpgradeWindowTest, ALevelUpLightsThePlusAndAChosenCardChangesTheSkill)
     Player::Character* character = game.run().GetCharacter();
     ASSERT_NE(character, nullptr);
     Player::CharacterSkillManager& book = *character->skillManager;
-    auto* plus = Find<SkillPointButton>(game.world(), "SkillPointA");
+    auto* plus = Find<AssignSkillPoint>(game.world(), "SkillPointA");
     auto* window = Find<SkillUpgraderUI>(game.world(), "SkillUpgrader");
     ASSERT_NE(plus, nullptr);
     ASSERT_NE(window, nullptr);
     game.Frames(1);
-    EXPECT_FALSE(plus->lit());
+    EXPECT_FALSE(plus->shown());
 
     character->characterEvents->InvokeLevelUpEvent();
     game.Frames(1);
-    EXPECT_TRUE(plus->lit()) << "a level-up brings a point";
-    plus->Press();
+    EXPECT_TRUE(plus->shown()) << "a level-up brings a point";
+    plus->ShowSkillUpgrades();
     ASSERT_TRUE(window->isOpen());
     int shown = 0;
     for (auto& card : window->skillUpgradeDisplays)
@@ -74,7 +75,7 @@ TEST(SkillUpgradeWindowTest, ALevelUpLightsThePlusAndAChosenCardChangesTheSkill)
     // The chosen card's pulse, then the window's own fade.
     game.Seconds(1.f);
     EXPECT_FALSE(window->isOpen());
-    EXPECT_FALSE(plus->lit());
+    EXPECT_FALSE(plus->shown());
 }
 
 // The window worked from the keyboard: the cards say what they raise, the arrows move between
@@ -96,12 +97,12 @@ TEST(SkillUpgradeWindowTest, TheCardsSayWhatTheyRaiseAndTheKeyboardChoosesOrClos
     Player::CharacterSkillManager& book = *character->skillManager;
     auto* window = Find<SkillUpgraderUI>(game.world(), "SkillUpgrader");
     ASSERT_NE(window, nullptr);
-    auto* plus = Find<SkillPointButton>(game.world(), "SkillPointA");
+    auto* plus = Find<AssignSkillPoint>(game.world(), "SkillPointA");
     ASSERT_NE(plus, nullptr);
     // The first slot's "+", clicked where it is drawn.
     auto clickPlus = [&] {
         for (const Testing::SeenButton& seen : Testing::VisibleButtons(game.world()))
-            if (&seen.button->object() == plus->face.get()) {
+            if (&seen.button->object() == plus->assignPoint.get()) {
                 pointer.Click(seen.centre);
                 game.Frames(1);
                 return true;
@@ -143,14 +144,14 @@ TEST(SkillUpgradeWindowTest, WithUpgradePauseTheRunWaitsWhileTheWindowFadesInAnd
     game.EnterRun(0);
     Player::Character* character = game.run().GetCharacter();
     ASSERT_NE(character, nullptr);
-    auto* plus = Find<SkillPointButton>(game.world(), "SkillPointA");
+    auto* plus = Find<AssignSkillPoint>(game.world(), "SkillPointA");
     auto* window = Find<SkillUpgraderUI>(game.world(), "SkillUpgrader");
     ASSERT_NE(plus, nullptr);
     ASSERT_NE(window, nullptr);
     Foundation::GameStaticEvents::InvokeSettingsToggledEvent(Foundation::SettingsType::UpgradePause, true);
     character->characterEvents->InvokeLevelUpEvent();
     game.Frames(1);
-    plus->Press();
+    plus->ShowSkillUpgrades();
     ASSERT_TRUE(window->isOpen());
     EXPECT_TRUE(window->pausedRun());
     EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 0.f) << "the run waits behind the window";
