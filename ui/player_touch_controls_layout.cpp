@@ -129,8 +129,9 @@ void ToggleMark(Object& button, AbilityDisplay& display) {
 void Joystick(Object& button, AbilityDisplay& display) {
     Object& ring = button.world().CreateObject("AimJoystick", &button);
     ring.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {2.f * kKnobTravel + 90.f, 2.f * kKnobTravel + 90.f}));
-    display.joystickBackground = &ring.AddComponent<Image>(ImageDef{
-        .sprite = Disc("AimJoystickBase", {0.1f, 0.1f, 0.16f, 0.45f}, {1.f, 0.9f, 0.5f, 0.9f}), .raycastTarget = false});
+    const Color well{0.06f, 0.06f, 0.1f, 0.5f};
+    display.joystickBackground = &ring.AddComponent<Image>(
+        ImageDef{.sprite = Disc("AimJoystickBase", well, {1.f, 0.9f, 0.5f, 0.9f}), .color = well, .raycastTarget = false});
     Object& knob = button.world().CreateObject("AimKnob", &button);
     knob.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {70.f, 70.f}));
     display.joystickKnob = &knob.AddComponent<Image>(ImageDef{.sprite = Disc("AimKnob", {1.f, 0.9f, 0.5f, 0.95f}), .raycastTarget = false});
@@ -159,13 +160,17 @@ void SkillButton(Object& root, PlayerTouchControls& controls, SkillAction slot, 
     display.recastRing = &ring.AddComponent<Image>(ImageDef{
         .sprite = Sprite{.name = "Recast", .shape = Shape::Ring, .color = {1.f, 0.8f, 0.3f, 1.f}, .ringThickness = 0.12f},
         .color = {1.f, 1.f, 1.f, 0.f}, .raycastTarget = false});
-    // The recast window running out, swept over the ring.
+    // The recast window running out, a pale sweep over the button.
     Object& window = o.world().CreateObject("RecastWindow", &o);
     window.AddComponent<RectTransform>(RectTransform::Stretch());
-    display.skillPhaseOverlay = &window.AddComponent<Image>(ImageDef{
-        .sprite = Sprite{.name = "RecastWindow", .shape = Shape::Ring, .color = {0.2f, 0.1f, 0.f, 0.85f}, .ringThickness = 0.12f},
-        .type = Engine::ImageType::Filled, .fillMethod = Engine::FillMethod::Radial360, .fillAmount = 0.f, .fillOrigin = 2,
-        .raycastTarget = false});
+    const Color spent{1.f, 0.8f, 0.3f, 0.3f};
+    display.skillPhaseOverlay = &window.AddComponent<Image>(ImageDef{.sprite = Disc("RecastWindow", spent, Color::Clear()),
+                                                                     .color = spent,
+                                                                     .type = Engine::ImageType::Filled,
+                                                                     .fillMethod = Engine::FillMethod::Radial360,
+                                                                     .fillAmount = 0.f,
+                                                                     .fillOrigin = 2,
+                                                                     .raycastTarget = false});
 
     Object& sweep = o.world().CreateObject("Cooldown", &o);
     sweep.AddComponent<RectTransform>(RectTransform::Stretch());

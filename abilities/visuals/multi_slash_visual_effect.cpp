@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace Duskreach::Abilities::Visuals {
 
@@ -15,6 +16,12 @@ constexpr float kZeroFacing = 1e-10f;
 
 void Open(const Engine::Handle<Engine::Collider>& collider, bool open) {
     if (Engine::Collider* c = collider.get()) c->SetEnabled(open);
+}
+
+// A slash's own look beside its hitbox shows from its first opening to the end of the effect.
+void Look(const Engine::Handle<Engine::Collider>& collider, bool shown) {
+    if (Engine::Collider* c = collider.get())
+        if (auto* look = c->object().GetComponent<Engine::SpriteRenderer>()) look->SetEnabled(shown);
 }
 }  // namespace
 
@@ -42,6 +49,7 @@ void MultiSlashVisualEffect::InitializeDamageSkill(Combat::EntityStats* applier,
             Utils::SetDamageSource(*source, applier, skillData);
         }
         Open(slash.collider, false);
+        Look(slash.collider, false);
         ++running_;
         slashRoutines_.push_back(Engine::Routines::Start(
             *this, Slash(self, slash.collider, slash.activationTime, skillData.collisionDuration, skillData.afterCollisionTimer)));
@@ -56,6 +64,7 @@ Engine::Routine MultiSlashVisualEffect::Slash(Engine::Handle<MultiSlashVisualEff
     else
         co_await Engine::NextFrame();
     Open(collider, true);
+    Look(collider, true);
     co_await Engine::WaitSeconds(collisionDuration);
     Open(collider, false);
     co_await Engine::WaitSeconds(afterCollisionTimer);
