@@ -1,9 +1,12 @@
 #include "dungeon/instantiated_room.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 #include "dungeon/advance_floor_portal.h"
 #include "dungeon/door.h"
+#include "dungeon/environment.h"
 #include "dungeon/room.h"
 #include "dungeon/room_materials.h"
 #include "dungeon/room_prefab.h"
@@ -14,6 +17,7 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/physics/tile_walls_collider.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/tile_layer.h"
 #include "foundation/game_resources.h"
 #include "foundation/game_static_events.h"
@@ -28,6 +32,8 @@ namespace {
 
 // Drawing order of the maps, by their place in kTilemapTags.
 constexpr std::array<int, 10> kSortingOrder = {0, 1, 2, 3, 4, 5, 6, 8, 9, 9};
+// Over the walls' decoration, under the front maps.
+constexpr int kScenerySortingOrder = 7;
 // The order in which a closed doorway's block is copied over the maps.
 constexpr std::array<std::string_view, 10> kBlockOrder = {
     "collisionTilemap",   "groundTilemap", "waterTilemap",       "wallTilemap",        "wallDeco1Tilemap",
@@ -69,6 +75,7 @@ void InstantiatedRoom::Initialise(const RoomPrefab& prefab) {
     BuildWalls();
     AddDoors();
     AddPortals();
+    BuildScenery(prefab);
     for (std::string_view hidden : {"collisionTilemap", "waterTilemap"})
         if (Engine::TileLayer* map = Tilemap(hidden)) map->SetEnabled(false);
 }
@@ -243,6 +250,30 @@ void InstantiatedRoom::LockRoom() {
 
 void InstantiatedRoom::UnlockRoom() {
     if (Engine::BoxCollider* trigger = boxCollider2D.get()) trigger->SetEnabled(true);
+}
+
+void InstantiatedRoom::BuildScenery(const RoomPrefab& prefab) {
+    if (!prefab.scenery.is_array() || prefab.scenery.empty()) return;
+    Engine::Object& scenery = object().world().CreateObject("Environment", &object());
+    for (const Engine::Json& piece : prefab.scenery) {
+        try {
+            const float x = piece.at("x").get<float>();
+            const float y = piece.at("y").get<float>();
+            if (!std::isfinite(x) || !std::isfinite(y)) throw std::runtime_error("its cell is not a number");
+            Engine::Sprite look = Engine::SpriteFromJson(piece);
+            Engine::Object& o = object().world().CreateObject(look.name, &scenery);
+            o.SetLocalPosition({x + 0.5f, y + 0.5f, 0.f});
+            auto& sprite = o.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{.sprite = look, .sortingOrder = kScenerySortingOrder});
+            auto& environment = o.AddComponent<Environment>();
+            environment.spriteRenderer = &sprite;
+            environment.hasLighting = piece.value("hasLighting", false);
+        } catch (const std::exception& e) {
+            Engine::Log::Error("Room {}: a scenery piece is skipped: {}", object().name(), e.what());
+        }
+    }
+    environmentGameObject = &scenery;
+    // Shown when the room is first lit.
+    scenery.SetActive(false);
 }
 
 void InstantiatedRoom::SetActiveEnvironmentGameObjects(bool isActive) {

@@ -72,6 +72,7 @@ private:
     void AddDoors();
     void BuildWalls();
     void AddPortals();
+    void BuildScenery(const RoomPrefab& prefab);
     void UnlockNow();
 
     std::array<Engine::Handle<Engine::TileLayer>, 10> tilemaps_;

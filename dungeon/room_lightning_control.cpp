@@ -2,11 +2,13 @@
 
 #include "dungeon/door.h"
 #include "dungeon/door_lighting_control.h"
+#include "dungeon/environment.h"
 #include "dungeon/instantiated_room.h"
 #include "dungeon/room.h"
 #include "dungeon/room_materials.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
+#include "engine/render/sprite_renderer.h"
 #include "foundation/game_static_events.h"
 
 namespace Duskreach::Dungeon {
@@ -19,6 +21,17 @@ struct LitAtEnd {
     Engine::Handle<InstantiatedRoom> room;
     ~LitAtEnd() {
         if (room) room->SetRoomMaterial(RoomMaterials::Lit());
+    }
+};
+
+// The scenery's own look goes on when its fade ends, also when it is stopped early.
+struct SceneryLitAtEnd {
+    std::vector<Engine::Handle<Environment>> scenery;
+    ~SceneryLitAtEnd() {
+        for (auto& piece : scenery)
+            if (piece)
+                if (Engine::SpriteRenderer* sprite = piece->spriteRenderer.get())
+                    sprite->SetSharedMaterial(piece->hasLighting ? RoomMaterials::Glow() : RoomMaterials::Lit());
     }
 };
 }  // namespace
@@ -42,17 +55,42 @@ Engine::Routine RoomLightningControl::LightWhenBuilt(Engine::Handle<Room> change
     co_await FadeInRoom();
     if (InstantiatedRoom* room = instantiatedRoom.get()) {
         room->SetActiveEnvironmentGameObjects(true);
+    }
+    co_await FadeInScenery();
+    if (InstantiatedRoom* room = instantiatedRoom.get()) {
         for (Door* door : room->Doors())
             for (DoorLightingControl* light : door->object().GetComponentsInChildren<DoorLightingControl>(true))
                 light->FadeInDoor(door);
     }
-    if (Room* room = placed ? instantiatedRoom->room.get() : nullptr) room->isLit = true;
+    if (InstantiatedRoom* lit = instantiatedRoom.get())
+        if (Room* room = lit->room.get()) room->isLit = true;
 }
 
 Engine::Routine RoomLightningControl::FadeInRoom() {
     LitAtEnd end{instantiatedRoom};
     auto material = RoomMaterials::NewVariableLit();
     if (InstantiatedRoom* room = instantiatedRoom.get()) room->SetRoomMaterial(material);
+    float slider = 0.f;
+    while (slider <= 1.f) {
+        RoomMaterials::SetSlider(*material, slider);
+        co_await Engine::NextFrame();
+        slider += kFadeSpeed * Engine::Routines::DeltaTime();
+    }
+}
+
+}  // namespace Duskreach::Dungeon
+
+namespace Duskreach::Dungeon {
+
+Engine::Routine RoomLightningControl::FadeInScenery() {
+    SceneryLitAtEnd end;
+    auto material = RoomMaterials::NewVariableLit();
+    if (InstantiatedRoom* room = instantiatedRoom.get())
+        for (Environment* piece : room->object().GetComponentsInChildren<Environment>(true)) {
+            end.scenery.emplace_back(piece);
+            if (Engine::SpriteRenderer* sprite = piece->spriteRenderer.get()) sprite->SetSharedMaterial(material);
+        }
+    if (end.scenery.empty()) co_return;
     float slider = 0.f;
     while (slider <= 1.f) {
         RoomMaterials::SetSlider(*material, slider);

@@ -1,6 +1,7 @@
 #pragma once
 // Lights a room the first time the player walks in: its tile maps fade from the dimmed to the
-// lit look over half a second, its scenery is shown and its doors fade in too.
+// lit look over half a second, then its scenery is shown and fades the same way, and its doors
+// fade in too.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/flow/routine.h"
@@ -25,6 +26,7 @@ protected:
 private:
     Engine::Routine LightWhenBuilt(Engine::Handle<Room> changed);
     Engine::Routine FadeInRoom();
+    Engine::Routine FadeInScenery();
 
     bool dungeonBuilt_ = false;
 };

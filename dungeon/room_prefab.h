@@ -21,11 +21,15 @@ struct RoomPrefab {
     // "wallTilemap", "wallDeco1Tilemap", "wallDeco2Tilemap", "frontTilemap", "collisionTilemap",
     // "minimapTilemap".
     std::map<std::string, std::vector<std::string>> tilemaps;
+    // The room's scenery: the sprite fields of each piece with its template cell and whether it
+    // gives light, e.g. {"name": "Lamp", "shape": "circle", "color": "#F0C060", "x": 3, "y": 4,
+    // "hasLighting": true}.
+    Engine::Json scenery = Engine::Json::array();
 
     // The kind name at a template cell of a map; empty for none.
     std::string TileAt(const std::string& tag, CellXY cell) const;
 };
 
-DUSKREACH_RECORD_READER(RoomPrefab, lowerBounds, upperBounds, tileKinds, legend, tilemaps)
+DUSKREACH_RECORD_READER(RoomPrefab, lowerBounds, upperBounds, tileKinds, legend, tilemaps, scenery)
 
 }  // namespace Duskreach::Dungeon

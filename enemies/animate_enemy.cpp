@@ -3,6 +3,7 @@
 #include "combat/combat_events.h"
 #include "combat/enemy_details_so.h"
 #include "combat/motion_events.h"
+#include "enemies/effects/add_targeting_effect.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_path_finding.h"
@@ -142,6 +143,12 @@ void AnimateEnemy::SetFacingParameter(FaceDirection face) {
     RefreshMark();
 }
 
+void AnimateEnemy::SetPlaybackSpeed(float speed) {
+    // A broken speed must not freeze or race the clips.
+    playbackSpeed_ = std::isfinite(speed) && speed >= 0.f ? speed : 1.f;
+    if (animator_) animator_->SetSpeed(playbackSpeed_);
+}
+
 float AnimateEnemy::MovingSpeed() const {
     const EnemyPathFinding* mover = enemy_ ? enemy_->Pathfinder.get() : nullptr;
     if (!mover || mover->GetOriginalSpeed() <= 0.f) return 1.f;
@@ -194,12 +201,16 @@ void AnimateEnemy::OnEnable() {
         Keep(hub->OnEnemyActionDurationEnded.Subscribe(this, &AnimateEnemy::HandleActionEnded));
         Keep(hub->OnConditionApplied.Subscribe(this, &AnimateEnemy::HandleConditionApplied));
         Keep(hub->OnConditionRemoved.Subscribe(this, &AnimateEnemy::HandleConditionRemoved));
+        // A targeting step turns the enemy toward the point it aims at.
+        Keep(hub->OnEnemyTargetingEffect.Subscribe([this](AddTargetingEffect* effect) {
+            if (effect) HandleAlign(effect->targetPosition);
+        }));
     }
 }
 
 void AnimateEnemy::HandleSpawned(const EnemyDetailsSO*) {
     isDead_ = false;
-    playbackSpeed_ = MovingSpeed();
+    SetPlaybackSpeed(MovingSpeed());
     SetBool(Settings::faceS, true);
     shownFacing_ = FaceDirection::S;
     RefreshMark();
@@ -218,7 +229,7 @@ void AnimateEnemy::HandleAlign(Engine::Vec3 target) {
 void AnimateEnemy::HandleIdle() {
     if (isDead_) return;
     ClearStates();
-    playbackSpeed_ = MovingSpeed();
+    SetPlaybackSpeed(MovingSpeed());
     SetBool(Settings::isIdle, true);
 }
 
@@ -227,14 +238,14 @@ void AnimateEnemy::HandleMotion(Engine::Vec3 movePosition, Engine::Vec3 currentP
     const FaceDirection face = DetermineFaceDirection(movePosition, currentPosition, EightDirections());
     ClearDirections();
     ClearStates();
-    playbackSpeed_ = MovingSpeed();
+    SetPlaybackSpeed(MovingSpeed());
     SetFacingParameter(face);
     SetBool(Settings::isMoving, true);
 }
 
 void AnimateEnemy::HandleAction(EnemyAction action, Engine::Vec3 targetPos, bool allineateToTarget) {
     if (isDead_) return;
-    playbackSpeed_ = 1.f;
+    SetPlaybackSpeed(1.f);
     Engine::Vec3 target = targetPos;
     if (allineateToTarget)
         if (const Engine::Object* player = object().world().FindWithTag(Settings::playerTag)) target = player->position();
@@ -267,7 +278,7 @@ void AnimateEnemy::HandleDeathAnimation() {
     if (isDead_) return;
     isDead_ = true;
     ClearStates();
-    playbackSpeed_ = 1.f;
+    SetPlaybackSpeed(1.f);
     SetBool(Settings::isDead, true);
     ShowAction(EnemyAction::None);
 }

@@ -63,6 +63,7 @@ private:
     void ShowAction(EnemyAction action);
     void RefreshMark();
     float MovingSpeed() const;
+    void SetPlaybackSpeed(float speed);
 
     void HandleSpawned(const EnemyDetailsSO* details);
     void HandleAlign(Engine::Vec3 target);

@@ -9,6 +9,7 @@
 #include "combat/enemy_details_so.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
+#include "enemies/health_bar.h"
 #include "combat/motion_events.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_colliders.h"
@@ -129,7 +130,8 @@ void Enemy::OnCreate() {
 void Enemy::OnEnable() {
     if (Combat::CombatEvents* hub = combatEvents.get()) {
         Keep(hub->OnTakeDamage.Subscribe(this, &Enemy::HandleTakeDamage));
-        Keep(hub->OnHeal.Subscribe([](float, int, int, Combat::HealType) {}));
+        Keep(hub->OnHeal.Subscribe(this, &Enemy::HandleHeal));
+        Keep(hub->OnShieldRaised.Subscribe(this, &Enemy::HandleShieldRaised));
     }
     Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &Enemy::HandleGameEvent));
 }
@@ -215,6 +217,12 @@ void Enemy::InitialiseEnemy(std::shared_ptr<const EnemyDetailsSO> kind, int spaw
     SetEnemyMovementUpdateFrame(spawnNumber);
     object().SetName(fmt::format("{} {}", kind->enemyName, spawnNumber));
     if (Engine::Object* shadow = shadowPrefab.get()) shadow->SetActive(true);
+    // A body back from the pool starts with its bar hidden and full, whatever its last life left.
+    if (HealthBar* bar = healthBar.get()) {
+        bar->SetEnableHealthBar(false);
+        bar->CombatEvents_OnShieldRaised(0);
+        if (const Combat::Health* h = health.get()) bar->SetHealthBarValue(h->GetHealthPercent(), Level);
+    }
     // Listed by this life's spawn, not the body's first: a recycled body lists where a new one would.
     auto& spawned = Spawned();
     std::erase(spawned, Engine::Handle<Enemy>(this));
@@ -262,8 +270,29 @@ void Enemy::HandleTakeDamage(float healthPercent, int currentHealth, const Comba
             PlayAt(hitSoundEffect, object().position());
     }
     if (auto shake = HitFeedback(result.damageAmount)) GameStaticEvents::InvokeFeedbackEffectActivatedEvent(*shake);
-    (void)healthPercent;
+    // An unhurt enemy shows no bar: a hit fully taken by a shield leaves it as it was.
+    if (HealthBar* bar = DisplayedHealthBar(); bar && healthPercent != 1.f) {
+        bar->SetEnableHealthBar(true);
+        bar->SetHealthBarValue(healthPercent, Level);
+    }
     if (currentHealth <= 0) EnemyDestroyed(result.caster);
+}
+
+HealthBar* Enemy::DisplayedHealthBar() const {
+    if (EnemyDetails && !EnemyDetails->isHealthBarDisplayed) return nullptr;
+    return healthBar.get();
+}
+
+void Enemy::HandleHeal(float healthPercent, int, int, Combat::HealType) {
+    if (HealthBar* bar = DisplayedHealthBar()) bar->SetHealthBarValue(healthPercent, Level);
+}
+
+void Enemy::HandleShieldRaised(int shieldPoints) {
+    HealthBar* bar = DisplayedHealthBar();
+    // A shown bar hears the shield itself.
+    if (!bar || bar->shown()) return;
+    bar->SetEnableHealthBar(true);
+    bar->CombatEvents_OnShieldRaised(shieldPoints);
 }
 
 void Enemy::EnemyDestroyed(Engine::Handle<Combat::EntityStats> killer) {
@@ -271,6 +300,7 @@ void Enemy::EnemyDestroyed(Engine::Handle<Combat::EntityStats> killer) {
     if (destroyedThisLife_ || !EnemyDetails) return;
     destroyedThisLife_ = true;
     AliveEnemiesChanged();
+    if (HealthBar* bar = healthBar.get()) bar->SetEnableHealthBar(false);
     // The death state may return the body to the pool inside the destroy event.
     const std::shared_ptr<const EnemyDetailsSO> kind = EnemyDetails;
     const int level = Level;

@@ -46,6 +46,7 @@ class EnemyAI;
 class EnemyPathFinding;
 class EnemyColliders;
 class EnemyActionPlayer;
+class HealthBar;
 
 using PhaseList = std::vector<std::shared_ptr<const EnemyPhase>>;
 
@@ -57,6 +58,7 @@ public:
     Engine::Handle<Engine::Object> hitBoxes;
     Engine::Handle<Engine::Object> rangedTargetTransform;
     Engine::Handle<Engine::Object> textFeedbackTransform;
+    Engine::Handle<HealthBar> healthBar;
 
     // The kind this enemy is set up as; none between spawns.
     std::shared_ptr<const EnemyDetailsSO> EnemyDetails;
@@ -128,6 +130,10 @@ protected:
 private:
     void HandleTakeDamage(float healthPercent, int currentHealth, const Combat::DamageResult& result);
     void HandleGameEvent(std::string_view message);
+    void HandleHeal(float healthPercent, int currentHealth, int amount, Combat::HealType type);
+    void HandleShieldRaised(int shieldPoints);
+    // The bar, when this body has one and its kind shows it.
+    HealthBar* DisplayedHealthBar() const;
     static Engine::Routine MaterializeRoutine(Engine::Handle<Enemy> self, float seconds, std::function<void()> onComplete);
     static Engine::Routine DematerializeRoutine(Engine::Handle<Enemy> self, float seconds);
 

@@ -1,5 +1,7 @@
 #include "enemies/enemy_template.h"
 
+#include "enemies/health_bar.h"
+
 #include "enemies/enemy_rank_look.h"
 
 #include "combat/combat_events.h"
@@ -21,6 +23,7 @@
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_path_finding.h"
 #include "enemies/telegraphs/enemy_ability_indicator_manager.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
@@ -92,6 +95,8 @@ void BuildBody(Engine::Object& o) {
                 brain.lineOfSightLayerMask = LayerMask::Only(LayerMask::NameToLayer("Obstacle")) |
                                              LayerMask::Only(LayerMask::NameToLayer("Player"));
                 o.AddComponent<EnemyActionPlayer>();
+                // The kinds' clips are designer data; the animator carries their playback speed.
+                o.AddComponent<Engine::Animator>();
                 o.AddComponent<AnimateEnemy>();
                 // The reflection shield sits in its own child with its look, a pale ring round
                 // the body, shown only while a shield is up.
@@ -107,6 +112,7 @@ void BuildBody(Engine::Object& o) {
                 shieldLook.SetActive(false);
                 auto& enemy = o.AddComponent<Enemy>();
                 enemy.statusTransform = status;
+                enemy.healthBar = &HealthBar::Build(status, &hub);
                 enemy.shadowPrefab = shadow;
                 enemy.hitBoxes = hitBoxes;
                 enemy.rangedTargetTransform = rangedTarget;

@@ -1,8 +1,8 @@
 #pragma once
-// The small health bar over every enemy that shows one, once it is hurt or shielded: a dark
-// trough, a fill that shrinks towards its left end and a pale shield strip over it, hung under
-// the enemy's status point; a boss's bar is longer and red-gold.
-// The bars are made once per pooled body, the first frame it stands alive, and follow it.
+// Draws the small health bar over every enemy that shows one (shown once it is hurt or
+// shielded): a dark trough, a fill that shrinks towards its left end, a pale shield strip that
+// shrinks towards its right end and the level text above; a boss's bar is longer and red-gold.
+// The look is made once per pooled body, the first frame its bar shows, and follows the bar.
 #include "engine/core/component.h"
 
 namespace Duskreach::Engine {
@@ -19,10 +19,11 @@ public:
     static constexpr const char* kBarName = "HealthBar";
     static constexpr const char* kFillName = "HealthBarFill";
     static constexpr const char* kShieldName = "HealthBarShield";
+    static constexpr const char* kLevelName = "HealthBarLevel";
     static constexpr float kWidth = 0.9f;
     static constexpr float kBossWidth = 1.8f;
 
-    // The enemy's bar object, made when missing; none for a kind that shows no bar.
+    // The enemy's bar object, dressed when its look is missing; none for a kind that shows no bar.
     static Engine::Object* BarOf(Enemies::Enemy& enemy);
 
 protected:

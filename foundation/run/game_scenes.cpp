@@ -5,12 +5,14 @@
 #include "abilities/visuals/visual_prefabs.h"
 #include "combat/action_chain_manager.h"
 #include "combat/reaction_prefabs.h"
+#include "dungeon/activate_rooms.h"
 #include "dungeon/biome_affinities.h"
 #include "dungeon/biome_manager.h"
 #include "dungeon/dungeon_builder.h"
 #include "dungeon/dungeon_level_so.h"
 #include "dungeon/enemy_spawner.h"
 #include "dungeon/tower_architect.h"
+#include "engine/render/camera.h"
 #include "engine/assets/assets.h"
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/log.h"
@@ -191,6 +193,9 @@ Engine::ObjectTemplate TownScene() {
 // The minimap and the floor map, with what they need of the enemies and the rooms.
 Cameras::DungeonMap& BuildRunMaps(Engine::Object& root, GameManager& run) {
     Cameras::Minimap& minimap = Cameras::BuildMinimap(root);
+    // Rooms out of the minimap's view are switched off.
+    auto& activeRooms = root.world().CreateObject("ActivateRooms", &root).AddComponent<Dungeon::ActivateRooms>();
+    if (Engine::Object* camera = minimap.virtualCamera.get()) activeRooms.minimapCamera = camera->GetComponent<Engine::Camera>();
     minimap.enemyObject = [](Engine::Handle<Enemies::Enemy> enemy) -> Engine::Object* {
         Enemies::Enemy* e = enemy.get();
         return e ? &e->object() : nullptr;

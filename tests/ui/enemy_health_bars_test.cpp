@@ -9,10 +9,13 @@
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/render/world_text.h"
+#include "foundation/damage_result.h"
 #include "foundation/utils.h"
 #include "player/character.h"
 #include "support/shipped_game.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace Duskreach::UI {
@@ -25,7 +28,8 @@ Engine::Object* Child(Engine::Object& parent, std::string_view name) {
 }
 
 // In the run scene every enemy of a fighting room stands under a bar that shrinks with its
-// hit points; the bar shows only once the enemy is hurt or shielded.
+// hit points, with its level over it and its shield beside it; the bar shows only once the
+// enemy is hurt or shielded.
 TEST(EnemyHealthBarsTest, EachEnemyOfARoomShowsABarThatFollowsItsHitPoints) {
     Engine::Random::InitState(1);
     Testing::ShippedGame game;
@@ -49,23 +53,46 @@ TEST(EnemyHealthBarsTest, EachEnemyOfARoomShowsABarThatFollowsItsHitPoints) {
     for (Enemies::Enemy* e : enemies) {
         Engine::Object* bar = Child(*e->statusTransform, EnemyHealthBars::kBarName);
         ASSERT_NE(bar, nullptr);
-        Engine::Object* fill = Child(*bar, EnemyHealthBars::kFillName);
-        ASSERT_NE(fill, nullptr);
         EXPECT_FALSE(bar->activeSelf()) << "at full health";
     }
+    // Hits land once the enemies have finished coming in.
+    auto damageable = [&] {
+        for (Enemies::Enemy* e : enemies)
+            if (!e->object().GetComponent<Combat::Health>()->IsDamageable()) return false;
+        return true;
+    };
+    for (int i = 0; i < 600 && !damageable(); ++i) world.Step(Testing::ShippedGame::kFrame);
+    ASSERT_TRUE(damageable());
+    // One enemy is shielded and not hurt, the others are hit through their health.
     Enemies::Enemy* shielded = enemies.front();
-    Combat::Health* shieldedHealth = shielded->object().GetComponent<Combat::Health>();
-    shielded->combatEvents->InvokeShieldRaisedEvent(shieldedHealth->GetMaxHP() / 2);
-    for (Enemies::Enemy* e : enemies)
-        if (e != shielded) e->object().GetComponent<Combat::Health>()->SetCurrentHp(e->object().GetComponent<Combat::Health>()->GetMaxHP() / 4);
+    shielded->combatEvents->InvokeShieldRaisedEvent(40);
+    for (Enemies::Enemy* e : enemies) {
+        if (e == shielded) continue;
+        Combat::Health* health = e->object().GetComponent<Combat::Health>();
+        Combat::DamageResult hit;
+        hit.damageAmount = health->GetMaxHP() * 3 / 4;
+        health->TakeDamage(hit);
+    }
+    // The shield takes a hit down to a quarter.
+    Combat::DamageResult onShield;
+    onShield.damageAmount = 30;
+    onShield.damageType = Combat::DamageType::Magical;
+    shielded->object().GetComponent<Combat::Health>()->TakeDamage(onShield);
     world.Step(Testing::ShippedGame::kFrame);
-    for (Enemies::Enemy* e : Enemies::Enemy::AliveEnemies()) {
+    for (Enemies::Enemy* e : enemies) {
         Engine::Object* bar = Child(*e->statusTransform, EnemyHealthBars::kBarName);
         EXPECT_TRUE(bar->activeSelf());
         Engine::Object* fill = Child(*bar, EnemyHealthBars::kFillName);
+        ASSERT_NE(fill, nullptr);
         EXPECT_NEAR(fill->localScale().x, e->object().GetComponent<Combat::Health>()->GetHealthPercent(), 1e-4f);
+        Engine::Object* level = Child(*bar, EnemyHealthBars::kLevelName);
+        ASSERT_NE(level, nullptr);
+        EXPECT_TRUE(level->activeSelf());
+        EXPECT_EQ(level->GetComponent<Engine::WorldText>()->text(), fmt::format("Lv {}", e->Level));
         if (e == shielded) {
-            EXPECT_NEAR(Child(*bar, EnemyHealthBars::kShieldName)->localScale().x, 0.5f, 0.02f);
+            EXPECT_FLOAT_EQ(fill->localScale().x, 1.f);
+            // Drawn from the bar's right end, a quarter of its length.
+            EXPECT_NEAR(Child(*bar, EnemyHealthBars::kShieldName)->localScale().x, -0.25f, 1e-4f);
         } else {
             EXPECT_LT(fill->localScale().x, 0.5f);
         }

@@ -1,5 +1,7 @@
 #include "enemies/states/crowd_control_states.h"
 
+#include "enemies/animate_enemy.h"
+
 #include "../enemy_fixture.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/rigidbody.h"
@@ -60,7 +62,11 @@ TEST_F(CrowdControlStatesTest, AKnockBackFromTheBodysOwnPlaceOnlyHoldsIt) {
 
 TEST_F(CrowdControlStatesTest, AThreeSecondFreezeFadesInAndOutAndStopsTheAnimatorThenRestoresBoth) {
     Enemy& e = Spawn();
-    auto& animator = e.object().AddComponent<Engine::Animator>();
+    // The body's own animator. Its look is held still, so the speed seen is the freeze's alone:
+    // the look sets a moving speed of its own on the next motion.
+    Engine::Animator* own = e.object().GetComponent<Engine::Animator>();
+    auto& animator = own ? *own : e.object().AddComponent<Engine::Animator>();
+    e.object().GetComponent<Enemies::AnimateEnemy>()->SetEnabled(false);
     animator.SetSpeed(1.25f);
     Frames(2);
     const auto before = e.Sr->sharedMaterial();

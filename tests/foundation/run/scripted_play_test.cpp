@@ -185,7 +185,8 @@ struct Portals {
 };
 Portals SeePortals(Engine::World& world) {
     Portals out;
-    for (const Dungeon::AdvanceFloorPortal* p : world.FindObjectsOfType<Dungeon::AdvanceFloorPortal>())
+    // Rooms far from the player are switched off, their portals with them.
+    for (const Dungeon::AdvanceFloorPortal* p : world.FindObjectsOfType<Dungeon::AdvanceFloorPortal>(true))
         (p->shown() ? out.shown : out.closed).push_back(p->object().position());
     return out;
 }
@@ -242,7 +243,7 @@ TEST(ScriptedPlayTest, AFloorWhosePortalsNeverOpenIsReportedAsStuck) {
     FloorStarts starts;
     ScriptedPlayer player(game.world());
     ASSERT_TRUE(player.PlayUntil([&] { return Playing(0, starts, 1); }, 60.f));
-    for (Dungeon::AdvanceFloorPortal* p : game.world().FindObjectsOfType<Dungeon::AdvanceFloorPortal>()) p->object().SetActive(false);
+    for (Dungeon::AdvanceFloorPortal* p : game.world().FindObjectsOfType<Dungeon::AdvanceFloorPortal>(true)) p->object().SetActive(false);
     ASSERT_TRUE(player.PlayUntil(FloorDone, 300.f)) << player.stuckReport();
     EXPECT_FALSE(player.PlayUntil([] { return false; }, 200.f));
     ASSERT_TRUE(player.stuck());
