@@ -1,6 +1,9 @@
 #include "enemies/animate_enemy.h"
 
 #include "combat/motion_events.h"
+#include "enemies/effects/add_targeting_effect.h"
+#include "enemies/enemy_path_finding.h"
+#include "engine/animation/animator.h"
 #include "effects/effect_fixture.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -63,6 +66,42 @@ TEST_F(AnimateEnemyTest, AfterTheDeathAnimationNothingChangesUntilTheNextSpawn) 
     enemy.combatEvents->InvokeEnemyActionEvent(Enemies::EnemyAction::Attack01, {}, false);
     EXPECT_FALSE(look.GetBool(Settings::isIdle));
     EXPECT_FALSE(look.GetBool(Settings::attack01));
+}
+
+// A targeting step turns the enemy as an align does; a step toward the sector it already faces
+// leaves the parameters as they are.
+TEST_F(AnimateEnemyTest, ATargetingStepTurnsTheEnemyTowardItsPoint) {
+    Enemies::Enemy& enemy = Spawn();
+    auto& look = *enemy.object().GetComponent<AnimateEnemy>();
+    Enemies::AddTargetingEffect effect;
+    effect.targetPosition = enemy.object().position() + Engine::Vec3{0.f, 4.f, 0.f};
+    enemy.combatEvents->InvokeEnemyTargetingEvent(&effect);
+    EXPECT_EQ(look.currentFaceDirection, FaceDirection::N);
+    EXPECT_TRUE(look.GetBool(Settings::faceN));
+    EXPECT_FALSE(look.GetBool(Settings::faceS));
+    enemy.motionEvents->OnIdle.Invoke();
+    enemy.combatEvents->InvokeEnemyTargetingEvent(&effect);
+    EXPECT_TRUE(look.GetBool(Settings::isIdle)) << "nothing cleared";
+}
+
+// The body's animator plays at the path follower's speed over its base one while it moves or
+// idles, and at 1 for actions and death.
+TEST_F(AnimateEnemyTest, TheAnimatorPlaysAtTheMoveSpeedShareAndAtOneForActions) {
+    Enemies::Enemy& enemy = Spawn();
+    auto* animator = enemy.object().GetComponent<Engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    auto& mover = *enemy.Pathfinder;
+    mover.originalSpeed = 2.f;
+    mover.ModifyMoveSpeed(0.5f);
+    enemy.motionEvents->InvokePositionMotionEvent({1.f, 0.f, 0.f}, {}, mover.GetMovementSpeed());
+    EXPECT_FLOAT_EQ(animator->speed(), 1.5f);
+    enemy.combatEvents->InvokeEnemyActionEvent(Enemies::EnemyAction::Attack01, {}, false);
+    EXPECT_FLOAT_EQ(animator->speed(), 1.f);
+    mover.ModifyMoveSpeed(-0.5f);
+    enemy.motionEvents->OnIdle.Invoke();
+    EXPECT_FLOAT_EQ(animator->speed(), 0.5f);
+    enemy.combatEvents->InvokeDeathAnimationEvent();
+    EXPECT_FLOAT_EQ(animator->speed(), 1.f);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "enemies/telegraphs/enemy_ability_indicator_manager.h"
 
 #include "enemies/effects/add_targeting_effect.h"
+#include "enemies/enemy_spell_visual_effect.h"
+#include "foundation/spin_settings.h"
 #include "enemies/telegraphs/enemy_ability_indicator.h"
 #include "enemies/telegraphs/telegraph_countdown.h"
 #include "tests/enemies/enemy_fixture.h"
@@ -85,6 +87,70 @@ TEST_F(EnemyAbilityIndicatorManagerTest, WithoutATimerATelegraphStaysUntilTheAct
     EXPECT_TRUE(cone.object().activeInHierarchy());
     enemy.combatEvents->InvokeEnemyActionPerformedEvent();
     EXPECT_FALSE(cone.object().activeInHierarchy());
+}
+
+class EnemySpellVisualsTest : public EnemyAbilityIndicatorManagerTest {
+public:
+    EnemySpellVisualEffect& Visual(EnemyAction action) {
+        for (auto& visual : rig.spellVisualEffects)
+            if (visual->spellActionType == action) return *visual;
+        throw std::runtime_error("no such visual");
+    }
+};
+
+// Each visual belongs to its action alone: the action switches it on, its end off, and others
+// leave it be.
+TEST_F(EnemySpellVisualsTest, AnActionSwitchesItsVisualOnAndItsEndOff) {
+    for (auto& visual : rig.spellVisualEffects) EXPECT_FALSE(visual->object().activeSelf()) << "off on creation";
+    struct Case {
+        EnemyAction action;
+        const char* why;
+    };
+    for (const Case& c : {Case{EnemyAction::SpellA, "a cast"}, Case{EnemyAction::SpellD, "another cast"}, Case{EnemyAction::Charge, "a lunge"}}) {
+        enemy.combatEvents->InvokeEnemyActionEvent(c.action, {}, false);
+        EXPECT_TRUE(Visual(c.action).object().activeSelf()) << c.why;
+        for (auto& visual : rig.spellVisualEffects)
+            if (visual->spellActionType != c.action) EXPECT_FALSE(visual->object().activeSelf()) << c.why;
+        enemy.combatEvents->InvokeEnemyActionDurationEndedEvent(c.action);
+        EXPECT_FALSE(Visual(c.action).object().activeSelf()) << c.why;
+    }
+}
+
+TEST_F(EnemySpellVisualsTest, ADirectionalVisualTurnsTowardTheTelegraphedTargetAFrameLaterAndDeathSwitchesItOff) {
+    AddTargetingEffect effect;
+    effect.targetingType = TargetingType::Direction;
+    Announce(effect, enemy.object().position() + Engine::Vec3{0.f, 5.f, 0.f});
+    enemy.combatEvents->InvokeEnemyActionEvent(EnemyAction::Charge, {}, false);
+    EnemySpellVisualEffect& lunge = Visual(EnemyAction::Charge);
+    ASSERT_TRUE(lunge.isDirectional);
+    EXPECT_FLOAT_EQ(lunge.object().localRotationZ(), 0.f) << "not before the next frame";
+    Frames(2);
+    // Target straight up: 90 + 90 degrees; laid flat, so drawn lower.
+    EXPECT_NEAR(lunge.object().localRotationZ(), 180.f, 1e-3f);
+    EXPECT_NEAR(lunge.object().localScale().y, 0.7071f, 1e-3f);
+    enemy.combatEvents->InvokeDestroyEvent(false, 0);
+    EXPECT_FALSE(lunge.object().activeSelf());
+}
+
+TEST_F(EnemySpellVisualsTest, ASpinTurnsTheRigAfterItsDelayAndItsEndSwitchesTheActionsVisualOff) {
+    Foundation::SpinSettings spin;
+    spin.duration = 1.f;
+    spin.angle = 180.f;
+    spin.rotateAlongZ = true;
+    spin.clockwise = true;
+    spin.startRotation = {0.f, 0.f, 30.f};
+    enemy.combatEvents->InvokeEnemyActionEvent(EnemyAction::SpellB, {}, false);
+    enemy.combatEvents->InvokeEnemyAbilitySpinEvent(spin, EnemyAction::SpellB, 0.5f, true);
+    Engine::Object& rotation = *rig.rotationTransform;
+    EXPECT_FLOAT_EQ(rotation.localRotationZ(), 30.f) << "aligned at the start";
+    Seconds(0.4f);
+    EXPECT_FLOAT_EQ(rotation.localRotationZ(), 30.f) << "still waiting";
+    Seconds(0.6f);
+    EXPECT_GT(rotation.localRotationZ(), 60.f);
+    EXPECT_LT(rotation.localRotationZ(), 210.f);
+    EXPECT_TRUE(Visual(EnemyAction::SpellB).object().activeSelf());
+    Seconds(0.6f);
+    EXPECT_FALSE(Visual(EnemyAction::SpellB).object().activeSelf());
 }
 
 }  // namespace
