@@ -44,6 +44,49 @@ PALETTES = {
     "Zenith": ("#2A2440", "#241F38", "#7C5CC8", "#A088E8", "#E0C8FF", "#3A2A70"),
 }
 
+# The scenery of each biome: a plant-like piece along the walls and a light in the corners
+# (name, shape, colour, size).
+SCENERY = {
+    "Castle": (("Urn", "capsule", "#8C7A9A", [0.35, 0.55]), ("Sconce", "circle", "#F2B85A", [0.4, 0.4])),
+    "Grassland": (("Bush", "circle", "#4E8A3A", [0.7, 0.6]), ("Lantern", "circle", "#F5D27A", [0.38, 0.38])),
+    "Desert": (("Cactus", "capsule", "#6F9A44", [0.3, 0.75]), ("Brazier", "circle", "#F29A4A", [0.42, 0.42])),
+    "Snowland": (("Pine", "triangle", "#3F6E5E", [0.6, 0.85]), ("Icelamp", "diamond", "#BFE6FF", [0.4, 0.5])),
+    "Caves": (("Mushroom", "circle", "#9A6AA8", [0.45, 0.4]), ("Crystal", "diamond", "#7FE0D2", [0.35, 0.6])),
+    "Wetland": (("Reeds", "capsule", "#6E8A3E", [0.25, 0.7]), ("Glowcap", "circle", "#C8F07A", [0.4, 0.35])),
+    "Temple": (("Statue", "capsule", "#B8A888", [0.4, 0.7]), ("Brazier", "circle", "#FFC45A", [0.42, 0.42])),
+    "Zenith": (("Shard", "diamond", "#B49CF0", [0.3, 0.6]), ("Star", "circle", "#F4E8FF", [0.36, 0.36])),
+}
+
+
+def scenery(biome, w, h, sides, blocked):
+    """Lights in the inner corners, plants every few cells along the walls, clear of the doorways
+    and of the cells a feature takes."""
+    (plant, plant_shape, plant_c, plant_size), (light, light_shape, light_c, light_size) = SCENERY[biome]
+    cx, cy = w // 2, h // 2
+    near_door = lambda x, y: ((("N" in sides and y >= h - 3) or ("S" in sides and y <= 2)) and abs(x - cx) <= 2) or \
+                             ((("E" in sides and x >= w - 3) or ("W" in sides and x <= 2)) and abs(y - cy) <= 2)
+    pieces = []
+
+    def piece(name, shape, colour, size, x, y, lit):
+        if (x, y) in blocked or near_door(x, y) or not (0 < x < w - 1 and 0 < y < h - 1):
+            return
+        p = {"name": name, "shape": shape, "color": colour, "size": size, "x": x, "y": y}
+        if lit:
+            p.update({"outline": "#2A1E10", "outlineWidth": 0.04, "hasLighting": True})
+        pieces.append(p)
+
+    for (x, y) in [(1, 1), (w - 2, 1), (1, h - 2), (w - 2, h - 2)]:
+        piece(light, light_shape, light_c, light_size, x, y, True)
+    if w >= 12 and h >= 12:
+        for x in range(4, w - 4, 5):
+            piece(plant, plant_shape, plant_c, plant_size, x, 1, False)
+            piece(plant, plant_shape, plant_c, plant_size, x, h - 2, False)
+        for y in range(4, h - 4, 5):
+            piece(plant, plant_shape, plant_c, plant_size, 1, y, False)
+            piece(plant, plant_shape, plant_c, plant_size, w - 2, y, False)
+    return pieces
+
+
 # The enemy roster of each biome: three ordinary kinds its rooms draw, one elite the boss rooms of
 # the elite floors may draw (elites are one list for the tower; a biome's own elite is drawn twice
 # as often there), and the boss of its throne room.
@@ -335,10 +378,12 @@ def template(biome, name, kind, w, h, sides, features=(), spawns=(), enemies=())
             doorways.append({"position": {"x": x, "y": cy}, "orientation": 1 if side == "E" else 3, "doorPrefab": door,
                              "doorwayStartCopyPosition": {"x": x, "y": cy + 2}, "doorwayCopyTileWidth": 1,
                              "doorwayCopyTileHeight": 3})
+    blocked = set()
     for f in features:
         kind_, x0, y0, fw, fh = f
         for x in range(x0, x0 + fw):
             for y in range(y0, y0 + fh):
+                blocked.add((x, y))
                 if kind_ == "pillar":
                     put(wall, x, y, "#"); put(collision, x, y, "X")
                 elif kind_ == "pond":
@@ -377,6 +422,7 @@ def template(biome, name, kind, w, h, sides, features=(), spawns=(), enemies=())
                    "W": "DeepWater", "X": "Wall", "p": "EnemyPath"},
         "tilemaps": {"groundTilemap": rows(ground), "waterTilemap": rows(water), "decoration1Tilemap": rows(deco),
                      "wallTilemap": rows(wall), "frontTilemap": rows(front), "collisionTilemap": rows(collision)},
+        "scenery": scenery(biome, w, h, sides, blocked),
     }
     write("dungeon/rooms/%s/%s.json" % (biome.lower(), name), "RoomTemplateSO", address, data, [biome, "RoomTemplate"])
 

@@ -4,6 +4,7 @@
 #include "dungeon/door_lighting_control.h"
 #include "dungeon/dungeon_builder.h"
 #include "dungeon/dungeon_level_so.h"
+#include "dungeon/environment.h"
 #include "dungeon/instantiated_room.h"
 #include "dungeon/room_materials.h"
 #include "engine/assets/assets.h"
@@ -82,6 +83,30 @@ TEST_F(RoomLightningControlTest, ARoomFadesFromDimToLitInHalfASecondTheFirstTime
     GameStaticEvents::InvokeRoomChangedEvent(&room("Room1"));
     Seconds(0.05f);
     EXPECT_EQ(Ground("Room1"), RoomMaterials::Lit()) << "a lit room starts no fade";
+}
+
+// The scenery waits hidden and dimmed, shows when its room lights and fades in after the floor:
+// the pieces that give light end glowing, the others lit.
+TEST_F(RoomLightningControlTest, TheSceneryShowsWhenItsRoomLightsAndFadesToItsOwnLook) {
+    InstantiatedRoom& placed = *room("Room1").instantiatedRoom;
+    ASSERT_TRUE(placed.environmentGameObject);
+    EXPECT_FALSE(placed.environmentGameObject->activeSelf());
+    std::vector<Environment*> scenery = placed.object().GetComponentsInChildren<Environment>(true);
+    ASSERT_EQ(scenery.size(), 2u);
+    for (Environment* piece : scenery) EXPECT_EQ(piece->spriteRenderer->sharedMaterial(), RoomMaterials::Dimmed());
+    GameStaticEvents::InvokeDungeonBuiltEvent();
+    GameStaticEvents::InvokeRoomChangedEvent(&room("Room1"));
+    Seconds(0.4f);
+    EXPECT_FALSE(placed.environmentGameObject->activeSelf()) << "after the floor's fade";
+    Seconds(0.35f);
+    EXPECT_TRUE(placed.environmentGameObject->activeSelf());
+    for (Environment* piece : scenery) EXPECT_EQ(piece->spriteRenderer->sharedMaterial()->name(), "VariableLit");
+    EXPECT_FALSE(room("Room1").isLit);
+    Seconds(0.6f);
+    for (Environment* piece : scenery)
+        EXPECT_EQ(piece->spriteRenderer->sharedMaterial(), piece->hasLighting ? RoomMaterials::Glow() : RoomMaterials::Lit())
+            << piece->object().name();
+    EXPECT_TRUE(room("Room1").isLit);
 }
 
 TEST_F(RoomLightningControlTest, ThePlayerWalkingInRaisesTheRoomChangeOnceTheFloorIsBuilt) {

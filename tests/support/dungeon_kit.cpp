@@ -91,7 +91,11 @@ Engine::Json RoomTemplateJson(const std::string& address, const std::string& kin
           {{"name", "Wall"}, {"shape", "box"}, {"color", "#6A5A90"}},
           {{"name", "EnemyPath"}, {"shape", "box"}, {"color", "#202020"}}}},
         {"legend", {{".", "Floor"}, {"#", "Wall"}, {"X", "Wall"}, {"p", "EnemyPath"}}},
-        {"tilemaps", {{"groundTilemap", ground}, {"wallTilemap", wall}, {"collisionTilemap", collision}}}};
+        {"tilemaps", {{"groundTilemap", ground}, {"wallTilemap", wall}, {"collisionTilemap", collision}}},
+        // A plain piece and one that gives light.
+        {"scenery",
+         {{{"name", "Bush"}, {"shape", "circle"}, {"color", "#2F6B35"}, {"x", 2}, {"y", 2}},
+          {{"name", "Lamp"}, {"shape", "circle"}, {"color", "#F0C060"}, {"x", 3}, {"y", 2}, {"hasLighting", true}}}}};
 }
 
 Engine::Json GraphJson(const std::vector<std::tuple<std::string, std::string, std::vector<std::string>>>& nodes) {

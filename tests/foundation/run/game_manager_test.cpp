@@ -4,6 +4,7 @@
 #include "combat/entity_stats.h"
 #include "combat/entity_stats_progression_so.h"
 #include "combat/experience.h"
+#include "dungeon/activate_rooms.h"
 #include "dungeon/instantiated_room.h"
 #include "dungeon/room.h"
 #include "dungeon/enemy_spawner.h"
@@ -88,6 +89,9 @@ TEST(GameManagerRetraceTest, StartOnALaterFloorRetracesItsRewardsOnce) {
 
 TEST_F(GameManagerTest, FirstClearedNormalRoomOpensTheBossStageOnce) {
     game.EnterRun(0);
+    // The rooms are cleared from the entrance, far from them: the switching off of rooms out of
+    // the minimap's view is held still so that the boss stage's own switching on is seen.
+    for (auto* rooms : game.world().FindObjectsOfType<Dungeon::ActivateRooms>()) rooms->SetEnabled(false);
     Dungeon::InstantiatedRoom* boss = game.room("Boss").instantiatedRoom.get();
     EXPECT_FALSE(boss->doorsUnlocked()) << "the boss room waits for its stage";
 
