@@ -109,8 +109,10 @@ TEST_F(EnemySpellVisualsTest, AnActionSwitchesItsVisualOnAndItsEndOff) {
     for (const Case& c : {Case{EnemyAction::SpellA, "a cast"}, Case{EnemyAction::SpellD, "another cast"}, Case{EnemyAction::Charge, "a lunge"}}) {
         enemy.combatEvents->InvokeEnemyActionEvent(c.action, {}, false);
         EXPECT_TRUE(Visual(c.action).object().activeSelf()) << c.why;
-        for (auto& visual : rig.spellVisualEffects)
-            if (visual->spellActionType != c.action) EXPECT_FALSE(visual->object().activeSelf()) << c.why;
+        for (auto& visual : rig.spellVisualEffects) {
+            if (visual->spellActionType == c.action) continue;
+            EXPECT_FALSE(visual->object().activeSelf()) << c.why;
+        }
         enemy.combatEvents->InvokeEnemyActionDurationEndedEvent(c.action);
         EXPECT_FALSE(Visual(c.action).object().activeSelf()) << c.why;
     }
