@@ -19,6 +19,8 @@ enum class HudCategory : int {
     ItemShop = 13,
     GearShop = 14,
     Achievements = 15,
+    GuideBook = 16,
+    GlyphMaster = 17,
 };
 
 }  // namespace Duskreach::UI

@@ -16,7 +16,15 @@ namespace Duskreach::Foundation {
 void TowerEntrance::OnStart() {
     // The town reads the store again: the account drops an unfinished run once the town is reached.
     Engine::SaveSystem::Load();
-    if (Engine::Button* button = enterButton.get()) button->onClick.AddListener([this] { EnterTower(); });
+    if (Engine::Button* button = enterButton.get()) button->onClick.AddListener([this] { EnterButton(); });
+}
+
+void TowerEntrance::EnterButton() {
+    if (entering_) return;
+    if (askToEnter)
+        askToEnter();
+    else
+        EnterTower();
 }
 
 void TowerEntrance::OnApplicationPause(bool paused) {
@@ -35,6 +43,9 @@ void TowerEntrance::EnterTower() {
 }
 
 Engine::Routine TowerEntrance::EnterRoutine() {
+    // Every run starts with an empty bag: what may not be carried goes first, the rest after.
+    GameStaticEvents::InvokeGameEvent(Settings::enterTower);
+    if (storeBag) storeBag();
     // Before the tower, so that the run scene's load finds no run the player left behind.
     if (!Engine::SaveSystem::loadFailed()) Engine::SaveSystem::Save();
     GameStaticEvents::InvokeGameEvent(Settings::sceneChanging);

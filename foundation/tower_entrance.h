@@ -7,6 +7,8 @@
 #include "engine/core/component.h"
 #include "engine/flow/routine.h"
 
+#include <functional>
+
 namespace Duskreach::Engine {
 struct Sprite;
 }
@@ -17,7 +19,14 @@ class TowerEntrance : public Engine::Component {
 public:
     Engine::Handle<Engine::Button> enterButton;
     Engine::Handle<Engine::Image> loadingScreen;
+    // Set by the scene: what the button does first (asking the player to confirm); without it the
+    // button enters at once. And what the town does with the bag just before it saves and goes.
+    std::function<void()> askToEnter;
+    std::function<void()> storeBag;
 
+    // The button: asks first when the scene gave a question.
+    void EnterButton();
+    // Announces "EnterTower", stores the bag, saves and loads the run; once.
     void EnterTower();
     bool entering() const { return entering_; }
 

@@ -1,6 +1,10 @@
 #include "items/inventory.h"
 
 #include "engine/core/log.h"
+#include "items/inventory_events.h"
+#include "items/inventory_unit.h"
+#include "items/items.h"
+#include "items/unknown_item.h"
 
 #include <algorithm>
 
@@ -8,94 +12,231 @@ namespace Duskreach::Items {
 
 namespace {
 
-struct SavedItem {
-    std::string ItemID;
-    ItemClasses itemClass = ItemClasses::Neutral;
-    bool canBeCarriedInBag = false;
-};
-DUSKREACH_RECORD(SavedItem, ItemID, itemClass, canBeCarriedInBag)
+constexpr int kColumns = 8;
 
-std::shared_ptr<InventoryUnit> MakeItem(const std::string& type) {
-    if (type == "InventoryUnit") return std::make_shared<InventoryUnit>();
-    if (type == "EquipableGear") return std::make_shared<EquipableGear>();
-    if (type == "GearCatalyst") return std::make_shared<GearCatalyst>();
-    if (type == "SoulBinder") return std::make_shared<SoulBinder>();
-    return nullptr;
+// Stacks told apart by instance id never stack.
+bool Stackable(const InventoryItem& slot, const InventoryItem& item) {
+    return slot.ItemID == item.ItemID && slot.InstanceID.empty() && item.InstanceID.empty() && !slot.IsGear() &&
+           !dynamic_cast<const UnknownItem*>(&slot);
+}
+
+int Capacity(const InventoryItem& item) { return item.InstanceID.empty() && !item.IsGear() ? std::max(1, item.MaxStack) : 1; }
+
+// A stack restored from its saved text; an unknown id keeps the text as it is.
+std::shared_ptr<InventoryItem> Restore(const std::string& inventory, std::size_t slot, const std::string& type,
+                                       const std::string& text, int quantity) {
+    SavedItem saved;
+    std::string error;
+    std::shared_ptr<InventoryItem> item;
+    if (Engine::FromJsonText(text, saved, &error)) {
+        if (Items::Definition definition = Items::TryGetRawItem(saved.ItemID)) {
+            item = definition->Copy();
+            item->InstanceID = saved.InstanceID;
+        } else {
+            Engine::Log::Error("Inventory {}: slot {} holds item '{}', which the item data does not have; it is kept as it was.",
+                               inventory, slot, saved.ItemID);
+        }
+    } else {
+        Engine::Log::Error("Inventory {}: slot {} could not be read ({}); it is kept as it was.", inventory, slot, error);
+    }
+    if (!item) {
+        auto unknown = std::make_shared<UnknownItem>();
+        unknown->ItemID = saved.ItemID;
+        unknown->itemName = saved.ItemID;
+        unknown->savedType = type;
+        unknown->savedInstance = text;
+        item = std::move(unknown);
+    }
+    item->Quantity = quantity;
+    return item;
 }
 
 }  // namespace
 
-Inventory::Inventory(std::string name, std::string playerId, int rows, int columns)
-    : name_(std::move(name)), playerId_(std::move(playerId)), rows_(std::max(rows, 0)), columns_(std::max(columns, 0)),
-      slots_(static_cast<std::size_t>(rows_ * columns_)) {}
+Inventory::Inventory(std::string name, std::string playerId, int slots)
+    : name_(std::move(name)), playerId_(std::move(playerId)), slots_(static_cast<std::size_t>(std::max(slots, 0))) {}
 
-std::shared_ptr<InventoryUnit> Inventory::At(int index) const {
+std::shared_ptr<InventoryItem> Inventory::At(int index) const {
     if (index < 0 || index >= slotCount()) return nullptr;
     return slots_[static_cast<std::size_t>(index)];
 }
 
-bool Inventory::Add(std::shared_ptr<InventoryUnit> item) {
-    if (!item) return false;
-    for (auto& slot : slots_) {
-        if (!slot) {
-            slot = std::move(item);
-            return true;
-        }
+void Inventory::NotifyChanged() const { InventoryEvents::OnContentChanged.Invoke(name_); }
+
+bool Inventory::CanAdd(const InventoryItem& item, int quantity) const {
+    if (quantity <= 0) return false;
+    const int capacity = Capacity(item);
+    long room = 0;
+    for (const auto& slot : slots_) {
+        if (!slot)
+            room += capacity;
+        else if (Stackable(*slot, item))
+            room += std::max(0, capacity - slot->Quantity);
+        if (room >= quantity) return true;
     }
     return false;
 }
 
-void Inventory::RemoveQuantityAt(int index, int quantity) {
-    if (index < 0 || index >= slotCount()) return;
-    auto& slot = slots_[static_cast<std::size_t>(index)];
-    if (!slot) return;
-    slot->Quantity -= quantity;
-    if (slot->Quantity <= 0) slot.reset();
+bool Inventory::AddItem(const InventoryItem& item, int quantity) {
+    if (!CanAdd(item, quantity)) return false;
+    const int capacity = Capacity(item);
+    int left = quantity;
+    for (auto& slot : slots_)
+        if (slot && left > 0 && Stackable(*slot, item)) {
+            const int taken = std::min(left, std::max(0, capacity - slot->Quantity));
+            slot->Quantity += taken;
+            left -= taken;
+        }
+    for (auto& slot : slots_)
+        if (!slot && left > 0) {
+            slot = item.Copy();
+            slot->Quantity = std::min(left, capacity);
+            left -= slot->Quantity;
+        }
+    NotifyChanged();
+    return true;
 }
 
-void Inventory::Clear() {
-    for (auto& slot : slots_) slot.reset();
+bool Inventory::AddToFreeSlot(std::shared_ptr<InventoryItem> stack) {
+    if (!stack) return false;
+    for (auto& slot : slots_)
+        if (!slot) {
+            slot = std::move(stack);
+            NotifyChanged();
+            return true;
+        }
+    return false;
+}
+
+bool Inventory::RemoveAt(int index, int quantity) {
+    std::shared_ptr<InventoryItem> slot = At(index);
+    if (!slot || quantity <= 0 || slot->Quantity < quantity) return false;
+    slot->Quantity -= quantity;
+    if (slot->Quantity == 0) slots_[static_cast<std::size_t>(index)].reset();
+    NotifyChanged();
+    return true;
+}
+
+void Inventory::ClearSlot(int index) {
+    if (!At(index)) return;
+    slots_[static_cast<std::size_t>(index)].reset();
+    NotifyChanged();
+}
+
+int Inventory::RemoveItem(const std::string& itemId, int quantity) {
+    int taken = 0;
+    for (auto& slot : slots_) {
+        if (taken >= quantity) break;
+        if (!slot || slot->ItemID != itemId || dynamic_cast<const UnknownItem*>(slot.get())) continue;
+        const int t = std::min(quantity - taken, slot->Quantity);
+        slot->Quantity -= t;
+        taken += t;
+        if (slot->Quantity <= 0) slot.reset();
+    }
+    if (taken > 0) NotifyChanged();
+    return taken;
+}
+
+bool Inventory::MoveToFirstFree(int index, Inventory& target) {
+    std::shared_ptr<InventoryItem> stack = At(index);
+    if (!stack || &target == this) return false;
+    if (!target.AddToFreeSlot(stack)) return false;
+    ClearSlot(index);
+    return true;
+}
+
+int Inventory::QuantityOf(const std::string& itemId) const {
+    int total = 0;
+    for (const auto& slot : slots_)
+        if (slot && slot->ItemID == itemId) total += slot->Quantity;
+    return total;
+}
+
+int Inventory::FilledSlots() const {
+    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const auto& s) { return s != nullptr; }));
+}
+
+int Inventory::FindInstance(const std::string& instanceId) const {
+    if (instanceId.empty()) return -1;
+    for (int i = 0; i < slotCount(); ++i)
+        if (slots_[static_cast<std::size_t>(i)] && slots_[static_cast<std::size_t>(i)]->InstanceID == instanceId) return i;
+    return -1;
+}
+
+void Inventory::Reset(int slots) {
+    slots_.assign(static_cast<std::size_t>(std::max(slots, 0)), nullptr);
+    aside_.clear();
+    NotifyChanged();
 }
 
 SerializedInventory Inventory::Serialize() const {
     SerializedInventory out;
-    out.NumberOfRows = rows_;
-    out.NumberOfColumns = columns_;
+    out.NumberOfColumns = kColumns;
+    out.NumberOfRows = (slotCount() + kColumns - 1) / kColumns;
     out.InventoryName = name_;
+    auto write = [&out](std::string type, std::string text, int quantity) {
+        out.ContentType.push_back(std::move(type));
+        out.ContentInstance.push_back(std::move(text));
+        out.ContentQuantity.push_back(quantity);
+    };
     for (const auto& slot : slots_) {
         if (!slot) {
-            out.ContentType.emplace_back();
-            out.ContentInstance.emplace_back();
-            out.ContentQuantity.push_back(0);
-            continue;
+            write({}, {}, 0);
+        } else if (const auto* unknown = dynamic_cast<const UnknownItem*>(slot.get())) {
+            write(unknown->savedType, unknown->savedInstance, unknown->Quantity);
+        } else {
+            const auto* unit = dynamic_cast<const InventoryUnit*>(slot.get());
+            write(slot->TypeName(),
+                  Engine::ToJsonText(SavedItem{slot->ItemID, slot->InstanceID, static_cast<int>(slot->itemClass),
+                                               unit && unit->canBeCarriedInBag}),
+                  slot->Quantity);
         }
-        out.ContentType.emplace_back(slot->TypeName());
-        out.ContentInstance.push_back(Engine::ToJsonText(SavedItem{slot->ItemID, slot->itemClass, slot->canBeCarriedInBag}));
-        out.ContentQuantity.push_back(slot->Quantity);
     }
+    for (const Aside& kept : aside_) write(kept.type, kept.instance, kept.quantity);
     return out;
 }
 
 void Inventory::Fill(const SerializedInventory& saved) {
-    Clear();
-    const std::size_t n = std::min({saved.ContentType.size(), saved.ContentInstance.size(), saved.ContentQuantity.size(),
-                                    slots_.size()});
+    std::fill(slots_.begin(), slots_.end(), nullptr);
+    aside_.clear();
+    const std::size_t n = std::min({saved.ContentType.size(), saved.ContentInstance.size(), saved.ContentQuantity.size()});
+    std::vector<std::size_t> homeless;
     for (std::size_t i = 0; i < n; ++i) {
-        if (saved.ContentType[i].empty()) continue;
-        std::shared_ptr<InventoryUnit> item = MakeItem(saved.ContentType[i]);
-        SavedItem fields;
-        std::string error;
-        if (!item || !Engine::FromJsonText(saved.ContentInstance[i], fields, &error)) {
-            Engine::Log::Error("Inventory {}: slot {} could not be restored ({}).", name_, i,
-                               item ? error : "unknown item type " + saved.ContentType[i]);
+        if (saved.ContentType[i].empty() && saved.ContentInstance[i].empty()) continue;
+        const int quantity = saved.ContentQuantity[i];
+        if (quantity <= 0) {
+            Engine::Log::Warning("Inventory {}: slot {} holds a stack of {}; it is left empty.", name_, i, quantity);
             continue;
         }
-        item->ItemID = fields.ItemID;
-        item->itemClass = fields.itemClass;
-        item->canBeCarriedInBag = fields.canBeCarriedInBag;
-        item->Quantity = saved.ContentQuantity[i];
-        slots_[i] = std::move(item);
+        if (i < slots_.size())
+            slots_[i] = Restore(name_, i, saved.ContentType[i], saved.ContentInstance[i], quantity);
+        else
+            homeless.push_back(i);
     }
+    for (std::size_t i : homeless) {
+        auto stack = Restore(name_, i, saved.ContentType[i], saved.ContentInstance[i], saved.ContentQuantity[i]);
+        auto free = std::find(slots_.begin(), slots_.end(), nullptr);
+        if (free != slots_.end()) {
+            *free = std::move(stack);
+        } else {
+            Engine::Log::Error("Inventory {}: saved slot {} finds no room; it is kept for the next save.", name_, i);
+            aside_.push_back({saved.ContentType[i], saved.ContentInstance[i], saved.ContentQuantity[i]});
+        }
+    }
+    NotifyChanged();
+}
+
+std::string Inventory::OnSave() { return Engine::ToJsonText(Serialize()); }
+
+void Inventory::OnLoad(const std::string& text) {
+    SerializedInventory saved;
+    std::string error;
+    if (!Engine::FromJsonText(text, saved, &error)) {
+        Engine::Log::Error("Inventory {} could not be restored ({}); it keeps what it holds.", name_, error);
+        return;
+    }
+    Fill(saved);
+    InventoryEvents::OnLoaded.Invoke(name_);
 }
 
 }  // namespace Duskreach::Items

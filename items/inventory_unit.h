@@ -1,59 +1,57 @@
 #pragma once
-// An item held in an inventory slot. Events and screens hold it by Engine::Handle<InventoryUnit>:
-// a stack that is used up, sold or moved may be gone before they look at it again.
+// The game's item: a designer definition, and every owned copy of it in an inventory slot (a copy
+// carries the quantity and, for gear and soul binders, an instance id of its own).
 #include "engine/core/handle.h"
-#include "items/item_classes.h"
+#include "engine/save/json.h"
+#include "foundation/rarity.h"
+#include "foundation/stat_to_text_map.h"
+#include "items/inventory_item.h"
 
 #include <memory>
 #include <string>
 
 namespace Duskreach::Items {
 
-// An item that may or may not leave the tower in the bag.
+// An item that may or may not stay in the bag outside a run.
 class ICarriableItem {
 public:
     virtual ~ICarriableItem() = default;
     virtual bool CanBeCarried() const = 0;
 };
 
-class InventoryUnit : public ICarriableItem {
+class InventoryUnit : public InventoryItem, public ICarriableItem {
 public:
-    std::string ItemID;
-    int Quantity = 1;
-    ItemClasses itemClass = ItemClasses::Neutral;
+    static constexpr const char* kCarriableHexColor = "#FFC11F";
+
+    Gear::Rarity itemRarity = Gear::Rarity::Common;
+    Foundation::LocalizedStringRef nameKey;
+    std::string itemGrade;
+    Foundation::LocalizedStringRef descriptionKey;
     bool canBeCarriedInBag = false;
+    std::string useSoundEffect;
+    int price = 0;
 
     bool CanBeCarried() const override { return canBeCarriedInBag; }
-    // A copy of the stack (same id, class and quantity).
-    virtual std::shared_ptr<InventoryUnit> Copy() const { return std::make_shared<InventoryUnit>(*this); }
-    // The type name written into a serialized inventory.
-    virtual const char* TypeName() const { return "InventoryUnit"; }
-
-    Engine::LifetimeId lifetimeId() const { return lifetime_.id(); }
-
-private:
-    Engine::Lifetime lifetime_;  // a copy gets a lifetime of its own
+    // The description, a blank line and the carry line.
+    virtual std::string GetDescription() const;
+    // The name as shown: the localized name, then the grade after one space when there is one.
+    std::string DisplayName() const;
+    std::shared_ptr<InventoryItem> Copy() const override { return std::make_shared<InventoryUnit>(*this); }
+    const char* TypeName() const override { return "InventoryUnit"; }
+    void ReadFields(const Engine::Json& data) override;
 };
 
-// A piece of gear that can be equipped.
-class EquipableGear : public InventoryUnit {
+// An item that can be used in a run, with a cooldown.
+class ActionItem : public InventoryUnit {
 public:
-    std::shared_ptr<InventoryUnit> Copy() const override { return std::make_shared<EquipableGear>(*this); }
-    const char* TypeName() const override { return "EquipableGear"; }
-};
+    float cooldown = 0.f;
+    int maxQuantity = 99;
 
-// A refining catalyst.
-class GearCatalyst : public InventoryUnit {
-public:
-    std::shared_ptr<InventoryUnit> Copy() const override { return std::make_shared<GearCatalyst>(*this); }
-    const char* TypeName() const override { return "GearCatalyst"; }
-};
-
-// A soul binder, which carries an extracted gear affix.
-class SoulBinder : public InventoryUnit {
-public:
-    std::shared_ptr<InventoryUnit> Copy() const override { return std::make_shared<SoulBinder>(*this); }
-    const char* TypeName() const override { return "SoulBinder"; }
+    float ActionItemCd() const { return cooldown; }
+    int MaxQuantity() const { return maxQuantity; }
+    std::shared_ptr<InventoryItem> Copy() const override { return std::make_shared<ActionItem>(*this); }
+    const char* TypeName() const override { return "ActionItem"; }
+    void ReadFields(const Engine::Json& data) override;
 };
 
 }  // namespace Duskreach::Items

@@ -24,4 +24,13 @@ struct SerializedInventory {
 DUSKREACH_RECORD(SerializedInventory, NumberOfRows, NumberOfColumns, InventoryName, InventoryType,
                  DrawContentInInspector, ContentType, ContentInstance, ContentQuantity)
 
+// What a slot's item text holds: the definition it is a copy of, and its own instance id.
+struct SavedItem {
+    std::string ItemID;
+    std::string InstanceID;
+    int itemClass = 0;
+    bool canBeCarriedInBag = false;
+};
+DUSKREACH_RECORD(SavedItem, ItemID, InstanceID, itemClass, canBeCarriedInBag)
+
 }  // namespace Duskreach::Items

@@ -152,10 +152,9 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnStart() {
-    Items::InventoriesManager& inventories = Items::InventoriesManager::Instance();
-    for (Items::Inventory* inventory : inventories.Inventories())
-        inventory->target = character ? Engine::ObjectHandle(character->object()) : Engine::ObjectHandle();
-    inventories.BagInventory().Clear();
+    // A run starts with the bag the town emptied; a continued run gets its saved bag back.
+    Items::Inventory& bag = Items::InventoriesManager::Instance().BagInventory();
+    bag.Reset(bag.slotCount());
 
     PlayerAccountManager* account = _pam.get();
     currentDungeonFloor = account ? account->StartingDungeonLevel : 0;

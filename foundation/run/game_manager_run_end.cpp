@@ -25,6 +25,7 @@
 #include "foundation/utils.h"
 #include "enemies/enemy.h"
 #include "items/inventories_manager.h"
+#include "items/inventory_unit.h"
 #include "meta/save_problem_notice.h"
 #include "meta/statistics_manager.h"
 #include "player/character.h"
@@ -268,14 +269,15 @@ void GameManager::EmptyBag() {
     Items::InventoriesManager& inventories = Items::InventoriesManager::Instance();
     Items::Inventory& bag = inventories.BagInventory();
     for (int index = 0; index < bag.slotCount(); ++index) {
-        std::shared_ptr<Items::InventoryUnit> item = bag.At(index);  // re-read after each change
-        if (!item) continue;
+        std::shared_ptr<Items::InventoryItem> stack = bag.At(index);
+        const auto* item = dynamic_cast<const Items::InventoryUnit*>(stack.get());
+        if (!item) continue;  // a stack the item data does not know stays as it is
         if (item->CanBeCarried()) {
-            if (!dynamic_cast<const Items::EquipableGear*>(item.get())) inventories.MoveToWarehouse(bag, index);
+            if (!item->IsGear()) inventories.MoveToWarehouse(bag, index);
             continue;
         }
         if (item->itemClass == Items::ItemClasses::Blueprint) inventories.AddBlueprint(item->ItemID);
-        bag.RemoveQuantityAt(index, item->Quantity);
+        bag.ClearSlot(index);
     }
 }
 

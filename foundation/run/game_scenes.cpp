@@ -14,6 +14,8 @@
 #include "dungeon/tower_architect.h"
 #include "engine/render/camera.h"
 #include "engine/assets/assets.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -23,17 +25,23 @@
 #include "enemies/enemy_template.h"
 #include "enemies/totems/totem_raiser.h"
 #include "enemies/telegraphs/enemy_pooled_indicator.h"
+#include "foundation/game_static_events.h"
 #include "foundation/pool_manager.h"
 #include "foundation/prefabs.h"
 #include "foundation/run/game_manager.h"
 #include "foundation/run/login_scene.h"
+#include "foundation/run/player_account_manager.h"
 #include "foundation/run/room_path_grid_source.h"
 #include "foundation/run/enemy_summoner_source.h"
 #include "foundation/tower_entrance.h"
+#include "foundation/utils.h"
 #include "foundation/screen_shake_manager.h"
 #include "foundation/settings.h"
 #include "foundation/run/tower_save_manager.h"
+#include "items/biome_shift_booster.h"
+#include "items/inventories_manager.h"
 #include "items/inventory_input_handler.h"
+#include "items/items.h"
 #include "items/potion_store.h"
 #include "meta/message_popup_manager.h"
 #include "meta/run_end_layout.h"
@@ -50,7 +58,10 @@
 #include "dungeon/room_node_type.h"
 #include "dungeon/utils.h"
 #include "enemies/enemy.h"
+#include "ui/bag_window_ui.h"
 #include "ui/game_tips.h"
+#include "ui/hud_display_manager.h"
+#include "ui/hud_switcher_layout.h"
 #include "ui/player_touch_controls.h"
 #include "ui/player_touch_controls_layout.h"
 #include "ui/skill_upgrade_layout.h"
@@ -173,10 +184,40 @@ void BuildRunEndScreens(Engine::World& world, GameManager& run, Meta::Statistics
     bind(screens.returnButton, &GameManager::EndRun);
 }
 
+// The town's way into the tower, asked first in a request window; on the way the bag goes to
+// storage.
+void BuildTown(Engine::Object& root) {
+    TowerEntrance& entrance = BuildTownEntrance(root);
+    Engine::CanvasGroup* commands = nullptr;
+    if (Engine::Button* button = entrance.enterButton.get()) commands = &button->object().AddComponent<Engine::CanvasGroup>();
+    UI::HUDisplayManager& hud = UI::BuildHudSwitcher(
+        root, {.screens = {}, .commands = commands,
+               .windows = {{.type = Meta::RequestType::EnterTower, .confirm = true}, {.type = Meta::RequestType::GenericMessage}}});
+    Engine::Handle<TowerEntrance> town = &entrance;
+    Engine::Handle<UI::HUDisplayManager> switcher = &hud;
+    if (Engine::Button* yes = hud.requestMessages[0]->confirmButton.get())
+        yes->onClick.AddListener([town, switcher] {
+            if (UI::HUDisplayManager* h = switcher.get()) h->CloseMessages();
+            if (TowerEntrance* t = town.get()) t->EnterTower();
+        });
+    entrance.askToEnter = [] {
+        GameStaticEvents::InvokeRequestMessageEvent(Meta::RequestType::EnterTower,
+                                                    Utils::LocalizeString("EnterTowerConfirm", "UI_Strings"));
+    };
+    entrance.storeBag = [] {
+        Items::InventoriesManager& inventories = Items::InventoriesManager::Instance();
+        Items::Inventory& bag = inventories.BagInventory();
+        for (int i = 0; i < bag.slotCount(); ++i) inventories.MoveToWarehouse(bag, i);
+    };
+}
+
 // Scene managers sit under one root, so that they belong to their scene and go with it.
 Engine::ObjectTemplate TitleScene() {
     return {"LoginScene", [](Engine::Object& root) {
+                // The item data is read once, with the first scene.
+                Items::Items::EnsureInitialized();
                 Meta::MessagePopupManager::Instance();
+                Items::InventoriesManager::Instance();
                 BuildLoginScene(root);
             }};
 }
@@ -186,7 +227,8 @@ Engine::ObjectTemplate TownScene() {
                 Meta::MessagePopupManager::Instance();
                 root.world().CreateObject("TownSceneManager", &root).AddComponent<Meta::TownSceneManager>();
                 BuildSceneAudio(root);
-                BuildTownEntrance(root);
+                Items::InventoriesManager::Instance();
+                BuildTown(root);
             }};
 }
 
@@ -255,7 +297,12 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 if (!pools) pools = root.GetComponentInChildren<PoolManager>(true);
                 if (pools) AddCombatPools(*pools);
                 world.CreateObject("ActionChainManager", &root).AddComponent<Combat::ActionChainManager>();
-                Combat::LoadBiomeAffinities(world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>());
+                auto& biomes = world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>();
+                Combat::LoadBiomeAffinities(biomes);
+                Engine::Handle<Dungeon::BiomeManager> biomeKeeper = &biomes;
+                Items::BiomeShiftBooster::shiftChanceTarget = [biomeKeeper](float chance) {
+                    if (Dungeon::BiomeManager* b = biomeKeeper.get()) b->BiomeShiftBoost(chance);
+                };
                 world.CreateObject("DungeonBuilder", &root).AddComponent<Dungeon::DungeonBuilder>();
                 world.CreateObject("EnemySpawner", &root).AddComponent<Dungeon::EnemySpawner>();
                 world.CreateObject("RoomPathGrids", &root).AddComponent<RoomPathGridSource>();
@@ -301,6 +348,9 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 Cameras::DungeonMap& map = BuildRunMaps(root, run);
                 map.uiElements.push_back(&touchControls.object());
                 touchControls.statisticsCanvas = statistics.statisticsCanvas;
+                touchControls.bagInventory = &UI::BuildBagWindow(hud).object();
+                UI::BuildHudSwitcher(root, {.screens = {}, .commands = touchControls.object().GetComponent<Engine::CanvasGroup>(),
+                                            .windows = {{.type = Meta::RequestType::GenericMessage}}});
             }};
 }
 
@@ -309,6 +359,10 @@ Engine::ObjectTemplate RunScene(Floors floors) {
 void GameScenes::Register(Engine::World& world, GameScenesDefinition definition) {
     // The town's player blinks too.
     Abilities::Visuals::VisualPrefabs::Register();
+    Items::InventoriesManager::accountPlayerId = [] {
+        PlayerAccountManager* account = PlayerAccountManager::TryInstance();
+        return account ? account->PlayerID : std::string("TestPlayerID");
+    };
     world.scenes().Register(std::string(Settings::loginSceneName),
                             [](Engine::World& w) { w.Instantiate(TitleScene()); });
     world.scenes().Register(std::string(Settings::townSceneName), [](Engine::World& w) { w.Instantiate(TownScene()); });

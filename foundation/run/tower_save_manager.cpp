@@ -12,6 +12,7 @@
 #include "foundation/settings.h"
 #include "foundation/utils.h"
 #include "items/inventories_manager.h"
+#include "items/inventory_events.h"
 #include "items/potion_store.h"
 #include "meta/statistics_manager.h"
 #include "player/character.h"
@@ -30,9 +31,11 @@ const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 Engine::Routine RestoreBag(std::optional<Items::SerializedInventory> content) {
     co_await Engine::NextFrame();
     Items::Inventory& bag = Items::InventoriesManager::Instance().BagInventory();
-    bag.Clear();
-    if (content) bag.Fill(*content);
-    Items::InventoriesManager::OnInventoryLoaded.Invoke(bag.inventoryName(), bag.playerId());
+    if (content)
+        bag.Fill(*content);
+    else
+        bag.Reset(bag.slotCount());
+    Items::InventoryEvents::OnLoaded.Invoke(bag.inventoryName());
 }
 
 // A record from an edited or damaged file: every value the run would trip over is brought back

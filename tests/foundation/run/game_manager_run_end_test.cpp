@@ -7,7 +7,10 @@
 #include "foundation/run/player_account_manager.h"
 #include "foundation/settings.h"
 #include "foundation/run/tower_save_manager.h"
+#include "items/equipable_gear.h"
 #include "items/inventories_manager.h"
+#include "items/inventory_events.h"
+#include "items/inventory_unit.h"
 #include "meta/message_popup_manager.h"
 #include "meta/save_problem_notice.h"
 #include "meta/town_scene_manager.h"
@@ -238,7 +241,7 @@ TEST_F(GameManagerRunEndTest, ClosingTheAppDuringTheLossGrantsTheRunAtOnce) {
     auto gem = std::make_shared<Items::InventoryUnit>();
     gem->ItemID = "Gem";
     gem->canBeCarriedInBag = true;
-    Items::InventoriesManager::Instance().BagInventory().Add(gem);
+    Items::InventoriesManager::Instance().BagInventory().AddToFreeSlot(gem);
     game.run().GameOver();
     game.ClearEvents();
     game.world().NotifyApplicationQuit();
@@ -252,17 +255,17 @@ TEST_F(GameManagerRunEndTest, ClosingTheAppDuringTheLossGrantsTheRunAtOnce) {
 TEST_F(GameManagerRunEndTest, EmptyingTheBagKeepsCarriedGearAndOwnsBlueprints) {
     Items::InventoriesManager& inventories = Items::InventoriesManager::Instance();
     Items::Inventory& bag = inventories.BagInventory();
-    auto make = [](std::shared_ptr<Items::InventoryUnit> item, std::string id, bool carried, Items::ItemClasses c) {
+    auto make = [](auto item, std::string id, bool carried, Items::ItemClasses c) {
         item->ItemID = std::move(id);
         item->canBeCarriedInBag = carried;
         item->itemClass = c;
         item->Quantity = 3;
         return item;
     };
-    bag.Add(make(std::make_shared<Items::InventoryUnit>(), "Herb", true, Items::ItemClasses::Consumable));
-    bag.Add(make(std::make_shared<Items::EquipableGear>(), "Sword", true, Items::ItemClasses::Weapon));
-    bag.Add(make(std::make_shared<Items::InventoryUnit>(), "Plan", false, Items::ItemClasses::Blueprint));
-    bag.Add(make(std::make_shared<Items::InventoryUnit>(), "Key", false, Items::ItemClasses::ActionItem));
+    bag.AddToFreeSlot(make(std::make_shared<Items::InventoryUnit>(), "Herb", true, Items::ItemClasses::Consumable));
+    bag.AddToFreeSlot(make(std::make_shared<Items::EquipableGear>(), "Sword", true, Items::ItemClasses::Weapon));
+    bag.AddToFreeSlot(make(std::make_shared<Items::InventoryUnit>(), "Plan", false, Items::ItemClasses::Blueprint));
+    bag.AddToFreeSlot(make(std::make_shared<Items::InventoryUnit>(), "Key", false, Items::ItemClasses::ActionItem));
     game.run().GameOver();
     game.world().NotifyApplicationQuit();
 
@@ -273,7 +276,7 @@ TEST_F(GameManagerRunEndTest, EmptyingTheBagKeepsCarriedGearAndOwnsBlueprints) {
     EXPECT_EQ(bag.At(3), nullptr);
     EXPECT_EQ(inventories.Find(Settings::mainInventory)->At(0)->ItemID, "Herb");
     EXPECT_EQ(inventories.Find(Settings::mainInventory)->At(0)->Quantity, 3);
-    EXPECT_EQ(inventories.OwnedBlueprints(), std::vector<std::string>{"Plan"});
+    EXPECT_EQ(inventories.blueprints, std::set<std::string>{"Plan"});
 }
 
 }  // namespace

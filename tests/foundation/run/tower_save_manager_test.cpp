@@ -5,7 +5,10 @@
 #include "foundation/run/game_manager.h"
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
+#include "items/equipable_gear.h"
 #include "items/inventories_manager.h"
+#include "items/inventory_events.h"
+#include "items/inventory_unit.h"
 #include "items/potion_store.h"
 #include "meta/statistics_manager.h"
 #include "support/log_capture.h"
@@ -58,7 +61,7 @@ TEST_F(TowerSaveManagerTest, AFillTakesTheRunAsItIs) {
     GameStaticEvents::InvokePotionPickupEvent(Items::PotionType::HealthPotion, 2);
     auto gem = std::make_shared<Items::InventoryUnit>();
     gem->ItemID = "Gem";
-    Items::InventoriesManager::Instance().BagInventory().Add(gem);
+    Items::InventoriesManager::Instance().BagInventory().AddToFreeSlot(gem);
 
     Testing::LogCapture log;
     GameStaticEvents::InvokeGameEvent(Settings::saveRunData);
@@ -105,17 +108,16 @@ TEST_F(TowerSaveManagerTest, RestoringPutsTheRunBackAndThePotionsThroughTheirPic
     record.mpPotions = 1;
     record.runStatisticData.gameTime = 321.f;
     record.runStatisticData.runRozuvovGained = 4;
-    Items::Inventory scratch("Bag", "Player1", 1, 2);
+    Items::Inventory scratch("Bag", "Player1", 2);
     auto gem = std::make_shared<Items::InventoryUnit>();
     gem->ItemID = "Gem";
     gem->Quantity = 5;
-    scratch.Add(gem);
+    scratch.AddToFreeSlot(gem);
     record.bagContent = scratch.Serialize();
     record.validSave = true;
     std::vector<std::string> loaded;
     Engine::Connections listening;
-    listening += Items::InventoriesManager::OnInventoryLoaded.Subscribe(
-                                                          [&](const std::string& n, const std::string&) { loaded.push_back(n); });
+    listening += Items::InventoryEvents::OnLoaded.Subscribe([&](const std::string& n) { loaded.push_back(n); });
 
     Testing::LogCapture log;
     game.saves().LoadTowerData(record);
