@@ -260,6 +260,7 @@ TEST_F(GameManagerRunEndTest, EmptyingTheBagKeepsCarriedGearAndOwnsBlueprints) {
         item->canBeCarriedInBag = carried;
         item->itemClass = c;
         item->Quantity = 3;
+        item->MaxStack = 99;
         return item;
     };
     bag.AddToFreeSlot(make(std::make_shared<Items::InventoryUnit>(), "Herb", true, Items::ItemClasses::Consumable));

@@ -95,6 +95,8 @@ TEST(GameScenesTest, TheRunIsHeardThroughItsSoundsAndMusic) {
     game.Tap("enter");
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
     game.Frames(10);
+    game.Tap("enter");  // the town asks first: Enter on its focused Yes answers
+    game.Frames(5);
     game.Tap("enter");
     ASSERT_TRUE(game.StepUntil([&] { return game.Count(Settings::playingDungeonLevel) > 0; }));
     MusicManager* music = MusicManager::Instance();
@@ -130,6 +132,8 @@ TEST(GameScenesTest, TheRunIsHeardThroughItsSoundsAndMusic) {
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
     game.Frames(10);
     game.ClearEvents();
+    game.Tap("enter");  // the town asks first: Enter on its focused Yes answers
+    game.Frames(5);
     game.Tap("enter");
     ASSERT_TRUE(game.StepUntil([&] { return game.Count(Settings::playingDungeonLevel) > 0; }));
     GameSettings::Instance().QuitRun();

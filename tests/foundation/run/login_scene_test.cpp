@@ -47,12 +47,15 @@ void WriteEarlierSession(const TitleFixture& game, bool withRun) {
 void EnterTheTowerFromTheTown(TitleFixture& game) {
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
     game.Frames(10);
+    game.Tap("enter");  // the town asks first: Enter on its focused Yes answers
+    game.Frames(5);
     game.Tap("enter");
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "MainGameScene"; }));
     ASSERT_TRUE(game.StepUntil([&] { return game.Count(Settings::playingDungeonLevel) > 0; }));
 }
 
-// The town's way into the tower is a focused button: the gamepad's south button takes it too.
+// The town's way into the tower is a focused button, and its question a window: the gamepad
+// answers both.
 TEST(LoginSceneTest, TheGamepadsSouthButtonEntersTheTowerFromTheTown) {
     TitleFixture game;
     game.Start();
@@ -67,6 +70,16 @@ TEST(LoginSceneTest, TheGamepadsSouthButtonEntersTheTowerFromTheTown) {
     tap("buttonSouth");
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
     game.Frames(10);
+    // The town asks first: east answers no and leaves the player in the town, south answers yes.
+    tap("buttonSouth");
+    game.Frames(5);
+    tap("buttonEast");
+    game.Frames(30);
+    EXPECT_EQ(game.activeScene(), "TownScene");
+    TowerEntrance* entrance = game.world().FindObjectOfType<TowerEntrance>();
+    ASSERT_TRUE(entrance && !entrance->entering());
+    tap("buttonSouth");
+    game.Frames(5);
     tap("buttonSouth");
     EXPECT_TRUE(game.StepUntil([&] { return game.activeScene() == "MainGameScene"; }));
 }
@@ -137,6 +150,8 @@ TEST(LoginSceneTest, TitleToTownToARunAndBackThenTheNextStartReadsTheSave) {
     EXPECT_TRUE(game.world().FindObjectOfType<TowerEntrance>());
 
     game.Frames(10);
+    game.Tap("enter");  // the town asks first: Enter on its focused Yes answers
+    game.Frames(5);
     game.Tap("enter");
     TowerEntrance* entrance = game.world().FindObjectOfType<TowerEntrance>();
     EXPECT_TRUE(entrance && entrance->entering());
