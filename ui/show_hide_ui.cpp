@@ -10,7 +10,11 @@ namespace Duskreach::UI {
 
 using Foundation::GameStaticEvents;
 
-void ShowHideUI::OnCreate() {
+void ShowHideUI::OnCreate() { FindCanvasGroup(); }
+
+// Also when the window is given after creation, as a scene built in code does.
+void ShowHideUI::FindCanvasGroup() {
+    if (_canvasGroup) return;
     if (Engine::Object* window = toggleWindow.get()) _canvasGroup = window->GetComponent<Engine::CanvasGroup>();
 }
 
@@ -21,6 +25,7 @@ void ShowHideUI::OnStart() {
 void ShowHideUI::Show() {
     Engine::Object* window = toggleWindow.get();
     if (!window) return;
+    FindCanvasGroup();
     fade_.Kill();
     window->SetActive(true);
     if (fadeWindow && _canvasGroup)
@@ -29,6 +34,7 @@ void ShowHideUI::Show() {
 }
 
 void ShowHideUI::Hide() {
+    FindCanvasGroup();
     fade_.Kill();
     if (fadeWindow && _canvasGroup) {
         fade_ = Engine::Routines::Start(*this, FadeOut(this), {.segment = Engine::RoutineSegment::Unscaled});

@@ -34,6 +34,7 @@ protected:
 
 private:
     static Engine::Routine FadeOut(Engine::Handle<ShowHideUI> self);
+    void FindCanvasGroup();
     Engine::Handle<Engine::CanvasGroup> _canvasGroup;
     Engine::RoutineHandle fade_;
 };
