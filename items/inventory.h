@@ -23,6 +23,10 @@ public:
     // The slots in index order; an empty slot is none.
     const std::vector<std::shared_ptr<InventoryItem>>& Content() const { return slots_; }
     std::shared_ptr<InventoryItem> At(int index) const;
+    // The stack at index without sharing it, for a look within one call; none when empty.
+    const InventoryItem* Peek(int index) const {
+        return index >= 0 && index < slotCount() ? slots_[static_cast<std::size_t>(index)].get() : nullptr;
+    }
 
     // Whether the whole quantity fits: onto stacks of the same id below their maximum, then into
     // free slots.
