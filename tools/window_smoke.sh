@@ -151,10 +151,20 @@ sleep 1
 shot title
 press Return
 
-# The town: Enter walks into the tower.
+# The town: Enter on its button asks first; Escape answers no, and Enter on the focused Yes
+# walks into the tower.
 wait_for_button "Enter the tower" 60 "town"
 sleep 1
 shot town
+press Return
+wait_for_button "Yes" 30 "the question before the tower"
+sleep 0.6
+shot enter-question
+press Escape
+sleep 0.6
+press Return
+wait_for_button "Yes" 30 "the question asked again"
+sleep 0.6
 press Return
 
 # The tower: floor 1 opens in the entrance room, then the boss room is reached.

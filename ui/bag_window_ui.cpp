@@ -56,7 +56,7 @@ void BagWindowUI::Close() { object().SetActive(false); }
 
 BagWindowUI& BuildBagWindow(Engine::Object& parent) {
     Engine::World& world = parent.world();
-    Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, "BagCanvas", 30);
+    Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, "BagCanvas", 45);
     canvas.object().SetParent(&parent, false);
     Engine::Image& panel = Engine::CreatePanel(canvas.object(), "BagInventory",
                                                RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 760.f}),

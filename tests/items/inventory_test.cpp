@@ -130,5 +130,23 @@ TEST_F(InventoryTest, GearNeverStacksAndARemovalOfMoreThanASlotHoldsChangesNothi
     EXPECT_EQ(inventory.FilledSlots(), 1);
 }
 
+// A bag saved before items had instance ids and a database still comes back as its items.
+TEST_F(InventoryTest, AnOlderSavedBagComesBack) {
+    SerializedInventory older;
+    older.NumberOfRows = 3;
+    older.NumberOfColumns = 8;
+    older.InventoryName = "Bag";
+    older.ContentType = {"InventoryUnit", "", "EquipableGear"};
+    older.ContentInstance = {R"({"ItemID":"Herb","itemClass":0,"canBeCarriedInBag":true})", "",
+                             R"({"ItemID":"Sword","itemClass":2,"canBeCarriedInBag":true})"};
+    older.ContentQuantity = {7, 0, 1};
+    Inventory bag("Bag", "Player1", 40);
+    bag.Fill(older);
+    ASSERT_NE(std::dynamic_pointer_cast<InventoryUnit>(bag.At(0)), nullptr);
+    EXPECT_EQ(bag.At(0)->Quantity, 7);
+    ASSERT_NE(std::dynamic_pointer_cast<EquipableGear>(bag.At(2)), nullptr);
+    EXPECT_EQ(bag.FilledSlots(), 2);
+}
+
 }  // namespace
 }  // namespace Duskreach::Items
