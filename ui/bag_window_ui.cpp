@@ -59,18 +59,18 @@ BagWindowUI& BuildBagWindow(Engine::Object& parent) {
     Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, "BagCanvas", 45);
     canvas.object().SetParent(&parent, false);
     Engine::Image& panel = Engine::CreatePanel(canvas.object(), "BagInventory",
-                                               RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 760.f}),
+                                               RectTransform::At({0.5f, 0.5f}, {0.f, 90.f}, {900.f, 600.f}),
                                                Engine::Color{0.12f, 0.11f, 0.2f, 0.96f});
     Engine::Object& window = panel.object();
     Engine::CreateLabel(window, "Title", RectTransform::At({0.5f, 1.f}, {0.f, -60.f}, {800.f, 70.f}),
                         {.text = Engine::Localization::GetString("UI_Strings", "Bag"), .fontSize = 44.f});
     BagWindowUI& bag = window.AddComponent<BagWindowUI>();
-    bag.contentText = &Engine::CreateLabel(window, "Content", RectTransform::At({0.5f, 0.5f}, {0.f, 10.f}, {800.f, 520.f}),
+    bag.contentText = &Engine::CreateLabel(window, "Content", RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {800.f, 360.f}),
                                            {.fontSize = 30.f, .alignment = Engine::TextAnchor::UpperLeft});
     Engine::WidgetStyle style;
     style.background = Engine::Color{0.28f, 0.24f, 0.44f, 1.f};
     style.fontSize = 32.f;
-    Engine::Button& close = Engine::CreateButton(window, "Close", RectTransform::At({0.5f, 0.f}, {0.f, 70.f}, {300.f, 80.f}),
+    Engine::Button& close = Engine::CreateButton(window, "Close", RectTransform::At({0.5f, 0.f}, {0.f, 60.f}, {300.f, 80.f}),
                                                  Engine::Localization::GetString("UI_Strings", "Close"), style);
     Engine::Handle<BagWindowUI> self = &bag;
     close.onClick.AddListener([self] {
