@@ -140,6 +140,18 @@ void AbilityFactory::RegisterTargetingStrategy(std::string type, StrategyMaker m
 
 void AbilityFactory::RegisterAbilityEffect(std::string type, EffectMaker make) { Effects()[std::move(type)] = std::move(make); }
 
+std::vector<std::string> AbilityFactory::TargetingStrategyKinds() {
+    std::vector<std::string> kinds;
+    for (const auto& [kind, make] : Strategies()) kinds.push_back(kind);
+    return kinds;
+}
+
+std::vector<std::string> AbilityFactory::AbilityEffectKinds() {
+    std::vector<std::string> kinds;
+    for (const auto& [kind, make] : Effects()) kinds.push_back(kind);
+    return kinds;
+}
+
 std::shared_ptr<Targeting::TargetingStrategy> AbilityFactory::ReadTargetingStrategy(const Engine::Json& json) {
     const std::string type = TypeOf(json, "targetingStrategy");
     auto strategy = CreateTargetingStrategy(type);

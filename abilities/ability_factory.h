@@ -10,7 +10,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace Duskreach::Abilities {
 
@@ -25,6 +27,9 @@ public:
     static std::shared_ptr<AbilityEffects::AbilityEffect> CreateAbilityEffect(std::string_view type);
     static void RegisterTargetingStrategy(std::string type, StrategyMaker make);
     static void RegisterAbilityEffect(std::string type, EffectMaker make);
+    // Every kind registered so far, in name order: what designer data may name.
+    static std::vector<std::string> TargetingStrategyKinds();
+    static std::vector<std::string> AbilityEffectKinds();
 
     // A strategy or effect from its JSON object; throws Engine::JsonError on an unknown kind.
     static std::shared_ptr<Targeting::TargetingStrategy> ReadTargetingStrategy(const Engine::Json& json);

@@ -1,6 +1,8 @@
 #include "player/skill_modification_so.h"
 
 #include "abilities/ability_factory.h"
+#include "combat/buff_parameters.h"
+#include "combat/combo_data_so.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -66,6 +68,21 @@ void from_json(const Engine::Json& json, SkillModificationSO& m) {
         ReadMember(*it, "damageParameters", upgrade->damageParameters);
         ReadMember(*it, "contactCooldown", upgrade->contactCooldown);
         m.damageUpgrade = std::move(upgrade);
+    }
+    if (auto it = json.find("buffUpgrade"); it != json.end() && it->is_object()) {
+        auto upgrade = std::make_shared<Combat::BuffParameters>();
+        ReadMember(json, "buffUpgrade", *upgrade);
+        m.buffUpgrade = std::move(upgrade);
+    }
+    std::vector<std::string> combos;
+    ReadMember(json, "comboUpgrade", combos);
+    m.comboUpgrade.clear();
+    m.comboUpgradeAssets.clear();
+    for (const std::string& address : combos) {
+        auto step = Engine::Assets::Exists(address) ? Engine::Assets::Load(address).As<Combat::ComboDataSO>() : nullptr;
+        if (!step) throw Engine::JsonError("comboUpgrade", "no combo step at \"" + address + "\"");
+        m.comboUpgrade.push_back(step.get());
+        m.comboUpgradeAssets.push_back(std::move(step));
     }
     ReadMember(json, "costUpgrade", m.costUpgrade);
     ReadMember(json, "valueUpgrade", m.valueUpgrade);

@@ -47,6 +47,7 @@ public:
     std::shared_ptr<const Abilities::DamageSkillData> damageUpgrade;
     std::shared_ptr<const Combat::BuffParameters> buffUpgrade;
     std::vector<const Combat::ComboDataSO*> comboUpgrade;
+    std::vector<std::shared_ptr<const Combat::ComboDataSO>> comboUpgradeAssets;  // keeps comboUpgrade alive
     float costUpgrade = 0.f;
     float valueUpgrade = 0.f;
     std::shared_ptr<const Abilities::Ability> skillPhase;
@@ -56,7 +57,8 @@ public:
     std::string GetModificationIcon() const;
 };
 
-// A "SkillModificationSO" asset; abilities by address, effects as objects or addresses.
+// A "SkillModificationSO" asset; abilities and combo steps by address, effects as objects or
+// addresses, a buff upgrade as its parameters.
 void from_json(const Engine::Json& json, SkillModificationSO& modification);
 std::shared_ptr<const SkillModificationSO> LoadSkillModification(std::string_view address);
 

@@ -19,6 +19,8 @@ enum class SkillUpgradeType : int {
     ModificationUpgrade03 = 13,
     ModificationUpgrade04 = 14,
 };
+// The last kind of each list: a kind added at the end moves its line along.
+inline constexpr SkillUpgradeType kLastSkillUpgradeType = SkillUpgradeType::ModificationUpgrade04;
 
 enum class SkillModificationType : int {
     None = 0,
@@ -37,6 +39,7 @@ enum class SkillModificationType : int {
     InvokeDamageUpgradeEvent = 13,
     UpgradeValueEffect = 14,
 };
+inline constexpr SkillModificationType kLastSkillModificationType = SkillModificationType::UpgradeValueEffect;
 
 enum class ModificationPhase : int { Start = 0, FirstPhase = 1, SecondPhase = 2, ThirdPhase = 3, FourthPhase = 4, FullyModified = 5 };
 
