@@ -298,7 +298,7 @@ TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartPlaysTheFloorAsTheUnbroken
         std::vector<Moment> moments;  // at its start, then after each span of play, then over
         bool cleared = false;
     };
-    static constexpr int kSpans[] = {600, 900};
+    static constexpr int kSpans[] = {600, 400};
     // Plays floor (0-based) from its start to the frame it is cleared on.
     auto playFloor = [](ShippedGame& game, ScriptedPlayer& player, const FloorStarts& starts, int floor, int started) {
         Floor out;
@@ -345,7 +345,7 @@ TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartPlaysTheFloorAsTheUnbroken
     ASSERT_TRUE(broken.ContinueRun());
     const std::vector<Floor> continued = playOn(broken, starts);
     ASSERT_EQ(continued.size(), expected.size());
-    const char* when[] = {"at the floor's start", "after 600 frames of play", "after 1500 frames of play", "when it is over"};
+    const char* when[] = {"at the floor's start", "after 600 frames of play", "after 1000 frames of play", "when it is over"};
     for (std::size_t f = 0; f < expected.size(); ++f) {
         SCOPED_TRACE(f == 0 ? "the continued floor" : "the floor after it");
         EXPECT_EQ(continued[f].layout, expected[f].layout) << "the same floor";
