@@ -63,7 +63,14 @@ void from_json(const Engine::Json& json, SkillModificationSO& m) {
     ReadMember(json, "instancesToAdd", m.instancesToAdd);
     ReadMember(json, "angleStepIncrease", m.angleStepIncrease);
     ReadMember(json, "upgradable", m.upgradable);
-    if (auto it = json.find("damageUpgrade"); it != json.end() && it->is_object()) {
+    if (auto it = json.find("damageUpgrade"); it != json.end() && it->is_string()) {
+        // A whole damage record (an explosion on impact, say) by its asset's address.
+        auto upgrade = Engine::Assets::Exists(it->get<std::string>())
+                           ? Engine::Assets::Load(it->get<std::string>()).As<Abilities::DamageSkillData>()
+                           : nullptr;
+        if (!upgrade) throw Engine::JsonError("damageUpgrade", "no damage skill data at \"" + it->get<std::string>() + "\"");
+        m.damageUpgrade = std::move(upgrade);
+    } else if (it != json.end() && it->is_object()) {
         auto upgrade = std::make_shared<Abilities::DamageSkillData>();
         ReadMember(*it, "damageParameters", upgrade->damageParameters);
         ReadMember(*it, "contactCooldown", upgrade->contactCooldown);
