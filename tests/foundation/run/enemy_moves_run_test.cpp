@@ -110,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"FrostKnight", "Frost Charge", true, false}, MoveCase{"SwampHulk", "Wade", true, false},
                       MoveCase{"StarWisp", "Star Collapse", true, true},
                       MoveCase{"TempleWarden", "Rings of Judgement", true, false},
-                      MoveCase{"Seraph", "Fade", true, false}),
+                      MoveCase{"Seraph", "Fade", true, false}, MoveCase{"Skeleton", "Bone Shot", true, false},
+                      MoveCase{"EmberCaster", "Sear Zap", true, false}, MoveCase{"CastleKnight", "Shield Charge", true, false},
+                      MoveCase{"Goblin", "War Drum", false, false},
+                      MoveCase{"CastleWarden", "Rings of Judgement", true, false}),
     [](const auto& info) {
         std::string name = std::string(info.param.kind) + "_" + info.param.move;
         for (char& ch : name)
