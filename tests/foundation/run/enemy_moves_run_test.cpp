@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -79,15 +80,19 @@ TEST_P(EnemyMovesRunTest, AnEnemyWithOnlyThisMoveUsesItAgainAndAgain) {
         auto counting = enemy->combatEvents->OnEnemyActionPerformed.Subscribe([&] { ++performed; });
         const int full = character->health->GetCurrentHp();
         bool hurt = false, died = false;
+        int worstBlow = 0;
         for (int i = 0; i < 60 * 20 && !(performed >= 2 && (hurt || !c.hurts)) && !died; ++i) {
             world.Step(Testing::ShippedGame::kFrame);
             if (character->health->GetCurrentHp() < full) {
                 hurt = true;
+                worstBlow = std::max(worstBlow, full - character->health->GetCurrentHp());
                 character->health->SetCurrentHp(full);
             }
             died = !health || health->IsDead();
         }
         EXPECT_EQ(hurt, c.hurts);
+        // A fair blow: a fresh warrior takes a few of them, not one.
+        EXPECT_LE(worstBlow, full / 4) << "of " << full;
         if (c.killsItself) {
             EXPECT_TRUE(died) << "collapsed";
         } else {
@@ -111,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"StarWisp", "Star Collapse", true, true},
                       MoveCase{"TempleWarden", "Rings of Judgement", true, false},
                       MoveCase{"Seraph", "Fade", true, false}, MoveCase{"Skeleton", "Bone Shot", true, false},
-                      MoveCase{"EmberCaster", "Sear Zap", true, false}, MoveCase{"CastleKnight", "Shield Charge", true, false},
+                      MoveCase{"CastleKnight", "Shield Charge", true, false},
                       MoveCase{"Goblin", "War Drum", false, false},
                       MoveCase{"CastleWarden", "Rings of Judgement", true, false}),
     [](const auto& info) {

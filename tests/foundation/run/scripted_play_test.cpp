@@ -226,7 +226,8 @@ TEST(ScriptedPlayTest, TheBossDownThePortalOpensAndWalkingIntoItStartsTheSecondF
         return advances.count > 0;
     }, 30.f)) << player.stuckReport();
     ASSERT_FALSE(open.empty()) << "a portal opened after the boss";
-    const bool inPortal = std::any_of(open.begin(), open.end(), [&](Engine::Vec3 p) { return std::hypot(p.x - stoodAt.x, p.y - stoodAt.y) < 1.f; });
+    // Within the portal's trigger, which reaches about 1.5 above and below its centre.
+    const bool inPortal = std::any_of(open.begin(), open.end(), [&](Engine::Vec3 p) { return std::hypot(p.x - stoodAt.x, p.y - stoodAt.y) < 1.6f; });
     EXPECT_TRUE(inPortal) << "the advance began with the player in the portal, at " << stoodAt.x << "," << stoodAt.y;
 
     ASSERT_TRUE(player.PlayUntil([&] { return Playing(1, starts, 2); }, 60.f)) << player.stuckReport();
