@@ -196,5 +196,23 @@ TEST_F(ShippedDataUsageTest, TheRosterTurnsOnEveryEnemyBehaviour) {
     for (const auto& [what, on] : behaviours) EXPECT_TRUE(on) << "no shipped enemy has " << what;
 }
 
+// A move that weighs nothing and has no situation to add weight is never drawn beside others:
+// the roster would carry it for nothing.
+TEST_F(ShippedDataUsageTest, EveryMoveOfASetCanBeDrawn) {
+    for (const std::string& address : Engine::Assets::AddressesOfType("EnemyDetailsSO")) {
+        auto kind = Enemies::LoadEnemyKind(address);
+        ASSERT_TRUE(kind) << address;
+        for (const auto& phase : kind->phases) {
+            if (phase->moveSet.size() < 2) continue;
+            for (const auto& move : phase->moveSet) {
+                if (!move->DrawnInNormalChoice()) continue;
+                const bool weighs = move->Weight(move->capMoveLevel, false) > 0.f || move->Weight(move->unlockMoveLevel, false) > 0.f;
+                const bool situational = move->moveUtilityType != Abilities::MoveUtilityType::None && move->utilityValue > 0.f;
+                EXPECT_TRUE(weighs || situational) << address << " " << move->ability->abilityName;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Duskreach::Foundation
