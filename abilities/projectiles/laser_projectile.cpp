@@ -7,6 +7,7 @@
 #include "combat/projectile_data.h"
 #include "combat/ranged_entity.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/flow/tweens.h"
 #include "engine/physics/collider.h"
@@ -273,14 +274,23 @@ void LaserProjectile::OnTriggerStay(Engine::Collider& other) {
     if (!projectileData_) return;
     const ImpactEffectSO* impact = projectileData_->GetImpactEffect();
     if (!impact) return;
+    const float now = Engine::Time::time();
+    const float every = std::max(projectileData_->contactCooldown, 0.05f);
+    auto last = std::find_if(lastImpacts_.begin(), lastImpacts_.end(), [&](const auto& e) { return e.first.get() == &other.object(); });
+    if (last != lastImpacts_.end() && now - last->second < every) return;
     for (const auto& component : other.object().components())
         if (auto* ranged = dynamic_cast<const Combat::IRangedEntity*>(component.get())) {
             impact->PlayImpactVfx(ranged->GetRangedTarget());
+            if (last != lastImpacts_.end())
+                last->second = now;
+            else
+                lastImpacts_.emplace_back(Engine::ObjectHandle(other.object()), now);
             return;
         }
 }
 
 void LaserProjectile::OnDisable() {
+    lastImpacts_.clear();
     growing_ = false;
     sweep_.Kill();
     startVfxTween_.Kill();

@@ -15,6 +15,9 @@
 #include "engine/flow/routine.h"
 #include "engine/flow/tween.h"
 
+#include <utility>
+#include <vector>
+
 namespace Duskreach::Engine {
 class BoxCollider;
 class LineRenderer;
@@ -80,6 +83,8 @@ private:
     Engine::Tween sweep_;
     Engine::Tween startVfxTween_;
     Engine::RoutineHandle beam_;
+    // When each touched body last showed its impact: once a contact cooldown, not every step.
+    std::vector<std::pair<Engine::ObjectHandle, float>> lastImpacts_;
 };
 
 }  // namespace Duskreach::Abilities::Projectiles
