@@ -19,7 +19,9 @@
 #include "combat/combat_events.h"
 #include "combat/utils.h"
 #include "engine/audio/audio_source.h"
+#include "foundation/biome.h"
 #include "foundation/game_settings.h"
+#include "foundation/game_static_events.h"
 #include "foundation/music_manager.h"
 #include "foundation/pool_manager.h"
 #include "foundation/run/game_manager.h"
@@ -75,6 +77,23 @@ TEST(GameScenesTest, TheFloorLoadingScreenShowsAGameplayTipUntilTheFloorFadesIn)
     ASSERT_TRUE(game.StepUntil([&] { return game.Count(Settings::playingDungeonLevel) > 0; }));
     EXPECT_FALSE(tips->canvasGroup->object().activeSelf()) << "gone once the floor faded in";
     EXPECT_NE(ScreenShakeManager::Instance(), nullptr) << "the run scene has its shaker too";
+}
+
+// Every biome a floor can be in has its loading picture in the shipped list (Zenith had none, so
+// each run that reached it logged an error on its loading screen).
+TEST(GameScenesTest, EveryBiomeHasAShippedLoadingPicture) {
+    Testing::ShippedGame game;
+    ASSERT_TRUE(game.EnterTitle());
+    Testing::LogCapture log;
+    for (int b = 0; b < Dungeon::kBiomeCount; ++b) {
+        const std::string name(Dungeon::BiomeName(static_cast<Dungeon::Biome>(b)));
+        const Engine::Sprite* shown = nullptr;
+        GameStaticEvents::RequestLoadScreenEvent(name, [&shown](const Engine::Sprite* p) { shown = p; });
+        for (int i = 0; i < 3; ++i) game.world().Step(Testing::ShippedGame::kFrame);
+        EXPECT_NE(shown, nullptr) << name;
+        GameStaticEvents::ReleaseLoadingScreenEvent(name);
+    }
+    EXPECT_EQ(log.Count("Failed to load loading screen"), 0);
 }
 
 // Whether a pooled sound object is playing that clip at this moment.
