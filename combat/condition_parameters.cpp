@@ -1,9 +1,9 @@
 #include "combat/condition_parameters.h"
 
+#include "engine/core/chance.h"
 #include "combat/combat_events.h"
 #include "combat/entity_stats.h"
 #include "engine/core/object.h"
-#include "engine/core/random.h"
 #include "engine/text/format.h"
 #include "foundation/game_resources.h"
 #include "foundation/settings.h"
@@ -14,7 +14,7 @@
 
 namespace Duskreach::Combat {
 
-bool ConditionParameters::CanApplyCondition(float chance) { return chance >= Engine::Random::Range(0.f, 100.f); }
+bool ConditionParameters::CanApplyCondition(float chance) { return Engine::RollPercent(chance); }
 
 void ConditionParameters::ApplyStateConditionEffect(CombatEvents* receiver, EntityStats* applier) const {
     if (!receiver) return;

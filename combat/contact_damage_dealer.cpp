@@ -1,5 +1,6 @@
 #include "combat/contact_damage_dealer.h"
 
+#include "engine/core/chance.h"
 #include "combat/impact_effect_so.h"
 #include "combat/action_chain_manager.h"
 #include "combat/combat_events.h"
@@ -17,7 +18,6 @@
 #include "combat/enemy_entity.h"
 #include "engine/physics/collider.h"
 #include "engine/core/object.h"
-#include "engine/core/random.h"
 #include "engine/flow/routine_scheduler.h"
 #include "foundation/game_static_events.h"
 #include "foundation/settings.h"
@@ -100,7 +100,7 @@ void ContactDamageDealer::HandleContact(const Engine::Collider& other) {
 
     // The draw is made even without an element, so that the random sequence does not depend on it.
     const Reaction* reaction = nullptr;
-    if (Engine::Random::value() <= chanceToApply_ && elementOnContact_)
+    if (Engine::RollFraction(chanceToApply_) && elementOnContact_)
         if (ElementHandler* elements = taker->object().GetComponent<ElementHandler>()) {
             elements->ApplyElement(dealer, elementOnContact_, reaction);
             if (reaction && playerDealt)
@@ -125,7 +125,7 @@ void ContactDamageDealer::HandleContact(const Engine::Collider& other) {
     }
 
     if (!playerDealt) return;
-    if (Engine::Random::value() <= chanceToActionStack_)
+    if (Engine::RollFraction(chanceToActionStack_))
         if (ActionChainManager* chains = ActionChainManager::Instance()) chains->ActionChained(1);
     if (EnemyEntity* enemy = health->object().GetComponent<EnemyEntity>()) {
         if (reaction) reactionType_ = reaction->reactionType;

@@ -1,5 +1,6 @@
 #include "combat/damage_calculator.h"
 
+#include "engine/core/chance.h"
 #include "combat/action_chain_manager.h"
 #include "combat/entity_stats.h"
 #include "engine/text/format.h"
@@ -72,7 +73,7 @@ void DamageCalculator::ComputeChainParam(const EntityStats* cast, float& actionC
 
 bool DamageCalculator::IsCriticalHit(float critChance) {
     if (critChance <= 0.f) return false;
-    return Engine::Random::Range(0.f, 100.f) <= critChance;
+    return Engine::RollPercent(critChance);
 }
 
 int DamageCalculator::HandleCritDamage(int damage, float critChance, float critDamageBonus, bool& isCritical) {

@@ -1,5 +1,7 @@
 #include "combat/damage_zone.h"
 
+#include "engine/core/same_ignoring_case.h"
+
 #include "combat/damage_skill_data.h"
 #include "combat/contact_damage_dealer.h"
 #include "combat/reaction_effect.h"
@@ -23,15 +25,6 @@ namespace Duskreach::Combat {
 using Engine::Vec2;
 using Engine::Vec3;
 using Foundation::GameStaticEvents;
-
-namespace {
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-}  // namespace
 
 void DamageZone::OnCreate() { contactDamageDealer_ = object().GetComponent<ContactDamageDealer>(); }
 
@@ -167,7 +160,7 @@ void DamageZone::HandleGameEvent(std::string_view name) {
 }
 
 void DamageZone::HandleToggle(const std::string& name, bool isActive, Player::SkillAction /*skill*/) {
-    if (SameIgnoringCase(name, toggleableString)) object().SetActive(isActive);
+    if (Engine::SameIgnoringCase(name, toggleableString)) object().SetActive(isActive);
 }
 
 void DamageZone::HandleToggledOff(Player::SkillAction /*skill*/) { object().SetActive(false); }

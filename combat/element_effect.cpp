@@ -1,18 +1,18 @@
 #include "combat/element_effect.h"
 
+#include "engine/core/chance.h"
 #include "combat/drop_effect.h"
 #include "combat/ignis_effect.h"
 #include "combat/venti_effect.h"
 #include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 
 namespace Duskreach::Combat {
 
 using Engine::JsonDetail::ReadMember;
 
 bool ElementEffect::ChanceSucceeds(float chancePercent) {
-    return Engine::Random::Range(0.f, 100.f) <= chancePercent;
+    return Engine::RollPercent(chancePercent);
 }
 
 std::shared_ptr<const ElementEffect> ElementEffect::FromJson(const Engine::Json& json) {

@@ -1,5 +1,6 @@
 #include "combat/growing_field_effect.h"
 
+#include "engine/core/chance.h"
 #include "combat/contact_damage_dealer.h"
 #include "combat/contact_field.h"
 #include "combat/damage_source.h"
@@ -8,7 +9,6 @@
 #include "combat/reaction_effect_data.h"
 #include "combat/sandstorm_visual_effect.h"
 #include "engine/core/object.h"
-#include "engine/core/random.h"
 #include "engine/flow/tweens.h"
 #include "combat/utils.h"
 
@@ -136,7 +136,7 @@ void GrowingFieldEffect::ActivateReactionEffect(EntityStats* caster, ElementHand
     if (blast) {
         blast->SetDamageData(caster, reactionEffectDamage, true);
         // A pooled hitbox forgot its element when it was switched off.
-        if (chance > Engine::Random::value()) blast->SetElement(Combat::Utils::GetElement(element));
+        if (Engine::RollFractionBelow(chance)) blast->SetElement(Combat::Utils::GetElement(element));
         blast->SetReactionType(reactionType);
     } else {
         SetUpReactionField(*dealer, caster, reactionEffectDamage, data.fieldReaction.value_or(reactionType),

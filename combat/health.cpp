@@ -1,11 +1,11 @@
 #include "combat/health.h"
 
+#include "engine/core/chance.h"
 #include "combat/combat_events.h"
 #include "combat/condition_damage_handler.h"
 #include "foundation/damage_result.h"
 #include "engine/text/format.h"
 #include "engine/core/object.h"
-#include "engine/core/random.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/core/world.h"
 #include "foundation/game_static_events.h"
@@ -73,7 +73,7 @@ void Health::ShieldedDamage(int amount) {
 void Health::TakeDamage(const DamageResult& damageResult) {
     CombatEvents* hub = combatEvents.get();
     if (canParry_ && damageResult.damageType == DamageType::Physical) {
-        if (Engine::Random::Range(0.f, 100.f) <= parryChance_) {
+        if (Engine::RollPercent(parryChance_)) {
             if (hub) hub->InvokeDamageDodgedEvent(damageResult, false);
             return;
         }

@@ -1,10 +1,10 @@
 #include "combat/reaction_aoe.h"
 
+#include "engine/core/chance.h"
 #include "combat/damage_source.h"
 #include "combat/reaction_effect.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/random.h"
 #include "engine/flow/routine_scheduler.h"
 #include "foundation/utils.h"
 
@@ -46,7 +46,7 @@ Engine::Routine ReactionAoE::Pulse(Engine::Handle<ReactionAoE> self) {
     while (self && elapsed < self->duration_) {
         elapsed += self->tickInterval_;
         DamageSource* hitbox = self->damageSource_.get();
-        if (hitbox && !self->elements_.empty() && Engine::Random::value() <= self->chanceToApply_)
+        if (hitbox && !self->elements_.empty() && Engine::RollFraction(self->chanceToApply_))
             hitbox->SetElement(Foundation::Utils::GetRandomElement(self->elements_));
         co_await Engine::WaitSeconds(self->tickInterval_);
         if (!self) co_return;

@@ -1,5 +1,6 @@
 #include "dungeon/biome_manager.h"
 
+#include "engine/core/chance.h"
 #include "dungeon/room.h"
 #include "dungeon/room_node_type.h"
 #include "engine/assets/designer_field.h"
@@ -81,7 +82,7 @@ void BiomeManager::ApplySettings(const BiomeSettings& settings) {
     reactionAffinitiesDictionary = settings.reactionAffinitiesDictionary;
 }
 
-bool BiomeManager::HasBiomeShifted(float shiftChance) { return Engine::Random::Range(0.f, 1.f) <= shiftChance; }
+bool BiomeManager::HasBiomeShifted(float shiftChance) { return Engine::RollFraction(shiftChance); }
 
 void BiomeManager::ResetChances() {
     currentBiomeShiftChance = initialBiomeShiftChance;

@@ -10,20 +10,8 @@
 
 namespace Duskreach::Dungeon {
 
-float EnemyTierScore(EnemyTier tier) {
-    switch (tier) {
-        case EnemyTier::Tier5: return 324.f;
-        case EnemyTier::Tier4: return 200.f;
-        case EnemyTier::Tier3: return 80.f;
-        case EnemyTier::Tier2: return 40.f;
-        case EnemyTier::Tier1: return 4.f;
-        case EnemyTier::Tier0: return 1.f;
-    }
-    return 0.f;
-}
-
 int EnemyKind::GetSpawnWeight(int floorNumber) const {
-    const float w = EnemyTierScore(enemyTier) + scalingFactor * static_cast<float>(floorNumber);
+    const float w = Enemies::GetEnemyTierScore(enemyTier) + scalingFactor * static_cast<float>(floorNumber);
     if (!(w > 0.f)) return 0;  // NaN too
     // A huge factor or floor would not fit an int, and converting it would be undefined.
     if (w >= 2147483648.f) return std::numeric_limits<int>::max();

@@ -1,6 +1,7 @@
 #pragma once
 // What the spawner reads of an enemy kind (an "EnemyDetailsSO" asset): its identity, the
 // addresses of its body and phases, its tier, its floor window and its biome affinities.
+#include "combat/enemy_tier.h"
 #include "foundation/biome.h"
 #include "engine/save/json.h"
 
@@ -12,10 +13,7 @@
 
 namespace Duskreach::Dungeon {
 
-// Tier5 0 .. Tier0 5; Tier0 is the boss tier.
-enum class EnemyTier : std::int32_t { Tier5 = 0, Tier4 = 1, Tier3 = 2, Tier2 = 3, Tier1 = 4, Tier0 = 5 };
-
-float EnemyTierScore(EnemyTier tier);
+using Enemies::EnemyTier;
 
 struct EnemyKind {
     // The asset's address; the enemy body is made from the kind there.

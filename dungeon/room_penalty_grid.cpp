@@ -1,5 +1,7 @@
 #include "dungeon/room_penalty_grid.h"
 
+#include "engine/core/same_ignoring_case.h"
+
 #include <cctype>
 #include <cmath>
 
@@ -48,13 +50,6 @@ std::optional<CellXY> RoomPenaltyGrid::NearestOpenIndex(Engine::Vec3 world, int 
     return best;
 }
 
-bool SameTileName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 RoomPenaltyGrid BuildPenaltyGrid(CellXY lower, CellXY upper, Engine::Vec3 origin, const TileNameAt& collision,
                                  const TileNameAt& water, std::string_view preferredTile,
                                  const std::vector<std::string>& unwalkableTiles, std::vector<Cell>& preferredPathList) {
@@ -67,12 +62,12 @@ RoomPenaltyGrid BuildPenaltyGrid(CellXY lower, CellXY upper, Engine::Vec3 origin
             const CellXY c{lower.x + i, lower.y + j};
             const std::string_view t = collision ? collision(c) : std::string_view();
             const std::string_view v = water ? water(c) : std::string_view();
-            if (!t.empty() && !preferredTile.empty() && SameTileName(t, preferredTile)) {
+            if (!t.empty() && !preferredTile.empty() && Engine::SameIgnoringCase(t, preferredTile)) {
                 grid.SetPenalty(i, j, RoomPenaltyGrid::kPreferred);
                 if (i > 5 && i < dx - 5 && j > 5 && j < dy - 5) preferredPathList.push_back({c.x, c.y, 0});
             }
             for (const std::string& blocked : unwalkableTiles) {
-                if ((!t.empty() && SameTileName(t, blocked)) || (!v.empty() && SameTileName(v, blocked))) {
+                if ((!t.empty() && Engine::SameIgnoringCase(t, blocked)) || (!v.empty() && Engine::SameIgnoringCase(v, blocked))) {
                     grid.SetPenalty(i, j, RoomPenaltyGrid::kBlocked);
                     break;
                 }

@@ -61,6 +61,4 @@ RoomPenaltyGrid BuildPenaltyGrid(CellXY lower, CellXY upper, Engine::Vec3 origin
                                  const TileNameAt& water, std::string_view preferredTile,
                                  const std::vector<std::string>& unwalkableTiles, std::vector<Cell>& preferredPathList);
 
-bool SameTileName(std::string_view a, std::string_view b);
-
 }  // namespace Duskreach::Dungeon

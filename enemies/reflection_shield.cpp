@@ -1,5 +1,6 @@
 #include "enemies/reflection_shield.h"
 
+#include "engine/core/chance.h"
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"
 #include "combat/damage_source.h"
@@ -11,7 +12,6 @@
 #include "enemies/effects/effect_support.h"
 #include "enemies/enemy.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/physics/collider.h"
 #include "foundation/damage_result.h"
@@ -80,7 +80,7 @@ void EnemyReflectionShield::HandleTakeDamage(float, int, const Combat::DamageRes
                                                     result.damageType, false, false, false));
     if (s.dealsDamageOnReflect)
         if (const Engine::Collider* collider = attackerObject.GetComponent<Engine::Collider>()) {
-            const Combat::Element* element = s.applyElementOnReflect && Engine::Random::Range(0.f, 100.f) < s.elementReflectionChance
+            const Combat::Element* element = s.applyElementOnReflect && Engine::RollPercentBelow(s.elementReflectionChance)
                                                  ? Combat::Utils::GetElement(s.elementType)
                                                  : nullptr;
             Combat::DamageSource::DealDamage(*collider, mine, s.reflectDamageParameters, element, false);

@@ -10,6 +10,7 @@
 #include "engine/flow/tweens.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
+#include "combat/freeze_material.h"
 #include "engine/render/sprite_renderer.h"
 #include "foundation/feedback_effect_type.h"
 #include "foundation/game_static_events.h"
@@ -34,14 +35,6 @@ constexpr float kFreezeFadeHigh = 0.7f;
 
 void Feedback(FeedbackEffectType type) { GameStaticEvents::InvokeFeedbackEffectActivatedEvent(type); }
 
-// The icy look until the art brings its own freeze material.
-std::shared_ptr<Engine::Material> MakeFreezeMaterial() {
-    auto material = std::make_shared<Engine::Material>("Freeze");
-    material->SetColor("_HitEffectColor", Engine::Color{0.55f, 0.85f, 1.f, 1.f});
-    material->SetFloat("_HitEffectBlend", 0.6f);
-    return material;
-}
-
 }  // namespace
 
 CharacterCrowdControlStates::CharacterCrowdControlStates() : fadeAmount_(Engine::Shader::PropertyToID("_FadeAmount")) {}
@@ -56,7 +49,7 @@ void CharacterCrowdControlStates::OnStart() {
     const CharacterDetailsSO* details = c ? c->characterDetails : nullptr;
     normalMaterial_ = details && details->charNormalMaterial ? std::make_shared<Engine::Material>(*details->charNormalMaterial)
                                                              : std::make_shared<Engine::Material>("Normal");
-    freezeMaterial_ = MakeFreezeMaterial();
+    freezeMaterial_ = Combat::MakeFreezeMaterial();
 }
 
 void CharacterCrowdControlStates::OnEnable() {

@@ -11,7 +11,6 @@
 #include "combat/health.h"
 #include "combat/impact_effect_so.h"
 #include "combat/player_entity.h"
-#include "engine/core/scenes.h"
 #include "engine/core/world.h"
 #include "engine/flow/tweens.h"
 #include "engine/physics/collider.h"
@@ -33,11 +32,8 @@ Engine::Vec3 Flat(Engine::Vec3 v) { return {v.x, v.y, 0.f}; }
 }  // namespace
 
 DamageSkillData& AddAttractionForceEffect::Runtime() const {
-    const unsigned long generation = Engine::Scenes::loadGeneration();
-    if (!_skillData || sceneGeneration_ != generation) {
-        _skillData = skillData.Clone();
-        sceneGeneration_ = generation;
-    }
+    // The run-time copy starts over from the designer's data in each new scene.
+    if (sceneLoads_.Changed() || !_skillData) _skillData = skillData.Clone();
     return *_skillData;
 }
 

@@ -5,6 +5,7 @@
 // drag, afterCollisionTimer the distance from the point where a drag stops (an enemy already
 // that close is hit at once), ease the drag's ease. Upgrades go into the run-time copy of the
 // damage data, started over on every scene load. Completes at once.
+#include "engine/core/scene_load_watch.h"
 #include "abilities/ability_effect.h"
 #include "abilities/effect_interfaces.h"
 #include "abilities/skill_spawn_type.h"
@@ -53,7 +54,7 @@ private:
     void Hit(Engine::Object& user, Combat::EnemyEntity& enemy, const AbilityData& data) const;
 
     mutable std::optional<DamageSkillData> _skillData;
-    mutable unsigned long sceneGeneration_ = 0;
+    mutable Engine::SceneLoadWatch sceneLoads_;
 };
 
 }  // namespace Duskreach::Abilities::AbilityEffects

@@ -10,7 +10,6 @@
 #include "combat/player_entity.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/scenes.h"
 #include "engine/flow/routine.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/text/format.h"
@@ -48,11 +47,8 @@ struct BoomerangLaunch {
 };
 
 DamageSkillData& AddBoomerangEffect::Runtime() const {
-    const unsigned long generation = Engine::Scenes::loadGeneration();
-    if (!_skillData || sceneGeneration_ != generation) {
-        _skillData = skillData.Clone();
-        sceneGeneration_ = generation;
-    }
+    // The run-time copy starts over from the designer's data in each new scene.
+    if (sceneLoads_.Changed() || !_skillData) _skillData = skillData.Clone();
     return *_skillData;
 }
 

@@ -3,6 +3,7 @@
 // back to the thrower on its own. It reports completion at once, when the throw is scheduled.
 // Upgrades go into the effect's run-time copy of its damage data, started over from the
 // designer values on every scene load and shared by every ability that holds this effect.
+#include "engine/core/scene_load_watch.h"
 #include "abilities/ability_effect.h"
 #include "abilities/effect_interfaces.h"
 #include "abilities/skill_spawn_type.h"
@@ -46,7 +47,7 @@ private:
     DamageSkillData& Runtime() const;
 
     mutable std::optional<DamageSkillData> _skillData;
-    mutable unsigned long sceneGeneration_ = 0;
+    mutable Engine::SceneLoadWatch sceneLoads_;
     // The copy each throw hands to its boomerang, kept so that a throw copies into held storage.
     DamageSkillData throwData_;
 };

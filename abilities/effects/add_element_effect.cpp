@@ -1,9 +1,9 @@
 #include "abilities/effects/add_element_effect.h"
 
+#include "engine/core/chance.h"
 #include "abilities/ability_data.h"
 #include "abilities/utils.h"
 #include "combat/combat_events.h"
-#include "engine/core/random.h"
 
 namespace Duskreach::Abilities::AbilityEffects {
 
@@ -13,7 +13,7 @@ void AddElementEffect::ReadFields(const Engine::Json& data) {
     ReadMember(data, "applyChance", applyChance);
 }
 
-bool AddElementEffect::CanApplyElement() const { return Engine::Random::Range(0.f, 1.f) <= applyChance; }
+bool AddElementEffect::CanApplyElement() const { return Engine::RollFraction(applyChance); }
 
 void AddElementEffect::StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) {
     const Combat::Element* element = CanApplyElement() ? Abilities::Utils::GetElement(elementType) : nullptr;

@@ -1,5 +1,6 @@
 #include "enemies/contact/apply_aoe_effects_no_vfx.h"
 
+#include "engine/core/chance.h"
 #include "abilities/ability_data.h"
 #include "abilities/targeting/targeting_strategy.h"
 #include "combat/combat_events.h"
@@ -7,7 +8,6 @@
 #include "combat/entity_stats.h"
 #include "combat/utils.h"
 #include "engine/core/object.h"
-#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -37,7 +37,7 @@ void ApplyAoeEffectsNoVfx::StartEffect(const std::shared_ptr<Abilities::AbilityD
             if (!hitObject) continue;
             if (dealDamage) {
                 const Combat::Element* element = nullptr;
-                if (applyElement && Engine::Random::Range(0.f, 100.f) <= chanceToApply) element = Combat::Utils::GetElement(elementType);
+                if (applyElement && Engine::RollPercent(chanceToApply)) element = Combat::Utils::GetElement(elementType);
                 if (auto* collider = hitObject->GetComponent<Engine::Collider>())
                     Combat::DamageSource::DealDamage(*collider, stats, damageParameters, element, true);
             }

@@ -1,5 +1,6 @@
 #include "enemies/effects/apply_rapid_fire_effect.h"
 
+#include "engine/core/chance.h"
 #include "abilities/ability_data.h"
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"
@@ -48,7 +49,7 @@ Engine::Routine RapidFire(Self self, std::shared_ptr<Abilities::AbilityData> dat
         data->SetTargetPoint(point);
         hub->InvokeAbilityTargetAquiredEvent(point, false);
         hub->InvokeAddProjectileDataEvent(self->projectileData.get(), false);
-        if (self->applyElement && Engine::Random::Range(0.f, 100.f) < self->chanceToApply) {
+        if (self->applyElement && Engine::RollPercentBelow(self->chanceToApply)) {
             const Combat::ElementType type = self->randomElement && !self->elementTypes.empty()
                                                  ? self->elementTypes[Engine::Random::Range(0, static_cast<int>(self->elementTypes.size()))]
                                                  : self->elementType;

@@ -19,14 +19,12 @@ namespace {
 using Finished = Abilities::AbilityEffects::EffectFinished;
 constexpr float kGroundTilt = 0.81915206f;
 
-Engine::Routine Strike(Engine::Handle<Combat::EntityStats> caster, Engine::Vec3 point, ApplyRoundWaveAoeEffect self,
+Engine::Routine Strike(Engine::Handle<Combat::EntityStats> caster, Engine::Vec3 point, const ApplyRoundWaveAoeEffect& self,
                        Engine::ObjectHandle target) {
-    if (self.showInstanceIndicator && caster)
-        StrikeTelegraphs::Show(caster->object().world(), {self.instanceIndicatorPoolKey, self.instanceIndicatorMaterial, point,
-                                                          self.strike.radius, self.instanceChargeTime, self.strike.ellipse});
-    if (self.instanceChargeTime > 0.f) co_await Engine::WaitSeconds(self.instanceChargeTime);
-    if (!caster) co_return;
-    co_await StrikeAt(caster, point, self.strike, target);
+    return ChargedStrikeAt(caster, point,
+                           {self.showInstanceIndicator, self.instanceIndicatorPoolKey, self.instanceIndicatorMaterial,
+                            self.instanceChargeTime},
+                           self.strike, target);
 }
 
 Engine::Routine Ring(ApplyRoundWaveAoeEffect self, Engine::Handle<Combat::EntityStats> caster, Engine::Vec3 centre,

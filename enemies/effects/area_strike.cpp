@@ -1,5 +1,6 @@
 #include "enemies/effects/area_strike.h"
 
+#include "engine/core/chance.h"
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"
 #include "combat/damage_source.h"
@@ -8,8 +9,8 @@
 #include "combat/health.h"
 #include "combat/utils.h"
 #include "enemies/effects/effect_support.h"
+#include "enemies/effects/strike_telegraph.h"
 #include "engine/core/object.h"
-#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/physics/collider.h"
@@ -53,9 +54,7 @@ bool StrikeCovers(Engine::Vec3 centre, Engine::Vec3 point, float radius, bool el
 }
 
 bool RollElement(ElementRoll roll, float chance) {
-    if (roll == ElementRoll::Real) return Engine::Random::Range(0.f, 100.f) <= chance;
-    // A percent chance at least the draw: 0 still applies on a draw of 0.
-    return chance >= static_cast<float>(Engine::Random::Range(0, 100));
+    return roll == ElementRoll::Real ? Engine::RollPercent(chance) : Engine::RollWholePercent(chance);
 }
 
 int StrikeHits(Combat::EntityStats* caster, Engine::Vec3 point, const StrikeSettings& s) {
@@ -101,6 +100,16 @@ Engine::Routine ZoneAt(Engine::Handle<Combat::EntityStats> caster, Engine::Vec3 
 }
 
 }  // namespace
+
+Engine::Routine ChargedStrikeAt(Engine::Handle<Combat::EntityStats> caster, Engine::Vec3 point, ChargedStrike charge,
+                                StrikeSettings settings, Engine::ObjectHandle zoneTarget) {
+    if (charge.showIndicator && caster)
+        StrikeTelegraphs::Show(caster->object().world(), {charge.indicatorPoolKey, charge.indicatorMaterial, point,
+                                                          settings.radius, charge.chargeTime, settings.ellipse});
+    if (charge.chargeTime > 0.f) co_await Engine::WaitSeconds(charge.chargeTime);
+    if (!caster) co_return;
+    co_await StrikeAt(caster, point, std::move(settings), zoneTarget);
+}
 
 Engine::Routine StrikeAt(Engine::Handle<Combat::EntityStats> caster, Engine::Vec3 point, StrikeSettings settings,
                          Engine::ObjectHandle zoneTarget) {

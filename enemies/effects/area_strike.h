@@ -74,6 +74,16 @@ bool RollElement(ElementRoll roll, float chance);
 // then the hits; returns through the routine. Runs to its end even if the caster dies.
 Engine::Routine StrikeAt(Engine::Handle<Combat::EntityStats> caster, Engine::Vec3 point, StrikeSettings settings,
                          Engine::ObjectHandle zoneTarget);
+// One strike of a move that lands many: its own telegraph for the charge time (when shown), then
+// the strike at the point. Ends early, with no hits, once the caster is gone.
+struct ChargedStrike {
+    bool showIndicator = true;
+    std::string indicatorPoolKey;
+    std::string indicatorMaterial;
+    float chargeTime = 0.f;
+};
+Engine::Routine ChargedStrikeAt(Engine::Handle<Combat::EntityStats> caster, Engine::Vec3 point, ChargedStrike charge,
+                                StrikeSettings settings, Engine::ObjectHandle zoneTarget);
 // The hits alone, at once: how many ground hit boxes were struck.
 int StrikeHits(Combat::EntityStats* caster, Engine::Vec3 point, const StrikeSettings& settings);
 

@@ -1,21 +1,19 @@
 #include "enemies/effects/enemy_attack_rules.h"
 
+#include "engine/core/chance.h"
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"
 #include "combat/damage_source.h"
 #include "combat/utils.h"
 #include "enemies/enemy.h"
 #include "engine/core/object.h"
-#include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "foundation/pool_manager.h"
 
 namespace Duskreach::Enemies::Effects {
 
-bool RollPercent(float chance) { return chance >= static_cast<float>(Engine::Random::Range(0, 100)); }
-
 const Combat::Element* RollElement(bool apply, Combat::ElementType type, float chance) {
-    if (!apply || !RollPercent(chance)) return nullptr;
+    if (!apply || !Engine::RollWholePercent(chance)) return nullptr;
     return Combat::Utils::GetElement(type);
 }
 

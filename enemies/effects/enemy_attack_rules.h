@@ -22,9 +22,7 @@ class Object;
 
 namespace Duskreach::Enemies::Effects {
 
-// A percent chance over an integer draw in 0..99: the element lands when the chance is at least
-// the draw, so a chance of 0 still lands on a draw of 0 and 99 always does.
-bool RollPercent(float chance);
+// The element of the type when apply is set and a whole percent draw lands (Engine::RollWholePercent).
 const Combat::Element* RollElement(bool apply, Combat::ElementType type, float chance);
 
 // The hit of an enemy attack on one collider: the damage (ground hit box rule on) when damage

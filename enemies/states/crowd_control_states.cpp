@@ -15,6 +15,7 @@
 #include "engine/flow/tweens.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
+#include "combat/freeze_material.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace Duskreach::Enemies::States {
@@ -38,13 +39,6 @@ Engine::Vec2 Away(Vec3 from, Vec3 to) {
     const Engine::Vec2 d{to.x - from.x, to.y - from.y};
     const float length = d.Magnitude();
     return length > 0.00001f ? d * (1.f / length) : Engine::Vec2{};
-}
-// The icy look until the art brings its own freeze material.
-std::shared_ptr<Engine::Material> MakeFreezeMaterial() {
-    auto material = std::make_shared<Engine::Material>("Freeze");
-    material->SetColor("_HitEffectColor", Engine::Color{0.55f, 0.85f, 1.f, 1.f});
-    material->SetFloat("_HitEffectBlend", 0.6f);
-    return material;
 }
 }  // namespace
 
@@ -134,7 +128,7 @@ void EnemyFreezeState::EnterState() {
     }
     ai.currentCombatIdleTime = 0.f;
     ai.actionPerformed = true;
-    freezeMaterial = MakeFreezeMaterial();  // a new copy per freeze
+    freezeMaterial = Combat::MakeFreezeMaterial();  // a new copy per freeze
     freezeCoroutine.Kill();
     freezeCoroutine = Engine::Routines::Start(ai, Freeze(&ai, this));
 }

@@ -1,5 +1,7 @@
 #include "engine/input/input_actions.h"
 
+#include "engine/core/same_ignoring_case.h"
+
 #include "engine/core/log.h"
 
 #include <nlohmann/json.hpp>
@@ -13,12 +15,6 @@ namespace Duskreach::Engine {
 namespace {
 
 using Json = nlohmann::json;
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string Text(const Json& o, const char* key) {
     auto it = o.find(key);
@@ -343,7 +339,7 @@ void InputActionMap::Disable() {
 
 InputAction* InputActionMap::FindAction(std::string_view nameOrId) const {
     for (const auto& a : actions_)
-        if (SameName(a->name_, nameOrId) || (!a->id_.empty() && a->id_ == nameOrId)) return a.get();
+        if (SameIgnoringCase(a->name_, nameOrId) || (!a->id_.empty() && a->id_ == nameOrId)) return a.get();
     return nullptr;
 }
 
@@ -480,7 +476,7 @@ std::unique_ptr<InputActionSet> InputActionSet::FromJson(std::string_view json, 
 
 InputActionMap* InputActionSet::FindMap(std::string_view nameOrId) const {
     for (const auto& m : maps_)
-        if (SameName(m->name_, nameOrId) || (!m->id_.empty() && m->id_ == nameOrId)) return m.get();
+        if (SameIgnoringCase(m->name_, nameOrId) || (!m->id_.empty() && m->id_ == nameOrId)) return m.get();
     return nullptr;
 }
 
@@ -528,7 +524,7 @@ int InputActionSet::FindBinding(const InputBinding& mask, InputAction** action) 
     for (const auto& m : maps_) {
         for (const InputBinding& b : m->bindings_) {
             bool match = (mask.path.empty() || b.path == mask.path) && (mask.groups.empty() || InGroup(b.groups, mask.groups)) &&
-                         (mask.action.empty() || SameName(b.action, mask.action));
+                         (mask.action.empty() || SameIgnoringCase(b.action, mask.action));
             if (match) {
                 if (action) *action = m->FindAction(b.action);
                 return index;

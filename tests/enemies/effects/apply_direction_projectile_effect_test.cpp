@@ -1,5 +1,6 @@
 #include "enemies/effects/apply_direction_projectile_effect.h"
 
+#include "engine/core/chance.h"
 #include "combat/health.h"
 #include "enemies/effects/enemy_attack_rules.h"
 #include "tests/enemies/effects/enemy_attack_fixture.h"
@@ -83,7 +84,7 @@ TEST(EnemyAttackRulesTest, APercentChanceLandsWhenItIsAtLeastTheDraw) {
     };
     for (const Case& c : {Case{0.f, 10, 80}, Case{99.f, 4000, 4000}, Case{50.f, 1890, 2190}}) {
         int landed = 0;
-        for (int i = 0; i < 4000; ++i) landed += RollPercent(c.chance);
+        for (int i = 0; i < 4000; ++i) landed += Engine::RollWholePercent(c.chance);
         EXPECT_GE(landed, c.low) << c.chance;
         EXPECT_LE(landed, c.high) << c.chance;
     }
