@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,21 @@ std::vector<SideBySide>& Pairs() {
     return pairs;
 }
 
-// The console output as usual, keeping each benchmark's real times (ns per iteration).
-class Collector : public benchmark::ConsoleReporter {
+// Google Benchmark's own display (console, JSON or CSV as its flags ask), keeping each
+// benchmark's real times (ns per iteration) on the way through.
+class Collector : public benchmark::BenchmarkReporter {
 public:
-    Collector() : ConsoleReporter(OO_Tabular) {}
+    explicit Collector(benchmark::BenchmarkReporter* display) : display_(display) {}
+
+    // A console display takes the table after it; any other keeps its output parseable, so the
+    // table goes to the error stream.
+    bool Console() const { return dynamic_cast<benchmark::ConsoleReporter*>(display_.get()) != nullptr; }
+
+    bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
+    void Finalize() override { display_->Finalize(); }
 
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
+        display_->ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
             double ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
@@ -52,6 +61,7 @@ public:
     }
 
 private:
+    std::unique_ptr<benchmark::BenchmarkReporter> display_;
     std::map<std::string, double> medians_;
     std::map<std::string, std::vector<double>> times_;
 };
@@ -68,16 +78,17 @@ std::string Pretty(double ns) {
 }
 
 void PrintTable(const Collector& collector) {
+    std::FILE* out = collector.Console() ? stdout : stderr;
     bool header = false;
     for (const SideBySide& p : Pairs()) {
         double engine = 0, alone = 0;
         if (!collector.Time(p.engine, &engine) || !collector.Time(p.alone, &alone) || alone <= 0) continue;
         if (!header) {
-            std::printf("\n%-48s %12s %12s %7s %6s\n", "side by side", "engine", "alone", "ratio", "aim");
+            std::fprintf(out, "\n%-48s %12s %12s %7s %6s\n", "side by side", "engine", "alone", "ratio", "aim");
             header = true;
         }
         double ratio = engine / alone;
-        std::printf("%-48s %12s %12s %6.2fx %5.2fx %s\n", p.figure, Pretty(engine).c_str(), Pretty(alone).c_str(), ratio,
+        std::fprintf(out, "%-48s %12s %12s %6.2fx %5.2fx %s\n", p.figure, Pretty(engine).c_str(), Pretty(alone).c_str(), ratio,
                     p.aim, ratio <= p.aim ? "met" : "over");
     }
 }
@@ -94,7 +105,7 @@ int AddSideBySide(SideBySide pair) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Duskreach::Bench::Collector collector;
+    Duskreach::Bench::Collector collector(benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks(&collector);
     Duskreach::Bench::PrintTable(collector);
     benchmark::Shutdown();
