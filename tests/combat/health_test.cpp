@@ -151,7 +151,7 @@ TEST_F(HealthTest, ParryComesBeforeEveryOtherCheck) {
     p.health->TakeDamage(Hit(10, DamageType::Magical));
     EXPECT_EQ(log.events, (std::vector<std::string>{"Parried", "Text(Invincible)"}));
     p.health->Damageable();
-    p.controller->SetDodging(true);
+    p.character->dodging = true;
     p.health->TakeDamage(Hit(10, DamageType::Magical));
     EXPECT_EQ(log.events.back(), "Evaded");
     EXPECT_EQ(p.health->GetCurrentHp(), 100);

@@ -39,17 +39,16 @@ ElementHandler& AddBody(FightingEntity& entity, const ElementKit& kit, const Bod
     Engine::Object& o = *entity.object;
     o.SetPosition(def.position);
     o.SetLayer(Engine::LayerMask::NameToLayer(def.layer));
-    if (def.enemy) {
-        auto& enemy = o.AddComponent<Enemies::Enemy>();
-        enemy.health = entity.health;
-        enemy.entityStats = entity.stats;
-        o.AddComponent<EnemyAIDouble>();
+    EnemyEntity* enemy = def.enemy ? &o.AddComponent<EnemyDouble>() : nullptr;
+    if (enemy) {
+        enemy->health = entity.health;
+        enemy->entityStats = entity.stats;
     }
     o.AddComponent<ContactDamageReceiver>();
     o.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = def.radius, .isTrigger = def.trigger});
     auto& handler = o.AddComponent<ElementHandler>();
     handler.reactionResult = &kit.table;
-    if (def.enemy) o.GetComponent<Enemies::Enemy>()->elementHandler = &handler;
+    if (enemy) enemy->elementHandler = &handler;
     return handler;
 }
 

@@ -1,16 +1,14 @@
 #pragma once
 // Elements, reactions and bodies for tests of the element and damage paths: four plain
 // elements, a reaction for each ordered pair (named after the pair, with a chosen damage type),
-// and the parts that make a FightingEntity something a hitbox or a contact can strike. The
-// biome keeper whose affinities favour reactions comes with it.
+// and the parts that make a FightingEntity something a hitbox or a contact can strike. Combat
+// only: an enemy body is an EnemyDouble (support/enemy_body.h builds real enemies).
 #include "combat/contact_damage_receiver.h"
 #include "combat/element.h"
 #include "combat/element_effect.h"
 #include "combat/element_handler.h"
 #include "combat/reaction.h"
-#include "dungeon/biome_manager.h"
-#include "enemies/enemy.h"
-#include "enemies/enemy_ai.h"
+#include "combat/enemy_entity.h"
 #include "engine/core/math.h"
 #include "engine/physics/shape_colliders.h"
 #include "support/fighting_entity.h"
@@ -29,19 +27,10 @@ public:
     void ApplyElementEffect(Combat::ElementHandler* applier, Combat::ElementHandler* target) const override;
 };
 
-// Records the pushes it is given.
-class EnemyAIDouble : public Enemies::EnemyAI {
+// An enemy as combat meets it, with no enemy behind it: the game-wide events carry no enemy.
+class EnemyDouble : public Combat::EnemyEntity {
 public:
-    struct Push {
-        float duration;
-        float force;
-        Engine::Vec3 source;
-        bool ignoreImmunity;
-    };
-    std::vector<Push> pushes;
-    void GetKnockedBack(float duration, float force, Engine::Vec3 source, bool ignoreImmunity) override {
-        pushes.push_back({duration, force, source, ignoreImmunity});
-    }
+    Engine::Handle<Enemies::Enemy> AsEnemy() override { return {}; }
 };
 
 struct ElementKit {
@@ -59,14 +48,14 @@ struct ElementKit {
 
 struct BodyDef {
     Engine::Vec2 position{};
-    bool enemy = true;      // an Enemy and an EnemyAIDouble
+    bool enemy = true;      // an EnemyDouble
     bool trigger = true;    // the hurtbox collider is a trigger
     float radius = 0.4f;
     const char* layer = "Enemy";
 };
 
 // Adds an element handler (using the kit's table), a contact receiver, and a collider at the
-// position; enemies also get an Enemy and an EnemyAIDouble.
+// position; enemies also get an EnemyDouble.
 Combat::ElementHandler& AddBody(FightingEntity& entity, const ElementKit& kit, const BodyDef& def = {});
 
 }  // namespace Duskreach::Testing

@@ -1,5 +1,9 @@
 #include "support/fighting_entity.h"
 
+#include "combat/contact_damage_receiver.h"
+#include "combat/element_handler.h"
+#include "combat/motion_events.h"
+
 namespace Duskreach::Testing {
 
 using namespace Combat;
@@ -23,6 +27,43 @@ bool ConditionHandlerDouble::HasCondition(ConditionType type) {
     return dot && dot->HasCondition(type);
 }
 
+void PlayerDouble::OnCreate() {
+    Engine::Object& self = object();
+    if (!combatEvents) combatEvents = self.GetComponent<CombatEvents>();
+    if (!characterEvents) characterEvents = self.GetComponent<Player::CharacterEvents>();
+    if (!motionEvents) motionEvents = self.GetComponent<MotionEvents>();
+    if (!entityStats) entityStats = self.GetComponent<EntityStats>();
+    if (!health) health = self.GetComponent<Health>();
+    if (!mana) mana = self.GetComponent<Mana>();
+    if (!experience) experience = self.GetComponent<Experience>();
+    if (!contactDamageReceiver) contactDamageReceiver = self.GetComponent<ContactDamageReceiver>();
+    if (!conditionDamageHandler) conditionDamageHandler = self.GetComponent<ConditionDamageHandler>();
+    if (!elementHandler) elementHandler = self.GetComponent<ElementHandler>();
+}
+
+void PlayerDouble::OnEnable() {
+    if (CombatEvents* hub = combatEvents.get())
+        Keep(hub->OnConditionImmunity.Subscribe([this](ConditionType type, bool immune) { conditionImmunities[type] = immune; }));
+}
+
+void PlayerDouble::SetPerfectImmunity(bool immune) {
+    perfectImmunity = immune;
+    if (ElementHandler* elements = elementHandler.get()) elements->SetPerfectImmunity(immune);
+}
+
+bool PlayerDouble::CanApplyCondition(ConditionType type) {
+    if (health && health->IsDead()) return false;
+    if (perfectImmunity || dodging) return false;
+    if (type == ConditionType::Freeze) return true;
+    auto it = conditionImmunities.find(type);
+    return it == conditionImmunities.end() || !it->second;
+}
+
+bool PlayerDouble::HasCondition(ConditionType type) {
+    const ConditionDamageHandler* dot = conditionDamageHandler.get();
+    return dot && dot->HasCondition(type);
+}
+
 FightingEntity MakeFightingEntity(Engine::World& world, const FightingEntityDef& def) {
     FightingEntity e;
     Engine::ObjectTemplate recipe;
@@ -34,12 +75,9 @@ FightingEntity MakeFightingEntity(Engine::World& world, const FightingEntityDef&
         if (def.conditionHandler) e.conditions = &o.AddComponent<ConditionHandlerDouble>();
         if (def.player) {
             e.characterEvents = &o.AddComponent<Player::CharacterEvents>();
-            e.controller = &o.AddComponent<PlayerControllerDouble>();
-            e.character = &o.AddComponent<Player::Character>();
-            e.character->characterEvents = e.characterEvents;
-            e.character->playerController = e.controller;
             e.mana = &o.AddComponent<Mana>();
             e.experience = &o.AddComponent<Experience>();
+            e.character = &o.AddComponent<PlayerDouble>();
         }
         e.stats = &o.AddComponent<EntityStats>(def.table);
         e.health = &o.AddComponent<Health>();

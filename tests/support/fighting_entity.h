@@ -1,23 +1,25 @@
 #pragma once
 // A fighting entity for combat tests: one object with a combat hub, a stat sheet, health and a
-// damage-over-time runner, and optionally the player's parts (character, its hub, controller,
-// mana, experience) and a condition handler double. Built from a template, so every component
-// finds its siblings; started, so its stats are computed.
+// damage-over-time runner, and optionally a stand-in for the player's root (with its hub, mana and
+// experience) and a condition handler double. Built from a template, so every component finds its
+// siblings; started, so its stats are computed. Combat only: nothing of the player folder.
 #include "combat/combat_events.h"
 #include "combat/condition_damage_handler.h"
 #include "combat/condition_handler.h"
 #include "combat/entity_stats.h"
 #include "combat/entity_stats_progression_so.h"
+#include "combat/element_handler.h"
 #include "combat/experience.h"
 #include "combat/health.h"
 #include "combat/mana.h"
 #include "engine/core/world.h"
-#include "player/character.h"
 #include "combat/character_events.h"
-#include "player/player_controller.h"
+#include "combat/combo_data_so.h"
+#include "combat/player_entity.h"
 
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -37,16 +39,41 @@ public:
     bool HasCondition(Combat::ConditionType type) override;
 };
 
-class PlayerControllerDouble : public Player::PlayerController {
+// The player's root as combat and the abilities see it, with set answers: finds its siblings as
+// the character does, refuses conditions while dead, perfectly immune or dodging, and keeps the
+// condition immunities its hub announces.
+class PlayerDouble : public Combat::PlayerEntity, public Combat::IConditionHandler {
 public:
-    void SetDodging(bool dodging) { isDodging_ = dodging; }
+    bool inputDisabled = false;
+    bool dodging = false;  // the controls' dodge: no damage, no condition
+    bool perfectImmunity = false;
+    std::optional<Engine::Vec2> controlDirection;
+    float moveSpeed = 0.f;
+    float dodgeCost = 0.f;
+    std::vector<const Combat::ComboDataSO*> combos;
+    std::map<Combat::ConditionType, bool> conditionImmunities;
+    Engine::Handle<Combat::ElementHandler> elementHandler;  // told of the perfect immunity too
+
+    bool InputDisabled() const override { return inputDisabled; }
+    bool DamageImmune() const override { return dodging; }
+    std::optional<Engine::Vec2> ControlDirection() const override { return controlDirection; }
+    float ControlMoveSpeed() const override { return moveSpeed; }
+    float DodgeCost() const override { return dodgeCost; }
+    const std::vector<const Combat::ComboDataSO*>* BaseAttackCombos() const override { return &combos; }
+    void SetPerfectImmunity(bool immune) override;
+    bool CanApplyCondition(Combat::ConditionType type) override;
+    bool HasCondition(Combat::ConditionType type) override;
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
 };
 
 struct FightingEntityDef {
     const Combat::EntityStatsProgressionSO* table = nullptr;
     int level = 1;
     int hitPoints = 100;
-    bool player = false;          // tag "Player", character, its hub, controller, mana, experience
+    bool player = false;          // tag "Player", the root stand-in, its hub, mana, experience
     bool playerTag = false;       // only the tag "Player"
     bool conditionHandler = true;  // a ConditionHandlerDouble
     const char* name = "Entity";
@@ -59,9 +86,8 @@ struct FightingEntity {
     Combat::Health* health = nullptr;
     Combat::ConditionDamageHandler* dot = nullptr;
     ConditionHandlerDouble* conditions = nullptr;
-    Player::Character* character = nullptr;
+    PlayerDouble* character = nullptr;
     Player::CharacterEvents* characterEvents = nullptr;
-    PlayerControllerDouble* controller = nullptr;
     Combat::Mana* mana = nullptr;
     Combat::Experience* experience = nullptr;
 };

@@ -139,7 +139,7 @@ TEST_F(FireProjectilesEffectTest, AutoTargetWithNothingInRangeFiresAlongTheLastD
     effect->aquireTargets = true;
     effect->projectileNumber = 2;
     effect->autoLayer = Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Enemy"));
-    player.controller->lastDirection = {0.f, -1.f};
+    player.character->controlDirection = Engine::Vec2{0.f, -1.f};
     Body({20.f, 0.f}, true);  // beyond the kind's range of 5
     world.Step(0.02f);
     effect->StartEffect(Aim({10.f, 0.f, 0.f}), count);

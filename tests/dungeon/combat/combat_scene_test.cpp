@@ -19,7 +19,8 @@
 #include "foundation/game_static_events.h"
 #include "foundation/pool_manager.h"
 #include "combat/utils.h"
-#include "support/element_kit.h"
+#include "dungeon/biome_manager.h"
+#include "support/enemy_body.h"
 
 #include <gtest/gtest.h>
 

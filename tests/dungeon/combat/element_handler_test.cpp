@@ -5,7 +5,8 @@
 #include "foundation/damage_result.h"
 #include "engine/core/random.h"
 #include "foundation/game_static_events.h"
-#include "support/element_kit.h"
+#include "dungeon/biome_manager.h"
+#include "support/enemy_body.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,8 @@ class ElementHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit.elements[0].elementEffect = std::shared_ptr<const ElementEffect>(&ignisEffect, [](const ElementEffect*) {});
-        handler = &Testing::AddBody(target, kit);
-        Testing::AddBody(caster, kit, {.position = {5.f, 0.f}, .enemy = false, .layer = "Player"});
+        handler = &Testing::AddEnemyBody(target, kit);
+        Testing::AddEnemyBody(caster, kit, {.position = {5.f, 0.f}, .enemy = false, .layer = "Player"});
         CombatEvents* hub = target.events;
         listening += hub->OnReactantApplied.Subscribe([this](const Element*) { log.push_back("reactant"); });
         listening += hub->OnReagentApplied.Subscribe([this](const Element*) { log.push_back("reagent"); });
@@ -132,10 +133,10 @@ TEST(ElementHandlerPlayerTest, TheDodgingPlayerRefusesElements) {
     Testing::ElementKit kit;
     EntityStatsProgressionSO table = Testing::MakeLevelTable({});
     FightingEntity player = MakeFightingEntity(world, {.table = &table, .player = true});
-    ElementHandler& handler = Testing::AddBody(player, kit, {.enemy = false, .layer = "Player"});
-    player.controller->SetDodging(true);
+    ElementHandler& handler = Testing::AddEnemyBody(player, kit, {.enemy = false, .layer = "Player"});
+    player.character->dodging = true;
     EXPECT_FALSE(handler.CanApplyElement(kit.Get(ElementType::Aqua)));
-    player.controller->SetDodging(false);
+    player.character->dodging = false;
     EXPECT_TRUE(handler.CanApplyElement(kit.Get(ElementType::Aqua)));
 }
 

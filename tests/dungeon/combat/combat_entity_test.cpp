@@ -12,7 +12,7 @@
 #include "foundation/game_static_events.h"
 #include "foundation/pool_manager.h"
 #include "foundation/prefabs.h"
-#include "support/element_kit.h"
+#include "support/enemy_body.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +85,7 @@ protected:
     }
     FightingEntity& Body(Engine::Vec2 at, bool enemy) {
         bodies.push_back(MakeFightingEntity(world, {.table = &table, .name = enemy ? "Enemy" : "Prop"}));
-        Testing::AddBody(bodies.back(), kit, {.position = at, .enemy = enemy, .layer = "Enemy"});
+        Testing::AddEnemyBody(bodies.back(), kit, {.position = at, .enemy = enemy, .layer = "Enemy"});
         return bodies.back();
     }
     void ShotPool() {

@@ -7,7 +7,8 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "foundation/game_static_events.h"
-#include "support/element_kit.h"
+#include "dungeon/biome_manager.h"
+#include "support/enemy_body.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ protected:
     void SetUp() override {
         chains = &world.CreateObject("Chains").AddComponent<ActionChainManager>();
         biomes = &world.CreateObject("Biomes").AddComponent<Dungeon::BiomeManager>();
-        Testing::AddBody(player, kit, {.position = {-5.f, 0.f}, .enemy = false, .layer = "Player"});
+        Testing::AddEnemyBody(player, kit, {.position = {-5.f, 0.f}, .enemy = false, .layer = "Player"});
         listening += GameStaticEvents::OnEnemyDamaged.Subscribe(
             [this](Engine::Handle<Enemies::Enemy> e, const DamageResult& r, ReactionType t,
                    Player::PassiveCategory c, Player::SkillAction a) {
@@ -54,7 +55,7 @@ protected:
     FightingEntity& Enemy(Engine::Vec2 at, float hpStat = 1000.f) {
         tables.push_back(Testing::MakeLevelTable({{Stats::HP, {hpStat}}, {Stats::DEF, {10}}}));
         enemies.push_back(MakeFightingEntity(world, {.table = &tables.back(), .hitPoints = 100000, .name = "Enemy"}));
-        Testing::AddBody(enemies.back(), kit, {.position = at});
+        Testing::AddEnemyBody(enemies.back(), kit, {.position = at});
         return enemies.back();
     }
     DamageSource& Hitbox(Engine::Vec2 at, FightingEntity& owner) {

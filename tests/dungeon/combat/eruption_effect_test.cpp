@@ -2,7 +2,7 @@
 
 #include "foundation/damage_result.h"
 #include "foundation/game_static_events.h"
-#include "support/element_kit.h"
+#include "support/enemy_body.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
     void TearDown() override { listening.Clear(); }
     FightingEntity& Enemy(Engine::Vec2 at) {
         enemies.push_back(MakeFightingEntity(world, {.table = &table, .hitPoints = 1000, .name = "Enemy"}));
-        Testing::AddBody(enemies.back(), kit, {.position = at});
+        Testing::AddEnemyBody(enemies.back(), kit, {.position = at});
         return enemies.back();
     }
     static Testing::EnemyAIDouble& Brain(FightingEntity& e) { return *e.object->GetComponent<Testing::EnemyAIDouble>(); }
@@ -59,7 +59,7 @@ TEST_F(EruptionEffectTest, ForceIsFullAtTheCentreAndDampedAtTheRadius) {
 
 TEST_F(EruptionEffectTest, AfterTheDelayEveryEnemyAroundIsHurtAndPushedButNotTheTargetOrTheCaster) {
     FightingEntity player = MakeFightingEntity(world, {.table = &table, .playerTag = true, .name = "Player"});
-    Testing::AddBody(player, kit, {.position = {0.f, 0.5f}, .enemy = true, .layer = "Enemy"});
+    Testing::AddEnemyBody(player, kit, {.position = {0.f, 0.5f}, .enemy = true, .layer = "Enemy"});
     FightingEntity& target = Enemy({0.f, 0.f});
     FightingEntity& centre = Enemy({0.f, 0.f});
     FightingEntity& edge = Enemy({1.99f, 0.f});
