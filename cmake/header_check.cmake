@@ -1,0 +1,30 @@
+# Every public header compiles on its own: one generated file per header that includes only it,
+# all in one object library built with everything else. A header that leans on what its includer
+# happened to include first fails here. Internal detail/ headers are left out.
+set(_header_roots engine ${DUSKREACH_GAME_FOLDERS} app)
+set(_header_globs)
+foreach(root ${_header_roots})
+  list(APPEND _header_globs "${CMAKE_SOURCE_DIR}/${root}/*.h")
+endforeach()
+file(GLOB_RECURSE _headers CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}" ${_header_globs})
+list(FILTER _headers EXCLUDE REGEX "/detail/")
+set(_header_tus)
+foreach(header ${_headers})
+  string(REGEX REPLACE "\\.h$" ".cpp" tu "${CMAKE_BINARY_DIR}/header_check/${header}")
+  set(text "#include \"${header}\"\n")
+  # Written only when it changes, so a new configure rebuilds nothing.
+  if(EXISTS "${tu}")
+    file(READ "${tu}" old)
+  else()
+    set(old "")
+  endif()
+  if(NOT old STREQUAL text)
+    file(WRITE "${tu}" "${text}")
+  endif()
+  list(APPEND _header_tus "${tu}")
+endforeach()
+add_library(header_check OBJECT ${_header_tus})
+# Only the compile matters, not the code: no optimiser and no debug information keeps it cheap.
+target_compile_options(header_check PRIVATE ${DUSKREACH_WARNINGS} -O0 -g0)
+target_link_libraries(header_check PRIVATE duskreach_game)
+target_include_directories(header_check PRIVATE ${CMAKE_SOURCE_DIR})
