@@ -82,49 +82,32 @@ void CharacterSkillManager::Subscribe() {
 
 void CharacterSkillManager::InitializeSkillSet(const std::vector<std::shared_ptr<const CharacterSkillSO>>& skillSet) {
     skillSet_.clear();
-    characterSkills_.clear();
-    characterSkillPhases_.clear();
-    currentSkills_.clear();
-    skillModificationChoices_.clear();
-    skillUpgradeLevels_.clear();
-    skillMpCosts_.clear();
-    skillCooldownTimers_.clear();
-    currentCooldownTimers_.clear();
-    skillCooldownModifiers_.clear();
-    skillCostModifiers_.clear();
-    for (auto& [slot, routine] : skillPhaseRoutines_) routine.Kill();
-    skillPhaseRoutines_.clear();
+    for (auto& [slot, skill] : slots_) skill.phaseWindow.Kill();
+    slots_.clear();
     motionEffects_.clear();
     inputBuffer_.clear();
     inputBufferSet_.clear();
-    skillModificationPhases_.clear();
-    selectedUpgrades_.clear();
-    selectedModifications_.clear();
-    skillModifications_.clear();
     skillModsDictionary_.clear();
     for (const auto& skill : skillSet) {
         if (!skill || !skill->baseAbility) continue;
         const SkillAction slot = skill->skillAction;
-        if (characterSkills_.contains(slot)) {
+        if (HasSkill(slot)) {
             Engine::Log::Error("Skill set: a second skill for slot {} is left out.", static_cast<int>(slot));
             continue;
         }
         skillSet_.push_back(skill);
-        characterSkills_[slot] = skill->baseAbility->Copy();
-        characterSkillPhases_[slot] = skill->AbilityPhases();
-        currentSkills_[slot] = SkillPhaseIndex::Base;
-        skillUpgradeLevels_[slot] = 1;
-        skillModificationPhases_[slot] = ModificationPhase::Start;
+        SkillSlot& s = slots_[slot];
+        s.ability = skill->baseAbility->Copy();
+        s.phases = skill->AbilityPhases();
+        s.upgradeLevel = 1;
+        s.modificationPhase = ModificationPhase::Start;
         RegisterModifications(*skill);
-        skillModificationChoices_[slot] = skill->modificationChoices;
-        skillMpCosts_[slot] = skill->baseAbility->cost;
-        skillCooldownTimers_[slot] = skill->baseAbility->cooldownTime;
-        skillUpgrades_[slot] = CharacterSkillUpgrade{};
-        skillCooldownModifiers_[slot] = 0.f;
-        skillCostModifiers_[slot] = 0.f;
-        skillPhaseRoutines_[slot] = {};
-        CollectMotionEffects(*characterSkills_[slot], motionEffects_);
-        for (const SkillPhase& phase : characterSkillPhases_[slot]) CollectMotionEffects(*phase.ability, motionEffects_);
+        s.modificationChoices = skill->modificationChoices;
+        s.mpCost = skill->baseAbility->cost;
+        s.cooldown = skill->baseAbility->cooldownTime;
+        s.upgrades = CharacterSkillUpgrade{};
+        CollectMotionEffects(*s.ability, motionEffects_);
+        for (const SkillPhase& phase : s.phases) CollectMotionEffects(*phase.ability, motionEffects_);
     }
     Engine::Routines::Start(*this, PreloadPoolableObjects(this));
 }
@@ -132,33 +115,49 @@ void CharacterSkillManager::InitializeSkillSet(const std::vector<std::shared_ptr
 Engine::Routine CharacterSkillManager::PreloadPoolableObjects(Engine::Handle<CharacterSkillManager> self) {
     co_await Engine::NextFrame();
     if (!self) co_return;
-    for (const auto& [slot, ability] : self->characterSkills_) ability->PreloadPoolableObjects();
-    for (const auto& [slot, phases] : self->characterSkillPhases_)
-        for (const SkillPhase& phase : phases) phase.ability->PreloadPoolableObjects();
+    for (const auto& [slot, skill] : self->slots_)
+        if (skill.ability) skill.ability->PreloadPoolableObjects();
+    for (const auto& [slot, skill] : self->slots_)
+        for (const SkillPhase& phase : skill.phases) phase.ability->PreloadPoolableObjects();
 }
 
 // ---- costs and queries -----------------------------------------------------------------------
 
+const SkillSlot* CharacterSkillManager::Skill(SkillAction slot) const {
+    auto it = slots_.find(slot);
+    return it == slots_.end() || !it->second.ability ? nullptr : &it->second;
+}
+
+SkillSlot* CharacterSkillManager::Skill(SkillAction slot) {
+    auto it = slots_.find(slot);
+    return it == slots_.end() || !it->second.ability ? nullptr : &it->second;
+}
+
+bool CharacterSkillManager::IsSkillOnCooldown(SkillAction slot) const {
+    const SkillSlot* skill = Skill(slot);
+    return skill && skill->cooldownLeft;
+}
+
 Ability* CharacterSkillManager::PhaseAbility(SkillAction slot, SkillPhaseIndex phase) const {
+    const SkillSlot* skill = Skill(slot);
+    if (!skill) return nullptr;
     if (phase != SkillPhaseIndex::Base) {
-        auto phases = characterSkillPhases_.find(slot);
         const std::size_t index = phase == SkillPhaseIndex::Second ? 0 : 1;
-        if (phases != characterSkillPhases_.end() && index < phases->second.size()) return phases->second[index].ability.get();
+        if (index < skill->phases.size()) return skill->phases[index].ability.get();
     }
-    auto it = characterSkills_.find(slot);
-    return it == characterSkills_.end() ? nullptr : it->second.get();
+    return skill->ability.get();
 }
 
 SkillPhaseIndex CharacterSkillManager::GetSkillPhase(SkillAction slot) const {
-    auto it = currentSkills_.find(slot);
-    return it == currentSkills_.end() ? SkillPhaseIndex::Base : it->second;
+    const SkillSlot* skill = Skill(slot);
+    return skill ? skill->phase : SkillPhaseIndex::Base;
 }
 
 Ability* CharacterSkillManager::GetCurrentAbility(SkillAction slot) const { return PhaseAbility(slot, GetSkillPhase(slot)); }
 
 int CharacterSkillManager::CostOf(SkillAction slot, float designerCost) const {
-    auto mod = skillCostModifiers_.find(slot);
-    const float slotFactor = 1.f - (mod == skillCostModifiers_.end() ? 0.f : mod->second);
+    const SkillSlot* skill = Skill(slot);
+    const float slotFactor = 1.f - (skill ? skill->costModifier : 0.f);
     // A cost reduction past 100 % makes the skill free; it never pays mana back.
     return std::max(0, RoundHalfEven(globalCostModifier_ * (designerCost * slotFactor)));
 }
@@ -166,7 +165,7 @@ int CharacterSkillManager::CostOf(SkillAction slot, float designerCost) const {
 int CharacterSkillManager::PhaseCost(SkillAction slot) const {
     if (!HasSkill(slot)) return 0;
     const SkillPhaseIndex phase = GetSkillPhase(slot);
-    if (phase == SkillPhaseIndex::Base) return CostOf(slot, skillMpCosts_.at(slot));
+    if (phase == SkillPhaseIndex::Base) return CostOf(slot, Skill(slot)->mpCost);
     const Ability* ability = PhaseAbility(slot, phase);
     return CostOf(slot, ability ? ability->cost : 0.f);
 }
@@ -177,36 +176,34 @@ float CharacterSkillManager::GetCurrentAbilityCd(SkillAction slot) const {
     if (!HasSkill(slot)) return 0.f;
     const SkillPhaseIndex phase = GetSkillPhase(slot);
     const Ability* ability = PhaseAbility(slot, phase);
-    const float t = phase == SkillPhaseIndex::Base ? skillCooldownTimers_.at(slot) : (ability ? ability->cooldownTime : 0.f);
-    return (1.f - skillCooldownModifiers_.at(slot)) * globalCooldownModifier_ * t;
+    const SkillSlot& skill = *Skill(slot);
+    const float t = phase == SkillPhaseIndex::Base ? skill.cooldown : (ability ? ability->cooldownTime : 0.f);
+    return SkillCooldown::Shown(t, skill.cooldownModifier, globalCooldownModifier_);
 }
 
 float CharacterSkillManager::GetCDTimeRemaining(SkillAction slot) const {
-    auto it = currentCooldownTimers_.find(slot);
-    if (it == currentCooldownTimers_.end() || !skillCooldownTimers_.contains(slot)) return 0.f;
-    return it->second;
+    const SkillSlot* skill = Skill(slot);
+    return skill && skill->cooldownLeft ? *skill->cooldownLeft : 0.f;
 }
 
 float CharacterSkillManager::GetCDTimeFraction(SkillAction slot) const {
-    auto it = currentCooldownTimers_.find(slot);
-    auto stored = skillCooldownTimers_.find(slot);
-    if (it == currentCooldownTimers_.end() || stored == skillCooldownTimers_.end() || stored->second <= 0.f) return 0.f;
-    return it->second / stored->second;
+    const SkillSlot* skill = Skill(slot);
+    if (!skill || !skill->cooldownLeft || skill->cooldown <= 0.f) return 0.f;
+    return *skill->cooldownLeft / skill->cooldown;
 }
 
 std::string CharacterSkillManager::GetBaseSkillIcon(SkillAction slot) const {
-    auto it = characterSkills_.find(slot);
-    return it == characterSkills_.end() ? std::string() : it->second->abilitySprite;
+    const SkillSlot* skill = Skill(slot);
+    return skill ? skill->ability->abilitySprite : std::string();
 }
 
 void CharacterSkillManager::UpdateCostAndCd(SkillAction slot) {
-    auto skill = characterSkills_.find(slot);
-    if (skill == characterSkills_.end()) return;
-    const CharacterSkillUpgrade& upgrade = skillUpgrades_[slot];
-    if (skillCooldownTimers_.contains(slot))
-        skillCooldownTimers_[slot] = std::max(skill->second->cooldownTime * (1.f - upgrade.skillCooldownReduction), kMinimumCooldown);
-    if (skillMpCosts_.contains(slot))
-        skillMpCosts_[slot] = static_cast<float>(std::max(0, RoundHalfEven(skill->second->cost * (1.f - upgrade.skillMpCostReduction))));
+    SkillSlot* skill = Skill(slot);
+    if (!skill) return;
+    if (!skill->upgrades) skill->upgrades.emplace();
+    const CharacterSkillUpgrade& upgrade = *skill->upgrades;
+    skill->cooldown = SkillCooldown::Upgraded(skill->ability->cooldownTime, upgrade.skillCooldownReduction);
+    skill->mpCost = static_cast<float>(std::max(0, RoundHalfEven(skill->ability->cost * (1.f - upgrade.skillMpCostReduction))));
 }
 
 // ---- the press and the queue -----------------------------------------------------------------
@@ -224,7 +221,7 @@ void CharacterSkillManager::ShowInsufficientMana() const {
 }
 
 void CharacterSkillManager::ActivateSkill(SkillAction slot) {
-    if (!HasSkill(slot) || currentCooldownTimers_.contains(slot) || inputBufferSet_.contains(slot)) return;
+    if (!HasSkill(slot) || IsSkillOnCooldown(slot) || inputBufferSet_.contains(slot)) return;
     Character* c = character_.get();
     if (!c) return;
     if (const CharacterCrowdControlStates* cc = c->crowdControlStates.get(); cc && !cc->CanAct()) return;
@@ -289,13 +286,13 @@ void CharacterSkillManager::ExecuteEffects(const std::shared_ptr<AbilityData>& d
     // still goes on, and taking the cost at its execution takes nothing.
     if (c) {
         if (phase != SkillPhaseIndex::Base) {
-            const auto& phases = characterSkillPhases_[slot];
+            const auto& phases = Skill(slot)->phases;
             const std::size_t index = phase == SkillPhaseIndex::Second ? 0 : 1;
             if (index < phases.size() && phases[index].animatorController)
                 c->SetRuntimeAnimatorController(phases[index].animatorController);
             // A new controller starts from its defaults: the skill state and facing come back.
             if (AnimateCharacter* animate = c->object().GetComponent<AnimateCharacter>()) animate->RebindSkillAnimation();
-        } else if (!characterSkillPhases_[slot].empty() && c->characterDetails && c->characterDetails->combatAnimatorController) {
+        } else if (!Skill(slot)->phases.empty() && c->characterDetails && c->characterDetails->combatAnimatorController) {
             c->SetRuntimeAnimatorController(c->characterDetails->combatAnimatorController);
         }
     }
@@ -315,14 +312,15 @@ bool CharacterSkillManager::SwitchSkillPhase(SkillAction slot) {
     Combat::Mana* mana = c ? c->mana.get() : nullptr;
     const int cost = PhaseCost(slot);
     if (mana) mana->ConsumeMana(cost);
-    const auto& phases = characterSkillPhases_[slot];
+    SkillSlot& skill = *Skill(slot);
+    const auto& phases = skill.phases;
     SkillPhaseIndex next = SkillPhaseIndex::Second;
     switch (GetSkillPhase(slot)) {
         case SkillPhaseIndex::Base: next = SkillPhaseIndex::Second; break;
         case SkillPhaseIndex::Second: next = SkillPhaseIndex::Third; break;
         case SkillPhaseIndex::Third:
-            skillPhaseRoutines_[slot].Kill();
-            UpdateSkillPhase(slot, characterSkills_[slot].get(), SkillPhaseIndex::Base);
+            skill.phaseWindow.Kill();
+            UpdateSkillPhase(slot, skill.ability.get(), SkillPhaseIndex::Base);
             return false;
     }
     const std::size_t index = static_cast<std::size_t>(next);
@@ -332,10 +330,11 @@ bool CharacterSkillManager::SwitchSkillPhase(SkillAction slot) {
 }
 
 void CharacterSkillManager::UpdateSkillPhase(SkillAction slot, const Ability* ability, SkillPhaseIndex phase) {
-    currentSkills_[slot] = phase;
+    SkillSlot& skill = *Skill(slot);
+    skill.phase = phase;
     const Character* c = character_.get();
     if (CharacterEvents* events = c ? c->characterEvents.get() : nullptr) events->InvokeSkillPhaseChangedEvent(slot, ability);
-    Engine::RoutineHandle& window = skillPhaseRoutines_[slot];
+    Engine::RoutineHandle& window = skill.phaseWindow;
     window.Kill();
     window = Engine::Routines::Start(*this, SkillPhaseTimer(this, slot, ability ? ability->cooldownTime : 0.f));
 }
@@ -348,7 +347,7 @@ Engine::Routine CharacterSkillManager::SkillPhaseTimer(Engine::Handle<CharacterS
         if (elapsed >= timer) {
             // The window ends itself: its handle is let go first so that the reset does not kill
             // the routine that runs it.
-            book->skillPhaseRoutines_[slot].Reset();
+            if (SkillSlot* skill = book->Skill(slot)) skill->phaseWindow.Reset();
             book->ResetPhase(slot);
             co_return;
         }
@@ -361,55 +360,56 @@ Engine::Routine CharacterSkillManager::SkillPhaseTimer(Engine::Handle<CharacterS
 }
 
 void CharacterSkillManager::ResetPhase(SkillAction slot) {
-    skillPhaseRoutines_[slot].Kill();
-    skillPhaseRoutines_[slot].Reset();
+    SkillSlot* skill = Skill(slot);
+    if (!skill) return;
+    skill->phaseWindow.Kill();
+    skill->phaseWindow.Reset();
     const Character* c = character_.get();
     CharacterEvents* events = c ? c->characterEvents.get() : nullptr;
     if (events) events->InvokeSkillPhaseTimerChangedEvent(slot, 0.f);
     StartCooldown(slot);
-    if (GetSkillPhase(slot) != SkillPhaseIndex::Base) {
-        currentSkills_[slot] = SkillPhaseIndex::Base;
-        if (events) events->InvokeSkillPhaseChangedEvent(slot, characterSkills_[slot].get());
+    if (skill->phase != SkillPhaseIndex::Base) {
+        skill->phase = SkillPhaseIndex::Base;
+        if (events) events->InvokeSkillPhaseChangedEvent(slot, skill->ability.get());
     }
 }
 
 void CharacterSkillManager::StartCooldown(SkillAction slot) {
-    if (currentCooldownTimers_.contains(slot) || !skillCooldownTimers_.contains(slot)) return;
-    currentCooldownTimers_[slot] =
-        std::max(globalCooldownModifier_ * (skillCooldownTimers_[slot] * (1.f - skillCooldownModifiers_[slot])), kMinimumCooldown);
+    SkillSlot* skill = Skill(slot);
+    if (!skill || skill->cooldownLeft) return;
+    skill->cooldownLeft = SkillCooldown::Started(skill->cooldown, skill->cooldownModifier, globalCooldownModifier_);
 }
 
 void CharacterSkillManager::Tick() {
-    if (currentCooldownTimers_.empty()) return;
     const float dt = Engine::Time::deltaTime();
-    for (auto it = currentCooldownTimers_.begin(); it != currentCooldownTimers_.end();) {
-        it->second -= dt;
-        it = it->second <= 0.f ? currentCooldownTimers_.erase(it) : std::next(it);
-    }
+    for (auto& [slot, skill] : slots_)
+        if (skill.cooldownLeft && SkillCooldown::RunDown(*skill.cooldownLeft, dt)) skill.cooldownLeft.reset();
 }
 
 // ---- handlers --------------------------------------------------------------------------------
 
-void CharacterSkillManager::OnCooldownRefunded(float seconds, SkillAction skill) {
-    for (auto it = currentCooldownTimers_.begin(); it != currentCooldownTimers_.end();) {
-        if (skill == SkillAction::None || skill == it->first) it->second -= seconds;
-        it = it->second <= 0.f ? currentCooldownTimers_.erase(it) : std::next(it);
+void CharacterSkillManager::OnCooldownRefunded(float seconds, SkillAction slot) {
+    for (auto& [s, skill] : slots_) {
+        if (!skill.cooldownLeft) continue;
+        // Every running cooldown is looked at: one already at 0 or below ends here too.
+        const bool ended = SkillCooldown::RunDown(*skill.cooldownLeft, slot == SkillAction::None || slot == s ? seconds : 0.f);
+        if (ended) skill.cooldownLeft.reset();
     }
 }
 
 void CharacterSkillManager::OnSkillCooldownChanged(float change, SkillAction slot) {
-    if (auto it = skillCooldownModifiers_.find(slot); it != skillCooldownModifiers_.end()) it->second += change / 100.f;
+    if (SkillSlot* skill = Skill(slot)) skill->cooldownModifier += change / 100.f;
 }
 
 void CharacterSkillManager::OnAbilityCostChanged(float change, SkillAction slot) {
-    if (auto it = skillCostModifiers_.find(slot); it != skillCostModifiers_.end()) it->second += change * 0.01f;
+    if (SkillSlot* skill = Skill(slot)) skill->costModifier += change * 0.01f;
 }
 
 void CharacterSkillManager::OnStatsValueUpdated() {
     const Character* c = character_.get();
     const Combat::EntityStats* stats = c ? c->entityStats.get() : nullptr;
     if (!stats) return;
-    globalCooldownModifier_ = std::max(1.f - stats->GetCdReduction(), kMinimumGlobalFactor);
+    globalCooldownModifier_ = SkillCooldown::GlobalFactor(stats->GetCdReduction());
     globalCostModifier_ = std::max(1.f - stats->GetSkillCostReduction(), kMinimumGlobalFactor);
 }
 
@@ -438,9 +438,9 @@ Engine::Routine CharacterSkillManager::FreeSlotNextFrame(Engine::Handle<Characte
 }
 
 void CharacterSkillManager::OnAbilityToggledOffHandler(SkillAction slot) {
-    auto it = characterSkills_.find(slot);
-    if (it == characterSkills_.end()) return;
-    it->second->ToggleOff(slot);
+    SkillSlot* skill = Skill(slot);
+    if (!skill) return;
+    skill->ability->ToggleOff(slot);
     inputBufferSet_.erase(slot);
 }
 

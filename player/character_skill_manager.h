@@ -1,6 +1,7 @@
 #pragma once
-// The player's skill book. Per skill slot of the class it owns a copy of the slot's ability and
-// of its recasts, the slot's cost and cooldown with their modifiers, and the recast-phase cycle.
+// The player's skill book. Per skill slot of the class it keeps one SkillSlot: a copy of the
+// slot's ability and of its recasts, the slot's cost and cooldown with their modifiers (the
+// cooldown rule is SkillCooldown), the recast-phase cycle and the slot's upgrades.
 //
 // A press (ActivateSkill) checks that the slot is free and that the mana covers the cost of the
 // slot's current phase, then lets the ability aim; the finished aim is queued, and the queue
@@ -16,7 +17,9 @@
 #include "combat/skill_upgrade.h"
 #include "player/character_skill_upgrade.h"
 #include "player/skill_upgrade_type.h"
+#include "player/skill_cooldown.h"
 #include "player/skill_phase.h"
+#include "player/skill_slot.h"
 
 #include <deque>
 #include <map>
@@ -67,8 +70,8 @@ struct InputCommand {
 class CharacterSkillManager : public Engine::Component {
 public:
     static constexpr const char* kInsufficientMana = "InsuffMp";
-    static constexpr float kMinimumCooldown = 0.5f;
-    static constexpr float kMinimumGlobalFactor = 0.001f;
+    static constexpr float kMinimumCooldown = SkillCooldown::kMinimum;
+    static constexpr float kMinimumGlobalFactor = SkillCooldown::kMinimumGlobalFactor;
 
     // How long a finished aim may wait for the character to be free before it is dropped.
     float inputBufferSeconds = 1.5f;
@@ -81,8 +84,8 @@ public:
     // The aim's callback: queues the finished activation.
     void EnqueueInputCommand(const std::shared_ptr<Abilities::AbilityData>& data, SkillAction skill);
 
-    bool HasSkill(SkillAction slot) const { return characterSkills_.contains(slot); }
-    bool IsSkillOnCooldown(SkillAction slot) const { return currentCooldownTimers_.contains(slot); }
+    bool HasSkill(SkillAction slot) const { return Skill(slot) != nullptr; }
+    bool IsSkillOnCooldown(SkillAction slot) const;
     float GetCDTimeRemaining(SkillAction slot) const;
     float GetCDTimeFraction(SkillAction slot) const;
     // Aiming or queued: a second press does nothing.
@@ -142,20 +145,22 @@ public:
     // A fresh draw of the slot's upgrade offer: up to three cards of different types.
     std::vector<SkillUpgrade> GetSkillUpgrades(SkillAction slot) const;
     std::vector<const SkillModificationSO*> GetSkillModifications(SkillAction slot) const;
-    // The applied modifications of each slot, in order.
-    const std::map<SkillAction, std::vector<const SkillModificationSO*>>& SkillModifications() const { return skillModifications_; }
+    // The applied modifications of each slot that has any, in order.
+    std::map<SkillAction, std::vector<const SkillModificationSO*>> SkillModifications() const;
     // The run record's tables.
     std::map<SkillAction, std::vector<std::string>> GetModificationsIds() const;
-    const std::map<SkillAction, int>& GetUpgradeLevels() const { return skillUpgradeLevels_; }
-    const std::map<SkillAction, ModificationPhase>& GetModificationsPhases() const { return skillModificationPhases_; }
+    std::map<SkillAction, int> GetUpgradeLevels() const;
+    std::map<SkillAction, ModificationPhase> GetModificationsPhases() const;
     void LoadRunSkillData(const std::map<SkillAction, std::vector<std::string>>& modifications,
                           const std::map<SkillAction, CharacterSkillUpgrade>& upgrades, const std::map<SkillAction, int>& upgradeLevels,
                           const std::map<SkillAction, ModificationPhase>& modificationPhases, int points);
     // The child under which passives and skill effects put their run-time parts; made on first use.
     Engine::Object& SkillEffectsAnchor();
     // The upgrades each slot has accumulated.
-    std::map<SkillAction, CharacterSkillUpgrade>& SkillUpgrades() { return skillUpgrades_; }
-    const std::map<SkillAction, CharacterSkillUpgrade>& SkillUpgrades() const { return skillUpgrades_; }
+    std::map<SkillAction, CharacterSkillUpgrade> SkillUpgrades() const;
+    // One slot's upgrades, made empty when it has none yet; none from the const look-up.
+    CharacterSkillUpgrade& UpgradesOf(SkillAction slot);
+    const CharacterSkillUpgrade* FindUpgrades(SkillAction slot) const;
 
 protected:
     void OnCreate() override;
@@ -165,6 +170,9 @@ protected:
     void Tick() override;
 
 private:
+    // The slot with a skill of the class; none otherwise.
+    const SkillSlot* Skill(SkillAction slot) const;
+    SkillSlot* Skill(SkillAction slot);
     Abilities::Ability* PhaseAbility(SkillAction slot, SkillPhaseIndex phase) const;
     int CostOf(SkillAction slot, float designerCost) const;
     bool NotInAction() const;
@@ -204,28 +212,13 @@ private:
 
     Engine::Handle<Character> character_;
     std::vector<std::shared_ptr<const CharacterSkillSO>> skillSet_;
-    std::map<SkillAction, std::shared_ptr<Abilities::Ability>> characterSkills_;
-    std::map<SkillAction, std::vector<SkillPhase>> characterSkillPhases_;
-    std::map<SkillAction, SkillPhaseIndex> currentSkills_;
-    std::map<SkillAction, std::vector<int>> skillModificationChoices_;
-    std::map<SkillAction, int> skillUpgradeLevels_;
-    std::map<SkillAction, float> skillMpCosts_;
-    std::map<SkillAction, float> skillCooldownTimers_;
-    std::map<SkillAction, float> currentCooldownTimers_;
-    std::map<SkillAction, float> skillCooldownModifiers_;
-    std::map<SkillAction, float> skillCostModifiers_;
-    std::map<SkillAction, Engine::RoutineHandle> skillPhaseRoutines_;
+    std::map<SkillAction, SkillSlot> slots_;
     // Every effect of the slot abilities that moves the character, stopped by a dodge.
     std::vector<std::shared_ptr<Abilities::AbilityEffects::AbilityEffect>> motionEffects_;
     std::deque<InputCommand> inputBuffer_;
     std::set<SkillAction> inputBufferSet_;
     Engine::RoutineHandle inputBufferRoutine_;
     int availableSkillUpgrades_ = 0;
-    std::map<SkillAction, CharacterSkillUpgrade> skillUpgrades_;
-    std::map<SkillAction, ModificationPhase> skillModificationPhases_;
-    std::map<SkillAction, std::vector<SkillUpgrade>> selectedUpgrades_;
-    std::map<SkillAction, std::vector<const SkillModificationSO*>> selectedModifications_;
-    std::map<SkillAction, std::vector<const SkillModificationSO*>> skillModifications_;
     std::map<std::string, const SkillModificationSO*> skillModsDictionary_;
     Engine::ObjectHandle skillEffectsAnchor_;
     float globalCooldownModifier_ = 1.f;

@@ -113,13 +113,13 @@ void CharacterSkillManager::GainSkillUpgrade(int amount) {
 }
 
 int CharacterSkillManager::GetSkillUpgradeLevel(SkillAction slot) const {
-    auto it = skillUpgradeLevels_.find(slot);
-    return it == skillUpgradeLevels_.end() ? 0 : it->second;
+    auto it = slots_.find(slot);
+    return it == slots_.end() ? 0 : it->second.upgradeLevel.value_or(0);
 }
 
 ModificationPhase CharacterSkillManager::GetModificationPhase(SkillAction slot) const {
-    auto it = skillModificationPhases_.find(slot);
-    return it == skillModificationPhases_.end() ? ModificationPhase::Start : it->second;
+    auto it = slots_.find(slot);
+    return it == slots_.end() ? ModificationPhase::Start : it->second.modificationPhase.value_or(ModificationPhase::Start);
 }
 
 bool CharacterSkillManager::IsSkillModifiable(SkillAction slot) const {
@@ -130,7 +130,7 @@ bool CharacterSkillManager::IsSkillModifiable(SkillAction slot) const {
 
 bool CharacterSkillManager::SkillLimitReached() const {
     long long total = 0;
-    for (const auto& [slot, level] : skillUpgradeLevels_) total += level;
+    for (const auto& [slot, skill] : slots_) total += skill.upgradeLevel.value_or(0);
     return total >= kSkillLevelLimit;
 }
 
@@ -153,24 +153,27 @@ void CharacterSkillManager::UpgradeSkill(SkillAction slot) {
 }
 
 const std::vector<SkillUpgrade>& CharacterSkillManager::SelectedUpgrades(SkillAction slot) const {
-    auto it = selectedUpgrades_.find(slot);
-    return it == selectedUpgrades_.end() ? kNoUpgrades : it->second;
+    const SkillSlot* skill = Skill(slot);
+    return skill ? skill->offeredUpgrades : kNoUpgrades;
 }
 
 const std::vector<const SkillModificationSO*>& CharacterSkillManager::SelectedModifications(SkillAction slot) const {
-    auto it = selectedModifications_.find(slot);
-    return it == selectedModifications_.end() ? kNoModifications : it->second;
+    const SkillSlot* skill = Skill(slot);
+    return skill ? skill->offeredModifications : kNoModifications;
 }
 
 // ---- the offers ------------------------------------------------------------------------------
 
 void CharacterSkillManager::SelectUpgrades() {
-    selectedUpgrades_.clear();
-    selectedModifications_.clear();
+    for (auto& [slot, skill] : slots_) {
+        skill.offeredUpgrades.clear();
+        skill.offeredModifications.clear();
+    }
     for (const auto& skill : skillSet_) {
         const SkillAction slot = skill->skillAction;
-        selectedUpgrades_[slot] = GetSkillUpgrades(slot);
-        if (IsSkillModifiable(slot)) selectedModifications_[slot] = GetSkillModifications(slot);
+        SkillSlot& offers = slots_[slot];
+        offers.offeredUpgrades = GetSkillUpgrades(slot);
+        if (IsSkillModifiable(slot)) offers.offeredModifications = GetSkillModifications(slot);
     }
 }
 
@@ -227,9 +230,9 @@ std::vector<const SkillModificationSO*> CharacterSkillManager::GetSkillModificat
     const ModificationPhase phase = GetModificationPhase(slot);
     std::vector<const SkillModificationSO*> candidates = skill->GetPhaseModifications(phase);
     std::size_t wanted = 0;
-    if (auto it = skillModificationChoices_.find(slot); it != skillModificationChoices_.end()) {
+    if (const SkillSlot* s = Skill(slot)) {
         const auto index = static_cast<std::size_t>(phase);
-        if (index < it->second.size()) wanted = static_cast<std::size_t>(std::max(0, it->second[index]));
+        if (index < s->modificationChoices.size()) wanted = static_cast<std::size_t>(std::max(0, s->modificationChoices[index]));
     }
     if (candidates.size() < wanted) {
         Engine::Log::Warning("Not enough modifications for skill: {}", SlotName(slot));
@@ -249,7 +252,8 @@ void CharacterSkillManager::CharacterEvents_OnSkillUpgradeSelected(SkillAction s
     if (!card.upgradeSO || card.upgradeSO->type == SkillUpgradeType::None || !HasSkill(slot)) return;
     // A choice without a point to pay for it is refused; the count never goes below zero.
     if (availableSkillUpgrades_ <= 0) return;
-    ++skillUpgradeLevels_[slot];
+    SkillSlot& skill = *Skill(slot);
+    skill.upgradeLevel = skill.upgradeLevel.value_or(0) + 1;
     --availableSkillUpgrades_;
     ProcessUpgrade(slot, card);
     SelectUpgrades();
@@ -259,15 +263,16 @@ void CharacterSkillManager::CharacterEvents_OnSkillModificationSelected(SkillAct
                                                                         std::uint8_t) {
     if (!modification || !HasSkill(slot) || availableSkillUpgrades_ <= 0) return;
     if (GetModificationPhase(slot) == ModificationPhase::FullyModified) return;
-    ++skillUpgradeLevels_[slot];
-    skillModificationPhases_[slot] = static_cast<ModificationPhase>(static_cast<int>(GetModificationPhase(slot)) + 1);
+    SkillSlot& skill = *Skill(slot);
+    skill.upgradeLevel = skill.upgradeLevel.value_or(0) + 1;
+    skill.modificationPhase = static_cast<ModificationPhase>(static_cast<int>(GetModificationPhase(slot)) + 1);
     --availableSkillUpgrades_;
     ProcessModification(slot, *modification);
     SelectUpgrades();
 }
 
 void CharacterSkillManager::ProcessUpgrade(SkillAction slot, const SkillUpgrade& card) {
-    CharacterSkillUpgrade& upgrade = skillUpgrades_[slot];
+    CharacterSkillUpgrade& upgrade = UpgradesOf(slot);
     Combat::DamageParameters& damage = upgrade.skillDamageParameters;
     const float u = card.upgradeValue;
     switch (card.upgradeSO->type) {
@@ -300,7 +305,7 @@ void CharacterSkillManager::ProcessUpgrade(SkillAction slot, const SkillUpgrade&
 
 void CharacterSkillManager::ProcessMalus(SkillAction slot, const SkillUpgrade& card) {
     if (!card.malus) return;
-    CharacterSkillUpgrade& upgrade = skillUpgrades_[slot];
+    CharacterSkillUpgrade& upgrade = UpgradesOf(slot);
     Combat::DamageParameters& damage = upgrade.skillDamageParameters;
     const float m = card.malusValue;
     switch (card.malus->malusType) {
@@ -325,13 +330,13 @@ void CharacterSkillManager::ProcessMalus(SkillAction slot, const SkillUpgrade& c
 }
 
 void CharacterSkillManager::ProcessModification(SkillAction slot, const SkillModificationSO& m) {
-    skillModifications_[slot].push_back(&m);
-    auto baseIt = characterSkills_.find(slot);
-    if (baseIt == characterSkills_.end()) return;
-    std::shared_ptr<Abilities::Ability>& base = baseIt->second;
+    slots_[slot].modifications.push_back(&m);
+    SkillSlot* skill = Skill(slot);
+    if (!skill) return;
+    std::shared_ptr<Abilities::Ability>& base = skill->ability;
     auto everyPhase = [&](auto&& apply) {
         apply(*base);
-        for (SkillPhase& phase : characterSkillPhases_[slot]) apply(*phase.ability);
+        for (SkillPhase& phase : skill->phases) apply(*phase.ability);
     };
     Character* c = character_.get();
     switch (m.type) {
@@ -377,13 +382,14 @@ void CharacterSkillManager::ProcessModification(SkillAction slot, const SkillMod
             break;
         case SkillModificationType::AddAbilityPhase:
             if (!m.skillPhase) break;
-            characterSkillPhases_[slot].emplace_back(*m.skillPhase, m.animatorController);
-            characterSkillPhases_[slot].back().ability->PreloadPoolableObjects();
+            skill->phases.emplace_back(*m.skillPhase, m.animatorController);
+            skill->phases.back().ability->PreloadPoolableObjects();
             motionEffects_.clear();
-            for (const auto& [s, ability] : characterSkills_) {
-                for (const auto& effect : ability->GetAbilityEffects())
+            for (const auto& [s, other] : slots_) {
+                if (!other.ability) continue;
+                for (const auto& effect : other.ability->GetAbilityEffects())
                     if (dynamic_cast<Abilities::AbilityEffects::IMotionEffect*>(effect.get())) motionEffects_.push_back(effect);
-                for (const SkillPhase& phase : characterSkillPhases_[s])
+                for (const SkillPhase& phase : other.phases)
                     for (const auto& effect : phase.ability->GetAbilityEffects())
                         if (dynamic_cast<Abilities::AbilityEffects::IMotionEffect*>(effect.get())) motionEffects_.push_back(effect);
             }
@@ -399,13 +405,13 @@ void CharacterSkillManager::ProcessModification(SkillAction slot, const SkillMod
 }
 
 void CharacterSkillManager::AddEffectsToNewAbility(SkillAction slot) {
-    auto mods = skillModifications_.find(slot);
-    if (mods == skillModifications_.end()) {
+    SkillSlot* skill = Skill(slot);
+    if (!skill || skill->modifications.empty()) {
         Engine::Log::Error("No modifications found for skill: {}", SlotName(slot));
         return;
     }
-    Abilities::Ability& base = *characterSkills_[slot];
-    for (const SkillModificationSO* m : mods->second) {
+    Abilities::Ability& base = *skill->ability;
+    for (const SkillModificationSO* m : skill->modifications) {
         switch (m->type) {
             case SkillModificationType::AddEffects:
                 for (const auto& effect : m->abilityEffects)
@@ -441,26 +447,26 @@ void CharacterSkillManager::AddEffectsToNewAbility(SkillAction slot) {
 // ---- glyphs ----------------------------------------------------------------------------------
 
 void CharacterSkillManager::OnGlyphValueUpgradeableEventHandler(const std::string& upgradeable, SkillAction slot, float value) {
-    auto base = characterSkills_.find(slot);
-    if (base == characterSkills_.end()) return;
-    base->second->HandleUpgradeableEffects(upgradeable, value);
-    for (SkillPhase& phase : characterSkillPhases_[slot]) phase.ability->HandleUpgradeableEffects(upgradeable, value);
+    SkillSlot* skill = Skill(slot);
+    if (!skill) return;
+    skill->ability->HandleUpgradeableEffects(upgradeable, value);
+    for (SkillPhase& phase : skill->phases) phase.ability->HandleUpgradeableEffects(upgradeable, value);
 }
 
 void CharacterSkillManager::OnGlyphSkillUpgradeableEventHandler(const std::string& upgradeable, SkillAction slot,
                                                                 const Abilities::DamageSkillData* data) {
-    auto base = characterSkills_.find(slot);
-    if (base == characterSkills_.end() || !data) return;
-    base->second->HandleUpgradeableEffects(upgradeable, *data);
-    for (SkillPhase& phase : characterSkillPhases_[slot]) phase.ability->HandleUpgradeableEffects(upgradeable, *data);
+    SkillSlot* skill = Skill(slot);
+    if (!skill || !data) return;
+    skill->ability->HandleUpgradeableEffects(upgradeable, *data);
+    for (SkillPhase& phase : skill->phases) phase.ability->HandleUpgradeableEffects(upgradeable, *data);
 }
 
 void CharacterSkillManager::OnGlyphBuffUpgradeableEventHandler(const std::string& upgradeable, SkillAction slot,
                                                                const Combat::BuffParameters* buff) {
-    auto base = characterSkills_.find(slot);
-    if (base == characterSkills_.end() || !buff) return;
-    base->second->HandleUpgradeableEffects(upgradeable, *buff);
-    for (SkillPhase& phase : characterSkillPhases_[slot]) phase.ability->HandleUpgradeableEffects(upgradeable, *buff);
+    SkillSlot* skill = Skill(slot);
+    if (!skill || !buff) return;
+    skill->ability->HandleUpgradeableEffects(upgradeable, *buff);
+    for (SkillPhase& phase : skill->phases) phase.ability->HandleUpgradeableEffects(upgradeable, *buff);
 }
 
 // ---- the run record --------------------------------------------------------------------------
@@ -468,20 +474,66 @@ void CharacterSkillManager::OnGlyphBuffUpgradeableEventHandler(const std::string
 std::map<SkillAction, std::vector<std::string>> CharacterSkillManager::GetModificationsIds() const {
     std::map<SkillAction, std::vector<std::string>> ids;
     for (const auto& skill : skillSet_) {
-        auto mods = skillModifications_.find(skill->skillAction);
-        if (mods == skillModifications_.end()) continue;
+        auto mods = slots_.find(skill->skillAction);
+        if (mods == slots_.end() || mods->second.modifications.empty()) continue;
         auto& list = ids[skill->skillAction];
-        for (const SkillModificationSO* m : mods->second) list.push_back(m->modificationID);
+        for (const SkillModificationSO* m : mods->second.modifications) list.push_back(m->modificationID);
     }
     return ids;
+}
+
+std::map<SkillAction, std::vector<const SkillModificationSO*>> CharacterSkillManager::SkillModifications() const {
+    std::map<SkillAction, std::vector<const SkillModificationSO*>> all;
+    for (const auto& [slot, skill] : slots_)
+        if (!skill.modifications.empty()) all[slot] = skill.modifications;
+    return all;
+}
+
+std::map<SkillAction, int> CharacterSkillManager::GetUpgradeLevels() const {
+    std::map<SkillAction, int> levels;
+    for (const auto& [slot, skill] : slots_)
+        if (skill.upgradeLevel) levels[slot] = *skill.upgradeLevel;
+    return levels;
+}
+
+std::map<SkillAction, ModificationPhase> CharacterSkillManager::GetModificationsPhases() const {
+    std::map<SkillAction, ModificationPhase> phases;
+    for (const auto& [slot, skill] : slots_)
+        if (skill.modificationPhase) phases[slot] = *skill.modificationPhase;
+    return phases;
+}
+
+std::map<SkillAction, CharacterSkillUpgrade> CharacterSkillManager::SkillUpgrades() const {
+    std::map<SkillAction, CharacterSkillUpgrade> upgrades;
+    for (const auto& [slot, skill] : slots_)
+        if (skill.upgrades) upgrades[slot] = *skill.upgrades;
+    return upgrades;
+}
+
+CharacterSkillUpgrade& CharacterSkillManager::UpgradesOf(SkillAction slot) {
+    std::optional<CharacterSkillUpgrade>& upgrades = slots_[slot].upgrades;
+    if (!upgrades) upgrades.emplace();
+    return *upgrades;
+}
+
+const CharacterSkillUpgrade* CharacterSkillManager::FindUpgrades(SkillAction slot) const {
+    auto it = slots_.find(slot);
+    return it == slots_.end() || !it->second.upgrades ? nullptr : &*it->second.upgrades;
 }
 
 void CharacterSkillManager::LoadRunSkillData(const std::map<SkillAction, std::vector<std::string>>& modifications,
                                              const std::map<SkillAction, CharacterSkillUpgrade>& upgrades,
                                              const std::map<SkillAction, int>& upgradeLevels,
                                              const std::map<SkillAction, ModificationPhase>& modificationPhases, int points) {
-    if (!upgradeLevels.empty()) skillUpgradeLevels_ = upgradeLevels;
-    if (!modificationPhases.empty()) skillModificationPhases_ = modificationPhases;
+    // The record's tables replace the book's whole, when it has them.
+    if (!upgradeLevels.empty()) {
+        for (auto& [slot, skill] : slots_) skill.upgradeLevel.reset();
+        for (const auto& [slot, level] : upgradeLevels) slots_[slot].upgradeLevel = level;
+    }
+    if (!modificationPhases.empty()) {
+        for (auto& [slot, skill] : slots_) skill.modificationPhase.reset();
+        for (const auto& [slot, phase] : modificationPhases) slots_[slot].modificationPhase = phase;
+    }
     for (const auto& skill : skillSet_) {
         const SkillAction slot = skill->skillAction;
         if (auto ids = modifications.find(slot); ids != modifications.end()) {
@@ -495,7 +547,7 @@ void CharacterSkillManager::LoadRunSkillData(const std::map<SkillAction, std::ve
             }
         }
         if (auto upgrade = upgrades.find(slot); upgrade != upgrades.end()) {
-            skillUpgrades_[slot] = upgrade->second;
+            UpgradesOf(slot) = upgrade->second;
             UpdateCostAndCd(slot);
         }
     }

@@ -26,8 +26,8 @@ const Combat::DamageParameters* GameManager::SkillDamageUpgrade(Player::SkillAct
     const Player::Character* run = character.get();
     const Player::CharacterSkillManager* book = run ? run->skillManager.get() : nullptr;
     if (!book) return nullptr;
-    auto it = book->SkillUpgrades().find(slot);
-    return it == book->SkillUpgrades().end() ? nullptr : &it->second.skillDamageParameters;
+    const Player::CharacterSkillUpgrade* upgrades = book->FindUpgrades(slot);
+    return upgrades ? &upgrades->skillDamageParameters : nullptr;
 }
 
 }  // namespace Duskreach::Foundation

@@ -39,7 +39,7 @@ TEST_F(DamageZoneTest, ASkillZoneCarriesTheRunCharactersUpgradeOfItsSlot) {
     Player::CharacterSkillUpgrade upgrade;
     upgrade.skillDamageParameters.baseDamage = 5.f;
     upgrade.skillDamageParameters.instanceHpPercentDamage = 2.f;
-    book.SkillUpgrades()[Player::SkillAction::C] = upgrade;
+    book.UpgradesOf(Player::SkillAction::C) = upgrade;
     Abilities::DamageSkillData skill;
     skill.skillAction = Player::SkillAction::C;
     skill.damageParameters.baseDamage = 10.f;

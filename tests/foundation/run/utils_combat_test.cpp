@@ -113,7 +113,7 @@ TEST_F(UtilsDamageSourceTest, ArmsTheHitboxWithTheSkillAndItsSlotUpgrade) {
     Player::CharacterSkillUpgrade upgrade;
     upgrade.skillDamageParameters.baseDamage = 5.f;
     upgrade.skillDamageParameters.instanceCritChanceBonus = 20.f;
-    book->SkillUpgrades()[Player::SkillAction::B] = upgrade;
+    book->UpgradesOf(Player::SkillAction::B) = upgrade;
 
     Utils::SetDamageSource(*source, caster, skill);
     EXPECT_EQ(source->damageDealer(), caster);
