@@ -1,46 +1,26 @@
 #include "combat/damage_source.h"
 
-#include "combat/impact_effect_so.h"
-#include "combat/action_chain_manager.h"
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"
-#include "combat/damage_calculator.h"
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
-#include "combat/health.h"
-#include "combat/ranged_entity.h"
+#include "combat/hit.h"
 #include "combat/reaction.h"
-#include "engine/text/format.h"
-#include "combat/enemy_entity.h"
-#include "engine/physics/collider.h"
 #include "engine/core/object.h"
-#include "foundation/game_static_events.h"
+#include "engine/physics/collider.h"
 #include "foundation/settings.h"
 
 namespace Duskreach::Combat {
 
-using Foundation::GameStaticEvents;
 using Foundation::Settings;
 
 namespace {
-
-bool IsPlayer(const EntityStats* stats) { return stats && stats->object().CompareTag(Settings::playerTag); }
-
-void ChainAction() {
-    if (ActionChainManager* chains = ActionChainManager::Instance()) chains->ActionChained(1);
-}
-
-void ChainReaction() {
-    if (ActionChainManager* chains = ActionChainManager::Instance()) chains->ReactionChained(1);
-}
 
 // Physical when the entity's ATK is above its MAG, else Magical.
 DamageType ResolveAdaptive(const EntityStats* dealer) {
     if (!dealer) return DamageType::Physical;
     return dealer->GetCurrentStat(Stats::ATK) > dealer->GetCurrentStat(Stats::MAG) ? DamageType::Physical : DamageType::Magical;
 }
-
-int HitPoints(int damageAmount) { return Engine::RoundToInt(0.1f * static_cast<float>(damageAmount)); }
 
 }  // namespace
 
@@ -105,15 +85,10 @@ void DamageSource::Subscribe() {
 
 bool DamageSource::CheckDamageable(const Engine::Collider& other, bool groundHitboxCollision, EntityStats*& damageTaker,
                                    Health*& health) {
-    const Engine::Object& o = other.object();
-    if (groundHitboxCollision) {
-        damageTaker = o.GetComponentInParent<EntityStats>();
-        health = o.GetComponentInParent<Health>();
-    } else {
-        damageTaker = o.GetComponent<EntityStats>();
-        health = o.GetComponent<Health>();
-    }
-    return damageTaker && health && !health->IsDead();
+    const HitTarget target = HitTarget::Behind(other, groundHitboxCollision);
+    damageTaker = target.taker;
+    health = target.health;
+    return target.Alive();
 }
 
 DamageParameters DamageSource::HandleParameters(const DamageParameters& parameters, const Reaction* reaction,
@@ -149,86 +124,27 @@ void DamageSource::OnTriggerEnter(Engine::Collider& other) {
 }
 
 void DamageSource::DealDamage(const Engine::Collider& other) {
-    EntityStats* taker = nullptr;
-    Health* health = nullptr;
-    if (!CheckDamageable(other, collideGroundHitbox, taker, health)) return;
-    EntityStats* dealer = damageDealer_.get();
-    if (!dealer || taker == dealer) return;
+    Hit hit{.dealer = damageDealer_.get(), .parameters = &damageParameters_, .element = element_, .reactionType = reactionType_,
+            .passiveCategory = passiveCategory_, .skillAction = skillAction_, .impactEffect = impactEffect_, .hitbox = true};
+    const HitOutcome outcome = ResolveHit(hit, HitTarget::Behind(other, collideGroundHitbox));
+    if (!outcome.landed) return;
     isColliding_ = !aoe_;
-
-    const Reaction* reaction = nullptr;
-    const bool playerDealt = IsPlayer(dealer);
-    if (element_)
-        if (ElementHandler* elements = taker->object().GetComponent<ElementHandler>()) {
-            elements->ApplyElement(dealer, element_, reaction);
-            if (reaction && playerDealt) ChainReaction();
-        }
-
-    const DamageParameters parameters = HandleParameters(damageParameters_, reaction, dealer, taker, true);
-    const DamageResult result = DamageCalculator::CalculateDamage(parameters, dealer, taker);
-    health->TakeDamage(result);
-
-    if (impactEffect_) {
-        const IRangedEntity* ranged = taker->RangedEntity.get();
-        impactEffect_->PlayImpactVfx(ranged ? ranged->GetRangedTarget() : taker->object().position());
-    }
-
-    if (!playerDealt) return;
-    ChainAction();
-    if (EnemyEntity* enemy = health->object().GetComponent<EnemyEntity>()) {
-        if (reaction) reactionType_ = reaction->reactionType;
-        GameStaticEvents::InvokeEnemyDamagedEvent(enemy->AsEnemy(), result, reactionType_, passiveCategory_, skillAction_);
-    }
-    GameStaticEvents::InvokePointsScoredEvent(HitPoints(result.damageAmount));
-    if (CombatEvents* hub = health->object().GetComponent<CombatEvents>()) hub->InvokeReactionFeedbackEvent(reactionType_);
+    // The reaction a hit on an enemy set off is what this hitbox reports from now on.
+    if (outcome.reaction && outcome.enemyReported) reactionType_ = outcome.reaction->reactionType;
 }
 
 void DamageSource::DealDamage(const Engine::Collider& other, EntityStats* damageDealer,
                               const DamageParameters& damageParameters, const Element* element, bool groundHitboxCollision,
                               PassiveCategory cat, SkillAction action) {
-    EntityStats* taker = nullptr;
-    Health* health = nullptr;
-    if (!CheckDamageable(other, groundHitboxCollision, taker, health)) return;
-    if (!damageDealer || taker == damageDealer) return;
-
-    const Reaction* reaction = nullptr;
-    if (element)
-        if (ElementHandler* elements = taker->object().GetComponent<ElementHandler>())
-            elements->ApplyElement(damageDealer, element, reaction);
-    const DamageParameters parameters = HandleParameters(damageParameters, reaction, damageDealer, taker, false);
-    const DamageResult result = DamageCalculator::CalculateDamage(parameters, damageDealer, taker);
-    health->TakeDamage(result);
-
-    if (!IsPlayer(damageDealer)) return;
-    ChainAction();
-    if (EnemyEntity* enemy = health->object().GetComponent<EnemyEntity>())
-        GameStaticEvents::InvokeEnemyDamagedEvent(enemy->AsEnemy(), result, reaction ? reaction->reactionType : ReactionType::None, cat,
-                                                  action);
-    GameStaticEvents::InvokePointsScoredEvent(HitPoints(result.damageAmount));
+    ResolveHit({.dealer = damageDealer, .parameters = &damageParameters, .element = element, .passiveCategory = cat, .skillAction = action},
+               HitTarget::Behind(other, groundHitboxCollision));
 }
 
 void DamageSource::DealDamage(const DamageParameters& damageParameters, EntityStats* caster, EnemyEntity* enemy,
                               const Element* element, PassiveCategory cat, SkillAction action) {
-    if (!caster || !enemy) return;
-    Health* health = enemy->health ? enemy->health.get() : enemy->object().GetComponent<Health>();
-    EntityStats* taker = enemy->entityStats ? enemy->entityStats.get() : enemy->object().GetComponent<EntityStats>();
-    if (!health || !taker || health->IsDead()) return;
-
-    const Reaction* reaction = nullptr;
-    if (element) {
-        ElementHandler* elements =
-            enemy->elementHandler ? enemy->elementHandler.get() : enemy->object().GetComponent<ElementHandler>();
-        if (elements) elements->ApplyElement(caster, element, reaction);
-    }
-    const DamageParameters parameters = HandleParameters(damageParameters, reaction, caster, taker, false);
-    const DamageResult result = DamageCalculator::CalculateDamage(parameters, caster, taker);
-    health->TakeDamage(result);
-
-    if (!IsPlayer(caster)) return;
-    ChainAction();
-    GameStaticEvents::InvokeEnemyDamagedEvent(enemy->AsEnemy(), result, reaction ? reaction->reactionType : ReactionType::None, cat,
-                                              action);
-    GameStaticEvents::InvokePointsScoredEvent(HitPoints(result.damageAmount));
+    if (!enemy) return;
+    ResolveHit({.dealer = caster, .parameters = &damageParameters, .element = element, .passiveCategory = cat, .skillAction = action},
+               HitTarget::Of(*enemy));
 }
 
 }  // namespace Duskreach::Combat

@@ -3,7 +3,8 @@
 // effect or reaction blast. When it touches an entity's hurtbox it applies its element,
 // resolves the hit with the damage formula, applies it to the target's health, reports the hit
 // when the player dealt it, and rolls its conditions. The static calls do the same without a
-// hitbox, against a collider or a known enemy.
+// hitbox, against a collider or a known enemy. Every one of them is a Hit resolved by ResolveHit
+// (combat/hit.h).
 //
 // A single-target hitbox is armed by SetDamageData and disarmed by its first hit; an area one
 // stays armed. The hitbox keeps its own copy of the damage record, so that no hit changes
