@@ -1,5 +1,7 @@
 #include "combat/combat_entity.h"
 
+#include "combat/hitbox_arming.h"
+
 #include "combat/fireable.h"
 #include "combat/impact_effect_so.h"
 #include "combat/combat_events.h"
@@ -240,11 +242,11 @@ void CombatEntity::ProcessStep(const ComboDataSO& step) {
         skillAction_ = step.actionType;
         conditionParameters_ = step.conditionParameters;
     } else if (CombatEvents* hub = combatEvents_.get()) {
-        hub->InvokeSetDamageDataEvent(entityStats_.get(), damage, true);
-        hub->InvokeSetDamageSkillActionEvent(step.actionType);
-        hub->InvokeSetDamageElementEvent(element_);
-        hub->InvokeSetDamageImpactVfxEvent(step.impactEffect.get());
-        hub->InvokeSetConditionParametersEvent(step.conditionParameters);
+        // The hitboxes take the whole step at once; the entity keeps the step's conditions itself.
+        conditionParameters_ = step.conditionParameters;
+        hub->InvokeArmHitboxEvent({.dealer = entityStats_.get(), .parameters = std::move(damage), .aoe = true,
+                                   .skillAction = step.actionType, .element = element_, .impactEffect = step.impactEffect.get(),
+                                   .conditions = step.conditionParameters});
     }
     ReactionEffect::PlayFlatSound(step.startComboSfx);
 }

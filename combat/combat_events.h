@@ -47,6 +47,7 @@ class Reaction;
 class ConditionParameters;
 struct DamageParameters;
 struct DamageResult;
+struct HitboxArming;
 
 class CombatEvents : public Engine::Component {
 public:
@@ -188,6 +189,9 @@ public:
     void InvokeSetDamageImpactVfxEvent(const Abilities::ImpactEffectSO* impactEffect) { OnSetDamageImpactEffect.Invoke(impactEffect); }
     Engine::Event<> OnResetDamageEffects;
     void InvokeResetDamageEffectsEvent() { OnResetDamageEffects.Invoke(); }
+    // A whole melee step at once: data, skill action, element, impact effect and conditions.
+    Engine::Event<const HitboxArming&> OnArmHitbox;
+    void InvokeArmHitboxEvent(const HitboxArming& arming) { OnArmHitbox.Invoke(arming); }
 
     // Enemy actions and bosses.
     Engine::Event<const Enemies::EnemyDetailsSO*> OnEnemySpawned;

@@ -5,6 +5,7 @@
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
 #include "combat/hit.h"
+#include "combat/hitbox_arming.h"
 #include "combat/reaction.h"
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
@@ -50,6 +51,14 @@ void DamageSource::ResetDamageEffects() {
     ResetDamageCategorization();
 }
 
+void DamageSource::Arm(const HitboxArming& arming) {
+    SetDamageData(arming.dealer, arming.parameters, arming.aoe);
+    SetSkillAction(arming.skillAction);
+    SetElement(arming.element);
+    SetImpactEffect(arming.impactEffect);
+    SetConditionParameters(arming.conditions);
+}
+
 void DamageSource::ResetDamageCategorization() {
     reactionType_ = ReactionType::None;
     passiveCategory_ = PassiveCategory::None;
@@ -79,6 +88,7 @@ void DamageSource::Subscribe() {
     Keep(hub->OnSetDamageSkillAction.Subscribe(this, &DamageSource::HandleSetSkillAction));
     Keep(hub->OnSetDamageImpactEffect.Subscribe(this, &DamageSource::HandleSetImpactEffect));
     Keep(hub->OnResetDamageEffects.Subscribe(this, &DamageSource::HandleResetDamageEffects));
+    Keep(hub->OnArmHitbox.Subscribe(this, &DamageSource::HandleArm));
 }
 
 // ---- hits ----------------------------------------------------------------------------------

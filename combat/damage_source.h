@@ -34,6 +34,7 @@ class Element;
 class EntityStats;
 class Health;
 class Reaction;
+struct HitboxArming;
 
 class DamageSource : public Engine::Component {
 public:
@@ -56,6 +57,8 @@ public:
     void SetSkillAction(SkillAction skillAction) { skillAction_ = skillAction; }
     // Element, conditions and impact effect gone, categories None; dealer and record stay.
     void ResetDamageEffects();
+    // A whole melee step: the data, then its skill action, element, impact effect and conditions.
+    void Arm(const HitboxArming& arming);
     void ResetDamageCategorization();
 
     EntityStats* damageDealer() const { return damageDealer_.get(); }
@@ -108,6 +111,7 @@ private:
     void HandleSetSkillAction(SkillAction action) { SetSkillAction(action); }
     void HandleSetImpactEffect(const Abilities::ImpactEffectSO* effect) { SetImpactEffect(effect); }
     void HandleResetDamageEffects() { ResetDamageEffects(); }
+    void HandleArm(const HitboxArming& arming) { Arm(arming); }
 
     Engine::Handle<CombatEvents> combatEvents_;
     Engine::Handle<EntityStats> damageDealer_;

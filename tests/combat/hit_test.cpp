@@ -1,6 +1,9 @@
 #include "combat/hit.h"
 
+#include "combat/combat_events.h"
+#include "combat/condition_parameters.h"
 #include "combat/damage_source.h"
+#include "combat/hitbox_arming.h"
 #include "combat/enemy_entity.h"
 #include "engine/physics/shape_colliders.h"
 #include "support/element_kit.h"
@@ -59,6 +62,28 @@ TEST_F(HitTest, ADeadOrMissingTargetTakesNoHit) {
     ASSERT_TRUE(enemy.health->IsDead());
     EXPECT_FALSE(ResolveHit({.dealer = other.stats, .parameters = &hit}, HitTarget::Of(Enemy())).landed);
     EXPECT_FALSE(ResolveHit({.dealer = nullptr, .parameters = &hit}, HitTarget::Behind(Hurtbox(), false)).landed);
+}
+
+// A melee step arms the hitboxes under its hub with one value, as the single set-up calls would.
+TEST_F(HitTest, OneArmingSetsTheWholeStepOnTheHitboxesOfTheHub) {
+    Engine::ObjectTemplate recipe{"Sword", [](Engine::Object& root) { root.AddComponent<DamageSource>().respondToCombatEvents = true; }};
+    Engine::Object& sword = world.Instantiate(recipe, other.object);
+    const DamageSource& source = *sword.GetComponent<DamageSource>();
+    auto stun = std::make_shared<const ConditionParameters>();
+    DamageParameters adaptive;
+    adaptive.damageType = DamageType::Adaptive;
+    other.events->InvokeArmHitboxEvent({.dealer = other.stats, .parameters = adaptive, .aoe = false,
+                                        .skillAction = Player::SkillAction::LastComboAttack,
+                                        .element = kit.Get(ElementType::Ignis), .conditions = stun});
+    EXPECT_EQ(source.damageDealer(), other.stats);
+    EXPECT_EQ(source.damageParameters().damageType, DamageType::Physical) << "adaptive resolved: ATK above MAG";
+    EXPECT_FALSE(source.aoe());
+    EXPECT_EQ(source.skillAction(), Player::SkillAction::LastComboAttack);
+    EXPECT_EQ(source.element(), kit.Get(ElementType::Ignis));
+    EXPECT_EQ(source.conditionParameters(), stun.get());
+    sword.SetActive(false);
+    other.events->InvokeArmHitboxEvent({.dealer = enemy.stats});
+    EXPECT_EQ(source.damageDealer(), other.stats) << "a disabled hitbox does not listen";
 }
 
 }  // namespace
