@@ -95,10 +95,7 @@ void DamageSource::Subscribe() {
 
 bool DamageSource::CheckDamageable(const Engine::Collider& other, bool groundHitboxCollision, EntityStats*& damageTaker,
                                    Health*& health) {
-    const HitTarget target = HitTarget::Behind(other, groundHitboxCollision);
-    damageTaker = target.taker;
-    health = target.health;
-    return target.Alive();
+    return HitTarget::Find(other, groundHitboxCollision, damageTaker, health);
 }
 
 DamageParameters DamageSource::HandleParameters(const DamageParameters& parameters, const Reaction* reaction,

@@ -21,16 +21,21 @@ namespace Duskreach::Combat {
 
 using Foundation::GameStaticEvents;
 
-HitTarget HitTarget::Behind(const Engine::Collider& other, bool groundHitbox) {
-    HitTarget target;
+bool HitTarget::Find(const Engine::Collider& other, bool groundHitbox, EntityStats*& taker, Health*& health) {
     const Engine::Object& o = other.object();
     if (groundHitbox) {
-        target.taker = o.GetComponentInParent<EntityStats>();
-        target.health = o.GetComponentInParent<Health>();
+        taker = o.GetComponentInParent<EntityStats>();
+        health = o.GetComponentInParent<Health>();
     } else {
-        target.taker = o.GetComponent<EntityStats>();
-        target.health = o.GetComponent<Health>();
+        taker = o.GetComponent<EntityStats>();
+        health = o.GetComponent<Health>();
     }
+    return taker && health && !health->IsDead();
+}
+
+HitTarget HitTarget::Behind(const Engine::Collider& other, bool groundHitbox) {
+    HitTarget target;
+    Find(other, groundHitbox, target.taker, target.health);
     return target;
 }
 

@@ -58,6 +58,8 @@ struct HitTarget {
     // The entity behind a collider: on its object, or for a ground hurtbox on it or its nearest
     // ancestor. Empty when it lacks stats or health.
     static HitTarget Behind(const Engine::Collider& other, bool groundHitbox);
+    // The same into two parts, for the callers that only need them; true when the entity lives.
+    static bool Find(const Engine::Collider& other, bool groundHitbox, EntityStats*& taker, Health*& health);
     // A known enemy, through the parts it caches.
     static HitTarget Of(EnemyEntity& enemy);
     bool Alive() const;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Duskreach::Bench {
@@ -103,6 +104,15 @@ int AddSideBySide(SideBySide pair) {
 }  // namespace Duskreach::Bench
 
 int main(int argc, char** argv) {
+    // Counters in columns, as these programs always showed them, unless the flag says otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    bool tabularGiven = false;
+    for (char* arg : args) tabularGiven = tabularGiven || std::string_view(arg).starts_with("--benchmark_counters_tabular");
+    static char tabular[] = "--benchmark_counters_tabular=true";
+    if (!tabularGiven) args.insert(args.begin() + 1, tabular);
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Duskreach::Bench::Collector collector(benchmark::CreateDefaultDisplayReporter());
