@@ -24,7 +24,7 @@ TEST(AddDashEffectTest, ThrowsThePlayerAlongTheUnnormalisedWayToTheAimAtItsMoveS
     Testing::FightingEntity player = Testing::MakeFightingEntity(world, {.table = &table, .player = true, .name = "Player"});
     auto& motion = player.object->AddComponent<Combat::MotionEvents>();
     player.character->motionEvents = &motion;
-    player.controller->moveSpeed = 5.f;
+    player.character->moveSpeed = 5.f;
     player.object->SetPosition({1.f, 1.f, 0.f});
     world.Step(0.02f);
     std::vector<Throw> throws;
