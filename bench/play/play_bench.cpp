@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
     const int floors = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     const auto seed = static_cast<std::uint32_t>(argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 7);
     const std::string className = argc > 3 ? argv[3] : "Warrior";
+    // DUSKREACH_ALLOC_TRACE=1: list where the world's frames allocate (slow; figures are off).
+    const bool traceAllocations = std::getenv("DUSKREACH_ALLOC_TRACE") != nullptr;
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
     Engine::Random::InitState(seed);
     Engine::SharedRandom::Seed(seed);
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
     }
     using Clock = std::chrono::steady_clock;
     double worstMs = 0.0, wallSeconds = 0.0;
-    long frames = 0, measuredFrames = 0, measuredAllocations = 0;
+    long frames = 0, measuredFrames = 0, measuredAllocations = 0, gameAllocations = 0;
     int played = 0, runs = 0, baseObjects = 0, basePools = 0;
     bool failed = false;
     std::printf("%6s %5s %6s %8s %8s %6s %16s\n", "floor", "run", "frame", "objects", "enemies", "pooled", "state hash");
@@ -104,7 +106,13 @@ int main(int argc, char** argv) {
             for (int guard = 0; guard < 60 * 600 && !player->stuck() && !RunOver() && run->currentDungeonFloor == floor; ++guard) {
                 const long before = Bench::AllocationCount();
                 const auto t0 = Clock::now();
-                player->Step();
+                player->BeforeFrame();
+                const long gameBefore = Bench::AllocationCount();
+                Bench::TraceAllocations(traceAllocations && played > 1);
+                game.world().Step(Testing::ScriptedPlayer::kFrame);
+                Bench::TraceAllocations(false);
+                const long gameAfter = Bench::AllocationCount();
+                player->AfterFrame();
                 const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
                 ++frames;
                 wallSeconds += ms / 1000.0;
@@ -112,6 +120,7 @@ int main(int argc, char** argv) {
                 if (played > 1) {
                     ++measuredFrames;
                     measuredAllocations += Bench::AllocationCount() - before;
+                    gameAllocations += gameAfter - gameBefore;
                 }
                 run = Foundation::GameManager::Instance();
                 if (!run) break;
@@ -144,11 +153,14 @@ int main(int argc, char** argv) {
     }
     const double gameSeconds = frames * Testing::ScriptedPlayer::kFrame;
     std::printf("floors %d, runs %d, frames %ld\n", played, runs, frames);
-    std::printf("game seconds per wall second: %.0f (%.1f game s in %.2f wall s)\n", gameSeconds / std::max(wallSeconds, 1e-9),
+    std::printf("game seconds per wall second: %.0f, aim 300 (%.1f game s in %.2f wall s)\n", gameSeconds / std::max(wallSeconds, 1e-9),
                 gameSeconds, wallSeconds);
     std::printf("frame time: mean %.3f ms, worst %.3f ms\n", frames ? wallSeconds * 1000.0 / frames : 0.0, worstMs);
     std::printf("allocations per frame after the first floors: %.1f\n",
                 measuredFrames ? static_cast<double>(measuredAllocations) / measuredFrames : 0.0);
+    std::printf("  of which the game's own (the world's frame, aim 0): %.2f\n",
+                measuredFrames ? static_cast<double>(gameAllocations) / measuredFrames : 0.0);
+    if (traceAllocations) Bench::PrintAllocationSites(25);
     game.Close();
     return failed ? 1 : 0;
 }

@@ -1,21 +1,72 @@
 #include "support/allocation_count.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <execinfo.h>
 #include <new>
 
 namespace {
 std::atomic<long> g_allocations{0};
+
+// A fixed table of call stacks, so that tracing allocates nothing itself.
+constexpr int kDepth = 10, kSites = 4096;
+struct Site {
+    void* frames[kDepth];
+    int depth = 0;
+    long count = 0;
+};
+Site g_sites[kSites];
+bool g_tracing = false;
+thread_local bool t_inTrace = false;
+
+void Trace() {
+    if (!g_tracing || t_inTrace) return;
+    t_inTrace = true;
+    void* frames[kDepth + 2];
+    const int depth = backtrace(frames, kDepth + 2) - 2;
+    std::size_t hash = 0;
+    for (int i = 0; i < depth; ++i) hash = hash * 31 + reinterpret_cast<std::size_t>(frames[i + 2]);
+    for (int probe = 0; probe < kSites; ++probe) {
+        Site& s = g_sites[(hash + static_cast<std::size_t>(probe)) % kSites];
+        if (s.count == 0) {
+            std::copy(frames + 2, frames + 2 + depth, s.frames);
+            s.depth = depth;
+        } else if (s.depth != depth || !std::equal(frames + 2, frames + 2 + depth, s.frames)) {
+            continue;
+        }
+        ++s.count;
+        break;
+    }
+    t_inTrace = false;
 }
+}  // namespace
 
 namespace Duskreach::Bench {
 long AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+
+void TraceAllocations(bool on) { g_tracing = on; }
+
+void PrintAllocationSites(int top) {
+    g_tracing = false;
+    for (int n = 0; n < top; ++n) {
+        Site* best = nullptr;
+        for (Site& s : g_sites)
+            if (s.count > 0 && (!best || s.count > best->count)) best = &s;
+        if (!best) break;
+        std::fprintf(stderr, "--- %ld allocations\n", best->count);
+        backtrace_symbols_fd(best->frames, best->depth, 2);
+        best->count = -best->count;
+    }
+}
 }  // namespace Duskreach::Bench
 
 namespace {
 
 void* Allocate(std::size_t size) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
     return std::malloc(size ? size : 1);
 }
 

@@ -4,5 +4,9 @@
 namespace Duskreach::Bench {
 
 long AllocationCount();
+// While on, every allocation's call stack is tallied; PrintAllocationSites lists the busiest
+// (for finding what allocates in a frame that should not).
+void TraceAllocations(bool on);
+void PrintAllocationSites(int top);
 
 }  // namespace Duskreach::Bench

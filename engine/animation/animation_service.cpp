@@ -18,9 +18,9 @@ void AnimationService::Unregister(Animator& a) {
 
 void AnimationService::Update() {
     const Clock& clock = world_.clock();
-    // Event handlers may disable or destroy animators: walk a checked copy.
-    std::vector<Handle<Animator>> batch(animators_.begin(), animators_.end());
-    for (Handle<Animator>& h : batch) {
+    // Event handlers may disable or destroy animators: walk a checked copy, kept for its room.
+    batch_.assign(animators_.begin(), animators_.end());
+    for (Handle<Animator>& h : batch_) {
         Animator* a = h.get();
         if (!a || !a->isActiveAndEnabled()) continue;
         a->Advance(a->useUnscaledTime() ? clock.unscaledDeltaTime : clock.deltaTime);

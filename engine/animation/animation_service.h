@@ -1,5 +1,6 @@
 #pragma once
 // Advances every enabled animator once a frame, after the frame's ticks and before late ticks.
+#include "engine/core/handle.h"
 #include "engine/core/service.h"
 
 #include <vector>
@@ -20,6 +21,7 @@ public:
 private:
     World& world_;
     std::vector<Animator*> animators_;
+    std::vector<Handle<Animator>> batch_;
 };
 
 }  // namespace Duskreach::Engine

@@ -36,12 +36,21 @@ public:
     // (see CloneableComponent); the default cannot, and the copy goes without it.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
-    // Physics notifications; other is the collider of the other object.
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerStay(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
-    virtual void OnCollisionEnter(Collider& /*other*/) {}
-    virtual void OnCollisionExit(Collider& /*other*/) {}
+    // Physics notifications; other is the collider of the other object. As with the tick hooks,
+    // an override never calls the base one: the base marks the hook as not overridden, and the
+    // physics stops calling it on this component.
+    virtual void OnTriggerEnter(Collider& /*other*/) { contactHooksMissing_ |= kTriggerEnterHook; }
+    virtual void OnTriggerStay(Collider& /*other*/) { contactHooksMissing_ |= kTriggerStayHook; }
+    virtual void OnTriggerExit(Collider& /*other*/) { contactHooksMissing_ |= kTriggerExitHook; }
+    virtual void OnCollisionEnter(Collider& /*other*/) { contactHooksMissing_ |= kCollisionEnterHook; }
+    virtual void OnCollisionExit(Collider& /*other*/) { contactHooksMissing_ |= kCollisionExitHook; }
+    static constexpr std::uint8_t kTriggerEnterHook = 1;
+    static constexpr std::uint8_t kTriggerStayHook = 2;
+    static constexpr std::uint8_t kTriggerExitHook = 4;
+    static constexpr std::uint8_t kCollisionEnterHook = 8;
+    static constexpr std::uint8_t kCollisionExitHook = 16;
+    // The contact hooks found not to be overridden (their base ran once).
+    bool lacksContactHook(std::uint8_t hook) const { return (contactHooksMissing_ & hook) != 0; }
 
     // Application notifications.
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -90,6 +99,7 @@ private:
     std::uint64_t hookKey_ = 0;  // its place in the world's visiting order
     std::uint8_t hookState_ = kHooksOff | kNotStarted;
     std::uint8_t listedHooks_ = 0;  // tick hook lists of the world it is in
+    std::uint8_t contactHooksMissing_ = 0;
     bool hookJoining_ = false;      // waiting to join the world's tick hook lists
     Connections enabledConnections_;  // end on disable
     Connections connections_;         // end on destroy

@@ -30,14 +30,14 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 
     // Active state. Deactivating an object disables the components of its whole subtree.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     // Destroy was called; the object goes at the end of the frame.
     bool destroying() const { return destroying_; }
@@ -62,11 +62,20 @@ public:
 
     // Transform, 2D: position, rotation about z in degrees, and scale, relative to the parent.
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        if (cachedBelow_) ForgetWorldTransform();
+    }
     float localRotationZ() const { return localRotationZ_; }
-    void SetLocalRotationZ(float degrees) { localRotationZ_ = degrees; }
+    void SetLocalRotationZ(float degrees) {
+        localRotationZ_ = degrees;
+        if (cachedBelow_) ForgetWorldTransform();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        if (cachedBelow_) ForgetWorldTransform();
+    }
     Vec3 position() const;
     void SetPosition(Vec3 p);
     float rotationZ() const;
@@ -134,11 +143,26 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // The world matrix's six numbers as a drawing layer keeps them here between changes of this
+    // object's or its parents' transforms; false when there is none.
+    bool CachedWorldMatrix(float out[6]) const;
+    void CacheWorldMatrix(const float m[6]) const;
+
 private:
     friend class World;
     Object(World& world, std::string name);
 
     void Attach(std::unique_ptr<Component> component);
+    // Brings activeInHierarchy_ up to date here and below, where it changed.
+    void SettleActiveInHierarchy();
+    // World position, turn, scale and matrix are kept once worked out, until a transform here or
+    // above changes. cachedBelow_: something here or below is kept (so a change walks down
+    // only where there is something to forget).
+    void ForgetWorldTransform();
+    void Cached(std::uint8_t what) const;
+    static constexpr std::uint8_t kPositionKept = 1, kRotationKept = 2, kScaleKept = 4, kMatrixKept = 8;
+    // cos and sin of the local turn, worked out again only when it changed.
+    void LocalTurn(float& c, float& s) const;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -149,12 +173,15 @@ private:
 
     World* world_;
     Lifetime lifetime_;
-    std::uint32_t sequence_ = 0;           // creation order in the world
+    std::uint32_t sequence_ = 0;           // visiting order in the world (renewed by World::Renew)
+    std::uint32_t creation_ = 0;           // creation order in the world, for good
     std::uint32_t nextComponentSerial_ = 0;
     std::string name_;
-    std::string tag_ = "Untagged";
+    static constexpr std::string_view kUntagged = "Untagged";
+    std::string tag_{kUntagged};
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // kept by SetActive and SetParent, so asking walks nothing
     bool destroying_ = false;
     bool suppressHooks_ = false;  // true while a template is being built
     bool dead_ = false;           // being removed by the world right now
@@ -165,6 +192,15 @@ private:
     Vec3 localPosition_{};
     float localRotationZ_ = 0.f;
     Vec3 localScale_{1.f, 1.f, 1.f};
+    mutable Vec3 worldPosition_{};
+    mutable float worldRotationZ_ = 0.f;
+    mutable Vec3 worldScale_{};
+    mutable float worldMatrix_[6] = {};
+    mutable std::uint8_t kept_ = 0;
+    mutable bool cachedBelow_ = false;
+    mutable std::uint32_t turnBits_ = 0;  // the local turn turnCos_ and turnSin_ belong to
+    mutable float turnCos_ = 1.f;
+    mutable float turnSin_ = 0.f;
 };
 
 }  // namespace Duskreach::Engine

@@ -51,6 +51,7 @@ Object& World::NewObject(std::string name, Object* parent, bool active) {
     objects_.push_back(std::unique_ptr<Object>(new Object(*this, std::move(name))));
     Object& o = *objects_.back();
     o.sequence_ = nextObjectSequence_++;
+    o.creation_ = nextObjectCreation_++;
     o.activeSelf_ = active;
     if (buildDepth_ > 0) {
         o.suppressHooks_ = true;
@@ -62,6 +63,7 @@ Object& World::NewObject(std::string name, Object* parent, bool active) {
     } else {
         o.scene_ = scenes_.activeSceneName();
     }
+    o.activeInHierarchy_ = active && (!parent || parent->activeInHierarchy_);
     return o;
 }
 
@@ -80,7 +82,7 @@ Object& World::Instantiate(const ObjectTemplate& recipe, Object* parent, bool ac
 }
 
 void World::CloneInto(const Object& original, Object& copy) {
-    copy.tag_ = original.tag_;
+    copy.SetTag(original.tag_);
     copy.layer_ = original.layer_;
     copy.localPosition_ = original.localPosition_;
     copy.localRotationZ_ = original.localRotationZ_;
@@ -250,7 +252,11 @@ void World::DestroyNow(std::vector<Object*>& doomed) {
     auto split = std::stable_partition(objects_.begin(), objects_.end(),
                                        [](const std::unique_ptr<Object>& o) { return !o->dead_; });
     for (auto it = split; it != objects_.end(); ++it) {
-        for (auto& c : (*it)->components_) LeaveHooks(*c);
+        for (auto& c : (*it)->components_) {
+            LeaveHooks(*c);
+            UnlistType(*c);
+        }
+        if ((*it)->tag_ != Object::kUntagged) UnlistTag(**it);
         dead.push_back(std::move(*it));
     }
     objects_.erase(split, objects_.end());
@@ -280,6 +286,7 @@ void World::FlushDestroyed() {
             auto it = std::find_if(o.components_.begin(), o.components_.end(),
                                    [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             LeaveHooks(*c);
+            UnlistType(*c);
             if (it != o.components_.end()) o.components_.erase(it);
         }
         std::vector<Object*> roots;
@@ -306,16 +313,99 @@ void World::DestroySceneObjects() {
 }
 
 Object* World::FindWithTag(std::string_view tag) const {
-    for (const auto& o : objects_)
-        if (!o->destroying_ && o->activeInHierarchy() && o->tag_ == tag) return o.get();
+    if (tag == Object::kUntagged) {
+        for (const auto& o : objects_)
+            if (!o->destroying_ && o->activeInHierarchy() && o->tag_ == tag) return o.get();
+        return nullptr;
+    }
+    for (Object* o : tagged_)
+        if (!o->destroying_ && o->activeInHierarchy() && o->tag_ == tag) return o;
     return nullptr;
 }
 
 std::vector<Object*> World::FindObjectsWithTag(std::string_view tag) const {
     std::vector<Object*> out;
-    for (const auto& o : objects_)
-        if (!o->destroying_ && o->activeInHierarchy() && o->tag_ == tag) out.push_back(o.get());
+    if (tag == Object::kUntagged) {
+        for (const auto& o : objects_)
+            if (!o->destroying_ && o->activeInHierarchy() && o->tag_ == tag) out.push_back(o.get());
+        return out;
+    }
+    for (Object* o : tagged_)
+        if (!o->destroying_ && o->activeInHierarchy() && o->tag_ == tag) out.push_back(o);
     return out;
+}
+
+void World::ListTag(Object& o) {
+    auto at = std::lower_bound(tagged_.begin(), tagged_.end(), o.creation_,
+                               [](const Object* x, std::uint32_t creation) { return x->creation_ < creation; });
+    tagged_.insert(at, &o);
+}
+
+void World::UnlistTag(Object& o) { std::erase(tagged_, &o); }
+
+std::uint64_t World::TypeListKey(const Component& c) {
+    return (static_cast<std::uint64_t>(c.object_->creation_) << 32) | (c.hookKey_ & 0xffffffffu);
+}
+
+const World::TypeList& World::TypeListOf(const void* type, void* (*cast)(Component&)) const {
+    for (const auto& list : typeLists_)
+        if (list->type == type) return *list;
+    auto list = std::make_unique<TypeList>();
+    list->type = type;
+    list->cast = cast;
+    for (const auto& o : objects_) {
+        if (o->dead_) continue;
+        for (const auto& c : o->components_) {
+            if (void* t = cast(*c)) {
+                list->keys.push_back(TypeListKey(*c));
+                list->components.push_back(c.get());
+                list->typed.push_back(t);
+            }
+        }
+    }
+    typeLists_.push_back(std::move(list));
+    return *typeLists_.back();
+}
+
+void World::ListType(Component& c) {
+    const std::uint64_t key = TypeListKey(c);
+    for (const auto& owned : typeLists_) {
+        TypeList& list = *owned;
+        void* t = list.cast(c);
+        if (!t) continue;
+        // Usually the newest object, which goes last.
+        auto it = list.keys.empty() || list.keys.back() < key ? list.keys.end()
+                                                              : std::lower_bound(list.keys.begin(), list.keys.end(), key);
+        auto at = it - list.keys.begin();
+        list.keys.insert(it, key);
+        list.components.insert(list.components.begin() + at, &c);
+        list.typed.insert(list.typed.begin() + at, t);
+    }
+}
+
+void World::UnlistType(Component& c) {
+    const std::uint64_t key = TypeListKey(c);
+    for (const auto& owned : typeLists_) {
+        TypeList& list = *owned;
+        auto it = std::lower_bound(list.keys.begin(), list.keys.end(), key);
+        auto at = static_cast<std::size_t>(it - list.keys.begin());
+        if (it == list.keys.end() || list.components[at] != &c) continue;
+        list.components[at] = nullptr;
+        list.typed[at] = nullptr;
+        // Holes cost a test each; sweep them once they are a fair share of the list.
+        if (++list.vacant * 4 < list.keys.size()) continue;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.keys.size(); ++i) {
+            if (!list.components[i]) continue;
+            list.keys[kept] = list.keys[i];
+            list.components[kept] = list.components[i];
+            list.typed[kept++] = list.typed[i];
+        }
+        list.keys.resize(kept);
+        list.components.resize(kept);
+        list.typed.resize(kept);
+        list.vacant = 0;
+    }
 }
 
 Object* World::Find(std::string_view name) const {

@@ -48,24 +48,35 @@ public:
     void Renew(Object& object);
     void DontDestroyOnLoad(Object& object);
 
+    // Tagged objects are listed apart, so that finding one by its tag scans none of the others.
     Object* FindWithTag(std::string_view tag) const;
     std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
     Object* Find(std::string_view name) const;
+    // Components of type T (or derived from it), in the order a walk over the objects would meet
+    // them. The world keeps a list per type asked for, from its first asking on.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& o : objects_) {
-            if (o->destroying_ || (!includeInactive && !o->activeInHierarchy())) continue;
-            if (T* t = o->GetComponent<T>()) return t;
+        const TypeList& list = TypeListOf(&typeTag_<T>, &CastTo<T>);
+        for (std::size_t i = 0; i < list.components.size(); ++i) {
+            const Component* c = list.components[i];
+            if (c && Found(*c, includeInactive)) return static_cast<T*>(list.typed[i]);
         }
         return nullptr;
+    }
+    // Fills the caller's buffer (cleared first): asking every frame allocates nothing once warm.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        const TypeList& list = TypeListOf(&typeTag_<T>, &CastTo<T>);
+        for (std::size_t i = 0; i < list.components.size(); ++i) {
+            const Component* c = list.components[i];
+            if (c && Found(*c, includeInactive)) out.push_back(static_cast<T*>(list.typed[i]));
+        }
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const auto& o : objects_) {
-            if (o->destroying_ || (!includeInactive && !o->activeInHierarchy())) continue;
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
-        }
+        FindObjectsOfType(out, includeInactive);
         return out;
     }
     std::size_t objectCount() const { return objects_.size(); }
@@ -140,6 +151,33 @@ private:
     template <class F>
     void ForEachLiveComponent(F&& f);
 
+    // The live components of one type, by creation order of their object, then attachment.
+    // Holes where one left, swept now and then.
+    struct TypeList {
+        const void* type = nullptr;
+        void* (*cast)(Component&) = nullptr;
+        std::vector<std::uint64_t> keys;
+        std::vector<Component*> components;
+        std::vector<void*> typed;  // the same, as the type asked for
+        std::size_t vacant = 0;
+    };
+    template <class T>
+    static inline const char typeTag_ = 0;  // its address names the type
+    template <class T>
+    static void* CastTo(Component& c) {
+        return dynamic_cast<T*>(&c);
+    }
+    static bool Found(const Component& c, bool includeInactive) {
+        const Object& o = *c.object_;
+        return !o.destroying_ && (includeInactive || o.activeInHierarchy_);
+    }
+    static std::uint64_t TypeListKey(const Component& c);
+    const TypeList& TypeListOf(const void* type, void* (*cast)(Component&)) const;
+    void ListType(Component& c);
+    void UnlistType(Component& c);
+    void ListTag(Object& o);
+    void UnlistTag(Object& o);
+
     // Components visited for a tick hook, in object creation order and then attachment order,
     // which is the order a walk over every object would give. A new component waits in
     // hookJoining_ until no walk is running; one found not to override a hook leaves its list.
@@ -166,6 +204,9 @@ private:
     Clock clock_;
     Scenes scenes_;
     std::vector<std::unique_ptr<Object>> objects_;
+    std::uint32_t nextObjectCreation_ = 0;
+    mutable std::vector<std::unique_ptr<TypeList>> typeLists_;
+    std::vector<Object*> tagged_;  // objects not "Untagged", in creation order
     std::vector<Object*> pendingDestroyObjects_;
     std::vector<Handle<Component>> pendingDestroyComponents_;
     std::vector<Handle<Component>> pendingStart_;

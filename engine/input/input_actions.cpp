@@ -189,18 +189,18 @@ bool InputAction::Uses(DeviceKind kind, std::string_view control) const {
     return false;
 }
 
-Vec2 InputAction::Evaluate(std::string& control) const {
+Vec2 InputAction::Evaluate(const std::string*& control) const {
     const InputActionSet& set = *map_->set_;
     Vec2 best{};
-    control.clear();
+    control = nullptr;
     for (const Source& s : sources_) {
         if (!set.Counts(map_->bindings_[s.binding])) continue;
         Vec2 v{};
-        std::string from;
+        const std::string* from = nullptr;
         if (!s.composite) {
             const Part& p = s.parts.front();
             v = set.Read(p.kind, p.control);
-            from = map_->bindings_[p.binding].path;
+            from = &map_->bindings_[p.binding].path;
         } else {
             float up = 0.f, down = 0.f, left = 0.f, right = 0.f, strongest = 0.f;
             for (const Part& p : s.parts) {
@@ -211,7 +211,7 @@ Vec2 InputAction::Evaluate(std::string& control) const {
                 slot = std::max(slot, m);
                 if (m > strongest) {
                     strongest = m;
-                    from = map_->bindings_[p.binding].path;
+                    from = &map_->bindings_[p.binding].path;
                 }
             }
             v = {right - left, up - down};
@@ -241,11 +241,12 @@ bool InputAction::Fire(Event<const InputActionContext&>& which, InputActionPhase
 
 void InputAction::Update() {
     if (phase_ == InputActionPhase::Disabled) return;
-    std::string control;
+    const std::string* control = nullptr;
     Vec2 v = Evaluate(control);
     bool changed = v != value_;
     value_ = v;
-    if (!control.empty()) control_ = control;
+    // Assigned only when it changes: the kept text's room then serves every frame after.
+    if (control && !control->empty() && *control != control_) control_ = *control;
     float m = v.Magnitude();
     std::int64_t frame = map_->set_->input_ ? map_->set_->input_->frame() : 0;
     bool isPressed = m >= InputService::kPressPoint;

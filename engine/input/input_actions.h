@@ -65,8 +65,9 @@ struct InputBinding {
 struct InputActionContext {
     InputAction* action = nullptr;
     InputActionPhase phase = InputActionPhase::Waiting;
-    // The control that drove the action, as a binding path ("<Keyboard>/w"), "" when none.
-    std::string control;
+    // The control that drove the action, as a binding path ("<Keyboard>/w"), "" when none; the
+    // action's own text, good while the callback runs.
+    std::string_view control;
     Vec2 value{};
     std::int64_t frame = 0;
 
@@ -117,7 +118,8 @@ private:
         std::vector<InputProcessor> processors;
     };
 
-    Vec2 Evaluate(std::string& control) const;
+    // control: the path of the binding that drove the value, nullptr when none.
+    Vec2 Evaluate(const std::string*& control) const;
     void Update();
     void Cancel();
     bool Fire(Event<const InputActionContext&>& which, InputActionPhase phase);

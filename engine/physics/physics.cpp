@@ -198,6 +198,7 @@ struct Physics::Impl : public b2ContactFilter {
     }
 
     void DestroyFixtures(Collider& c) {
+        if (!c.fixtures_.empty()) boxesStale = true;
         if (c.body_)
             for (b2Fixture* f : c.fixtures_) c.body_->DestroyFixture(f);
         c.fixtures_.clear();
@@ -299,6 +300,7 @@ struct Physics::Impl : public b2ContactFilter {
                 fd.shape = &polygon;
             }
             c.fixtures_.push_back(body->CreateFixture(&fd));
+            boxesStale = true;
         }
         if (rb) {
             rb->massDirty_ = true;
@@ -394,13 +396,24 @@ struct Physics::Impl : public b2ContactFilter {
         bool Ended() const { return impl && impl->pairsEnded != endedBefore && !Contains(*set, key); }
     };
 
+    static std::uint8_t HookOf(EventKind kind) {
+        switch (kind) {
+            case EventKind::TriggerEnter: return Component::kTriggerEnterHook;
+            case EventKind::TriggerStay: return Component::kTriggerStayHook;
+            case EventKind::TriggerExit: return Component::kTriggerExitHook;
+            case EventKind::CollisionEnter: return Component::kCollisionEnterHook;
+            case EventKind::CollisionExit: return Component::kCollisionExitHook;
+        }
+        return 0;
+    }
+
     static bool Invoke(EventKind kind, Object& o, Collider& other, const Guard& guard) {
         const auto& comps = o.components();
         // By index: a callback may add components; removal waits for the end of the frame.
         for (std::size_t i = 0; i < comps.size(); ++i) {
             if (guard.Ended()) return false;
             Component* c = comps[i].get();
-            if (!c->isActiveAndEnabled()) continue;
+            if (c->lacksContactHook(HookOf(kind)) || !c->isActiveAndEnabled()) continue;
             switch (kind) {
                 case EventKind::TriggerEnter: c->OnTriggerEnter(other); break;
                 case EventKind::TriggerStay: c->OnTriggerStay(other); break;
@@ -435,7 +448,11 @@ struct Physics::Impl : public b2ContactFilter {
         b2Fixture* fixture;
         int child;
     };
+    // Kept from step to step in the sweep's order: while no fixture comes or goes, a step only
+    // refreshes the boxes and mends the order, which the bodies' small moves hardly change.
     std::vector<Box> boxes;
+    bool boxesStale = true;
+    bool anyTrigger = false;
 
     void TestTriggerPair(const Box& x, const Box& y) {
         // As a tree query from each trigger would: two triggers meet from the older one.
@@ -453,18 +470,35 @@ struct Physics::Impl : public b2ContactFilter {
             found.push_back(MakePair(trigger, other));
     }
 
-    void FindTriggerPairs() {
-        found.clear();
+    void GatherBoxes() {
+        const auto lowerX = [](const Box& a, const Box& b) { return a.aabb.lowerBound.x < b.aabb.lowerBound.x; };
+        if (!boxesStale) {
+            for (Box& b : boxes) b.aabb = b.fixture->GetAABB(b.child);
+            // Insertion sort: next to nothing to do on an order that is nearly right.
+            for (std::size_t i = 1; i < boxes.size(); ++i) {
+                if (!lowerX(boxes[i], boxes[i - 1])) continue;
+                Box moving = boxes[i];
+                std::size_t j = i;
+                for (; j > 0 && lowerX(moving, boxes[j - 1]); --j) boxes[j] = boxes[j - 1];
+                boxes[j] = moving;
+            }
+            return;
+        }
+        boxesStale = false;
         boxes.clear();
-        bool anyTrigger = false;
+        anyTrigger = false;
         for (Collider* c : colliders) {
             anyTrigger = anyTrigger || c->isTrigger_;
             for (b2Fixture* f : c->fixtures_)
                 for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) boxes.push_back({f->GetAABB(k), c, f, k});
         }
+        std::sort(boxes.begin(), boxes.end(), lowerX);
+    }
+
+    void FindTriggerPairs() {
+        found.clear();
+        GatherBoxes();
         if (!anyTrigger) return;
-        std::sort(boxes.begin(), boxes.end(),
-                  [](const Box& a, const Box& b) { return a.aabb.lowerBound.x < b.aabb.lowerBound.x; });
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             const Box& a = boxes[i];
             for (std::size_t j = i + 1; j < boxes.size() && boxes[j].aabb.lowerBound.x <= a.aabb.upperBound.x; ++j) {
@@ -791,6 +825,7 @@ void Physics::Register(Collider& c) {
     c.shapeDirty_ = true;
     c.attached_ = nullptr;
     impl_->colliders.push_back(&c);
+    impl_->boxesStale = true;
     impl_->attachmentsDirty = true;
     impl_->shapesDirty = true;
 }
@@ -804,6 +839,7 @@ void Physics::Unregister(Collider& c) {
     c.body_ = nullptr;
     c.registered_ = false;
     m.colliders.erase(std::find(m.colliders.begin(), m.colliders.end(), &c));
+    m.boxesStale = true;
     m.EndPairsOf(c);
     c.attached_ = nullptr;
 }
@@ -826,6 +862,7 @@ void Physics::Register(Rigidbody& rb) {
 
 void Physics::OnBeatsRestarted() {
     Impl& m = *impl_;
+    m.boxesStale = true;
     auto older = [](const auto* a, const auto* b) { return a->creationId() < b->creationId(); };
     std::sort(m.bodies.begin(), m.bodies.end(), older);
     std::sort(m.colliders.begin(), m.colliders.end(), older);

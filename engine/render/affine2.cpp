@@ -46,9 +46,14 @@ Affine2 Affine2::TRS(Vec2 t, float degrees, Vec2 s) {
 }
 
 Affine2 WorldMatrix(const Object& object) {
+    float kept[6];
+    if (object.CachedWorldMatrix(kept)) return {kept[0], kept[1], kept[2], kept[3], kept[4], kept[5]};
     Vec3 s = object.localScale();
     Affine2 local = Affine2::TRS(object.localPosition().xy(), object.localRotationZ(), {s.x, s.y});
-    return object.parent() ? WorldMatrix(*object.parent()) * local : local;
+    Affine2 m = object.parent() ? WorldMatrix(*object.parent()) * local : local;
+    const float keep[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+    object.CacheWorldMatrix(keep);
+    return m;
 }
 
 }  // namespace Duskreach::Engine

@@ -73,6 +73,8 @@ public:
     // The frame drawn so far; false when the device holds no pixels.
     virtual bool ReadPixels(Bitmap& out) = 0;
     virtual void Present() = 0;
+    // False for a device that shows nothing (headless): the painter then builds no triangles.
+    virtual bool drawsPixels() const { return true; }
 
     const FrameStats& stats() const { return stats_; }
 

@@ -19,6 +19,7 @@ public:
     float LineHeight(FontFace, int pixelSize) override { return pixelSize * 1.2f; }
     bool ReadPixels(Bitmap&) override { return false; }
     void Present() override {}
+    bool drawsPixels() const override { return false; }
 
 private:
     IntSize size_;

@@ -36,6 +36,7 @@ void Painter::Emit(TextureId texture) {
 }
 
 void Painter::FillConvex(const Vec2* points, int count, const Affine2& toPixels, Color color) {
+    if (!drawsPixels_) return;
     if (count < 3 || color.a <= 0.f) return;
     Rgba8 c = ToRgba8(color);
     Vec2 first = toPixels.Apply(points[0]);
@@ -49,6 +50,7 @@ void Painter::FillConvex(const Vec2* points, int count, const Affine2& toPixels,
 }
 
 void Painter::FillRect(Vec2 min, Vec2 max, const Affine2& toPixels, Color color) {
+    if (!drawsPixels_) return;
     // The fan FillConvex makes of these four corners, written out: every tile is one.
     if (color.a <= 0.f) return;
     const Rgba8 c = ToRgba8(color);
@@ -60,6 +62,7 @@ void Painter::FillRect(Vec2 min, Vec2 max, const Affine2& toPixels, Color color)
 }
 
 void Painter::FillQuad(const Vec2 corners[4], const Color colors[4], const Affine2& toPixels) {
+    if (!drawsPixels_) return;
     Vec2 p[4];
     Rgba8 c[4];
     for (int i = 0; i < 4; ++i) {
@@ -73,6 +76,7 @@ void Painter::FillQuad(const Vec2 corners[4], const Color colors[4], const Affin
 
 void Painter::FillPie(Vec2 center, Vec2 radii, float fromDegrees, float toDegrees, const Affine2& toPixels,
                       Color color) {
+    if (!drawsPixels_) return;
     if (color.a <= 0.f || toDegrees == fromDegrees) return;
     float span = toDegrees - fromDegrees;
     float radiusPx = std::max(radii.x, radii.y) * toPixels.AverageScale();
@@ -90,6 +94,7 @@ void Painter::FillPie(Vec2 center, Vec2 radii, float fromDegrees, float toDegree
 }
 
 void Painter::FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toPixels, Color color, float shapeParameter) {
+    if (!drawsPixels_) return;
     const float ringThickness = shapeParameter;
     if (color.a <= 0.f) return;
     if (shape == Shape::Box) {  // most of what is drawn: every tile
@@ -164,11 +169,13 @@ void Painter::FillShape(Shape shape, Vec2 min, Vec2 max, const Affine2& toPixels
 }
 
 void Painter::DrawSprite(const Sprite& sprite, const Affine2& toPixels, Color fill, Color line, Vec2 sizeOverride) {
+    if (!drawsPixels_) return;
     Vec2 size = (sizeOverride.x != 0.f || sizeOverride.y != 0.f) ? sizeOverride : sprite.size;
     DrawSprite(sprite, toPixels, fill, line, size, sprite.pivot);
 }
 
 void Painter::DrawSprite(const Sprite& sprite, const Affine2& toPixels, Color fill, Color line, Vec2 size, Vec2 pivot) {
+    if (!drawsPixels_) return;
     Vec2 min{-pivot.x * size.x, -pivot.y * size.y};
     Vec2 max{(1.f - pivot.x) * size.x, (1.f - pivot.y) * size.y};
     float ow = sprite.outlineWidth;
@@ -188,6 +195,7 @@ void Painter::DrawSprite(const Sprite& sprite, const Affine2& toPixels, Color fi
 }
 
 void Painter::FillRadialGradient(Vec2 center, float radius, Color inner, Color outer, const Affine2& toPixels) {
+    if (!drawsPixels_) return;
     if (inner.a <= 0.f && outer.a <= 0.f) return;
     int n = Segments(radius * toPixels.AverageScale());
     Rgba8 ci = ToRgba8(inner), co = ToRgba8(outer);
@@ -204,6 +212,7 @@ void Painter::FillRadialGradient(Vec2 center, float radius, Color inner, Color o
 
 void Painter::Polyline(const Vec2* points, int count, const float* widths, const Color* colors,
                        const Affine2& toPixels, bool loop) {
+    if (!drawsPixels_) return;
     if (count < 2) return;
     float scale = toPixels.AverageScale();
     points_.resize(static_cast<std::size_t>(count));
@@ -247,6 +256,7 @@ void Painter::Polyline(const Vec2* points, int count, const float* widths, const
 }
 
 void Painter::DrawImage(const TextImage& image, const Affine2& toPixels, Color tint) {
+    if (!drawsPixels_) return;
     if (!image.texture || image.width <= 0 || tint.a <= 0.f) return;
     float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
     Vec2 p0 = toPixels.Apply({0.f, 0.f}), p1 = toPixels.Apply({w, 0.f});
@@ -258,6 +268,7 @@ void Painter::DrawImage(const TextImage& image, const Affine2& toPixels, Color t
 }
 
 void Painter::DrawText(const TextLayout& layout, const Affine2& layoutToScreen, Color tint) {
+    if (!drawsPixels_) return;
     for (const auto& run : layout.runs) {
         Color c{run.color.r * tint.r, run.color.g * tint.g, run.color.b * tint.b, run.color.a * tint.a};
         if (c.a <= 0.f) continue;

@@ -12,8 +12,11 @@ namespace Duskreach::Engine {
 
 class Painter {
 public:
-    explicit Painter(GraphicsDevice& device) : device_(&device) {}
+    explicit Painter(GraphicsDevice& device) : device_(&device), drawsPixels_(device.drawsPixels()) {}
     GraphicsDevice& device() const { return *device_; }
+    // False on a device that shows nothing: every call below then returns at once, and callers
+    // may skip working out what they would draw.
+    bool drawsPixels() const { return drawsPixels_; }
 
     // A shape filling the box [min, max] of local coordinates.
     // shapeParameter: a ring's band share of the radius, or a sector's opening in degrees.
@@ -48,6 +51,7 @@ private:
     int Segments(float radiusPixels) const;
 
     GraphicsDevice* device_;
+    bool drawsPixels_;
     // The shape being built: the first used_ vertices. Kept between shapes and frames, so that
     // building one allocates only while the largest shape so far grows.
     std::vector<Vertex> scratch_;

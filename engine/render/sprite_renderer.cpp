@@ -15,6 +15,7 @@ SpriteRenderer::SpriteRenderer(const SpriteRendererDef& def)
 }
 
 void SpriteRenderer::Draw(RenderContext& ctx) {
+    if (!ctx.painter.drawsPixels()) return;
     Affine2 m = WorldMatrix(object());
     if (flipX_ || flipY_) m = m * Affine2::Scale({flipX_ ? -1.f : 1.f, flipY_ ? -1.f : 1.f});
     Affine2 toPixels = ctx.worldToPixels * m;

@@ -162,7 +162,7 @@ Vec2i TileLayer::WorldToCell(Vec2 world) const {
 }
 
 void TileLayer::Draw(RenderContext& ctx) {
-    if (!any_ || width_ == 0) return;
+    if (!any_ || width_ == 0 || !ctx.painter.drawsPixels()) return;
     Affine2 layerToScreen = ctx.worldToPixels * WorldMatrix(object());
     // The visible cells: the corners of the pixels this camera shows, back in layer space.
     Affine2 inv = layerToScreen.Inverse();

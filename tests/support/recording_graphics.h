@@ -24,6 +24,7 @@ public:
     void BeginFrame(Engine::Color clear) override;
     void DrawTriangles(const Engine::Vertex* vertices, int count, Engine::TextureId texture) override;
     Engine::TextImage RenderText(Engine::FontFace face, int pixelSize, std::string_view utf8) override;
+    bool drawsPixels() const override { return true; }  // it keeps what it is given
 
     const std::vector<Call>& calls() const { return calls_; }
     // Batches drawn in exactly this colour (0..255 channels).

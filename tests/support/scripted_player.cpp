@@ -236,12 +236,20 @@ ScriptedPlayer::ScriptedPlayer(Engine::World& world, ScriptedPlayerDef def)
 ScriptedPlayer::~ScriptedPlayer() = default;
 
 void ScriptedPlayer::Step() {
+    BeforeFrame();
+    world_->Step(kFrame);
+    AfterFrame();
+}
+
+void ScriptedPlayer::BeforeFrame() {
     frame_ = world_->clock().frameCount;
     if (def_.replay)
         Replay();
     else
         Decide();
-    world_->Step(kFrame);
+}
+
+void ScriptedPlayer::AfterFrame() {
     WatchProgress();
     WatchAttacks();
     // DUSKREACH_PLAY_TRACE=1: a line every half second of what the player sees.
@@ -832,7 +840,8 @@ void ScriptedPlayer::SeeThreats() {
     Player::Character* c = run ? run->GetCharacter() : nullptr;
     if (!c) return;
     const Engine::Vec3 at = c->object().position();
-    for (Enemies::Telegraphs::EnemyPooledIndicator* t : world_->FindObjectsOfType<Enemies::Telegraphs::EnemyPooledIndicator>()) {
+    world_->FindObjectsOfType(indicatorsSeen_);
+    for (Enemies::Telegraphs::EnemyPooledIndicator* t : indicatorsSeen_) {
         const Engine::Object& o = t->object();
         const Engine::Vec3 p = o.position(), size = o.lossyScale();
         Threat threat{.x = p.x, .y = p.y, .soon = t->FillAmount() > 0.8f};
@@ -849,7 +858,8 @@ void ScriptedPlayer::SeeThreats() {
         threats_.push_back(threat);
     }
     const int playerLayer = Engine::LayerMask::NameToLayer("Player");
-    for (Combat::DamageZone* zone : world_->FindObjectsOfType<Combat::DamageZone>()) {
+    world_->FindObjectsOfType(zonesSeen_);
+    for (Combat::DamageZone* zone : zonesSeen_) {
         const Combat::ContactDamageDealer* dealer = zone->dealer();
         if (!dealer || !dealer->isActiveAndEnabled() || !dealer->dealsDamage || !dealer->layerMask.Contains(playerLayer) ||
             zone->object().GetComponent<Combat::BoonZone>())

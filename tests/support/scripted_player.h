@@ -40,9 +40,13 @@ class ScriptedInputDevice;
 }
 namespace Duskreach::Enemies {
 class Enemy;
+namespace Telegraphs {
+class EnemyPooledIndicator;
+}
 }
 namespace Duskreach::Combat {
 class CombatEvents;
+class DamageZone;
 }
 
 namespace Duskreach::Testing {
@@ -64,6 +68,9 @@ public:
 
     // Decides (or replays) and steps the world one frame.
     void Step();
+    // Step's halves around the world's frame (the climb bench counts the world's part alone).
+    void BeforeFrame();
+    void AfterFrame();
     // Steps until the test holds, the player is stuck or maxSeconds of game time went by; true
     // when the test held.
     template <class Test>
@@ -164,6 +171,9 @@ private:
     bool inBossRoom_ = false;
     int skillsCast_ = 0, dodges_ = 0, pointsSpent_ = 0, sidesteps_ = 0;
     std::vector<Threat> threats_;
+    // Finding buffers, kept for their room.
+    std::vector<Enemies::Telegraphs::EnemyPooledIndicator*> indicatorsSeen_;
+    std::vector<Combat::DamageZone*> zonesSeen_;
     // Blows seen starting and not landed yet: a swing lands in front of the enemy toward where it
     // aimed (it follows the body), a spell on the aimed point.
     struct Blow {

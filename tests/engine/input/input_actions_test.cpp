@@ -52,7 +52,7 @@ protected:
         listening += action.performed.Subscribe([this](const InputActionContext& c) { Add("performed", c); });
         listening += action.cancelled.Subscribe([this](const InputActionContext& c) { Add("cancelled", c); });
     }
-    void Add(const char* phase, const InputActionContext& c) { log.push_back({phase, c.ReadValue<Vec2>(), c.control}); }
+    void Add(const char* phase, const InputActionContext& c) { log.push_back({phase, c.ReadValue<Vec2>(), std::string(c.control)}); }
     std::vector<std::string> Phases() const {
         std::vector<std::string> out;
         for (const auto& r : log) out.push_back(r.phase);

@@ -1,6 +1,7 @@
 #include "engine/render/render_service.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/headless_graphics.h"
 #include "engine/render/light_2d.h"
 #include "engine/render/post_process_volume.h"
 #include "engine/render/sorting_group.h"
@@ -172,6 +173,18 @@ TEST_F(RenderServiceTest, SectorsAndLightsDrawAndALightAtZeroIsOff) {
     light.SetIntensity(0.f);
     world.Step(0.016f);
     EXPECT_EQ(rec->calls().size(), 1u);
+}
+
+TEST_F(RenderServiceTest, AHeadlessDeviceGetsNoTrianglesButTheDrawOrderStays) {
+    Box(10, 0);
+    Box(20, 1);
+    world.Step(0.016f);
+    ASSERT_GT(rec->stats().triangles, 0);
+    RenderService& render = world.GetService<RenderService>();
+    render.SetDevice(std::make_unique<HeadlessGraphics>(IntSize{800, 600}));
+    world.Step(0.016f);
+    EXPECT_EQ(render.lastFrameStats().triangles, 0) << "nothing to show: nothing built";
+    EXPECT_EQ(render.lastDrawOrder().size(), 2u);
 }
 
 TEST_F(RenderServiceTest, ScreenshotWithoutPixelsIsReportedNotWritten) {
