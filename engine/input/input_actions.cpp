@@ -163,14 +163,18 @@ Vec2 InputProcessor::Apply(Vec2 v) const {
 
 bool InputAction::enabled() const { return map_->enabled_; }
 
-std::vector<const InputBinding*> InputAction::bindings() const {
-    std::vector<const InputBinding*> out;
+const std::vector<const InputBinding*>& InputAction::bindings() const {
+    const std::vector<InputBinding>& all = map_->bindings_;
+    if (bindingListFrom_ == all.data() && bindingListCount_ == all.size()) return bindingList_;
+    bindingList_.clear();
     for (const Source& s : sources_) {
-        out.push_back(&map_->bindings_[s.binding]);
+        bindingList_.push_back(&all[s.binding]);
         if (s.composite)
-            for (const Part& p : s.parts) out.push_back(&map_->bindings_[p.binding]);
+            for (const Part& p : s.parts) bindingList_.push_back(&all[p.binding]);
     }
-    return out;
+    bindingListFrom_ = all.data();
+    bindingListCount_ = all.size();
+    return bindingList_;
 }
 
 bool InputAction::IsPressed() const { return pressed_; }

@@ -87,8 +87,9 @@ public:
     InputActionMap& actionMap() const { return *map_; }
     InputActionPhase phase() const { return phase_; }
     bool enabled() const;
-    // The bindings of this action, composites with their parts, in definition order.
-    std::vector<const InputBinding*> bindings() const;
+    // The bindings of this action, composites with their parts, in definition order; kept, so
+    // that a label asking every frame allocates nothing.
+    const std::vector<const InputBinding*>& bindings() const;
 
     template <class T>
     T ReadValue() const;
@@ -132,6 +133,10 @@ private:
     std::string expectedControlType_;
     std::vector<InputProcessor> processors_;
     std::vector<Source> sources_;
+    // bindings()'s answer, and the map's bindings it was made from.
+    mutable std::vector<const InputBinding*> bindingList_;
+    mutable const InputBinding* bindingListFrom_ = nullptr;
+    mutable std::size_t bindingListCount_ = 0;
     InputActionPhase phase_ = InputActionPhase::Disabled;
     Vec2 value_{};
     std::string control_;

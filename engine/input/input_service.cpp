@@ -96,8 +96,11 @@ void InputService::BeginFrame() {
         t.touch.deltaPosition = {};
     }
     // Due events in the order they came; later ones wait.
-    std::vector<Pending> due;
-    std::vector<Pending> later;
+    // Both lists keep their room from frame to frame.
+    std::vector<Pending>& due = due_;
+    std::vector<Pending>& later = later_;
+    due.clear();
+    later.clear();
     for (Pending& p : pending_) (p.frame <= frame_ ? due : later).push_back(std::move(p));
     pending_.swap(later);
     for (const Pending& p : due) {
@@ -139,10 +142,16 @@ void InputService::Apply(const Pending& p) {
 }
 
 void InputService::NotifySets(DeviceKind kind, const std::string& control) {
-    // A callback may make or drop sets: walk a copy, skipping those gone meanwhile.
-    std::vector<InputActionSet*> sets = sets_;
-    for (InputActionSet* set : sets)
-        if (std::find(sets_.begin(), sets_.end(), set) != sets_.end()) set->OnControlChanged(kind, control);
+    // A callback may make or drop sets: walk a copy, skipping those gone meanwhile. The copy is
+    // kept for its room; a call from inside a callback makes its own.
+    std::vector<InputActionSet*> own;
+    std::vector<InputActionSet*>& sets = notifying_ ? own : setsWalked_;
+    const bool outer = !notifying_;
+    notifying_ = true;
+    sets.assign(sets_.begin(), sets_.end());
+    for (std::size_t i = 0; i < sets.size(); ++i)
+        if (std::find(sets_.begin(), sets_.end(), sets[i]) != sets_.end()) sets[i]->OnControlChanged(kind, control);
+    if (outer) notifying_ = false;
 }
 
 void InputService::ApplyTouch(const Pending& p) {

@@ -150,12 +150,15 @@ private:
     int currentGamepad_ = 0;
     DeviceKind lastUsedKind_ = DeviceKind::Keyboard;
     std::vector<Pending> pending_;
+    std::vector<Pending> due_, later_;  // BeginFrame's split of pending_
     std::vector<TouchState> touches_list_;
     std::vector<Touch> touches_;
     Vec2 mousePosition_{};
     Vec2 screenSize_{1280.f, 720.f};
     std::int64_t frame_ = 0;
     std::vector<InputActionSet*> sets_;
+    std::vector<InputActionSet*> setsWalked_;  // NotifySets' copy
+    bool notifying_ = false;
     PressTaker pressTaker_;
     struct SdlDeleter {
         void operator()(SdlInputBackend* backend) const;
