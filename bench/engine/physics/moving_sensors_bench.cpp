@@ -1,7 +1,7 @@
 // 2,000 flying trigger bodies (a projectile storm), moved by their objects every frame and
 // carried into the physics at each fixed step, side by side with Box2D alone moving the same
 // 2,000 sensor bodies the same way (teleported to where they flew, stepped, contacts walked).
-// Both report the touching pairs per step, so that the two do the same work.
+// Both report the touching pairs per frame, so that the two do the same work.
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -60,6 +60,8 @@ private:
 class PairCounter : public Component {
 public:
     explicit PairCounter(long& count) : count_(&count) {}
+    // Every touching pair of a step: its first step tells Enter, the later ones Stay.
+    void OnTriggerEnter(Collider&) override { ++*count_; }
     void OnTriggerStay(Collider&) override { ++*count_; }
 
 private:
@@ -85,7 +87,7 @@ void BM_MovingTriggerBodiesThroughTheEngine(benchmark::State& state) {
         frames += kFrames;
     }
     state.counters["ns/body-frame"] = benchmark::Counter(frames * kShots, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["stays/frame"] = static_cast<double>(stays - before) / frames / 2.0;  // each pair tells both
+    state.counters["pairs/frame"] = static_cast<double>(stays - before) / frames / 2.0;  // each pair tells both
 }
 BENCHMARK(BM_MovingTriggerBodiesThroughTheEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -140,7 +142,7 @@ void BM_Box2DAloneMovingSensorBodies(benchmark::State& state) {
         frames += kFrames;
     }
     state.counters["ns/body-frame"] = benchmark::Counter(frames * kShots, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["stays/frame"] = static_cast<double>(query.touching - before) / frames;
+    state.counters["pairs/frame"] = static_cast<double>(query.touching - before) / frames;
 }
 BENCHMARK(BM_Box2DAloneMovingSensorBodies)->Unit(benchmark::kMillisecond)->Iterations(3);
 
