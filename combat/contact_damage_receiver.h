@@ -1,6 +1,7 @@
 #pragma once
 // The ledger of contact sources that may not touch this entity again yet. A source put in the
-// ledger leaves it after its cooldown; disabling the receiver empties it.
+// ledger leaves it after its cooldown; disabling the receiver empties it. Sources are known by
+// their lifetime, not their address: a new dealer made where a gone one was is a stranger.
 #include "combat/contact_dealer.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -32,9 +33,10 @@ protected:
 
 private:
     friend struct ContactLedgerExpiry;
-    void Remove(const IContactDealer* dealer);
+    void Remove(Engine::LifetimeId dealer);
+    static Engine::LifetimeId LifetimeOf(const IContactDealer* dealer);
 
-    std::vector<const IContactDealer*> contactLedger_;
+    std::vector<Engine::LifetimeId> contactLedger_;
 };
 
 }  // namespace Duskreach::Combat

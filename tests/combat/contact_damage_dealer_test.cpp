@@ -134,6 +134,20 @@ TEST_F(ContactDamageDealerTest, ConditionsWithoutDamageRaiseNoDamageEvents) {
     EXPECT_TRUE(points.empty());
 }
 
+TEST_F(ContactDamageDealerTest, ADealerMadeAfterAGoneOneIsNotHeldByTheGoneOnesCooldown) {
+    FightingEntity& enemy = Enemy({0.f, 0.f});
+    ContactDamageDealer& first = Zone({0.f, 0.f}, 10.f);
+    Seconds(0.1f);
+    auto* receiver = enemy.object->GetComponent<ContactDamageReceiver>();
+    ASSERT_EQ(receiver->LedgerSize(), 1u);
+    world.Destroy(first.object());
+    Seconds(0.04f);
+    // The freed dealer's room is the likeliest place for the next one of its size.
+    Zone({0.f, 0.f}, 10.f);
+    Seconds(0.1f);
+    EXPECT_EQ(hitsOn[enemy.object], 2) << "the new dealer hits at once, its own cooldown ahead of it";
+}
+
 TEST_F(ContactDamageDealerTest, DisablingTheReceiverClearsItsLedgerSoAStillTouchingDealerHitsAtOnce) {
     FightingEntity& enemy = Enemy({0.f, 0.f});
     Zone({0.f, 0.f}, 10.f);
