@@ -44,7 +44,7 @@ void WorldText::SetOutline(Color color, float widthPixels) {
 }
 
 void WorldText::Draw(RenderContext& ctx) {
-    if (def_.text.empty()) return;
+    if (def_.text.empty() || !ctx.painter.drawsPixels()) return;  // nothing shown: nothing to lay out
     Affine2 m = WorldMatrix(object());
     Affine2 toPixels = ctx.worldToPixels * m;
     float scale = toPixels.AverageScale();  // pixels per local unit
