@@ -29,6 +29,8 @@ void from_json(const Engine::Json& json, LineConnectorSO& line) {
         auto impact = std::make_shared<ImpactEffectSO>();
         Abilities::from_json(*it, *impact);
         line.connectionVfx = std::move(impact);
+    } else if (it != json.end() && it->is_string()) {
+        line.connectionVfx = LoadImpactEffect(it->get<std::string>());
     }
     line.lineMaterial = std::make_shared<Engine::Material>("LineMaterial");
 }

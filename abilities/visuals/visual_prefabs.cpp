@@ -1,5 +1,6 @@
 #include "abilities/visuals/visual_prefabs.h"
 
+#include "abilities/visuals/line_connector.h"
 #include "abilities/visuals/multi_slash_visual_effect.h"
 #include "combat/damage_source.h"
 #include "engine/assets/assets.h"
@@ -8,6 +9,7 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "foundation/prefabs.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr const char* kTrailType = "BlinkTrailTemplate";
 constexpr const char* kSlashType = "MultiSlashTemplate";
+constexpr const char* kLineType = "LineConnectorTemplate";
 constexpr float kDegToRad = 0.017453292f;
 // Over the figures, as the shots are.
 constexpr int kVisualSortingOrder = 12;
@@ -76,26 +79,39 @@ void BuildMultiSlash(Engine::Object& root, const Engine::Asset& asset) {
             if (slash.is_object()) BuildSlash(root, slash, index++, colour, effect);
 }
 
+// A pooled line: its look comes from the line kind each use connects with.
+void BuildLine(Engine::Object& root, const Engine::Asset&) {
+    root.AddComponent<Engine::LineRenderer>(Engine::LineRendererDef{.sortingOrder = kVisualSortingOrder});
+    root.AddComponent<LineConnector>();
+}
+
+Foundation::PoolManager::Pool RowOf(const std::string& address, int defaultSize, const char* componentType) {
+    Foundation::PoolManager::Pool row;
+    row.poolAddress = address;
+    row.poolSize = defaultSize;
+    if (Engine::AssetRef asset = Engine::Assets::Load(address).shared())
+        row.poolSize = Engine::DesignerField(*asset, "poolSize", defaultSize);
+    row.componentType = componentType;
+    row.preloadPrefab = true;
+    return row;
+}
+
 }  // namespace
 
 void VisualPrefabs::Register() {
     Engine::ComponentTypes::Register<MultiSlashVisualEffect>("MultiSlashVisualEffect");
     Foundation::Prefabs::Register(kTrailType, &BuildTrail);
+    Engine::ComponentTypes::Register<LineConnector>("LineConnector");
     Foundation::Prefabs::Register(kSlashType, &BuildMultiSlash);
+    Foundation::Prefabs::Register(kLineType, &BuildLine);
 }
 
 std::vector<Foundation::PoolManager::Pool> VisualPrefabs::PoolRows() {
     std::vector<Foundation::PoolManager::Pool> rows;
-    for (const std::string& address : Engine::Assets::AddressesOfType(kSlashType)) {
-        Foundation::PoolManager::Pool row;
-        row.poolAddress = address;
-        row.poolSize = kDefaultSlashPool;
-        if (Engine::AssetRef asset = Engine::Assets::Load(address).shared())
-            row.poolSize = Engine::DesignerField(*asset, "poolSize", kDefaultSlashPool);
-        row.componentType = "MultiSlashVisualEffect";
-        row.preloadPrefab = true;
-        rows.push_back(std::move(row));
-    }
+    for (const std::string& address : Engine::Assets::AddressesOfType(kSlashType))
+        rows.push_back(RowOf(address, kDefaultSlashPool, "MultiSlashVisualEffect"));
+    for (const std::string& address : Engine::Assets::AddressesOfType(kLineType))
+        rows.push_back(RowOf(address, kDefaultLinePool, "LineConnector"));
     return rows;
 }
 

@@ -1,6 +1,8 @@
 #include "enemies/effects/add_zap_shot_effect.h"
 
 #include "abilities/ability_data.h"
+#include "abilities/visuals/line_connector.h"
+#include "abilities/visuals/line_connector_so.h"
 #include "abilities/targeting/targeting_strategy.h"
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"
@@ -21,6 +23,7 @@
 #include "enemies/effects/enemy_attack_rules.h"
 #include "engine/render/sprite.h"
 #include "foundation/game_static_events.h"
+#include "foundation/pool_manager.h"
 
 #include <algorithm>
 
@@ -57,8 +60,7 @@ Engine::Routine Zap(Self self, Vec3 start, Vec3 end, Engine::Handle<Combat::Enti
     }
     if (line)
         if (auto* r = line->GetComponent<Engine::LineRenderer>()) r->SetPosition(1, end.xy());
-    if (self->connectionEffect) self->connectionEffect->PlayImpactVfx(end);
-    self->StrikeAt(end, caster.get());
+    self->Land(end, caster.get());
     co_await Engine::WaitSeconds(kLingerSeconds);
     if (line) line->world().Destroy(*line);
 }
@@ -68,6 +70,15 @@ Engine::Routine Zap(Self self, Vec3 start, Vec3 end, Engine::Handle<Combat::Enti
 Vec3 AddZapShotEffect::ZapEnd(Vec3 start, Vec3 target) const {
     if ((target - start).Magnitude() <= zapRange) return target;
     return start + Abilities::Targeting::NormalizedOrZero(target - start) * zapRange;
+}
+
+int AddZapShotEffect::Land(Vec3 end, Combat::EntityStats* caster) const {
+    if (lineConnector) {
+        if (lineConnector->connectionVfx) lineConnector->connectionVfx->PlayImpactVfx(end);
+    } else if (connectionEffect) {
+        connectionEffect->PlayImpactVfx(end);
+    }
+    return StrikeAt(end, caster);
 }
 
 int AddZapShotEffect::StrikeAt(Vec3 end, Combat::EntityStats* caster) const {
@@ -93,12 +104,28 @@ void AddZapShotEffect::StartEffect(const std::shared_ptr<Abilities::AbilityData>
         Vec3 start = user->position();
         if (fromFirePoint)
             if (const auto* ranged = user->GetComponent<Combat::IRangedEntity>()) start = ranged->GetFirePoint();
-        Engine::Routines::Start(Zap(shared_from_this(), start, ZapEnd(start, data->targetPoint), stats));
+        const Vec3 end = ZapEnd(start, data->targetPoint);
+        Abilities::Visuals::LineConnector* connector = nullptr;
+        if (!connectorKey.empty() && lineConnector)
+            if (auto* pools = Foundation::PoolManager::Instance())
+                connector = pools->GetFromPool<Abilities::Visuals::LineConnector>(connectorKey, Vec3{});
+        if (!connectorKey.empty() && lineConnector && !connector)
+            Engine::Log::Warning("AddZapShotEffect: the pool '{}' gave no line; a plain line is drawn", connectorKey);
+        if (connector) {
+            connector->object().SetActive(true);
+            Engine::Handle<Combat::EntityStats> caster = stats;
+            connector->ConnectLine(lineConnector, start, end, [self = shared_from_this(), end, caster] { self->Land(end, caster.get()); });
+        } else {
+            Engine::Routines::Start(Zap(shared_from_this(), start, end, stats));
+        }
     }
     if (finished) finished();
 }
 
 void AddZapShotEffect::PreloadPoolableObjects() {
+    if (!connectorKey.empty()) Foundation::GameStaticEvents::InvokePreloadPoolableObjectEvent(connectorKey);
+    if (lineConnector && lineConnector->connectionVfx && !lineConnector->connectionVfx->impactVfxPoolKey.empty())
+        Foundation::GameStaticEvents::InvokePreloadPoolableObjectEvent(lineConnector->connectionVfx->impactVfxPoolKey);
     if (connectionEffect && !connectionEffect->impactVfxPoolKey.empty())
         Foundation::GameStaticEvents::InvokePreloadPoolableObjectEvent(connectionEffect->impactVfxPoolKey);
 }
@@ -109,6 +136,16 @@ void AddZapShotEffect::ReadFields(const Engine::Json& data) {
     ReadMember(data, "zapRange", zapRange);
     ReadMember(data, "zapPointRadius", zapPointRadius);
     ReadMember(data, "fromFirePoint", fromFirePoint);
+    ReadMember(data, "connectorKey", connectorKey);
+    if (auto it = data.find("lineConnector"); it != data.end() && it->is_object()) {
+        try {
+            auto line = std::make_shared<Abilities::Visuals::LineConnectorSO>();
+            from_json(*it, *line);
+            lineConnector = std::move(line);
+        } catch (const std::exception& e) {
+            Engine::Log::Error("AddZapShotEffect: lineConnector cannot be read ({}); the plain line is drawn", e.what());
+        }
+    }
     ReadMember(data, "connectDuration", connectDuration);
     ReadMember(data, "lineWidth", lineWidth);
     if (auto it = data.find("lineColor"); it != data.end()) Engine::ColorFromJson(*it, lineColor);

@@ -16,6 +16,9 @@
 namespace Duskreach::Abilities {
 class ImpactEffectSO;
 }
+namespace Duskreach::Abilities::Visuals {
+struct LineConnectorSO;
+}
 namespace Duskreach::Combat {
 class ConditionParameters;
 class EntityStats;
@@ -31,8 +34,13 @@ public:
     float zapRange = 1.f;
     float zapPointRadius = 0.5f;
     bool fromFirePoint = false;
-    // The line: how long it takes to reach its end, its width and colour, and the visual played
-    // where it connects.
+    // The pooled line object and the look of its line; its connection visual plays where the
+    // line ends. Without them (or when the pool has none to give) a plain line is drawn from the
+    // fields below.
+    std::string connectorKey;
+    std::shared_ptr<const Abilities::Visuals::LineConnectorSO> lineConnector;
+    // The plain line: how long it takes to reach its end, its width and colour, and the visual
+    // played where it connects.
     float connectDuration = 0.12f;
     float lineWidth = 0.08f;
     Engine::Color lineColor{0.75f, 0.9f, 1.f, 1.f};
@@ -50,6 +58,8 @@ public:
 
     // Where a zap from start aimed at target ends.
     Engine::Vec3 ZapEnd(Engine::Vec3 start, Engine::Vec3 target) const;
+    // The connection visual and the hits at a zap's end; how many colliders were struck.
+    int Land(Engine::Vec3 end, Combat::EntityStats* caster) const;
     // The hits at a zap's end; how many colliders were struck.
     int StrikeAt(Engine::Vec3 end, Combat::EntityStats* caster) const;
 };

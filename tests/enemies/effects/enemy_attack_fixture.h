@@ -2,6 +2,7 @@
 // The enemy fight of EnemyFixture with the pools an attack step takes from: the real shot,
 // impact and telegraph templates, and a test projectile kind.
 #include "abilities/ability_data.h"
+#include "abilities/visuals/visual_prefabs.h"
 #include "enemies/telegraphs/enemy_pooled_indicator.h"
 #include "tests/enemies/enemy_fixture.h"
 #include "engine/assets/assets.h"
@@ -16,6 +17,7 @@ class EnemyAttackFixture : public EnemyFixture {
 public:
     static constexpr const char* kCircleKey = "Telegraphs/TestCircle";
     static constexpr const char* kRayKey = "Telegraphs/TestRay";
+    static constexpr const char* kLineKey = "Lines/TestLine";
 
     static ProjectileKitDef KitDef() {
         Enemies::Telegraphs::TelegraphPrefabs::Register();
@@ -28,8 +30,20 @@ public:
         ray.address = kRayKey;
         ray.data = Engine::Json{{"shape", "Ray"}};
         Engine::Assets::Register(ray);
+        Abilities::Visuals::VisualPrefabs::Register();
+        Engine::Asset line;
+        line.type = "LineConnectorTemplate";
+        line.address = kLineKey;
+        line.data = Engine::Json::object();
+        Engine::Assets::Register(line);
         ProjectileKitDef def;
         def.shotPool = 16;
+        Foundation::PoolManager::Pool lines;
+        lines.poolAddress = kLineKey;
+        lines.poolSize = 4;
+        lines.componentType = "LineConnector";
+        lines.preloadPrefab = true;
+        def.extraPools.push_back(lines);
         for (const char* key : {kCircleKey, kRayKey}) {
             Foundation::PoolManager::Pool row;
             row.poolAddress = key;

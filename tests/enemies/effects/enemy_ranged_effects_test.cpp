@@ -1,6 +1,8 @@
 // The ranged steps of enemy moves: the zap, rapid fire and the projectile fan.
 #include "enemies/effects/add_projectile_spread_effect.h"
 #include "enemies/effects/add_spell_rotation_effect.h"
+#include "abilities/visuals/line_connector.h"
+#include "abilities/visuals/line_connector_so.h"
 #include "enemies/effects/add_zap_shot_effect.h"
 #include "enemies/effects/apply_rapid_fire_effect.h"
 
@@ -80,6 +82,35 @@ TEST_F(EnemyRangedEffectsTest, AZapBeyondItsRangeEndsExactlyThatFarAndEachZapHit
     EXPECT_LT(a.health->GetCurrentHp(), 1000);
     EXPECT_LT(b.health->GetCurrentHp(), 1000);
     EXPECT_EQ(world.Find("ZapLine"), nullptr) << "the lines are gone after the zaps";
+}
+
+// With a line kind the zap draws through the scene's pooled line: the hit lands when the line
+// arrives, and the line goes back to its pool once it has faded.
+TEST_F(EnemyRangedEffectsTest, AZapWithALineKindDrawsThePooledLineAndHitsWhenItArrives) {
+    auto zap = std::make_shared<AddZapShotEffect>();
+    zap->ReadFields(Engine::Json::parse(R"({
+        "zapLayer": ["Player"], "zapRange": 6, "zapPointRadius": 0.6, "connectorKey": "Lines/TestLine",
+        "lineConnector": {"lineWidth": 0.1, "connectionSpeed": 20, "lineLifeTime": 0.1, "lineShrinkTime": 0.1, "shrinkAlpha": true},
+        "zapParameters": {"baseDamage": 10, "multiplier": 1}})"));
+    ASSERT_NE(zap->lineConnector, nullptr);
+    Enemy& caster = Spawn({}, {0.f, 0.f, 0.f});
+    Testing::FightingEntity target = Dummy({0.f, 5.f, 0.f});
+    world.Step(kFrame);
+    zap->StartEffect(Activation(caster.object(), nullptr, {0.f, 5.f, 0.f}), Count());
+    const auto shownLines = [&] {
+        int n = 0;
+        for (auto* line : kit.pools->object().GetComponentsInChildren<Abilities::Visuals::LineConnector>(true))
+            n += line->object().activeInHierarchy() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(shownLines(), 1);
+    EXPECT_EQ(world.Find("ZapLine"), nullptr) << "no plain line beside the pooled one";
+    Seconds(0.1f);
+    EXPECT_EQ(target.health->GetCurrentHp(), 1000) << "5 units at 20 a second: not there yet";
+    Seconds(0.25f);
+    EXPECT_LT(target.health->GetCurrentHp(), 1000);
+    Seconds(0.5f);
+    EXPECT_EQ(shownLines(), 0) << "faded and back in its pool";
 }
 
 TEST_F(EnemyRangedEffectsTest, RapidFireShrinksItsIntervalAndCompletesOneIntervalAfterTheLastShot) {
