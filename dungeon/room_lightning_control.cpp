@@ -34,6 +34,15 @@ struct SceneryLitAtEnd {
                     sprite->SetSharedMaterial(piece->hasLighting ? RoomMaterials::Glow() : RoomMaterials::Lit());
     }
 };
+// Moves a variable-lit material's slider from dark to lit at the fade speed.
+Engine::Routine Slide(std::shared_ptr<Engine::Material> material) {
+    float slider = 0.f;
+    while (slider <= 1.f) {
+        RoomMaterials::SetSlider(*material, slider);
+        co_await Engine::NextFrame();
+        slider += RoomLightningControl::kFadeSpeed * Engine::Routines::DeltaTime();
+    }
+}
 }  // namespace
 
 void RoomLightningControl::OnCreate() {
@@ -70,12 +79,7 @@ Engine::Routine RoomLightningControl::FadeInRoom() {
     LitAtEnd end{instantiatedRoom};
     auto material = RoomMaterials::NewVariableLit();
     if (InstantiatedRoom* room = instantiatedRoom.get()) room->SetRoomMaterial(material);
-    float slider = 0.f;
-    while (slider <= 1.f) {
-        RoomMaterials::SetSlider(*material, slider);
-        co_await Engine::NextFrame();
-        slider += kFadeSpeed * Engine::Routines::DeltaTime();
-    }
+    co_await Slide(material);
 }
 
 }  // namespace Duskreach::Dungeon
@@ -91,12 +95,7 @@ Engine::Routine RoomLightningControl::FadeInScenery() {
             if (Engine::SpriteRenderer* sprite = piece->spriteRenderer.get()) sprite->SetSharedMaterial(material);
         }
     if (end.scenery.empty()) co_return;
-    float slider = 0.f;
-    while (slider <= 1.f) {
-        RoomMaterials::SetSlider(*material, slider);
-        co_await Engine::NextFrame();
-        slider += kFadeSpeed * Engine::Routines::DeltaTime();
-    }
+    co_await Slide(material);
 }
 
 }  // namespace Duskreach::Dungeon
