@@ -204,10 +204,12 @@ TEST_P(ShippedClassSkillsTest, EachSlotCastsInTheRunScene) {
             const auto phase = book->GetSkillPhase(slot);
             // A press and its release, as the skill keys give them.
             Player::PlayerController& controller = *character->playerController;
-            using Press = void (Player::PlayerController::*)();
-            const Press press[] = {&Player::PlayerController::InputActionA, &Player::PlayerController::InputActionB,
-                                   &Player::PlayerController::InputActionC, &Player::PlayerController::InputActionD};
-            (controller.*press[static_cast<int>(slot)])();
+            switch (slot) {
+                case SkillAction::A: controller.InputActionA(); break;
+                case SkillAction::B: controller.InputActionB(); break;
+                case SkillAction::C: controller.InputActionC(); break;
+                default: controller.InputActionD(); break;
+            }
             world.Step(Testing::ShippedGame::kFrame);
             controller.ReleasedAction();
             bool cast = false;
