@@ -11,9 +11,12 @@
 namespace Duskreach::Fuzz {
 namespace {
 
+// A slot holds a stack when it names a type or an item: an unknown item saved without a type is
+// written back as it came, type and all.
 int Stacks(const Items::SerializedInventory& saved) {
     int stacks = 0;
-    for (const std::string& type : saved.ContentType) stacks += type.empty() ? 0 : 1;
+    const std::size_t n = std::min(saved.ContentType.size(), saved.ContentInstance.size());
+    for (std::size_t i = 0; i < n; ++i) stacks += saved.ContentType[i].empty() && saved.ContentInstance[i].empty() ? 0 : 1;
     return stacks;
 }
 
