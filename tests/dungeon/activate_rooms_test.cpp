@@ -45,13 +45,8 @@ protected:
         Engine::Assets::Reset();
         Testing::RegisterTestDungeon();
         level = Testing::MakeTestFloor("Test");
-        builder = &world.CreateObject("Builder").AddComponent<DungeonBuilder>();
-        builder->roomTemplateListByBiome = Testing::TestTemplateLibrary();
-        builder->placementAttemptsPerFrame = 50;
-        bool done = false;
-        Engine::Routines::Start(builder->GenerateDungeon(level.get(), [&](bool) { done = true; }));
-        for (int i = 0; i < 300 && !done; ++i) world.Step(1.f / 60.f);
-        ASSERT_TRUE(done);
+        builder = Testing::BuildTestFloor(world, level);
+        ASSERT_NE(builder, nullptr);
         Engine::Object& rig = world.CreateObject("ActivateRooms");
         minimapObject = &world.CreateObject("MinimapCamera");
         mainObject = &world.CreateObject("MainCamera");

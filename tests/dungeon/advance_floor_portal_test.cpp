@@ -149,13 +149,9 @@ TEST(FloorPortalPlacementTest, TheBossRoomStandsBothPortalsOnOpenFloor) {
     Testing::RegisterTestDungeon();
     auto level = Testing::MakeTestFloor("Test");
     Engine::World world;
-    auto& builder = world.CreateObject("Builder").AddComponent<DungeonBuilder>();
-    builder.roomTemplateListByBiome = Testing::TestTemplateLibrary();
-    builder.placementAttemptsPerFrame = 50;
-    bool done = false;
-    Engine::Routines::Start(builder.GenerateDungeon(level.get(), [&](bool) { done = true; }));
-    for (int i = 0; i < 300 && !done; ++i) world.Step(1.f / 60.f);
-    ASSERT_TRUE(done);
+    DungeonBuilder* built = Testing::BuildTestFloor(world, level);
+    ASSERT_NE(built, nullptr);
+    DungeonBuilder& builder = *built;
     world.Step(1.f / 60.f);
     for (const auto& [id, room] : builder.dungeonBuilderRoomDictionary) {
         SCOPED_TRACE(id);

@@ -32,12 +32,8 @@ protected:
         Engine::Assets::Reset();
         Testing::RegisterTestDungeon();
         level = Testing::MakeTestFloor("Test");
-        builder = &world.CreateObject("Builder").AddComponent<DungeonBuilder>();
-        builder->roomTemplateListByBiome = Testing::TestTemplateLibrary();
-        builder->placementAttemptsPerFrame = 50;
-        bool done = false;
-        Engine::Routines::Start(builder->GenerateDungeon(level.get(), [&](bool) { done = true; }));
-        for (int i = 0; i < 300 && !done; ++i) world.Step(1.f / 60.f);
+        builder = Testing::BuildTestFloor(world, level);
+        ASSERT_NE(builder, nullptr);
         listening += GameStaticEvents::OnRoomChanged.Subscribe([this](Engine::Handle<Room> r) { changed.push_back(r.get()); });
     }
     void TearDown() override {

@@ -1,7 +1,10 @@
 #include "support/dungeon_kit.h"
 
+#include "dungeon/dungeon_builder.h"
 #include "dungeon/dungeon_level_so.h"
 #include "engine/assets/assets.h"
+#include "engine/core/world.h"
+#include "engine/flow/routine_scheduler.h"
 #include "foundation/biome.h"
 
 #include <map>
@@ -160,6 +163,16 @@ std::shared_ptr<Dungeon::DungeonLevelSO> MakeTestFloor(const std::string& name) 
     auto level = std::make_shared<Dungeon::DungeonLevelSO>();
     Engine::FromJson(Engine::Json{{"levelName", name}, {"roomNodeGraphList", {"Test/Graphs/" + name}}}, *level);
     return level;
+}
+
+Dungeon::DungeonBuilder* BuildTestFloor(Engine::World& world, const std::shared_ptr<Dungeon::DungeonLevelSO>& level) {
+    auto& builder = world.CreateObject("Builder").AddComponent<Dungeon::DungeonBuilder>();
+    builder.roomTemplateListByBiome = TestTemplateLibrary();
+    builder.placementAttemptsPerFrame = 50;
+    bool done = false;
+    Engine::Routines::Start(builder.GenerateDungeon(level.get(), [&done](bool) { done = true; }));
+    for (int i = 0; i < 300 && !done; ++i) world.Step(1.f / 60.f);
+    return done ? &builder : nullptr;
 }
 
 }  // namespace Duskreach::Testing

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace Duskreach::Engine {
+class World;
+}
 namespace Duskreach::Dungeon {
+class DungeonBuilder;
 class DungeonLevelSO;
 }
 
@@ -30,5 +34,8 @@ void RegisterTestDungeon();
 Dungeon::RoomTemplateByBiomeList TestTemplateLibrary();
 // A floor of one graph: Entrance - Corridor - Room1, with Room2 and Boss joined to Room1.
 std::shared_ptr<Dungeon::DungeonLevelSO> MakeTestFloor(const std::string& name);
+// A builder object with the test library that builds the floor, stepping the world until it is
+// done (at most 300 frames); none when it did not finish.
+Dungeon::DungeonBuilder* BuildTestFloor(Engine::World& world, const std::shared_ptr<Dungeon::DungeonLevelSO>& level);
 
 }  // namespace Duskreach::Testing
