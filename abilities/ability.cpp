@@ -7,9 +7,9 @@
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 
 #include <algorithm>
 #include <fmt/format.h>

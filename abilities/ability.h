@@ -15,8 +15,8 @@
 #include "abilities/effect_interfaces.h"
 #include "abilities/targeting/targeting_strategy.h"
 #include "engine/text/localization.h"
-#include "foundation/i_description_getter.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/i_description_getter.h"
+#include "foundation/shared/skill_action.h"
 
 #include <functional>
 #include <memory>

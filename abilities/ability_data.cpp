@@ -5,7 +5,7 @@
 #include "combat/condition_parameters.h"
 #include "engine/core/connection.h"
 #include "engine/core/log.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "combat/ranged_entity.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "foundation/settings.h"
+#include "foundation/shared/settings.h"
 
 namespace Duskreach::Abilities {
 namespace {

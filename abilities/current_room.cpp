@@ -1,7 +1,7 @@
 #include "abilities/current_room.h"
 
 #include "engine/physics/collider.h"
-#include "foundation/run_controller.h"
+#include "foundation/shared/run_controller.h"
 
 namespace Duskreach::Abilities {
 

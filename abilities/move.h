@@ -10,7 +10,7 @@
 #include "abilities/move_utility_type.h"
 #include "combat/element_type.h"
 #include "engine/save/json.h"
-#include "foundation/reaction_type.h"
+#include "foundation/shared/reaction_type.h"
 
 #include <memory>
 #include <vector>

@@ -18,8 +18,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
-#include "foundation/run/game_scenes.h"
-#include "foundation/settings.h"
+#include "assembly/game_scenes.h"
+#include "foundation/shared/settings.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,9 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "foundation/run/game_manager.h"
-#include "foundation/run/player_account_manager.h"
-#include "foundation/settings.h"
+#include "assembly/game_manager.h"
+#include "assembly/player_account_manager.h"
+#include "foundation/shared/settings.h"
 #include "player/character.h"
 #include "player/player_controller.h"
 

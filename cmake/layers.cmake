@@ -15,7 +15,7 @@ foreach(line ${_layer_lines})
   set(DUSKREACH_LAYER_DEPS_${name} ${deps})
 endforeach()
 
-# The target name of a layer: engine/core -> engine_core, foundation/run -> foundation_run.
+# The target name of a layer: engine/core -> engine_core, foundation/audio -> foundation_audio.
 function(duskreach_layer_target out layer)
   string(REPLACE "/" "_" t "${layer}")
   set(${out} ${t} PARENT_SCOPE)

@@ -1,7 +1,7 @@
 #include "combat/action_chain_manager.h"
 
 #include "engine/core/time.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 #include <algorithm>
 

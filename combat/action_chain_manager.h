@@ -3,7 +3,7 @@
 // stack, each reaction it triggers a reaction stack (both capped at 99), and a chain lapses
 // when no stack arrives in its window. The counts raise the player's damage and experience and
 // are announced game-wide. The windows run on scaled frame time.
-#include "foundation/singleton.h"
+#include "foundation/shared/singleton.h"
 
 namespace Duskreach::Combat {
 

@@ -5,8 +5,8 @@
 #include "combat/condition_parameters.h"
 #include "engine/text/format.h"
 #include "engine/core/log.h"
-#include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 #include "combat/player_entity.h"
 
 namespace Duskreach::Combat {

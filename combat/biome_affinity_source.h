@@ -2,8 +2,8 @@
 // The current biome and how much each biome favours each reaction, as the combat model reads them
 // for reaction and reagent damage. The run scene's biome keeper (Dungeon::BiomeManager) is the
 // one holder, and names itself here when it is created.
-#include "foundation/biome.h"
-#include "foundation/reaction_type.h"
+#include "foundation/shared/biome.h"
+#include "foundation/shared/reaction_type.h"
 
 #include <map>
 

@@ -6,8 +6,8 @@
 #include "engine/physics/collider.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 #include "combat/player_entity.h"
 
 namespace Duskreach::Combat {

@@ -5,10 +5,11 @@
 #include "engine/text/format.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/settings.h"
+#include "foundation/shared/settings.h"
 #include "combat/utils.h"
 #include "combat/player_entity.h"
 #include "combat/character_events.h"
+#include "foundation/resources/resource_lookups.h"
 
 #include <algorithm>
 #include <memory>
@@ -154,7 +155,7 @@ std::string BuffParameters::GetDescription() const {
         out += "---Buffs:\n";
         for (const StatBoost& b : statBoosts)
             Line(out, std::string("{0}: <color=") + kHighlight + ">{1:+0.0;-0.0;0.0}%</color>\n",
-                 {Foundation::Utils::GetStatText(b.stat, Foundation::Utils::StatPercentage(b.stat)), b.boostValue});
+                 {Foundation::GetStatText(b.stat, Foundation::Utils::StatPercentage(b.stat)), b.boostValue});
     }
     if (hasCooldownReduction && cooldownReductionValue > 0.f) Line(out, percent, {cooldownReductionValue, Label("CDRED")});
     if (hasRefundCooldown && cooldownRefundValue > 0.f)

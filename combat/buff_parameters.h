@@ -9,7 +9,7 @@
 // only what is left of its own points.
 #include "combat/stat_change.h"
 #include "engine/save/json.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/skill_action.h"
 
 #include <string>
 #include <vector>

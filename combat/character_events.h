@@ -10,8 +10,8 @@
 #include "engine/core/event.h"
 #include "combat/skill_upgrade.h"
 #include "engine/core/math.h"
-#include "foundation/face_direction.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/face_direction.h"
+#include "foundation/shared/skill_action.h"
 
 #include <cstdint>
 #include <memory>

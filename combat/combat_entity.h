@@ -9,8 +9,8 @@
 // piercing go on the character's copy of the projectile asset, never on the asset.
 #include "combat/projectile_data.h"
 #include "combat/action_state.h"
-#include "foundation/condition_type.h"
-#include "foundation/reaction_type.h"
+#include "foundation/shared/condition_type.h"
+#include "foundation/shared/reaction_type.h"
 #include "combat/combo_data_so.h"
 #include "combat/ranged_entity.h"
 #include "engine/core/component.h"
@@ -18,8 +18,8 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
-#include "foundation/passive_category.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/passive_category.h"
+#include "foundation/shared/skill_action.h"
 
 #include <array>
 #include <map>

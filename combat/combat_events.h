@@ -6,16 +6,16 @@
 // connection, and a raise calls the handlers in order over the list as it was when the raise
 // began, skipping those disconnected since. Raisers pass their arguments on unchanged; InvokeDestroyEvent puts the hub in
 // front of them.
-#include "foundation/condition_type.h"
+#include "foundation/shared/condition_type.h"
 #include "combat/element_type.h"
 #include "combat/heal_type.h"
-#include "foundation/reaction_type.h"
-#include "foundation/stats.h"
+#include "foundation/shared/reaction_type.h"
+#include "foundation/shared/stats.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
-#include "foundation/passive_category.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/passive_category.h"
+#include "foundation/shared/skill_action.h"
 
 #include <memory>
 #include <string>

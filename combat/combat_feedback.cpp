@@ -10,13 +10,15 @@
 #include "engine/flow/routine_scheduler.h"
 #include "engine/core/time.h"
 #include "engine/flow/tweens.h"
-#include "foundation/game_resources.h"
-#include "foundation/game_settings.h"
-#include "foundation/game_static_events.h"
-#include "foundation/pool_manager.h"
-#include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "foundation/resources/game_resources.h"
+#include "foundation/settings/game_settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 #include "combat/character_events.h"
+#include "foundation/resources/resource_lookups.h"
+#include "foundation/settings/setting_queries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,8 +86,8 @@ void CombatFeedback::Subscribe() {
 // Rules.
 
 bool CombatFeedback::DisplayDamage(int damage) const {
-    if (isPlayer_) return Utils::IsOn(SettingsType::ShowDamageOnPlayer);
-    return Utils::IsOn(SettingsType::ShowPlayerDamage) && damage >= Filter();
+    if (isPlayer_) return Foundation::IsOn(SettingsType::ShowDamageOnPlayer);
+    return Foundation::IsOn(SettingsType::ShowPlayerDamage) && damage >= Filter();
 }
 
 Engine::Color CombatFeedback::GetDamageColor(const DamageResult& damage, bool overPlayer) const {
@@ -163,7 +165,7 @@ void CombatFeedback::SpawnDamageText(FeedbackType kind, const DamageResult& dama
         text->object().SetLocalScale({0.8f, 0.8f, 0.8f});
         if (reaction_ != ReactionType::None &&
             (damage.damageType == DamageType::Reagent || damage.damageType == DamageType::Reaction))
-            text->SetColor(Utils::GetReactionColor(reaction_));
+            text->SetColor(Foundation::GetReactionColor(reaction_));
         text->object().SetActive(true);
         text->StartTween(kind, ExtendDuration(damage.damageAmount));
         Engine::Tweens::LocalScale(text->object(), ScaleDamageText(damage.damageAmount), 0.2f, {.ease = Engine::Ease::InQuad});
@@ -173,7 +175,7 @@ void CombatFeedback::SpawnDamageText(FeedbackType kind, const DamageResult& dama
 
 void CombatFeedback::CombatEvents_OnHeal(float, int currentHealth, int healAmount, HealType healType) {
     if (currentHealth >= 0 && healType != HealType::ChronoStasisHeal && !isFrozen_) StartHealFeedbackRountine();
-    if (isPlayer_ && !Utils::IsOn(SettingsType::ShowHealingOnPlayer)) return;
+    if (isPlayer_ && !Foundation::IsOn(SettingsType::ShowHealingOnPlayer)) return;
     if (FeedbackText* text = GetFeedbackText(Spot::Jittered)) {
         text->SetValue(healAmount);
         text->SetColor(feedbackConfig_.healColor);
@@ -183,7 +185,7 @@ void CombatFeedback::CombatEvents_OnHeal(float, int currentHealth, int healAmoun
 }
 
 void CombatFeedback::CombatEvents_OnLifeSteal(int lifeStolen, float, Player::PassiveCategory) {
-    if (isPlayer_ && !Utils::IsOn(SettingsType::ShowHealingOnPlayer)) return;
+    if (isPlayer_ && !Foundation::IsOn(SettingsType::ShowHealingOnPlayer)) return;
     if (FeedbackText* text = GetFeedbackText(Spot::Jittered)) {
         text->SetValue(lifeStolen);
         text->SetColor(feedbackConfig_.healColor);
@@ -193,7 +195,7 @@ void CombatFeedback::CombatEvents_OnLifeSteal(int lifeStolen, float, Player::Pas
 }
 
 void CombatFeedback::CharacterEvents_OnManaChanged(int, int mpChange, float, bool displayFeedback) {
-    if (!displayFeedback || !Utils::IsOn(SettingsType::ShowHealingOnPlayer)) return;
+    if (!displayFeedback || !Foundation::IsOn(SettingsType::ShowHealingOnPlayer)) return;
     if (FeedbackText* text = GetFeedbackText(Spot::Jittered)) {
         text->SetValue(mpChange);
         text->SetColor(feedbackConfig_.manaColor);
@@ -241,7 +243,7 @@ void CombatFeedback::SpawnReactionText() {
     if (reaction_ == ReactionType::None) return;
     if (FeedbackText* text = GetFeedbackText(Spot::Reaction)) {
         text->SetText(ReactionName(reaction_));
-        text->SetColor(Utils::GetReactionColor(reaction_));
+        text->SetColor(Foundation::GetReactionColor(reaction_));
         text->object().SetLocalScale({1.f, 1.f, 1.f});
         text->object().SetActive(true);
         text->StartTween(FeedbackType::ReactionName, 1.f);

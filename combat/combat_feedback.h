@@ -4,15 +4,15 @@
 // entity's sprite when it is hit or healed, and a screen shake when a reaction triggers on it.
 // Texts come from the pool "FeedbackText"; the player's settings decide which numbers show.
 #include "combat/combat_events.h"
-#include "foundation/damage_result.h"
+#include "foundation/shared/damage_result.h"
 #include "combat/feedback_type.h"
-#include "foundation/reaction_type.h"
+#include "foundation/shared/reaction_type.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
-#include "foundation/feedback_text_settings.h"
+#include "foundation/feedback/feedback_text_settings.h"
 
 #include <memory>
 #include <string>

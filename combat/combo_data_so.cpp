@@ -3,7 +3,7 @@
 #include "combat/impact_effect_so.h"
 #include "combat/projectile_data.h"
 #include "combat/condition_parameters.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 namespace Duskreach::Combat {
 

@@ -5,8 +5,8 @@
 // conditions, sounds and impact effect stay shared with the designer asset.
 #include "combat/damage_parameters.h"
 #include "engine/save/json.h"
-#include "foundation/sound_effect_so.h"
-#include "foundation/skill_action.h"
+#include "foundation/resources/sound_effect_so.h"
+#include "foundation/shared/skill_action.h"
 
 #include <memory>
 #include <optional>

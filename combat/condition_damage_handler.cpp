@@ -2,7 +2,7 @@
 
 #include "combat/combat_events.h"
 #include "combat/condition_handler.h"
-#include "foundation/damage_result.h"
+#include "foundation/shared/damage_result.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
 #include "combat/mana.h"
@@ -13,8 +13,8 @@
 #include "engine/core/random.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/core/world.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 //
 // A re-application restarts the timer with the new stack count; stacks never fall off one by
 // one. While the player is dead ("CharacterDeath" until "Revive") nothing ticks anywhere.
-#include "foundation/condition_type.h"
-#include "foundation/damage_type.h"
+#include "foundation/shared/condition_type.h"
+#include "foundation/shared/damage_type.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"

@@ -5,9 +5,10 @@
 #include "combat/entity_stats.h"
 #include "engine/core/object.h"
 #include "engine/text/format.h"
-#include "foundation/game_resources.h"
-#include "foundation/settings.h"
+#include "foundation/resources/game_resources.h"
+#include "foundation/shared/settings.h"
 #include "combat/utils.h"
+#include "foundation/resources/resource_lookups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,7 +134,7 @@ std::string ConditionParameters::GetDescription() const {
             const bool perSecond = d.stat == Stats::MP_REGEN || d.stat == Stats::HP_REGEN;
             const std::string value = Engine::Format(perSecond ? "{0:+#;-#;0}/s" : "{0:+0.0;-0.0;0.0}%", d.boostValue);
             text += Engine::Format("<color=#FF2DCA>{0}</color>: <color=#FF2DCA>{1}</color>\n",
-                                   Foundation::Utils::GetStatText(d.stat, Foundation::Utils::StatPercentage(d.stat)), value);
+                                   Foundation::GetStatText(d.stat, Foundation::Utils::StatPercentage(d.stat)), value);
         }
     }
     return text;

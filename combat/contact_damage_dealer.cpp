@@ -19,8 +19,8 @@
 #include "engine/physics/collider.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
 #include "combat/utils.h"
 
 namespace Duskreach::Combat {

@@ -6,13 +6,13 @@
 #include "combat/contact_dealer.h"
 #include "combat/damage_parameters.h"
 #include "combat/element_type.h"
-#include "foundation/reaction_type.h"
+#include "foundation/shared/reaction_type.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/flow/routine.h"
-#include "foundation/passive_category.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/passive_category.h"
+#include "foundation/shared/skill_action.h"
 
 namespace Duskreach::Abilities {
 class ImpactEffectSO;

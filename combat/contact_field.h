@@ -2,7 +2,7 @@
 // Set-up shared by the reactions that leave a contact field (Blaze, Gale, Sandstorm, Quicksand).
 #include "combat/damage_parameters.h"
 #include "combat/element_type.h"
-#include "foundation/reaction_type.h"
+#include "foundation/shared/reaction_type.h"
 
 namespace Duskreach::Combat {
 

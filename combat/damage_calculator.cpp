@@ -10,7 +10,7 @@
 #include <limits>
 #include "engine/core/object.h"
 #include "engine/core/random.h"
-#include "foundation/settings.h"
+#include "foundation/shared/settings.h"
 
 #include <algorithm>
 #include <cmath>

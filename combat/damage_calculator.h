@@ -3,7 +3,7 @@
 // integer with ties to the even one. Two draws from the engine's global source, in this order:
 // the variance (always), then the critical roll (only when the crit chance is above 0).
 #include "combat/damage_parameters.h"
-#include "foundation/damage_result.h"
+#include "foundation/shared/damage_result.h"
 
 namespace Duskreach::Combat {
 

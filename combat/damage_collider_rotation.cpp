@@ -1,7 +1,7 @@
 #include "combat/damage_collider_rotation.h"
 
 #include "engine/core/object.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 namespace Duskreach::Combat {
 

@@ -1,8 +1,8 @@
 #include "combat/damage_parameters.h"
 
 #include "engine/text/format.h"
-#include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 
 namespace Duskreach::Combat {
 void Accumulate(DamageParameters& self, const DamageParameters& other, float sign, std::span<const DamageNumber> numbers) {

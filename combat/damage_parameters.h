@@ -2,7 +2,7 @@
 // One damage definition, kept inside designer data (skills, projectiles, reactions, passives,
 // enemy attacks). The designer's record is never changed: a hit that adjusts it works on a
 // Clone. A new record has every field 0 or false.
-#include "foundation/damage_type.h"
+#include "foundation/shared/damage_type.h"
 #include "engine/save/json.h"
 
 #include <span>

@@ -7,7 +7,7 @@
 #include "combat/reaction_effect_data.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 #include <algorithm>
 

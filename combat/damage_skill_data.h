@@ -11,8 +11,8 @@
 #include "engine/core/math.h"
 #include "engine/flow/ease.h"
 #include "engine/save/json.h"
-#include "foundation/passive_category.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/passive_category.h"
+#include "foundation/shared/skill_action.h"
 
 #include <memory>
 #include <string>

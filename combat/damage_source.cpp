@@ -9,7 +9,7 @@
 #include "combat/reaction.h"
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
-#include "foundation/settings.h"
+#include "foundation/shared/settings.h"
 
 namespace Duskreach::Combat {
 

@@ -10,11 +10,11 @@
 // stays armed. The hitbox keeps its own copy of the damage record, so that no hit changes
 // designer data, and every hit works on a further copy.
 #include "combat/damage_parameters.h"
-#include "foundation/reaction_type.h"
+#include "foundation/shared/reaction_type.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "foundation/passive_category.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/passive_category.h"
+#include "foundation/shared/skill_action.h"
 
 #include <memory>
 

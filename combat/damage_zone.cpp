@@ -13,9 +13,9 @@
 #include "engine/core/time.h"
 #include "engine/flow/tweens.h"
 #include "engine/core/world.h"
-#include "foundation/run_controller.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
+#include "foundation/shared/run_controller.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
 #include "combat/utils.h"
 
 #include <cctype>

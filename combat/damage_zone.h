@@ -4,15 +4,15 @@
 // room, grow, slide, pull bodies toward its centre, live for a while and shrink away.
 #include "combat/damageable_skill.h"
 #include "combat/damage_parameters.h"
-#include "foundation/reaction_type.h"
+#include "foundation/shared/reaction_type.h"
 #include "engine/core/component.h"
 #include "engine/flow/ease.h"
 #include "engine/core/handle.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
-#include "foundation/passive_category.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/passive_category.h"
+#include "foundation/shared/skill_action.h"
 
 #include <array>
 #include <string>

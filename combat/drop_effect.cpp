@@ -3,8 +3,8 @@
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
 #include "engine/core/object.h"
-#include "foundation/pool_manager.h"
-#include "foundation/settings.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/shared/settings.h"
 
 namespace Duskreach::Combat {
 

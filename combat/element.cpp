@@ -3,7 +3,7 @@
 #include "combat/action_chain_manager.h"
 #include "combat/combat_events.h"
 #include "combat/condition_damage_handler.h"
-#include "foundation/damage_result.h"
+#include "foundation/shared/damage_result.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
 #include "engine/text/format.h"
@@ -13,8 +13,8 @@
 #include "engine/core/random.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/core/world.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
 
 namespace Duskreach::Combat {
 namespace {

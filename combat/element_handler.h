@@ -4,7 +4,7 @@
 // a reactant is on makes the two react at once through the reaction of that ordered pair, after
 // which the entity refuses every element for one second.
 #include "combat/element_type.h"
-#include "foundation/reaction_type.h"
+#include "foundation/shared/reaction_type.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 

@@ -7,8 +7,8 @@
 #include "combat/enemy_tier.h"
 #include "engine/core/math.h"
 #include "engine/save/json.h"
-#include "foundation/biome.h"
-#include "foundation/condition_type.h"
+#include "foundation/shared/biome.h"
+#include "foundation/shared/condition_type.h"
 
 #include <memory>
 #include <string>

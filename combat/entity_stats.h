@@ -5,12 +5,12 @@
 // level and recomputed on every change; gameplay reads the cache.
 //
 // Percentage stats read in points through StatValue and as fractions through GetCurrentStat.
-#include "foundation/condition_type.h"
+#include "foundation/shared/condition_type.h"
 #include "combat/stat_change.h"
-#include "foundation/stats.h"
+#include "foundation/shared/stats.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/skill_action.h"
 
 #include <array>
 #include <string_view>

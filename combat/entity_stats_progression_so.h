@@ -3,7 +3,7 @@
 // values of each stat. Read-only and shared by every entity of the kind; designer files under
 // data/stats/ hold one per class and enemy kind (type "EntityStatsProgressionSO").
 #include "combat/progression_stat_so.h"
-#include "foundation/stats.h"
+#include "foundation/shared/stats.h"
 
 #include <array>
 #include <string>

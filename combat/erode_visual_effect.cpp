@@ -2,7 +2,7 @@
 
 #include "combat/action_chain_manager.h"
 #include "combat/combat_events.h"
-#include "foundation/damage_result.h"
+#include "foundation/shared/damage_result.h"
 #include "combat/element_handler.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
@@ -15,8 +15,8 @@
 #include "engine/physics/physics.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/core/world.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
 
 namespace Duskreach::Combat {
 

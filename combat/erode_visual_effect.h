@@ -2,7 +2,7 @@
 // The erosion on one entity: it sits at the entity's aim point, takes a share of its maximum
 // hit points every tick for its duration, and when a tick kills, starts a fresh erosion on
 // every living, non-player entity within range. It hides when done or when the entity dies.
-#include "foundation/reaction_type.h"
+#include "foundation/shared/reaction_type.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/physics/layer_mask.h"

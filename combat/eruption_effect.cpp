@@ -11,8 +11,8 @@
 #include "engine/physics/physics.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/core/world.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
 
 #include <algorithm>
 #include <vector>

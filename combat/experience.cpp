@@ -3,7 +3,7 @@
 #include "combat/entity_stats.h"
 #include "engine/text/format.h"
 #include "engine/core/object.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "combat/character_events.h"
 
 namespace Duskreach::Combat {

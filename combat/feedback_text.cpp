@@ -7,7 +7,7 @@
 #include "engine/render/world_text.h"
 #include "engine/flow/tweens.h"
 #include "engine/core/world.h"
-#include "foundation/prefabs.h"
+#include "foundation/pools/prefabs.h"
 
 #include <cmath>
 #include <cstdlib>

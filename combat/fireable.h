@@ -2,8 +2,8 @@
 // A pooled projectile that can be fired: it takes its data, owner, target, direction and what
 // its hits carry when it leaves.
 #include "engine/core/math.h"
-#include "foundation/passive_category.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/passive_category.h"
+#include "foundation/shared/skill_action.h"
 
 #include <memory>
 

@@ -3,13 +3,13 @@
 // A hit spends shield first, then hit points; every change is announced on the entity's hub.
 // Death is decided by the listeners of OnTakeDamage; the dead flag here only stops heals and
 // regeneration.
-#include "foundation/condition_type.h"
+#include "foundation/shared/condition_type.h"
 #include "combat/heal_type.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
-#include "foundation/passive_category.h"
+#include "foundation/shared/passive_category.h"
 
 namespace Duskreach::Combat {
 

@@ -14,8 +14,8 @@
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/text/format.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
 
 namespace Duskreach::Combat {
 

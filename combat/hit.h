@@ -11,10 +11,10 @@
 //   6. for a hit by the player: the action chain, the enemy-damaged report (an enemy target),
 //      the points, and for a hitbox the target's reaction feedback.
 #include "combat/damage_parameters.h"
-#include "foundation/damage_result.h"
-#include "foundation/passive_category.h"
-#include "foundation/reaction_type.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/damage_result.h"
+#include "foundation/shared/passive_category.h"
+#include "foundation/shared/reaction_type.h"
+#include "foundation/shared/skill_action.h"
 
 namespace Duskreach::Abilities {
 class ImpactEffectSO;

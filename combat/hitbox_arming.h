@@ -2,7 +2,7 @@
 // Everything a melee step arms its entity's hitboxes with, in one value: who strikes, the step's
 // damage record, its skill action, element, impact effect and conditions.
 #include "combat/damage_parameters.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/skill_action.h"
 
 #include <memory>
 

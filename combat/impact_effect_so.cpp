@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
-#include "foundation/pool_manager.h"
-#include "foundation/sound_effect_manager.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/audio/sound_effect_manager.h"
 
 namespace Duskreach::Abilities {
 

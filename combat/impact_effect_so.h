@@ -4,7 +4,7 @@
 #include "engine/core/math.h"
 #include "engine/render/gradient.h"
 #include "engine/save/json.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/resources/sound_effect_so.h"
 
 #include <memory>
 #include <optional>

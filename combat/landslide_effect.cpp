@@ -11,7 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
 #include "engine/core/world.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 namespace Duskreach::Combat {
 

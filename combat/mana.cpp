@@ -3,8 +3,8 @@
 #include "engine/text/format.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
 #include "combat/character_events.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // What adds gear modifiers to a stat sheet (the player's gear). The sheet sums the sequences of
 // every provider component on its object each time it recomputes; a returned span stays valid
 // until the provider changes.
-#include "foundation/stats.h"
+#include "foundation/shared/stats.h"
 
 #include <span>
 

@@ -5,7 +5,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 // One stat's designer values, one per level.
-#include "foundation/stats.h"
+#include "foundation/shared/stats.h"
 #include "engine/save/json.h"
 
 #include <vector>

@@ -10,7 +10,7 @@
 #include "combat/damage_skill_data.h"
 #include "engine/core/math.h"
 #include "engine/render/gradient.h"
-#include "foundation/spin_settings.h"
+#include "foundation/shared/spin_settings.h"
 #include "engine/render/sprite.h"
 #include "engine/save/json.h"
 

@@ -6,7 +6,7 @@
 #include "combat/damage_parameters.h"
 #include "combat/element_type.h"
 #include "combat/reaction_effect.h"
-#include "foundation/reaction_type.h"
+#include "foundation/shared/reaction_type.h"
 #include "engine/save/json.h"
 #include "engine/core/math.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 #include <cmath>
 

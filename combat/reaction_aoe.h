@@ -2,7 +2,7 @@
 // A timed area pulse on a hitbox of its own: for its duration, each window of tickInterval may
 // give the hits one of its elements, picked uniformly, by chance.
 #include "combat/damage_parameters.h"
-#include "foundation/reaction_type.h"
+#include "foundation/shared/reaction_type.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/flow/routine.h"

@@ -14,9 +14,9 @@
 #include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "foundation/game_static_events.h"
-#include "foundation/pool_manager.h"
-#include "foundation/sound_effect_manager.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/audio/sound_effect_manager.h"
 #include "engine/flow/routine_scheduler.h"
 
 #include <algorithm>

@@ -3,11 +3,11 @@
 // the entity that reacted. Kinds are designer assets without run-time state; every activation
 // works on objects taken from the pools, which the effect or its follower hides when done.
 #include "combat/damage_parameters.h"
-#include "foundation/reaction_type.h"
+#include "foundation/shared/reaction_type.h"
 #include "engine/save/json.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/resources/sound_effect_so.h"
 
 #include <memory>
 #include <optional>

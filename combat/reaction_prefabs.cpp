@@ -9,8 +9,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/core/world.h"
-#include "foundation/pool_object_component.h"
-#include "foundation/prefabs.h"
+#include "foundation/pools/pool_object_component.h"
+#include "foundation/pools/prefabs.h"
 
 namespace Duskreach::Combat {
 

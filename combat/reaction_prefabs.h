@@ -3,7 +3,7 @@
 // contact fields, the following sandstorm and the erosion. Each asset type has one builder that
 // reads its settings from the asset's data; the run scene registers them once and lists a pool
 // row per reaction object.
-#include "foundation/pool_manager.h"
+#include "foundation/pools/pool_manager.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/core/time.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "combat/character_events.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/flow/routine.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/skill_action.h"
 
 #include <string>
 

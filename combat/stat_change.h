@@ -2,7 +2,7 @@
 // One timed or stackable stat change, and the pair that carries a passive stat boost.
 // A change made from numbers always gets a fresh identifier, so two changes with equal numbers
 // are still two changes; equality and hashing look at the identifier alone.
-#include "foundation/stats.h"
+#include "foundation/shared/stats.h"
 #include "engine/save/json.h"
 
 #include <cstddef>

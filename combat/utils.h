@@ -2,7 +2,7 @@
 // The shortcuts of Utils that need the combat model: element and reaction tables, stat boosts,
 // the adaptive damage type and a skill's upgraded damage. Everything of Foundation::Utils is here
 // too.
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
 // The element, reaction and stat shortcuts of Combat::Utils.
-#include "foundation/damage_type.h"
+#include "foundation/shared/damage_type.h"
 #include "combat/element.h"
 #include "combat/reaction.h"
 #include "combat/entity_stats.h"
 #include "combat/stat_change.h"
-#include "foundation/stats.h"
+#include "foundation/shared/stats.h"
 #include "engine/core/log.h"
-#include "foundation/game_resources.h"
-#include "foundation/run_controller.h"
+#include "foundation/resources/game_resources.h"
+#include "foundation/shared/run_controller.h"
 #include "combat/damage_skill_data.h"
 #include "combat/utils.h"
 

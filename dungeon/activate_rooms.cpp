@@ -6,8 +6,8 @@
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/render/camera.h"
-#include "foundation/game_static_events.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/utils.h"
 #include "player/dungeon_map.h"
 
 namespace Duskreach::Dungeon {

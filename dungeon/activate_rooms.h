@@ -3,7 +3,7 @@
 // minimap camera's view is active, the others are switched off (their triggers, doors and
 // scenery cost nothing), and a room's scenery shows only while the main camera sees the room.
 // Runs from the end of a floor's build to the next floor; stands still while the floor map is open.
-#include "foundation/grid.h"
+#include "foundation/shared/grid.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/flow/routine.h"

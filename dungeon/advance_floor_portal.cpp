@@ -8,9 +8,9 @@
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/light_2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "foundation/game_static_events.h"
-#include "foundation/run_controller.h"
-#include "foundation/settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/run_controller.h"
+#include "foundation/shared/settings.h"
 
 #include <algorithm>
 #include <string>

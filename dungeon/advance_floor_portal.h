@@ -8,7 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine.h"
-#include "foundation/biome.h"
+#include "foundation/shared/biome.h"
 
 #include <vector>
 

@@ -3,13 +3,13 @@
 // floor's music: an ambient tune between fights, a battle tune in them and a boss tune in the
 // boss room, each drawn from the current biome's lists.
 #include "combat/biome_affinity_source.h"
-#include "foundation/biome.h"
+#include "foundation/shared/biome.h"
 #include "engine/assets/assets.h"
 #include "engine/core/handle.h"
 #include "engine/flow/routine.h"
 #include "engine/save/json.h"
-#include "foundation/music_track_so.h"
-#include "foundation/singleton.h"
+#include "foundation/resources/music_track_so.h"
+#include "foundation/shared/singleton.h"
 
 #include <map>
 #include <optional>

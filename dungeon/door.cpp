@@ -6,9 +6,9 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/sprite_renderer.h"
-#include "foundation/game_resources.h"
-#include "foundation/settings.h"
-#include "foundation/sound_effect_manager.h"
+#include "foundation/resources/game_resources.h"
+#include "foundation/shared/settings.h"
+#include "foundation/audio/sound_effect_manager.h"
 
 namespace Duskreach::Dungeon {
 

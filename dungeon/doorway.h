@@ -1,6 +1,6 @@
 #pragma once
 // One opening of a room template, and the side it opens on.
-#include "foundation/grid.h"
+#include "foundation/shared/grid.h"
 #include "engine/save/json.h"
 
 #include <cstdint>

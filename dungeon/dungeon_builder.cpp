@@ -9,10 +9,10 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/game_static_events.h"
-#include "foundation/run_controller.h"
-#include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/run_controller.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 
 #include <exception>
 

@@ -9,8 +9,8 @@
 #include "engine/assets/assets.h"
 #include "engine/flow/routine.h"
 #include "engine/save/json.h"
-#include "foundation/biome.h"
-#include "foundation/singleton.h"
+#include "foundation/shared/biome.h"
+#include "foundation/shared/singleton.h"
 
 #include <functional>
 #include <map>

@@ -2,7 +2,7 @@
 // What the spawner reads of an enemy kind (an "EnemyDetailsSO" asset): its identity, the
 // addresses of its body and phases, its tier, its floor window and its biome affinities.
 #include "combat/enemy_tier.h"
-#include "foundation/biome.h"
+#include "foundation/shared/biome.h"
 #include "engine/save/json.h"
 
 #include <cstdint>

@@ -10,9 +10,9 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/game_static_events.h"
-#include "foundation/run_controller.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/run_controller.h"
+#include "foundation/shared/utils.h"
 
 #include <algorithm>
 #include <limits>

@@ -10,8 +10,8 @@
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
 #include "engine/save/json.h"
-#include "foundation/singleton.h"
-#include "foundation/w_random_selector.h"
+#include "foundation/shared/singleton.h"
+#include "foundation/shared/w_random_selector.h"
 
 #include <map>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "dungeon/room_node_type_list.h"
 #include "dungeon/room_placement.h"
 #include "engine/core/log.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 #include <deque>
 

@@ -19,10 +19,10 @@
 #include "engine/physics/tile_walls_collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/tile_layer.h"
-#include "foundation/game_resources.h"
-#include "foundation/game_static_events.h"
-#include "foundation/run_controller.h"
-#include "foundation/settings.h"
+#include "foundation/resources/game_resources.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/run_controller.h"
+#include "foundation/shared/settings.h"
 
 namespace Duskreach::Dungeon {
 

@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
-#include "foundation/grid.h"
+#include "foundation/shared/grid.h"
 
 #include <array>
 #include <memory>

@@ -6,8 +6,8 @@
 #include "dungeon/enemy_kind.h"
 #include "dungeon/room_node_type.h"
 #include "engine/core/handle.h"
-#include "foundation/grid.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/shared/grid.h"
+#include "foundation/resources/sound_effect_so.h"
 
 #include <cstdint>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/render/sprite_renderer.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 namespace Duskreach::Dungeon {
 

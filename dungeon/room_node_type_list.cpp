@@ -3,7 +3,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/designer_field.h"
 #include "engine/core/log.h"
-#include "foundation/game_resources.h"
+#include "foundation/resources/game_resources.h"
 
 namespace Duskreach::Dungeon {
 

@@ -3,7 +3,7 @@
 // cell, 0 not walkable, 40 ordinary, 1 on the preferred path. Entry (i, j) belongs to template
 // cell (lower.x + i, lower.y + j); the room's scene object stands at origin, one cell a unit.
 #include "engine/core/math.h"
-#include "foundation/grid.h"
+#include "foundation/shared/grid.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,8 +5,8 @@
 #include "dungeon/doorway.h"
 #include "dungeon/enemy_kind.h"
 #include "dungeon/room_node_type.h"
-#include "foundation/biome.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/shared/biome.h"
+#include "foundation/resources/sound_effect_so.h"
 
 #include <memory>
 #include <string>

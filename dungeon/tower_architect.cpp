@@ -2,10 +2,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "foundation/current_character.h"
-#include "foundation/game_static_events.h"
-#include "foundation/run_controller.h"
-#include "foundation/settings.h"
+#include "foundation/shared/current_character.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/run_controller.h"
+#include "foundation/shared/settings.h"
 #include "player/character_skill_manager.h"
 
 namespace Duskreach::Dungeon {

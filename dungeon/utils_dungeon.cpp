@@ -2,7 +2,7 @@
 #include "dungeon/instantiated_room.h"
 #include "dungeon/room.h"
 #include "dungeon/utils.h"
-#include "foundation/run_controller.h"
+#include "foundation/shared/run_controller.h"
 
 #include <cmath>
 #include <limits>

@@ -11,8 +11,8 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
-#include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 
 #include <array>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "foundation/condition_type.h"
-#include "foundation/face_direction.h"
+#include "foundation/shared/condition_type.h"
+#include "foundation/shared/face_direction.h"
 
 #include <map>
 

@@ -8,7 +8,7 @@
 #include "enemies/enemy.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 #include <algorithm>
 

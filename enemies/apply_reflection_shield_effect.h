@@ -5,7 +5,7 @@
 #include "abilities/effect_interfaces.h"
 #include "combat/damage_parameters.h"
 #include "combat/element_type.h"
-#include "foundation/damage_type.h"
+#include "foundation/shared/damage_type.h"
 
 #include <memory>
 #include <vector>

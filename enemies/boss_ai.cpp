@@ -11,10 +11,10 @@
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/damage_result.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
-#include "foundation/w_random_selector.h"
+#include "foundation/shared/damage_result.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/w_random_selector.h"
 
 #include <algorithm>
 

@@ -25,12 +25,13 @@
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/format.h"
-#include "foundation/game_static_events.h"
-#include "foundation/run_controller.h"
-#include "foundation/settings.h"
-#include "foundation/settings_type.h"
-#include "foundation/sound_effect_manager.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/run_controller.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/settings_type.h"
+#include "foundation/audio/sound_effect_manager.h"
+#include "foundation/shared/utils.h"
+#include "foundation/settings/setting_queries.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -263,7 +264,7 @@ void Enemy::SetInvisible(bool invisible) {
 EnemyTier Enemy::GetEnemyTier() const { return EnemyDetails ? EnemyDetails->enemyTier : EnemyTier::Tier5; }
 
 void Enemy::HandleTakeDamage(float healthPercent, int currentHealth, const Combat::DamageResult& result) {
-    if (Foundation::Utils::IsOn(Foundation::SettingsType::PlayEnemyHealthSfx)) {
+    if (Foundation::IsOn(Foundation::SettingsType::PlayEnemyHealthSfx)) {
         if (result.isCritical && critHitSoundEffect)
             PlayAt(critHitSoundEffect, object().position());
         else
@@ -311,7 +312,7 @@ void Enemy::EnemyDestroyed(Engine::Handle<Combat::EntityStats> killer) {
     if (Combat::CombatEvents* hub = combatEvents.get()) hub->InvokeDestroyEvent(false, points);
     GameStaticEvents::InvokePointsScoredEvent(points);
     if (Engine::Object* shadow = shadowPrefab.get()) shadow->SetActive(false);
-    if (Foundation::Utils::IsOn(Foundation::SettingsType::PlayEnemyHealthSfx)) PlayAt(deathSound, object().position());
+    if (Foundation::IsOn(Foundation::SettingsType::PlayEnemyHealthSfx)) PlayAt(deathSound, object().position());
     GameStaticEvents::InvokeEnemyDefeatedEvent(this, killer, KillReward(level, kind->enemyTier));
 }
 

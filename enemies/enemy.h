@@ -7,11 +7,11 @@
 // An entity carrying an Enemy is an enemy to the combat model.
 #include "combat/enemy_entity.h"
 #include "combat/enemy_tier.h"
-#include "foundation/damage_result.h"
+#include "foundation/shared/damage_result.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
-#include "foundation/condition_type.h"
-#include "foundation/feedback_effect_type.h"
+#include "foundation/shared/condition_type.h"
+#include "foundation/shared/feedback_effect_type.h"
 
 #include <functional>
 #include <map>

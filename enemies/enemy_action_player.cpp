@@ -13,7 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
-#include "foundation/settings.h"
+#include "foundation/shared/settings.h"
 
 #include <algorithm>
 #include <vector>

@@ -21,19 +21,20 @@
 #include "engine/flow/routine_scheduler.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "foundation/damage_result.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
-#include "foundation/settings_type.h"
-#include "foundation/sound_effect_manager.h"
-#include "foundation/w_random_selector.h"
+#include "foundation/shared/damage_result.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/settings_type.h"
+#include "foundation/audio/sound_effect_manager.h"
+#include "foundation/shared/w_random_selector.h"
 
 #include "combat/fireable.h"
 #include "combat/projectile_data.h"
 #include "enemies/animate_enemy.h"
 #include "enemies/effects/add_targeting_effect.h"
 #include "engine/core/world.h"
-#include "foundation/pool_manager.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/settings/setting_queries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -568,7 +569,7 @@ void EnemyAI::AnimEvent_ActionPerformed() {
 }
 
 void EnemyAI::AnimEvent_PlayAttackSE() {
-    if (soundEffect && Foundation::Utils::IsOn(Foundation::SettingsType::PlayEnemyAttacksSfx))
+    if (soundEffect && Foundation::IsOn(Foundation::SettingsType::PlayEnemyAttacksSfx))
         if (auto* sounds = Foundation::SoundEffectManager::Instance()) sounds->PlaySoundEffect(soundEffect, object().position());
 }
 

@@ -16,8 +16,8 @@
 #include "enemies/move_cooldowns.h"
 #include "engine/flow/routine.h"
 #include "engine/physics/layer_mask.h"
-#include "foundation/condition_type.h"
-#include "foundation/w_random_selector.h"
+#include "foundation/shared/condition_type.h"
+#include "foundation/shared/w_random_selector.h"
 
 #include <map>
 #include <memory>

@@ -7,8 +7,8 @@
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "foundation/game_static_events.h"
-#include "foundation/pool_manager.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/pools/pool_manager.h"
 
 namespace Duskreach::Enemies {
 

@@ -16,10 +16,11 @@
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/physics/rigidbody.h"
-#include "foundation/settings.h"
-#include "foundation/settings_type.h"
-#include "foundation/sound_effect_manager.h"
-#include "foundation/utils.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/settings_type.h"
+#include "foundation/audio/sound_effect_manager.h"
+#include "foundation/shared/utils.h"
+#include "foundation/settings/setting_queries.h"
 
 #include <cmath>
 
@@ -285,7 +286,7 @@ void EnemyPathFinding::PathToPosition(Vec3 position, float moveSpeedModifier) {
 }
 
 void EnemyPathFinding::AnimEvent_PlayStepsSE() {
-    if (!Foundation::Utils::IsOn(Foundation::SettingsType::PlayEnemyStepsSfx) || !movementDetails || !movementDetails->stepsSE) return;
+    if (!Foundation::IsOn(Foundation::SettingsType::PlayEnemyStepsSfx) || !movementDetails || !movementDetails->stepsSE) return;
     const Engine::Object* player = object().world().FindWithTag(Foundation::Settings::playerTag);
     const Combat::Health* playerHealth = player ? player->GetComponent<Combat::Health>() : nullptr;
     if (!player || (playerHealth && playerHealth->IsDead())) return;

@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
-#include "foundation/grid.h"
+#include "foundation/shared/grid.h"
 
 #include <list>
 #include <memory>

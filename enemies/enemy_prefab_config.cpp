@@ -2,8 +2,8 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
-#include "foundation/resource_json.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/shared/resource_json.h"
+#include "foundation/resources/sound_effect_so.h"
 
 namespace Duskreach::Enemies {
 

@@ -1,7 +1,7 @@
 #include "enemies/enemy_spell_visual_effect.h"
 
 #include "engine/core/object.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 #include <cmath>
 

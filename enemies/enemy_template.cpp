@@ -29,8 +29,8 @@
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/sprite_renderer.h"
 #include "abilities/visuals/materialize_effect.h"
-#include "foundation/prefabs.h"
-#include "foundation/settings.h"
+#include "foundation/pools/prefabs.h"
+#include "foundation/shared/settings.h"
 
 namespace Duskreach::Enemies {
 

@@ -3,8 +3,9 @@
 #include "combat/combat_events.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "foundation/settings_type.h"
-#include "foundation/utils.h"
+#include "foundation/shared/settings_type.h"
+#include "foundation/shared/utils.h"
+#include "foundation/settings/setting_queries.h"
 
 #include <fmt/format.h>
 
@@ -14,14 +15,14 @@
 namespace Duskreach::Enemies {
 
 void HealthBar::SetHealthBarValue(float healthPercent, int level) {
-    levelShown_ = Foundation::Utils::IsOn(Foundation::SettingsType::ShowEnemyLv);
+    levelShown_ = Foundation::IsOn(Foundation::SettingsType::ShowEnemyLv);
     // A broken share must not stretch the bar past its trough.
     healthScale_ = std::isfinite(healthPercent) ? std::clamp(healthPercent, 0.f, 1.f) : 0.f;
     levelText_ = fmt::format("Lv {}", level);
 }
 
 void HealthBar::SetEnableHealthBar(bool isEnabled) {
-    object().SetActive(isEnabled && Foundation::Utils::IsOn(Foundation::SettingsType::ShowEnemyHpBar));
+    object().SetActive(isEnabled && Foundation::IsOn(Foundation::SettingsType::ShowEnemyHpBar));
 }
 
 void HealthBar::CombatEvents_OnShieldRaised(int shieldPoints) {

@@ -14,8 +14,8 @@
 #include "engine/core/log.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/physics/collider.h"
-#include "foundation/damage_result.h"
-#include "foundation/settings.h"
+#include "foundation/shared/damage_result.h"
+#include "foundation/shared/settings.h"
 
 namespace Duskreach::Enemies {
 

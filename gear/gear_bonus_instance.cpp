@@ -2,7 +2,8 @@
 
 #include "engine/core/random.h"
 #include "engine/text/localization.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
+#include "foundation/resources/resource_lookups.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -29,7 +30,7 @@ void GearBonusInstance::IncrementValue() {
 }
 
 std::string GearBonusInstance::GetDescription() const {
-    std::string text = fmt::format("{} {}", Foundation::Utils::GetStatText(stat, isPercentageOnUI),
+    std::string text = fmt::format("{} {}", Foundation::GetStatText(stat, isPercentageOnUI),
                                    Foundation::Utils::FormatStatValue(currentValue, isPercentageOnUI));
     if (soulBinded) text += " " + Engine::Localization::GetString("UI_Strings", "SoulBinded");
     if (upgradeTimes > 0) text += fmt::format(" +{}", upgradeTimes);

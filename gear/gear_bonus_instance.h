@@ -1,8 +1,8 @@
 #pragma once
 // One rolled gear affix: a stat, its value and how often it was upgraded. Soul binders carry one
 // between gear pieces, and the inventories record keeps the one each binder holds.
-#include "foundation/rarity.h"
-#include "foundation/stats.h"
+#include "foundation/shared/rarity.h"
+#include "foundation/shared/stats.h"
 
 #include <string>
 #include <vector>

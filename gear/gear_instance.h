@@ -1,6 +1,6 @@
 #pragma once
 // One owned piece of gear.
-#include "foundation/rarity.h"
+#include "foundation/shared/rarity.h"
 
 #include <string>
 

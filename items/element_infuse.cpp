@@ -3,7 +3,7 @@
 #include "combat/character_events.h"
 #include "combat/utils.h"
 #include "engine/assets/designer_field.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 #include "player/character.h"
 
 namespace Duskreach::Items {

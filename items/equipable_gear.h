@@ -1,7 +1,7 @@
 #pragma once
 // A gear definition. Owned pieces are clones with an instance id of their own, registered with
 // the gear manager.
-#include "foundation/stats.h"
+#include "foundation/shared/stats.h"
 #include "items/inventory_unit.h"
 
 #include <vector>

@@ -2,14 +2,15 @@
 
 #include "engine/assets/designer_field.h"
 #include "engine/text/localization.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
+#include "foundation/resources/resource_lookups.h"
 
 #include <fmt/format.h>
 
 namespace Duskreach::Items {
 
 std::string GearCatalyst::GetDescription() const {
-    const std::string hex = Foundation::Utils::HexFromRarity(itemRarity);
+    const std::string hex = Foundation::HexFromRarity(itemRarity);
     return InventoryUnit::GetDescription() + "\n" +
            fmt::format("{0}: {1} Rozuvov", Engine::Localization::GetString("UI_Strings", "RefineCost"), refineCost) + "\n" +
            Engine::Localization::GetString("UI_Strings", "RefineAmount") + ": <color=#" + hex + ">" +

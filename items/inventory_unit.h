@@ -3,8 +3,8 @@
 // carries the quantity and, for gear and soul binders, an instance id of its own).
 #include "engine/core/handle.h"
 #include "engine/save/json.h"
-#include "foundation/rarity.h"
-#include "foundation/stat_to_text_map.h"
+#include "foundation/shared/rarity.h"
+#include "foundation/feedback/stat_to_text_map.h"
 #include "items/inventory_item.h"
 
 #include <memory>

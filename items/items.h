@@ -2,7 +2,7 @@
 // The item database: every item definition shipped with the game, by item id. Filled once at
 // start-up; every other part looks definitions up here.
 #include "engine/save/json.h"
-#include "foundation/rarity.h"
+#include "foundation/shared/rarity.h"
 #include "items/inventory_unit.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #include "items/passive_limit_break.h"
 
 #include "engine/assets/designer_field.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 namespace Duskreach::Items {
 

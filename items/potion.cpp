@@ -8,7 +8,7 @@
 #include "combat/mana.h"
 #include "engine/assets/assets.h"
 #include "engine/core/object.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 #include "player/character.h"
 
 #include <cmath>

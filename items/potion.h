@@ -1,6 +1,6 @@
 #pragma once
 // A health or mana potion: restores a share of the character's maximum.
-#include "foundation/potion_type.h"
+#include "foundation/shared/potion_type.h"
 #include "items/inventory_unit.h"
 
 namespace Duskreach::Abilities {

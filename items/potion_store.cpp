@@ -1,6 +1,6 @@
 #include "items/potion_store.h"
 
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 namespace Duskreach::Items {
 

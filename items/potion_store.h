@@ -1,7 +1,7 @@
 #pragma once
 // The run's store of one potion type; it adds the potions announced by OnPotionPickup.
 #include "engine/core/component.h"
-#include "foundation/potion_type.h"
+#include "foundation/shared/potion_type.h"
 
 namespace Duskreach::Items {
 

@@ -1,6 +1,6 @@
 #include "items/room_fast_travel_item.h"
 
-#include "foundation/run_controller.h"
+#include "foundation/shared/run_controller.h"
 
 namespace Duskreach::Items {
 

@@ -4,8 +4,9 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/text/localization.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 #include "gear/gearing_manager.h"
+#include "foundation/resources/resource_lookups.h"
 
 #include <fmt/format.h>
 
@@ -51,7 +52,7 @@ std::string SoulBinder::GetDescription() const {
     if (!affix_) return text;
     if (itemRarity == Gear::Rarity::Supreme) return text + affix_->GetDescription();
     return text + fmt::format("{0}: <color=#FFE92B>{1} --- ?</color>", Engine::Localization::GetString("UI_Strings", "BindOnly"),
-                              Foundation::Utils::GetStatText(affix_->stat, affix_->isPercentageOnUI));
+                              Foundation::GetStatText(affix_->stat, affix_->isPercentageOnUI));
 }
 
 void SoulBinder::ReadFields(const Engine::Json& data) {

@@ -1,6 +1,6 @@
 #pragma once
 // The designer asset of one achievement and one of its stages.
-#include "foundation/achievement_type.h"
+#include "foundation/shared/achievement_type.h"
 
 namespace Duskreach::Meta {
 

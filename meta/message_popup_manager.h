@@ -8,7 +8,7 @@
 #include "engine/core/handle.h"
 #include "engine/flow/routine.h"
 #include "engine/save/persistent_singleton.h"
-#include "foundation/request_type.h"
+#include "foundation/shared/request_type.h"
 
 #include <string>
 

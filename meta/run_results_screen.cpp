@@ -4,9 +4,9 @@
 #include "engine/text/format.h"
 #include "engine/core/time.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 #include "meta/statistics_manager.h"
 
 #include <algorithm>

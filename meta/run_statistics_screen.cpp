@@ -2,8 +2,8 @@
 
 #include "engine/canvas/text.h"
 #include "engine/text/localization.h"
-#include "foundation/run_controller.h"
-#include "foundation/utils.h"
+#include "foundation/shared/run_controller.h"
+#include "foundation/shared/utils.h"
 #include "meta/statistics_manager.h"
 
 #include <string>

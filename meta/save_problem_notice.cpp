@@ -1,9 +1,9 @@
 #include "meta/save_problem_notice.h"
 
 #include "engine/save/save_system.h"
-#include "foundation/game_static_events.h"
-#include "foundation/request_type.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/request_type.h"
+#include "foundation/shared/utils.h"
 
 namespace Duskreach::Meta {
 

@@ -2,9 +2,9 @@
 
 #include "dungeon/biome_manager.h"
 #include "engine/core/object.h"
-#include "foundation/current_character.h"
-#include "foundation/game_static_events.h"
-#include "foundation/run_controller.h"
+#include "foundation/shared/current_character.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/run_controller.h"
 #include "player/character.h"
 #include "player/player_controller.h"
 

@@ -3,7 +3,7 @@
 // picked up, carries the other running tables through a continued run, and shows the run
 // statistics screen.
 #include "engine/core/handle.h"
-#include "foundation/singleton.h"
+#include "foundation/shared/singleton.h"
 #include "meta/run_statistic_data.h"
 
 namespace Duskreach::Meta {

@@ -1,10 +1,10 @@
 #include "meta/town_scene_manager.h"
 
 #include "engine/save/save_system.h"
-#include "foundation/current_character.h"
-#include "foundation/game_static_events.h"
-#include "foundation/request_type.h"
-#include "foundation/settings.h"
+#include "foundation/shared/current_character.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/request_type.h"
+#include "foundation/shared/settings.h"
 #include "meta/save_problem_notice.h"
 #include "player/character.h"
 

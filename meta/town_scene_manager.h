@@ -1,7 +1,7 @@
 #pragma once
 // The town scene's manager; it exists only in the town.
 #include "engine/core/handle.h"
-#include "foundation/singleton.h"
+#include "foundation/shared/singleton.h"
 
 #include <string_view>
 

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/text/format.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "player/character.h"
 
 namespace Duskreach::Passives {

@@ -2,8 +2,8 @@
 // The designer asset of one grade of a passive. Executing it on the player installs or updates
 // the passive's behaviour component there; the asset itself keeps no run state.
 #include "engine/save/json.h"
-#include "foundation/i_description_getter.h"
-#include "foundation/passive_category.h"
+#include "foundation/shared/i_description_getter.h"
+#include "foundation/shared/passive_category.h"
 #include "passives/passive_type.h"
 #include "player/i_passive_definition.h"
 

@@ -6,11 +6,12 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/text/format.h"
-#include "foundation/game_static_events.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/utils.h"
 #include "passives/stat_passive_component.h"
 #include "player/character.h"
 #include "player/character_skill_manager.h"
+#include "foundation/resources/resource_lookups.h"
 
 namespace Duskreach::Passives {
 
@@ -65,7 +66,7 @@ std::string StatBonusPassive::GetDescription() const {
                 value = additive ? Engine::FormatNumber(boost.boostValue, "+#;-#;0") + "/s" : Engine::FormatNumber(boost.boostValue, "N0") + "%";
             else
                 value = additive ? Engine::FormatNumber(boost.boostValue, "+#;-#;0") : Engine::FormatNumber(boost.boostValue, "N1") + "%";
-            text += Utils::GetStatText(boost.stat, Utils::StatPercentage(boost.stat)) + ": <color=#FFB51F>" + value + "</color>\n";
+            text += Foundation::GetStatText(boost.stat, Utils::StatPercentage(boost.stat)) + ": <color=#FFB51F>" + value + "</color>\n";
         }
     }
     if (stamina) {

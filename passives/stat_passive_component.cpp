@@ -1,7 +1,8 @@
 #include "passives/stat_passive_component.h"
 
 #include "engine/text/format.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
+#include "foundation/resources/resource_lookups.h"
 
 namespace Duskreach::Passives {
 
@@ -35,7 +36,7 @@ std::string StatPassiveComponent::GetDescription() {
     } else {
         for (const auto& [stat, value] : statsBoost_)
             text_ += Engine::Format("{0}: <color=#FFB51F>{1}</color>\n",
-                                    Foundation::Utils::GetStatText(stat, Foundation::Utils::StatPercentage(stat)),
+                                    Foundation::GetStatText(stat, Foundation::Utils::StatPercentage(stat)),
                                     Engine::FormatNumber(value, "+#;-#;0") + "%");
     }
     return text_;

@@ -2,7 +2,7 @@
 // The run-time side of one stat-boost passive name: what its grades have added up to, shown in
 // the HUD. Lives on a child named after the passive under the skill-effects anchor.
 #include "engine/core/component.h"
-#include "foundation/stats.h"
+#include "foundation/shared/stats.h"
 #include "passives/i_passive_displayable.h"
 
 #include <map>

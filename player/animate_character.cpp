@@ -7,9 +7,9 @@
 #include "engine/animation/animator.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/condition_type.h"
-#include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "foundation/shared/condition_type.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 #include "player/character.h"
 #include "player/player_controller.h"
 

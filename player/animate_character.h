@@ -8,8 +8,8 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
-#include "foundation/face_direction.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/face_direction.h"
+#include "foundation/shared/skill_action.h"
 
 #include <memory>
 

@@ -6,9 +6,9 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/render/camera.h"
 #include "engine/render/follow_camera.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 #include "player/character.h"
 
 namespace Duskreach::Cameras {

@@ -12,7 +12,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine.h"
-#include "foundation/character_class.h"
+#include "foundation/shared/character_class.h"
 #include "player/character_run_data.h"
 
 #include <map>

@@ -10,7 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
 #include "engine/flow/tween.h"
-#include "foundation/condition_type.h"
+#include "foundation/shared/condition_type.h"
 
 #include <memory>
 #include <set>

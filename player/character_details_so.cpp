@@ -7,7 +7,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/render/material.h"
-#include "foundation/resource_json.h"
+#include "foundation/shared/resource_json.h"
 #include "player/animate_character.h"
 #include "player/character_skill_so.h"
 

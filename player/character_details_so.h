@@ -3,8 +3,8 @@
 #include "combat/element_type.h"
 #include "engine/render/sprite.h"
 #include "engine/save/json.h"
-#include "foundation/character_class.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/shared/character_class.h"
+#include "foundation/resources/sound_effect_so.h"
 
 #include <cstdint>
 #include <memory>

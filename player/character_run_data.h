@@ -2,7 +2,7 @@
 // The player's part of the run record. The skill-book and passive tables are kept as the JSON
 // their owners write, so a continued run carries them through unchanged.
 #include "engine/save/json.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/skill_action.h"
 
 #include <string>
 #include <vector>

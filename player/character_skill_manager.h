@@ -13,7 +13,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/skill_action.h"
 #include "combat/skill_upgrade.h"
 #include "player/character_skill_upgrade.h"
 #include "player/skill_upgrade_type.h"

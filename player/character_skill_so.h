@@ -2,7 +2,7 @@
 // One skill of a class: the slot it takes, its first-phase ability and the recasts after it.
 // The class lists its skills by address (CharacterDetailsSO::skillSet).
 #include "engine/save/json.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/skill_action.h"
 #include "player/skill_phase.h"
 
 #include <memory>

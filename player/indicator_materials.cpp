@@ -5,7 +5,7 @@
 #include "engine/render/material.h"
 #include "engine/save/files.h"
 #include "engine/save/json.h"
-#include "foundation/resource_json.h"
+#include "foundation/shared/resource_json.h"
 
 #include <map>
 #include <string>

@@ -13,7 +13,7 @@
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
 #include "engine/input/input_actions.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/skill_action.h"
 
 #include <list>
 #include <memory>

@@ -6,8 +6,8 @@
 #include "engine/core/object.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
-#include "foundation/game_static_events.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/utils.h"
 #include "player/indicator_materials.h"
 
 namespace Duskreach::Player {

@@ -7,7 +7,7 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "player/character.h"
 #include "player/indicator_materials.h"
 #include "player/skill_indicator.h"

@@ -3,7 +3,7 @@
 // is the range ring; the others show one targeting kind each.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/skill_action.h"
 
 #include <vector>
 

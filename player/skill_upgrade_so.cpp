@@ -3,7 +3,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "foundation/item_rarity_so.h"
+#include "foundation/shared/item_rarity_so.h"
 #include "player/skill_modification_so.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // One upgrade card of a skill, its value ranges, its malus switch and its draw chances by rarity;
 // and the malus table, one row per malus a card of some rarity can carry.
 #include "engine/save/json.h"
-#include "foundation/rarity.h"
+#include "foundation/shared/rarity.h"
 #include "player/skill_upgrade_type.h"
 
 #include <map>

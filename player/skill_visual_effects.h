@@ -7,7 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/skill_action.h"
 
 #include <vector>
 

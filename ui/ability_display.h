@@ -10,7 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/flow/tween.h"
 #include "engine/render/sprite.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/skill_action.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "combat/character_events.h"
 #include "combat/combat_events.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 #include "player/character.h"
 #include "player/character_skill_manager.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/skill_action.h"
 
 #include <vector>
 

@@ -9,9 +9,9 @@
 #include "engine/canvas/text.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 #include "player/character.h"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/text/localization.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
 #include "items/inventories_manager.h"
 #include "items/inventory_unit.h"
 

@@ -5,10 +5,10 @@
 #include "combat/experience.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
-#include "foundation/stats.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/stats.h"
+#include "foundation/shared/utils.h"
 #include "player/character.h"
 
 #include <algorithm>

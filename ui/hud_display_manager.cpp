@@ -3,8 +3,8 @@
 #include "engine/canvas/canvas.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/game_static_events.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/utils.h"
 #include "ui/i_hud_displayable.h"
 
 namespace Duskreach::UI {

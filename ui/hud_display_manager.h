@@ -7,9 +7,9 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine.h"
-#include "foundation/hud_category.h"
-#include "foundation/request_type.h"
-#include "foundation/singleton.h"
+#include "foundation/shared/hud_category.h"
+#include "foundation/shared/request_type.h"
+#include "foundation/shared/singleton.h"
 #include "ui/request_message_ui.h"
 
 #include <string>

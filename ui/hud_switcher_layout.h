@@ -4,7 +4,7 @@
 // with the pointer, the keyboard (Tab and the arrows move between its buttons, Enter presses,
 // Escape closes) and the gamepad (south presses, east closes).
 #include "engine/core/object.h"
-#include "foundation/request_type.h"
+#include "foundation/shared/request_type.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // A full-screen screen the HUD switcher opens by its group. It closes itself and, once it is
 // gone, announces the close with GameStaticEvents::InvokeHideHUD and its group.
-#include "foundation/hud_category.h"
+#include "foundation/shared/hud_category.h"
 
 namespace Duskreach::UI {
 

@@ -10,8 +10,8 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "foundation/singleton.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/singleton.h"
+#include "foundation/shared/skill_action.h"
 
 #include <string_view>
 #include <vector>

@@ -4,7 +4,7 @@
 // switcher's CloseMessages.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "foundation/request_type.h"
+#include "foundation/shared/request_type.h"
 
 #include <string>
 

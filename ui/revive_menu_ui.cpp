@@ -5,8 +5,8 @@
 #include "engine/canvas/text.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/run_controller.h"
-#include "foundation/utils.h"
+#include "foundation/shared/run_controller.h"
+#include "foundation/shared/utils.h"
 #include "ui/assign_skill_point_ui.h"
 
 namespace Duskreach::UI {

@@ -8,12 +8,13 @@
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/text/format.h"
-#include "foundation/game_resources.h"
-#include "foundation/sound_effect_manager.h"
-#include "foundation/utils.h"
+#include "foundation/resources/game_resources.h"
+#include "foundation/audio/sound_effect_manager.h"
+#include "foundation/shared/utils.h"
 #include "player/character.h"
 #include "player/skill_modification_so.h"
 #include "player/skill_upgrade_so.h"
+#include "foundation/resources/resource_lookups.h"
 
 namespace Duskreach::UI {
 
@@ -138,7 +139,7 @@ void SkillUpgradeDisplay::SetSkillUpgrade(Player::SkillAction action, const Play
                                                 : Engine::Format("-{0:N1}%", upgrade.malusValue));
             }
         }
-        if (Engine::Image* background = backgroundImage.get()) background->SetColor(Utils::GetRarityColor(card->rarity));
+        if (Engine::Image* background = backgroundImage.get()) background->SetColor(Foundation::GetRarityColor(card->rarity));
     }
     ArmButton();
 }

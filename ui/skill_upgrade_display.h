@@ -5,7 +5,7 @@
 #include "engine/core/math.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/skill_action.h"
 
 #include <cstdint>
 

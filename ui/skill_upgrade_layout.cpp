@@ -8,7 +8,7 @@
 #include "engine/canvas/text.h"
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/world.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 #include "ui/assign_skill_point_ui.h"
 #include "ui/skill_upgrade_display.h"
 #include "ui/skill_upgrader_ui.h"

@@ -4,14 +4,15 @@
 #include "combat/combat_events.h"
 #include "engine/canvas/canvas.h"
 #include "engine/core/time.h"
-#include "foundation/current_character.h"
-#include "foundation/run_controller.h"
-#include "foundation/settings_type.h"
-#include "foundation/sound_effect_manager.h"
-#include "foundation/utils.h"
+#include "foundation/shared/current_character.h"
+#include "foundation/shared/run_controller.h"
+#include "foundation/shared/settings_type.h"
+#include "foundation/audio/sound_effect_manager.h"
+#include "foundation/shared/utils.h"
 #include "player/character.h"
 #include "player/character_skill_manager.h"
 #include "ui/skill_upgrade_display.h"
+#include "foundation/settings/setting_queries.h"
 
 #include <algorithm>
 
@@ -66,7 +67,7 @@ void SkillUpgraderUI::SetWindowAlpha(float alpha) {
 
 void SkillUpgraderUI::Open() {
     // A new offer while open refills the window; the run is paused once.
-    if (!pausedRun_ && Foundation::Utils::IsOn(Foundation::SettingsType::UpgradePause))
+    if (!pausedRun_ && Foundation::IsOn(Foundation::SettingsType::UpgradePause))
         if (Foundation::RunController* run = Foundation::RunController::Current()) {
             run->PauseGame();
             pausedRun_ = true;

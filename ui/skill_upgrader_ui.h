@@ -7,8 +7,8 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
-#include "foundation/skill_action.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/shared/skill_action.h"
+#include "foundation/resources/sound_effect_so.h"
 
 #include <optional>
 

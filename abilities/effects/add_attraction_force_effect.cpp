@@ -15,10 +15,10 @@
 #include "engine/flow/tweens.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "foundation/game_static_events.h"
-#include "foundation/pool_manager.h"
-#include "foundation/run_controller.h"
-#include "foundation/stats.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/shared/run_controller.h"
+#include "foundation/shared/stats.h"
 
 #include <cmath>
 

@@ -11,7 +11,7 @@
 #include "abilities/skill_spawn_type.h"
 #include "combat/damage_skill_data.h"
 #include "engine/physics/layer_mask.h"
-#include "foundation/i_description_getter.h"
+#include "foundation/shared/i_description_getter.h"
 
 #include <memory>
 #include <optional>

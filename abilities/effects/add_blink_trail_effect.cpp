@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/prefabs.h"
+#include "foundation/pools/prefabs.h"
 
 namespace Duskreach::Abilities::AbilityEffects {
 

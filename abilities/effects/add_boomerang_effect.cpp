@@ -13,10 +13,10 @@
 #include "engine/flow/routine.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/text/format.h"
-#include "foundation/game_static_events.h"
-#include "foundation/pool_manager.h"
-#include "foundation/settings.h"
-#include "foundation/stats.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/stats.h"
 
 namespace Duskreach::Abilities::AbilityEffects {
 

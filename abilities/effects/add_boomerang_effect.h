@@ -9,8 +9,8 @@
 #include "abilities/skill_spawn_type.h"
 #include "combat/damage_skill_data.h"
 #include "engine/physics/layer_mask.h"
-#include "foundation/i_description_getter.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/shared/i_description_getter.h"
+#include "foundation/resources/sound_effect_so.h"
 
 #include <memory>
 #include <optional>

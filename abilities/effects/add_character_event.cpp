@@ -6,7 +6,7 @@
 #include "engine/text/format.h"
 #include "combat/character_events.h"
 #include "combat/player_entity.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 #include <algorithm>
 

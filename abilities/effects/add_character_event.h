@@ -8,7 +8,7 @@
 #include "abilities/effect_interfaces.h"
 #include "abilities/effects/character_events_enum.h"
 #include "engine/core/scene_load_watch.h"
-#include "foundation/i_description_getter.h"
+#include "foundation/shared/i_description_getter.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // action) and completes at once. Only the attack, skill and enemy-action events do anything.
 #include "abilities/ability_effect.h"
 #include "abilities/effects/combat_event_enum.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/skill_action.h"
 
 namespace Duskreach::Abilities::AbilityEffects {
 

@@ -6,7 +6,7 @@
 #include "combat/impact_effect_so.h"
 #include "combat/utils.h"
 #include "engine/core/object.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 namespace Duskreach::Abilities::AbilityEffects {
 

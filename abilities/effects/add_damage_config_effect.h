@@ -10,9 +10,9 @@
 #include "combat/damage_skill_data.h"
 #include "combat/element_type.h"
 #include "engine/core/scene_load_watch.h"
-#include "foundation/i_description_getter.h"
-#include "foundation/passive_category.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/i_description_getter.h"
+#include "foundation/shared/passive_category.h"
+#include "foundation/shared/skill_action.h"
 
 #include <memory>
 #include <string>

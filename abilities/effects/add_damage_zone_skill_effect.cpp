@@ -11,9 +11,9 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/text/format.h"
-#include "foundation/game_static_events.h"
-#include "foundation/pool_manager.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/shared/utils.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 #include "combat/damage_skill_data.h"
 #include "engine/core/scene_load_watch.h"
 #include "engine/physics/layer_mask.h"
-#include "foundation/i_description_getter.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/shared/i_description_getter.h"
+#include "foundation/resources/sound_effect_so.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "combat/motion_events.h"
 #include "combat/player_entity.h"
 #include "engine/core/object.h"
-#include "foundation/current_character.h"
+#include "foundation/shared/current_character.h"
 
 namespace Duskreach::Abilities::AbilityEffects {
 

@@ -11,9 +11,9 @@
 #include "engine/flow/routine_scheduler.h"
 #include "engine/flow/tweens.h"
 #include "engine/physics/physics.h"
-#include "foundation/game_static_events.h"
-#include "foundation/pool_manager.h"
-#include "foundation/prefabs.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/pools/prefabs.h"
 
 #include <algorithm>
 

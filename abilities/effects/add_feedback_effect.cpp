@@ -3,7 +3,7 @@
 #include "abilities/ability_data.h"
 #include "engine/flow/routine.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 namespace Duskreach::Abilities::AbilityEffects {
 

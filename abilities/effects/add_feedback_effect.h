@@ -1,7 +1,7 @@
 #pragma once
 // A step that completes at once. Announces a screen feedback after a delay; the step completes at once, without waiting for it.
 #include "abilities/ability_effect.h"
-#include "foundation/feedback_effect_type.h"
+#include "foundation/shared/feedback_effect_type.h"
 
 namespace Duskreach::Abilities::AbilityEffects {
 

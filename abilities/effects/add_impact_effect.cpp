@@ -2,7 +2,7 @@
 
 #include "abilities/ability_data.h"
 #include "combat/combat_events.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 namespace Duskreach::Abilities::AbilityEffects {
 

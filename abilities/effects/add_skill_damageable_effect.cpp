@@ -12,8 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/flow/tweens.h"
-#include "foundation/game_static_events.h"
-#include "foundation/pool_manager.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/pools/pool_manager.h"
 
 namespace Duskreach::Abilities::AbilityEffects {
 

@@ -10,7 +10,7 @@
 #include "combat/damage_skill_data.h"
 #include "engine/core/scene_load_watch.h"
 #include "engine/flow/ease.h"
-#include "foundation/i_description_getter.h"
+#include "foundation/shared/i_description_getter.h"
 
 #include <memory>
 #include <string>

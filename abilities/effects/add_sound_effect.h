@@ -1,7 +1,7 @@
 #pragma once
 // A step that completes at once. Hands a sound to the user's next attack.
 #include "abilities/ability_effect.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/resources/sound_effect_so.h"
 
 #include <optional>
 

@@ -11,8 +11,8 @@
 #include "engine/flow/routine_scheduler.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
 
 namespace Duskreach::Abilities::AbilityEffects {
 

@@ -10,7 +10,7 @@
 #include "abilities/ability_effect.h"
 #include "engine/core/connection.h"
 #include "engine/core/handle.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/skill_action.h"
 
 #include <memory>
 #include <string>

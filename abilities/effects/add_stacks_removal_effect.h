@@ -3,9 +3,9 @@
 // the player's basic attack and turns them into damage: one multiplied hit, or one hit per stack
 // with a pause between. Completes at once.
 #include "abilities/ability_effect.h"
-#include "foundation/condition_type.h"
+#include "foundation/shared/condition_type.h"
 #include "combat/damage_parameters.h"
-#include "foundation/i_description_getter.h"
+#include "foundation/shared/i_description_getter.h"
 
 #include <vector>
 

@@ -5,8 +5,8 @@
 #include "abilities/effect_interfaces.h"
 #include "combat/buff_parameters.h"
 #include "engine/core/scene_load_watch.h"
-#include "foundation/i_description_getter.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/i_description_getter.h"
+#include "foundation/shared/skill_action.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A step that completes at once. Cleanses the user's conditions: all of them, or one kind.
 #include "abilities/ability_effect.h"
-#include "foundation/condition_type.h"
+#include "foundation/shared/condition_type.h"
 
 namespace Duskreach::Abilities::AbilityEffects {
 

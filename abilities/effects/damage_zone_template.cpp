@@ -12,7 +12,7 @@
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "foundation/prefabs.h"
+#include "foundation/pools/prefabs.h"
 
 namespace Duskreach::Abilities::AbilityEffects {
 

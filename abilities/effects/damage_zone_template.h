@@ -5,7 +5,7 @@
 // of the player's buffing zones. The asset gives "radius", "color", "layer" (the zone's own
 // layer) and "hitLayers" (what its touch hurts), and optionally "poolSize". The run scene
 // registers the builder once and lists a pool row for each such asset.
-#include "foundation/pool_manager.h"
+#include "foundation/pools/pool_manager.h"
 
 #include <vector>
 

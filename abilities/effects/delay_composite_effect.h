@@ -8,7 +8,7 @@
 #include "abilities/effect_interfaces.h"
 #include "combat/buff_parameters.h"
 #include "combat/damage_skill_data.h"
-#include "foundation/i_description_getter.h"
+#include "foundation/shared/i_description_getter.h"
 
 #include <memory>
 #include <string>

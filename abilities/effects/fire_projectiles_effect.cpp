@@ -19,9 +19,9 @@
 #include "engine/flow/routine_scheduler.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "foundation/game_static_events.h"
-#include "foundation/pool_manager.h"
-#include "foundation/settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/shared/settings.h"
 
 #include <cmath>
 #include <numbers>

@@ -8,9 +8,9 @@
 #include "abilities/effect_interfaces.h"
 #include "combat/damage_skill_data.h"
 #include "engine/physics/layer_mask.h"
-#include "foundation/i_description_getter.h"
-#include "foundation/passive_category.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/i_description_getter.h"
+#include "foundation/shared/passive_category.h"
+#include "foundation/shared/skill_action.h"
 
 #include <memory>
 #include <string>

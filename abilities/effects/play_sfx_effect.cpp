@@ -5,9 +5,10 @@
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/settings.h"
-#include "foundation/sound_effect_manager.h"
-#include "foundation/utils.h"
+#include "foundation/shared/settings.h"
+#include "foundation/audio/sound_effect_manager.h"
+#include "foundation/shared/utils.h"
+#include "foundation/settings/setting_queries.h"
 
 namespace Duskreach::Abilities::AbilityEffects {
 
@@ -44,7 +45,7 @@ Engine::Routine Delayed(PlaySfxEffect step, Engine::Vec3 at, Engine::Handle<Comb
 bool PlaySfxEffect::Audible(const Engine::Object& user) {
     if (!user.GetComponent<Combat::Health>()) return false;
     const bool enemy = user.CompareTag(Foundation::Settings::enemyTag) || user.CompareTag(Foundation::Settings::bossTag);
-    return !enemy || Foundation::Utils::IsOn(Foundation::SettingsType::PlayEnemyAttacksSfx);
+    return !enemy || Foundation::IsOn(Foundation::SettingsType::PlayEnemyAttacksSfx);
 }
 
 void PlaySfxEffect::StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) {

@@ -4,7 +4,7 @@
 // A user that dies or goes away before a delayed sound plays is not heard, and its loop stops at
 // the next check. Completes at once.
 #include "abilities/ability_effect.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/resources/sound_effect_so.h"
 
 #include <optional>
 

@@ -12,9 +12,9 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/shape_colliders.h"
-#include "foundation/pool_manager.h"
-#include "foundation/pool_object_component.h"
-#include "foundation/settings.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/pools/pool_object_component.h"
+#include "foundation/shared/settings.h"
 
 #include <algorithm>
 

@@ -13,10 +13,10 @@
 #include "engine/core/world.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/sprite_renderer.h"
-#include "foundation/pool_manager.h"
-#include "foundation/run_controller.h"
-#include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/shared/run_controller.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 #include "engine/core/time.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/physics/collider.h"
-#include "foundation/run_controller.h"
-#include "foundation/settings.h"
-#include "foundation/sound_effect_manager.h"
+#include "foundation/shared/run_controller.h"
+#include "foundation/shared/settings.h"
+#include "foundation/audio/sound_effect_manager.h"
 
 namespace Duskreach::Abilities::Projectiles {
 

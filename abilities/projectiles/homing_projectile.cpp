@@ -4,7 +4,7 @@
 #include "combat/health.h"
 #include "combat/ranged_entity.h"
 #include "engine/core/object.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 namespace Duskreach::Abilities::Projectiles {
 

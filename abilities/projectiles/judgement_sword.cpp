@@ -11,8 +11,8 @@
 #include "engine/core/object.h"
 #include "engine/flow/tweens.h"
 #include "engine/physics/collider.h"
-#include "foundation/game_static_events.h"
-#include "foundation/reaction_type.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/reaction_type.h"
 
 namespace Duskreach::Abilities::Projectiles {
 

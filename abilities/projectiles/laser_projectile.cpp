@@ -14,7 +14,7 @@
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "combat/ranged_entity.h"
 #include "engine/core/log.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 namespace Duskreach::Abilities::Projectiles {
 

@@ -22,8 +22,8 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "foundation/pool_object_component.h"
-#include "foundation/prefabs.h"
+#include "foundation/pools/pool_object_component.h"
+#include "foundation/pools/prefabs.h"
 
 #include <cmath>
 #include <vector>

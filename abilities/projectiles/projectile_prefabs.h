@@ -7,7 +7,7 @@
 // damaging areas ("CircleAoeTemplate") and impact visuals ("ImpactVisual"), and a pool row for
 // every such asset of the designer data. Each asset may give its pool's "poolSize"; the run
 // scene registers the builders once and lists the rows.
-#include "foundation/pool_manager.h"
+#include "foundation/pools/pool_manager.h"
 
 #include <vector>
 

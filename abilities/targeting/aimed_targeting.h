@@ -13,8 +13,8 @@
 #include "engine/core/connection.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
-#include "foundation/game_static_events.h"
-#include "foundation/i_description_getter.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/i_description_getter.h"
 
 namespace Duskreach::Abilities {
 class IAbilityPlayer;

@@ -7,7 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "foundation/settings.h"
+#include "foundation/shared/settings.h"
 
 namespace Duskreach::Abilities::Targeting {
 namespace {

@@ -3,7 +3,7 @@
 #include "abilities/ability_data.h"
 #include "abilities/ability_player.h"
 #include "engine/core/object.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 namespace Duskreach::Abilities::Targeting {
 

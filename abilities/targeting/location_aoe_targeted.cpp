@@ -2,7 +2,7 @@
 
 #include "abilities/ability_data.h"
 #include "abilities/targeting/cone_targeted.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 #include <fmt/format.h>
 

@@ -5,7 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 namespace Duskreach::Abilities::Targeting {
 

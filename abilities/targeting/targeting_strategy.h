@@ -7,7 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/save/json.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/skill_action.h"
 
 #include <memory>
 #include <string>

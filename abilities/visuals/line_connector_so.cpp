@@ -2,7 +2,7 @@
 
 #include "combat/impact_effect_so.h"
 #include "engine/render/material.h"
-#include "foundation/resource_json.h"
+#include "foundation/shared/resource_json.h"
 
 namespace Duskreach::Abilities::Visuals {
 

@@ -12,7 +12,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
-#include "foundation/prefabs.h"
+#include "foundation/pools/prefabs.h"
 
 #include <cmath>
 

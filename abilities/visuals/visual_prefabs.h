@@ -4,7 +4,7 @@
 // ("MultiSlashTemplate": "layer", "color", "poolSize" and "slashes", each with "activationTime",
 // "angle", "sectorDegrees" and "radius" at scale 1) and pooled connecting lines
 // ("LineConnectorTemplate": "poolSize"), with a pool row for every multi-slash and line asset.
-#include "foundation/pool_manager.h"
+#include "foundation/pools/pool_manager.h"
 
 #include <vector>
 

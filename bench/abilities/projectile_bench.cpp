@@ -16,7 +16,7 @@
 #include "combat/projectile_data.h"
 #include "engine/assets/assets.h"
 #include "engine/core/world.h"
-#include "foundation/pool_manager.h"
+#include "foundation/pools/pool_manager.h"
 
 #include <benchmark/benchmark.h>
 

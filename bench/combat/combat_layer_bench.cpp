@@ -21,7 +21,7 @@
 #include "engine/physics/shape_colliders.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
-#include "foundation/pool_manager.h"
+#include "foundation/pools/pool_manager.h"
 #include "combat/utils.h"
 
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
 // side by side is the same moves and reads on plain arrays, without the event channel or the
 // messages: a floor to compare with, not the figure that binds.
 #include "engine/core/world.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
 #include "items/inventories_manager.h"
 #include "items/inventory_unit.h"
 

@@ -8,9 +8,9 @@
 #include "combat/element_type.h"
 #include "combat/enemy_action.h"
 #include "engine/physics/layer_mask.h"
-#include "foundation/passive_category.h"
-#include "foundation/reaction_type.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/passive_category.h"
+#include "foundation/shared/reaction_type.h"
+#include "foundation/shared/skill_action.h"
 
 #include <optional>
 

@@ -11,10 +11,10 @@
 #include "engine/flow/routine_scheduler.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"
-#include "foundation/game_static_events.h"
-#include "foundation/pool_manager.h"
-#include "foundation/run_controller.h"
-#include "foundation/sound_effect_manager.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/shared/run_controller.h"
+#include "foundation/audio/sound_effect_manager.h"
 
 #include <cmath>
 

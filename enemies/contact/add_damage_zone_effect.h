@@ -11,7 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/flow/ease.h"
 #include "engine/physics/layer_mask.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/resources/sound_effect_so.h"
 
 #include <optional>
 #include <string>

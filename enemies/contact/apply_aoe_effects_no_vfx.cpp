@@ -11,8 +11,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 
 namespace Duskreach::Enemies::Contact {
 

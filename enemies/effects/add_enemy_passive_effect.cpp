@@ -6,7 +6,7 @@
 #include "enemies/effects/effect_support.h"
 #include "enemies/enemy.h"
 #include "engine/core/log.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 namespace Duskreach::Enemies::Effects {
 

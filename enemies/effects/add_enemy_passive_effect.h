@@ -5,7 +5,7 @@
 #include "abilities/ability_effect.h"
 #include "abilities/effect_interfaces.h"
 #include "combat/damage_parameters.h"
-#include "foundation/passive_category.h"
+#include "foundation/shared/passive_category.h"
 
 #include <memory>
 

@@ -10,8 +10,8 @@
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/physics/physics.h"
-#include "foundation/run_controller.h"
-#include "foundation/settings.h"
+#include "foundation/shared/run_controller.h"
+#include "foundation/shared/settings.h"
 #include "player/player_controller.h"
 
 #include <algorithm>

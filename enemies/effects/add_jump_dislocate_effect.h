@@ -6,7 +6,7 @@
 #include "abilities/ability_effect.h"
 #include "engine/core/math.h"
 #include "engine/physics/layer_mask.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/resources/sound_effect_so.h"
 
 #include <optional>
 #include <utility>

@@ -7,7 +7,7 @@
 #include "combat/enemy_action.h"
 #include "engine/core/math.h"
 #include "engine/physics/layer_mask.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/resources/sound_effect_so.h"
 
 #include <optional>
 

@@ -7,7 +7,7 @@
 #include "enemies/enemy.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 namespace Duskreach::Enemies::Effects {
 

@@ -4,7 +4,7 @@
 // designer settings shared by every enemy of a kind are never written.
 #include "abilities/ability_effect.h"
 #include "combat/enemy_action.h"
-#include "foundation/spin_settings.h"
+#include "foundation/shared/spin_settings.h"
 
 namespace Duskreach::Enemies::Effects {
 

@@ -13,8 +13,8 @@
 #include "engine/flow/routine_scheduler.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite.h"
-#include "foundation/pool_manager.h"
-#include "foundation/settings.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/shared/settings.h"
 
 namespace Duskreach::Enemies {
 

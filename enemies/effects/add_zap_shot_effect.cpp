@@ -22,8 +22,8 @@
 #include "enemies/effects/area_strike.h"
 #include "enemies/effects/enemy_attack_rules.h"
 #include "engine/render/sprite.h"
-#include "foundation/game_static_events.h"
-#include "foundation/pool_manager.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/pools/pool_manager.h"
 
 #include <algorithm>
 

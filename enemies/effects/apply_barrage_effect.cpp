@@ -8,7 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 namespace Duskreach::Enemies::Effects {
 namespace {

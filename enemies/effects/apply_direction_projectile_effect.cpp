@@ -12,7 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 #include <cmath>
 #include <numbers>

@@ -16,9 +16,9 @@
 #include "engine/flow/routine_scheduler.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 
 namespace Duskreach::Enemies::Effects {
 

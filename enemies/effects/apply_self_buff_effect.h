@@ -5,7 +5,7 @@
 #include "abilities/ability_effect.h"
 #include "combat/enemy_action.h"
 #include "combat/stat_change.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/resources/sound_effect_so.h"
 
 #include <optional>
 #include <vector>

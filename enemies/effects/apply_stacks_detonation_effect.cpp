@@ -6,10 +6,10 @@
 #include "combat/entity_stats.h"
 #include "combat/health.h"
 #include "combat/impact_effect_so.h"
-#include "foundation/damage_result.h"
+#include "foundation/shared/damage_result.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 namespace Duskreach::Enemies::Effects {
 namespace {

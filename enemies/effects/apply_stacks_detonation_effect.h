@@ -4,7 +4,7 @@
 #include "abilities/ability_effect.h"
 #include "abilities/effect_interfaces.h"
 #include "combat/damage_parameters.h"
-#include "foundation/condition_type.h"
+#include "foundation/shared/condition_type.h"
 
 #include <memory>
 

@@ -18,9 +18,9 @@
 #include "engine/physics/physics.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 
 #include <utility>
 #include <vector>

@@ -15,9 +15,9 @@
 #include "engine/flow/routine_scheduler.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "foundation/pool_manager.h"
-#include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 
 #include <cmath>
 

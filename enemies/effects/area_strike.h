@@ -10,7 +10,7 @@
 #include "engine/flow/routine.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/save/json.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/resources/sound_effect_so.h"
 
 #include <memory>
 #include <optional>

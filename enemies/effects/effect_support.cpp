@@ -7,9 +7,10 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "foundation/settings_type.h"
-#include "foundation/sound_effect_manager.h"
-#include "foundation/utils.h"
+#include "foundation/shared/settings_type.h"
+#include "foundation/audio/sound_effect_manager.h"
+#include "foundation/shared/utils.h"
+#include "foundation/settings/setting_queries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +66,7 @@ void PlaySound(const std::optional<Foundation::SoundEffectSO>& sound, Engine::Ve
 }
 
 void PlayAttackSound(const std::optional<Foundation::SoundEffectSO>& sound, Engine::Vec3 position) {
-    if (sound && Foundation::Utils::IsOn(Foundation::SettingsType::PlayEnemyAttacksSfx)) PlaySound(sound, position);
+    if (sound && Foundation::IsOn(Foundation::SettingsType::PlayEnemyAttacksSfx)) PlaySound(sound, position);
 }
 
 Engine::LayerMask ReadMask(const Engine::Json& data, const char* member, Engine::LayerMask fallback) {

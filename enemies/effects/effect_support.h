@@ -5,7 +5,7 @@
 #include "engine/core/math.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/save/json.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/resources/sound_effect_so.h"
 
 #include <optional>
 #include <span>

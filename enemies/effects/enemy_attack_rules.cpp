@@ -8,7 +8,7 @@
 #include "enemies/enemy.h"
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
-#include "foundation/pool_manager.h"
+#include "foundation/pools/pool_manager.h"
 
 namespace Duskreach::Enemies::Effects {
 

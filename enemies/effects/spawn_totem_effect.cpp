@@ -5,7 +5,7 @@
 #include "enemies/enemy.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "foundation/run_controller.h"
+#include "foundation/shared/run_controller.h"
 
 #include <cmath>
 #include <numbers>

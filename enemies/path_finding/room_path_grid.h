@@ -2,7 +2,7 @@
 // What the enemies need of the room they fight in: its cell layout, the movement penalty of
 // every cell (0 not walkable, 40 ordinary, 1 preferred path), the preferred-path cells and the
 // spawn cells. The placed room fills one; enemies never see the room itself.
-#include "foundation/grid.h"
+#include "foundation/shared/grid.h"
 
 #include <cstdint>
 #include <memory>

@@ -16,7 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/skill_action.h"
 
 namespace Duskreach::Enemies::States {
 

@@ -18,8 +18,8 @@
 #include "engine/flow/routine_scheduler.h"
 #include "engine/physics/physics.h"
 #include "engine/text/format.h"
-#include "foundation/game_static_events.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/skill_action.h"
 
 namespace Duskreach::Enemies::States {
 

@@ -5,7 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/render/sprite_renderer.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 #include <algorithm>
 

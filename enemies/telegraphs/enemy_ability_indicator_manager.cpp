@@ -9,8 +9,8 @@
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/spin_settings.h"
-#include "foundation/utils.h"
+#include "foundation/shared/spin_settings.h"
+#include "foundation/shared/utils.h"
 
 #include <cmath>
 

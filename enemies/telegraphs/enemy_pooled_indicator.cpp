@@ -8,9 +8,9 @@
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/render/sprite_renderer.h"
-#include "foundation/pool_manager.h"
-#include "foundation/prefabs.h"
-#include "foundation/utils.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/pools/prefabs.h"
+#include "foundation/shared/utils.h"
 
 #include <algorithm>
 

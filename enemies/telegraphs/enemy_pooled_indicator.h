@@ -8,7 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
 #include "engine/render/material.h"
-#include "foundation/pool_manager.h"
+#include "foundation/pools/pool_manager.h"
 
 #include <memory>
 #include <vector>

@@ -14,9 +14,9 @@
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "foundation/settings.h"
-#include "foundation/sound_effect_manager.h"
-#include "foundation/stats.h"
+#include "foundation/shared/settings.h"
+#include "foundation/audio/sound_effect_manager.h"
+#include "foundation/shared/stats.h"
 
 #include <algorithm>
 #include <cmath>

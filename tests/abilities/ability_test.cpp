@@ -5,7 +5,7 @@
 #include "abilities/targeting/targeting_strategy.h"
 #include "combat/combat_events.h"
 #include "engine/core/world.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

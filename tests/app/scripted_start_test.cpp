@@ -1,10 +1,10 @@
 #include "app/scripted_start.h"
 
 #include "engine/save/save_store.h"
-#include "foundation/game_settings.h"
-#include "foundation/run/game_manager.h"
-#include "foundation/run/login_manager.h"
-#include "foundation/settings.h"
+#include "foundation/settings/game_settings.h"
+#include "assembly/game_manager.h"
+#include "assembly/login_manager.h"
+#include "foundation/shared/settings.h"
 #include "support/title_fixture.h"
 
 #include <gtest/gtest.h>

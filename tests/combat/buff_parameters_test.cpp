@@ -1,8 +1,8 @@
 #include "combat/buff_parameters.h"
 
 #include "combat/combat_events.h"
-#include "foundation/damage_result.h"
-#include "foundation/utils.h"
+#include "foundation/shared/damage_result.h"
+#include "foundation/shared/utils.h"
 #include "support/fighting_entity.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "combat/combat_events.h"
 
-#include "foundation/damage_result.h"
+#include "foundation/shared/damage_result.h"
 #include "engine/core/world.h"
 
 #include <gtest/gtest.h>

@@ -9,12 +9,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
 #include "engine/core/world.h"
-#include "foundation/game_resources.h"
-#include "foundation/game_settings.h"
-#include "foundation/game_static_events.h"
-#include "foundation/pool_manager.h"
-#include "foundation/utils.h"
+#include "foundation/resources/game_resources.h"
+#include "foundation/settings/game_settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/shared/utils.h"
 #include "combat/character_events.h"
+#include "foundation/resources/resource_lookups.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +177,7 @@ TEST_F(CombatFeedbackTest, BigHitsGrowAndLastLongerWithinTheirLimits) {
 }
 
 TEST_F(CombatFeedbackTest, AReactionsColourWaitsForTheNextReagentNumberAndAnyNumberClearsIt) {
-    const Engine::Color melt = Foundation::Utils::GetReactionColor(ReactionType::Melt);
+    const Engine::Color melt = Foundation::GetReactionColor(ReactionType::Melt);
     enemy.hub->InvokeReactionFeedbackEvent(ReactionType::Melt);
     Hit(enemy, 50, DamageType::Reagent);
     ASSERT_EQ(Shown().size(), 1u);

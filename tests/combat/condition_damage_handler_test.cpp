@@ -1,8 +1,8 @@
 #include "combat/condition_damage_handler.h"
 
-#include "foundation/damage_result.h"
+#include "foundation/shared/damage_result.h"
 #include "engine/core/random.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "support/fighting_entity.h"
 #include "support/log_capture.h"
 

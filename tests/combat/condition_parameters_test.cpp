@@ -2,9 +2,10 @@
 
 #include "engine/text/format.h"
 #include "engine/core/random.h"
-#include "foundation/game_resources.h"
-#include "foundation/utils.h"
+#include "foundation/resources/game_resources.h"
+#include "foundation/shared/utils.h"
 #include "support/fighting_entity.h"
+#include "foundation/resources/resource_lookups.h"
 
 #include <gtest/gtest.h>
 
@@ -166,8 +167,8 @@ TEST(ConditionParametersDescriptionTest, OneLinePerConditionWithChancesBelow100)
         L("Slow") + ": <color=#FF2DCA>30%</color> | <color=#FF2DCA>2</color> " + L("Seconds") + "\n" +
         L("Poison") + ": <color=#" + hex + ">2</color> " + L("Stacks") + "\n" +
         L("Debuff") + ": " + L("Duration") + " <color=#FFB51F>3</color> " + L("Seconds") + "\n" +
-        "<color=#FF2DCA>" + Foundation::Utils::GetStatText(Stats::DEF, false) + "</color>: <color=#FF2DCA>-10.0%</color>\n" +
-        "<color=#FF2DCA>" + Foundation::Utils::GetStatText(Stats::HP_REGEN, false) + "</color>: <color=#FF2DCA>-2/s</color>\n";
+        "<color=#FF2DCA>" + Foundation::GetStatText(Stats::DEF, false) + "</color>: <color=#FF2DCA>-10.0%</color>\n" +
+        "<color=#FF2DCA>" + Foundation::GetStatText(Stats::HP_REGEN, false) + "</color>: <color=#FF2DCA>-2/s</color>\n";
     EXPECT_EQ(c.GetDescription(), expected);
 }
 

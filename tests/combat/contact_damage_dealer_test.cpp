@@ -4,10 +4,10 @@
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"
 #include "combat/contact_damage_receiver.h"
-#include "foundation/damage_result.h"
+#include "foundation/shared/damage_result.h"
 #include "engine/core/random.h"
 #include "engine/physics/rigidbody.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "support/element_kit.h"
 
 #include <gtest/gtest.h>

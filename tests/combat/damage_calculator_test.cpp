@@ -2,7 +2,7 @@
 
 #include "combat/action_chain_manager.h"
 #include "engine/core/random.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 #include "support/fighting_entity.h"
 #include "support/log_capture.h"
 

@@ -3,7 +3,7 @@
 #include "combat/condition_parameters.h"
 #include "combat/impact_effect_so.h"
 #include "engine/assets/assets.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 #include <gtest/gtest.h>
 

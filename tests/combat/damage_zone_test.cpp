@@ -5,8 +5,8 @@
 #include "combat/focal_point_attractor.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
 #include "support/element_kit.h"
 
 #include <gtest/gtest.h>

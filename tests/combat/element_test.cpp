@@ -1,8 +1,8 @@
 #include "combat/element.h"
 
 #include "combat/action_chain_manager.h"
-#include "foundation/damage_result.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/damage_result.h"
+#include "foundation/shared/game_static_events.h"
 #include "support/fighting_entity.h"
 #include "support/log_capture.h"
 

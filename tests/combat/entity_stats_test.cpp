@@ -1,7 +1,7 @@
 #include "combat/entity_stats.h"
 
 #include "combat/modifier_provider.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "support/fighting_entity.h"
 #include "support/log_capture.h"
 

@@ -1,10 +1,10 @@
 #include "combat/erode_visual_effect.h"
 
-#include "foundation/damage_result.h"
+#include "foundation/shared/damage_result.h"
 #include "combat/erode_effect.h"
 #include "combat/reaction_prefabs.h"
 #include "engine/assets/assets.h"
-#include "foundation/pool_manager.h"
+#include "foundation/pools/pool_manager.h"
 #include "support/element_kit.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "combat/experience.h"
 
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "support/fighting_entity.h"
 
 #include <gtest/gtest.h>

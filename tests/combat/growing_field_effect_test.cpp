@@ -4,7 +4,7 @@
 #include "combat/damage_source.h"
 #include "combat/reaction_prefabs.h"
 #include "combat/sandstorm_visual_effect.h"
-#include "foundation/pool_manager.h"
+#include "foundation/pools/pool_manager.h"
 #include "combat/utils.h"
 #include "support/element_kit.h"
 

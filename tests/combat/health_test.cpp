@@ -1,7 +1,7 @@
 #include "combat/health.h"
 
-#include "foundation/damage_result.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/damage_result.h"
+#include "foundation/shared/game_static_events.h"
 #include "support/fighting_entity.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "engine/assets/assets.h"
 #include "engine/core/world.h"
 #include "engine/render/particle_system.h"
-#include "foundation/pool_manager.h"
-#include "foundation/prefabs.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/pools/prefabs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "combat/mana.h"
 
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
 #include "support/fighting_entity.h"
 
 #include <gtest/gtest.h>

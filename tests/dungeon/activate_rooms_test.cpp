@@ -10,7 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/render/camera.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "support/dungeon_kit.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/tile_layer.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "support/dungeon_kit.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "dungeon/tower_architect.h"
 
 #include "engine/core/world.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

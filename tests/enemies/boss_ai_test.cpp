@@ -1,7 +1,7 @@
 #include "enemies/boss_ai.h"
 
 #include "enemy_fixture.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 namespace Duskreach::Enemies {
 namespace {

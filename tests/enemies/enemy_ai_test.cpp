@@ -2,8 +2,8 @@
 
 #include "enemies/states/crowd_control_states.h"
 #include "enemy_fixture.h"
-#include "foundation/game_static_events.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/skill_action.h"
 
 #include <map>
 

@@ -2,9 +2,9 @@
 
 #include "enemies/enemy_colliders.h"
 #include "enemy_fixture.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
+#include "foundation/resources/sound_effect_so.h"
 #include "combat/combat_events.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"

@@ -2,8 +2,8 @@
 
 #include "enemy_fixture.h"
 #include "combat/heal_type.h"
-#include "foundation/game_settings.h"
-#include "foundation/settings_type.h"
+#include "foundation/settings/game_settings.h"
+#include "foundation/shared/settings_type.h"
 
 #include <fmt/format.h>
 

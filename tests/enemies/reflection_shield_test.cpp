@@ -2,7 +2,7 @@
 
 #include "enemies/apply_reflection_shield_effect.h"
 #include "effects/effect_fixture.h"
-#include "foundation/damage_result.h"
+#include "foundation/shared/damage_result.h"
 
 namespace Duskreach::Testing {
 namespace {

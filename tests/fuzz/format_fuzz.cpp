@@ -4,7 +4,7 @@
 #include "fuzz/fuzz_target.h"
 
 #include "engine/text/format.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 #include <cmath>
 #include <cstring>

@@ -11,9 +11,9 @@
 #include "dungeon/room_prefab.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/save/json.h"
-#include "foundation/run/player_account_data.h"
-#include "foundation/serialized_settings.h"
-#include "foundation/run/tower_save_data.h"
+#include "assembly/player_account_data.h"
+#include "foundation/settings/serialized_settings.h"
+#include "assembly/tower_save_data.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,7 +5,7 @@
 #include "engine/assets/assets.h"
 #include "engine/render/sprite.h"
 #include "engine/render/tile_layer.h"
-#include "foundation/sprite_atlas.h"
+#include "foundation/resources/sprite_atlas.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "foundation/item_rarity_so.h"
+#include "foundation/shared/item_rarity_so.h"
 
 #include <gtest/gtest.h>
 

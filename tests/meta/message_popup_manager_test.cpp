@@ -1,7 +1,7 @@
 #include "meta/message_popup_manager.h"
 
 #include "engine/core/world.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "passives/player_passives_manager.h"
 
 #include "../player/player_rig.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "passives/stat_bonus_passive.h"
 #include "passives/stat_passive_component.h"
 #include "support/log_capture.h"

@@ -2,8 +2,8 @@
 
 #include "combat/movement_details_so.h"
 #include "engine/animation/animator.h"
-#include "foundation/condition_type.h"
-#include "foundation/settings.h"
+#include "foundation/shared/condition_type.h"
+#include "foundation/shared/settings.h"
 #include "player/character_look.h"
 #include "player_rig.h"
 

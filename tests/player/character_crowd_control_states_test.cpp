@@ -1,6 +1,6 @@
 #include "player/character_crowd_control_states.h"
 
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "player_rig.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "player/character_skill_manager.h"
 
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 #include "player_rig.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "player/character_skill_manager.h"
 
 #include "engine/core/random.h"
-#include "foundation/item_rarity_so.h"
+#include "foundation/shared/item_rarity_so.h"
 #include "player/skill_modification_so.h"
 #include "player/skill_upgrade_so.h"
 #include "player_rig.h"

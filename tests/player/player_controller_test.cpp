@@ -2,9 +2,9 @@
 
 #include "engine/input/input_service.h"
 #include "engine/input/scripted_input_device.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings_type.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings_type.h"
+#include "foundation/shared/utils.h"
 #include "player_rig.h"
 
 #include <gtest/gtest.h>

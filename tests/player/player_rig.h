@@ -17,7 +17,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/sprite_renderer.h"
-#include "foundation/settings.h"
+#include "foundation/shared/settings.h"
 #include "player/character.h"
 #include "player/character_crowd_control_states.h"
 #include "player/character_details_so.h"

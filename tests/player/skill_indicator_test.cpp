@@ -6,7 +6,7 @@
 #include "abilities/targeting/location_aoe_targeted.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "player/skill_indicator_manager.h"
 #include "player_rig.h"
 

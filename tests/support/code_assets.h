@@ -1,7 +1,7 @@
 #pragma once
 // Assets and pool rows that a test or benchmark makes in code instead of reading from data/.
 #include "engine/save/json.h"
-#include "foundation/pool_manager.h"
+#include "foundation/pools/pool_manager.h"
 
 namespace Duskreach::Testing {
 

@@ -5,7 +5,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/biome.h"
+#include "foundation/shared/biome.h"
 
 #include <map>
 

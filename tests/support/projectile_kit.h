@@ -9,8 +9,8 @@
 #include "combat/impact_effect_so.h"
 #include "combat/projectile_data.h"
 #include "engine/core/world.h"
-#include "foundation/pool_manager.h"
-#include "foundation/run_controller.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/shared/run_controller.h"
 
 #include <map>
 #include <memory>

@@ -13,12 +13,12 @@
 #include "engine/text/localization.h"
 #include "engine/save/save_store.h"
 #include "engine/save/save_system.h"
-#include "foundation/run/game_manager.h"
-#include "foundation/run/game_scenes.h"
-#include "foundation/game_static_events.h"
-#include "foundation/run/player_account_manager.h"
-#include "foundation/settings.h"
-#include "foundation/run/tower_save_manager.h"
+#include "assembly/game_manager.h"
+#include "assembly/game_scenes.h"
+#include "foundation/shared/game_static_events.h"
+#include "assembly/player_account_manager.h"
+#include "foundation/shared/settings.h"
+#include "assembly/tower_save_manager.h"
 #include "player/character.h"
 
 #include <gtest/gtest.h>

@@ -29,9 +29,9 @@
 #include "engine/canvas/event_system.h"
 #include "engine/input/input_service.h"
 #include "engine/input/scripted_input_device.h"
-#include "foundation/game_static_events.h"
-#include "foundation/run/game_manager.h"
-#include "foundation/settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "assembly/game_manager.h"
+#include "foundation/shared/settings.h"
 #include "support/screen_reader.h"
 #include "player/character.h"
 #include "player/character_details_so.h"
@@ -39,7 +39,7 @@
 #include "player/player_controller.h"
 #include "abilities/ability.h"
 #include "abilities/effects/add_combat_event.h"
-#include "foundation/damage_result.h"
+#include "foundation/shared/damage_result.h"
 #include "combat/entity_stats.h"
 #include <map>
 

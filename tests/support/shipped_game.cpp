@@ -3,9 +3,9 @@
 #include "engine/assets/assets.h"
 #include "engine/core/world.h"
 #include "engine/save/save_system.h"
-#include "foundation/run/game_scenes.h"
-#include "foundation/run/player_account_manager.h"
-#include "foundation/settings.h"
+#include "assembly/game_scenes.h"
+#include "assembly/player_account_manager.h"
+#include "foundation/shared/settings.h"
 
 namespace Duskreach::Testing {
 

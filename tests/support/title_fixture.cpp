@@ -7,10 +7,10 @@
 #include "engine/save/save_system.h"
 #include "engine/save/save_store.h"
 #include "engine/save/json.h"
-#include "foundation/run/game_scenes.h"
-#include "foundation/game_static_events.h"
-#include "foundation/run/login_manager.h"
-#include "foundation/settings.h"
+#include "assembly/game_scenes.h"
+#include "foundation/shared/game_static_events.h"
+#include "assembly/login_manager.h"
+#include "foundation/shared/settings.h"
 
 #include <algorithm>
 #include <fstream>

@@ -3,7 +3,7 @@
 // save store in a temporary folder, and the title scene loaded. Every string event and store
 // event is recorded in order; store events as "store:" + name.
 #include "engine/input/scripted_input_device.h"
-#include "foundation/run/player_account_data.h"
+#include "assembly/player_account_data.h"
 #include "engine/core/connection.h"
 #include "engine/core/world.h"
 #include "support/temp_folder.h"

@@ -45,7 +45,7 @@ expect FAIL combat/health.cpp '#include "tests/support/fighting_entity.h"'
 # The whole real tree: clean, with the graph it measured.
 graph=$(bash "$source_dir/tools/check_layers.sh" 2>&1)
 rc=$?
-if [ $rc -ne 0 ] || ! grep -q '^  combat: .*foundation(' <<<"$graph" || ! grep -q 'No folder includes a folder above it' <<<"$graph"; then
+if [ $rc -ne 0 ] || ! grep -q '^  combat: .*foundation/shared(' <<<"$graph" || ! grep -q 'No folder includes a folder above it' <<<"$graph"; then
   echo "the real tree should pass and print its folder graph (exit $rc):"; echo "$graph"; failures=$((failures + 1))
 fi
 

@@ -6,7 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input_service.h"
 #include "engine/input/scripted_input_device.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "support/canvas_fixture.h"
 #include "ui/hud_switcher_layout.h"
 #include "ui/show_hide_ui.h"

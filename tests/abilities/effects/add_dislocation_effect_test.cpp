@@ -4,7 +4,7 @@
 #include "abilities/ability_factory.h"
 #include "engine/assets/assets.h"
 #include "engine/physics/shape_colliders.h"
-#include "foundation/prefabs.h"
+#include "foundation/pools/prefabs.h"
 #include "support/fighting_entity.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "combat/combat_events.h"
 #include "combat/element.h"
 #include "engine/core/random.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "support/element_kit.h"
 #include "support/log_capture.h"
 

@@ -11,8 +11,8 @@
 #include "combat/impact_effect_so.h"
 #include "combat/utils.h"
 #include "engine/assets/assets.h"
-#include "foundation/pool_manager.h"
-#include "foundation/utils.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/shared/utils.h"
 #include "support/fighting_entity.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "abilities/ability_factory.h"
 #include "combat/element_handler.h"
 #include "combat/motion_events.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
 #include "support/fighting_entity.h"
 #include "support/log_capture.h"
 

@@ -11,7 +11,7 @@
 #include "combat/player_entity.h"
 #include "engine/core/scenes.h"
 #include "engine/core/world.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "abilities/ability_factory.h"
 #include "combat/combat_events.h"
 #include "combat/health.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "support/element_kit.h"
 
 #include <gtest/gtest.h>

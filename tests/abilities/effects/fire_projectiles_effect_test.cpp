@@ -6,7 +6,7 @@
 #include "combat/ranged_entity.h"
 #include "engine/core/random.h"
 #include "engine/physics/layer_mask.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 #include "support/element_kit.h"
 #include "support/log_capture.h"
 #include "support/code_assets.h"

@@ -5,8 +5,8 @@
 #include "abilities/ability_data.h"
 #include "combat/health.h"
 #include "engine/core/world.h"
-#include "foundation/game_settings.h"
-#include "foundation/settings.h"
+#include "foundation/settings/game_settings.h"
+#include "foundation/shared/settings.h"
 
 #include <gtest/gtest.h>
 

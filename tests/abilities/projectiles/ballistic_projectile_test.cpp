@@ -6,7 +6,7 @@
 #include "combat/contact_damage_dealer.h"
 #include "combat/damage_zone.h"
 #include "combat/health.h"
-#include "foundation/pool_object_component.h"
+#include "foundation/pools/pool_object_component.h"
 #include "support/fighting_entity.h"
 #include "support/projectile_kit.h"
 

@@ -5,7 +5,7 @@
 #include "combat/damage_zone.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/shape_colliders.h"
-#include "foundation/stats.h"
+#include "foundation/shared/stats.h"
 #include "support/element_kit.h"
 #include "support/log_capture.h"
 #include "support/projectile_kit.h"

@@ -3,7 +3,7 @@
 #include "combat/damage_calculator.h"
 #include "engine/core/random.h"
 #include "engine/physics/rigidbody.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "support/element_kit.h"
 #include "support/fighting_entity.h"
 #include "support/projectile_kit.h"

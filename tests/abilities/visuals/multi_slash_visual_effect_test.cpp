@@ -5,7 +5,7 @@
 #include "combat/damage_source.h"
 #include "engine/assets/assets.h"
 #include "engine/physics/collider.h"
-#include "foundation/prefabs.h"
+#include "foundation/pools/prefabs.h"
 #include "support/fighting_entity.h"
 
 #include <gtest/gtest.h>

@@ -4,14 +4,14 @@
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"
 #include "combat/damage_source.h"
-#include "foundation/damage_result.h"
+#include "foundation/shared/damage_result.h"
 #include "combat/element_handler.h"
 #include "combat/motion_events.h"
 #include "engine/assets/assets.h"
 #include "engine/physics/rigidbody.h"
-#include "foundation/game_static_events.h"
-#include "foundation/pool_manager.h"
-#include "foundation/prefabs.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/pools/prefabs.h"
 #include "support/enemy_body.h"
 
 #include <gtest/gtest.h>

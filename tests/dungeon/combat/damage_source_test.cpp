@@ -3,10 +3,10 @@
 #include "combat/action_chain_manager.h"
 #include "combat/combat_events.h"
 #include "combat/condition_parameters.h"
-#include "foundation/damage_result.h"
+#include "foundation/shared/damage_result.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "dungeon/biome_manager.h"
 #include "support/enemy_body.h"
 

@@ -7,7 +7,7 @@
 #include "combat/contact_damage_dealer.h"
 #include "combat/damage_zone.h"
 #include "engine/assets/assets.h"
-#include "foundation/pool_manager.h"
+#include "foundation/pools/pool_manager.h"
 #include "enemies/enemy_fixture.h"
 #include "support/log_capture.h"
 

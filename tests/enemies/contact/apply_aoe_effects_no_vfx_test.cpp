@@ -8,7 +8,7 @@
 #include "abilities/ability_factory.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/shape_colliders.h"
-#include "foundation/settings.h"
+#include "foundation/shared/settings.h"
 #include "enemies/enemy_fixture.h"
 
 namespace Duskreach::Enemies::Contact {

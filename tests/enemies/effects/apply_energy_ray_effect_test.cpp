@@ -2,7 +2,7 @@
 
 #include "combat/health.h"
 #include "engine/physics/shape_colliders.h"
-#include "foundation/settings.h"
+#include "foundation/shared/settings.h"
 #include "tests/enemies/effects/enemy_attack_fixture.h"
 
 namespace Duskreach::Enemies::Effects {

@@ -1,7 +1,7 @@
 #include "enemies/effects/apply_lifeline_effect.h"
 
 #include "effect_fixture.h"
-#include "foundation/damage_result.h"
+#include "foundation/shared/damage_result.h"
 
 namespace Duskreach::Testing {
 namespace {

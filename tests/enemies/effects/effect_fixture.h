@@ -8,7 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/shape_colliders.h"
-#include "foundation/settings.h"
+#include "foundation/shared/settings.h"
 
 #include <vector>
 

@@ -11,7 +11,7 @@
 #include "combat/ranged_entity.h"
 #include "engine/core/time.h"
 #include "engine/physics/shape_colliders.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 #include "tests/enemies/effects/enemy_attack_fixture.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "enemies/states/ordinary_states.h"
 
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "combat/enemy_action.h"
 #include "tests/enemies/enemy_fixture.h"
 

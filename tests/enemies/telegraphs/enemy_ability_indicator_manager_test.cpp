@@ -2,7 +2,7 @@
 
 #include "enemies/effects/add_targeting_effect.h"
 #include "enemies/enemy_spell_visual_effect.h"
-#include "foundation/spin_settings.h"
+#include "foundation/shared/spin_settings.h"
 #include "enemies/telegraphs/enemy_ability_indicator.h"
 #include "enemies/telegraphs/telegraph_countdown.h"
 #include "tests/enemies/enemy_fixture.h"

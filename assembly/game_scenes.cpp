@@ -1,0 +1,375 @@
+#include "assembly/game_scenes.h"
+
+#include "abilities/effects/damage_zone_template.h"
+#include "abilities/projectiles/projectile_prefabs.h"
+#include "abilities/visuals/visual_prefabs.h"
+#include "combat/action_chain_manager.h"
+#include "combat/reaction_prefabs.h"
+#include "dungeon/activate_rooms.h"
+#include "dungeon/biome_affinities.h"
+#include "dungeon/biome_manager.h"
+#include "dungeon/dungeon_builder.h"
+#include "dungeon/dungeon_level_so.h"
+#include "dungeon/enemy_spawner.h"
+#include "dungeon/tower_architect.h"
+#include "engine/render/camera.h"
+#include "engine/assets/assets.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/widget_builders.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/render/follow_camera.h"
+#include "enemies/effects/enemy_effect_kinds.h"
+#include "enemies/enemy_template.h"
+#include "enemies/totems/totem_raiser.h"
+#include "enemies/telegraphs/enemy_pooled_indicator.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/pools/pool_manager.h"
+#include "foundation/pools/prefabs.h"
+#include "assembly/game_manager.h"
+#include "assembly/login_scene.h"
+#include "assembly/player_account_manager.h"
+#include "assembly/room_path_grid_source.h"
+#include "assembly/enemy_summoner_source.h"
+#include "foundation/feedback/tower_entrance.h"
+#include "foundation/shared/utils.h"
+#include "foundation/feedback/screen_shake_manager.h"
+#include "foundation/shared/settings.h"
+#include "assembly/tower_save_manager.h"
+#include "items/biome_shift_booster.h"
+#include "items/inventories_manager.h"
+#include "items/inventory_input_handler.h"
+#include "items/items.h"
+#include "items/potion_store.h"
+#include "meta/message_popup_manager.h"
+#include "meta/run_end_layout.h"
+#include "meta/run_results_screen.h"
+#include "meta/run_statistics_screen.h"
+#include "meta/statistics_manager.h"
+#include "meta/town_scene_manager.h"
+#include "passives/passive_library.h"
+#include "player/camera_target.h"
+#include "player/dungeon_map.h"
+#include "player/minimap.h"
+#include "dungeon/instantiated_room.h"
+#include "dungeon/room.h"
+#include "dungeon/room_node_type.h"
+#include "dungeon/utils.h"
+#include "enemies/enemy.h"
+#include "ui/bag_window_ui.h"
+#include "ui/game_tips.h"
+#include "ui/hud_display_manager.h"
+#include "ui/hud_switcher_layout.h"
+#include "ui/player_touch_controls.h"
+#include "ui/player_touch_controls_layout.h"
+#include "ui/skill_upgrade_layout.h"
+#include "ui/skill_upgrader_ui.h"
+#include "ui/revive_menu_layout.h"
+#include "ui/revive_menu_ui.h"
+#include "ui/assign_skill_point_ui.h"
+#include "ui/attributes_display.h"
+#include "ui/run_hud_layout.h"
+
+namespace Duskreach::Foundation {
+
+namespace {
+
+// Objects of one reaction kind that can be on screen at once.
+constexpr int kReactionPoolSize = 10;
+// Enemy bodies a floor's rooms can have standing at once.
+constexpr int kBossPoolSize = 3;
+constexpr int kEnemyPoolSize = 12;
+
+// The run scene's pools beside the sound and text ones: the reaction objects, the enemy bodies,
+// and the shots, explosions, areas and impact visuals of the designer data.
+void AddCombatPools(PoolManager& pools) {
+    Combat::ReactionPrefabs::Register();
+    Abilities::Projectiles::ProjectilePrefabs::Register();
+    for (PoolManager::Pool& row : Combat::ReactionPrefabs::PoolRows(kReactionPoolSize)) pools.poolArray.push_back(std::move(row));
+    for (PoolManager::Pool& row : Abilities::Projectiles::ProjectilePrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
+    Abilities::Visuals::VisualPrefabs::Register();
+    for (PoolManager::Pool& row : Abilities::Visuals::VisualPrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
+    Abilities::AbilityEffects::DamageZoneTemplate::Register();
+    for (PoolManager::Pool& row : Abilities::AbilityEffects::DamageZoneTemplate::PoolRows()) pools.poolArray.push_back(std::move(row));
+    Enemies::RegisterEnemyTemplate();
+    Enemies::Effects::RegisterEnemyEffectKinds();
+    Enemies::Telegraphs::TelegraphPrefabs::Register();
+    Enemies::Telegraphs::TelegraphPrefabs::InstallAsStrikeTelegraphs();
+    Enemies::Totems::InstallAsTotemRaiser();
+    for (PoolManager::Pool& row : Enemies::Telegraphs::TelegraphPrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
+    PoolManager::Pool enemies;
+    enemies.poolAddress = Enemies::kEnemyTemplateKey;
+    enemies.poolSize = kEnemyPoolSize;
+    enemies.componentType = "Enemy";
+    enemies.preloadPrefab = true;
+    pools.poolArray.push_back(std::move(enemies));
+    PoolManager::Pool bosses;
+    bosses.poolAddress = Enemies::kBossTemplateKey;
+    bosses.poolSize = kBossPoolSize;
+    bosses.componentType = "Enemy";
+    bosses.preloadPrefab = true;
+    pools.poolArray.push_back(std::move(bosses));
+}
+
+using Floors = std::vector<std::shared_ptr<const Dungeon::DungeonLevelSO>>;
+
+Floors FloorsFromData() {
+    Floors floors;
+    for (const std::string& address : Engine::Assets::AddressesOfType("DungeonLevelSO")) {
+        Engine::AssetHandle handle = Engine::Assets::Load(address);
+        if (auto floor = handle.As<Dungeon::DungeonLevelSO>())
+            floors.push_back(floor);
+        else
+            Engine::Log::Error("Tower floor {} could not be read.", address);
+    }
+    return floors;
+}
+
+// The run controller's full-screen layers, bottom to top: the floor loading screen, the fade
+// layer with its colour and picture, the message line, and the scene loading picture and bar.
+void BuildRunScreens(Engine::World& world, GameManager& run) {
+    using Engine::RectTransform;
+    Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, "RunScreens", 10);
+    Engine::Object& root = canvas.object();
+
+    Engine::Image& loadPicture = Engine::CreatePanel(root, "DungeonLoadScreen", RectTransform::Stretch(), Engine::Color::Black());
+    run.dungeonLoadScreen = &loadPicture.object().AddComponent<Engine::CanvasGroup>();
+    run.dungeonLoadScreenImage = &loadPicture;
+    loadPicture.object().SetActive(false);
+    // The tip line near the foot of the floor loading screen.
+    UI::GameTips& tips = world.CreateObject("GameTips", &root).AddComponent<UI::GameTips>();
+    Engine::Image& tipPanel = Engine::CreatePanel(loadPicture.object(), "Tip",
+                                                  RectTransform::At({0.5f, 0.f}, {0.f, 150.f}, {1500.f, 110.f}),
+                                                  Engine::Color{0.f, 0.f, 0.f, 0.45f});
+    tips.canvasGroup = &tipPanel.object().AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f});
+    tips.text = &Engine::CreateLabel(tipPanel.object(), "Text", RectTransform::Stretch(), Engine::TextDef{.fontSize = 34.f});
+    tipPanel.object().SetActive(false);
+    if (auto data = Engine::Assets::Load(UI::GameTips::kAssetAddress).As<UI::GameTipsData>())
+        tips.Apply(*data);
+    else
+        Engine::Log::Error("The gameplay tips ({}) could not be read; the floors load without them.", UI::GameTips::kAssetAddress);
+    run.gameTips = &tips;
+
+    Engine::Object& fade = Engine::CreatePanel(root, "Fade", RectTransform::Stretch(), Engine::Color::Clear()).object();
+    run.canvasGroup = &fade.AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f, .blocksRaycasts = false});
+    run.fadeScreen = &Engine::CreatePanel(fade, "FadeScreen", RectTransform::Stretch(), Engine::Color::Black());
+    run.fadeScreenImage = &Engine::CreatePanel(fade, "FadeScreenImage", RectTransform::Stretch(), Engine::Color::Clear());
+
+    run.messageText = &Engine::CreateLabel(root, "Message", RectTransform::Stretch(), Engine::TextDef{.fontSize = 48.f});
+
+    Engine::Image& loading = Engine::CreatePanel(root, "LoadingScreen", RectTransform::Stretch(), Engine::Color::Black());
+    run.loadingScreen = &loading;
+    run.loadingBar = &Engine::CreateSlider(loading.object(), "LoadingBar",
+                                           Engine::RectTransformDef{.anchorMin = {0.1f, 0.08f}, .anchorMax = {0.9f, 0.08f},
+                                                                    .sizeDelta = {0.f, 24.f}},
+                                           Engine::SliderDef{});
+    loading.object().SetActive(false);
+}
+
+// The end-of-run screens, their buttons bound to the run controller.
+void BuildRunEndScreens(Engine::World& world, GameManager& run, Meta::StatisticsManager& statistics) {
+    const Meta::RunEndScreens screens = Meta::BuildRunEndScreens(world);
+    statistics.statisticsCanvas = &screens.statistics->object();
+    run.gearResultsCanvas = &screens.results->object();
+    Engine::Handle<GameManager> manager = &run;
+    auto bind = [manager](Engine::Button* button, void (GameManager::*press)()) {
+        button->onClick.AddListener([manager, press] {
+            if (GameManager* m = manager.get()) (m->*press)();
+        });
+    };
+    bind(screens.continueButton, &GameManager::StatisticsContinueButton);
+    bind(screens.skipButton, &GameManager::EndExpProcess);
+    bind(screens.returnButton, &GameManager::EndRun);
+}
+
+// The town's way into the tower, asked first in a request window; on the way the bag goes to
+// storage.
+void BuildTown(Engine::Object& root) {
+    TowerEntrance& entrance = BuildTownEntrance(root);
+    Engine::CanvasGroup* commands = nullptr;
+    if (Engine::Button* button = entrance.enterButton.get()) commands = &button->object().AddComponent<Engine::CanvasGroup>();
+    UI::HUDisplayManager& hud = UI::BuildHudSwitcher(
+        root, {.screens = {}, .commands = commands,
+               .windows = {{.type = Meta::RequestType::EnterTower, .confirm = true}, {.type = Meta::RequestType::GenericMessage}}});
+    Engine::Handle<TowerEntrance> town = &entrance;
+    Engine::Handle<UI::HUDisplayManager> switcher = &hud;
+    if (Engine::Button* yes = hud.requestMessages[0]->confirmButton.get())
+        yes->onClick.AddListener([town, switcher] {
+            if (UI::HUDisplayManager* h = switcher.get()) h->CloseMessages();
+            if (TowerEntrance* t = town.get()) t->EnterTower();
+        });
+    entrance.askToEnter = [] {
+        GameStaticEvents::InvokeRequestMessageEvent(Meta::RequestType::EnterTower,
+                                                    Utils::LocalizeString("EnterTowerConfirm", "UI_Strings"));
+    };
+    entrance.storeBag = [] {
+        Items::InventoriesManager& inventories = Items::InventoriesManager::Instance();
+        Items::Inventory& bag = inventories.BagInventory();
+        for (int i = 0; i < bag.slotCount(); ++i) inventories.MoveToWarehouse(bag, i);
+    };
+}
+
+// Scene managers sit under one root, so that they belong to their scene and go with it.
+Engine::ObjectTemplate TitleScene() {
+    return {"LoginScene", [](Engine::Object& root) {
+                // The item data is read once, with the first scene.
+                Items::Items::EnsureInitialized();
+                Meta::MessagePopupManager::Instance();
+                Items::InventoriesManager::Instance();
+                BuildLoginScene(root);
+            }};
+}
+
+Engine::ObjectTemplate TownScene() {
+    return {"TownScene", [](Engine::Object& root) {
+                Meta::MessagePopupManager::Instance();
+                root.world().CreateObject("TownSceneManager", &root).AddComponent<Meta::TownSceneManager>();
+                BuildSceneAudio(root);
+                Items::InventoriesManager::Instance();
+                BuildTown(root);
+            }};
+}
+
+// The minimap and the floor map, with what they need of the enemies and the rooms.
+Cameras::DungeonMap& BuildRunMaps(Engine::Object& root, GameManager& run) {
+    Cameras::Minimap& minimap = Cameras::BuildMinimap(root);
+    // Rooms out of the minimap's view are switched off.
+    auto& activeRooms = root.world().CreateObject("ActivateRooms", &root).AddComponent<Dungeon::ActivateRooms>();
+    if (Engine::Object* camera = minimap.virtualCamera.get()) activeRooms.minimapCamera = camera->GetComponent<Engine::Camera>();
+    minimap.enemyObject = [](Engine::Handle<Enemies::Enemy> enemy) -> Engine::Object* {
+        Enemies::Enemy* e = enemy.get();
+        return e ? &e->object() : nullptr;
+    };
+    Cameras::DungeonMap& map = Cameras::BuildDungeonMap(root);
+    map.minimapUI = &minimap.object();
+    Engine::Handle<GameManager> manager = &run;
+    map.rooms.messageOn = [manager] { return manager && manager->MessageOn(); };
+    map.rooms.fade = [manager](float from, float to, float seconds, Engine::Color colour) -> Engine::Routine {
+        if (GameManager* m = manager.get()) return m->Fade(from, to, seconds, colour);
+        return {};
+    };
+    map.rooms.activateRoomsForDisplay = [] {
+        Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
+        if (!builder) return;
+        for (const auto& [id, room] : builder->dungeonBuilderRoomDictionary)
+            if (room)
+                if (Dungeon::InstantiatedRoom* placed = room->instantiatedRoom.get()) placed->object().SetActive(true);
+    };
+    map.rooms.travelRoomOf = [](const Engine::Collider& collider) -> Engine::Handle<Dungeon::Room> {
+        auto* placed = collider.object().GetComponentInParent<Dungeon::InstantiatedRoom>();
+        Dungeon::Room* room = placed ? placed->room.get() : nullptr;
+        if (!room) return nullptr;
+        const bool entrance = room->roomNodeType && room->roomNodeType->isEntrance;
+        if (entrance || (room->isClearedOfEnemies && room->isPreviouslyVisited)) return room;
+        return nullptr;
+    };
+    map.rooms.travelTargets = [] {
+        std::vector<Cameras::TravelTarget> targets;
+        Dungeon::DungeonBuilder* builder = Dungeon::DungeonBuilder::Instance();
+        if (!builder) return targets;
+        for (const auto& [id, room] : builder->dungeonBuilderRoomDictionary) {
+            if (!room) continue;
+            const bool entrance = room->roomNodeType && room->roomNodeType->isEntrance;
+            if (!entrance && !(room->isClearedOfEnemies && room->isPreviouslyVisited)) continue;
+            // Floor cells are world units; the middle of the room's cells.
+            const Engine::Vec3 middle{(room->lowerBounds.x + room->upperBounds.x + 1) * 0.5f,
+                                      (room->lowerBounds.y + room->upperBounds.y + 1) * 0.5f, 0.f};
+            targets.push_back({room, middle});
+        }
+        return targets;
+    };
+    map.rooms.spawnPositionNearest = [](Engine::Vec3 point) {
+        return Dungeon::Utils::GetSpawnPositionNearestToPlayer(point).value_or(point);
+    };
+    return map;
+}
+
+Engine::ObjectTemplate RunScene(Floors floors) {
+    return {"MainGameScene", [floors = std::move(floors)](Engine::Object& root) {
+                Engine::World& world = root.world();
+                Meta::MessagePopupManager::Instance();
+                BuildSceneAudio(root);
+                // The pools are read when the pool manager starts, at the scene's first frame; the
+                // one just built is not registered before the scene is complete.
+                PoolManager* pools = PoolManager::Instance();
+                if (!pools) pools = root.GetComponentInChildren<PoolManager>(true);
+                if (pools) AddCombatPools(*pools);
+                world.CreateObject("ActionChainManager", &root).AddComponent<Combat::ActionChainManager>();
+                auto& biomes = world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>();
+                Combat::LoadBiomeAffinities(biomes);
+                Engine::Handle<Dungeon::BiomeManager> biomeKeeper = &biomes;
+                Items::BiomeShiftBooster::shiftChanceTarget = [biomeKeeper](float chance) {
+                    if (Dungeon::BiomeManager* b = biomeKeeper.get()) b->BiomeShiftBoost(chance);
+                };
+                world.CreateObject("DungeonBuilder", &root).AddComponent<Dungeon::DungeonBuilder>();
+                world.CreateObject("EnemySpawner", &root).AddComponent<Dungeon::EnemySpawner>();
+                world.CreateObject("RoomPathGrids", &root).AddComponent<RoomPathGridSource>();
+                world.CreateObject("EnemySummoner", &root).AddComponent<EnemySummonerSource>();
+                auto& architect = world.CreateObject("TowerArchitect", &root).AddComponent<Dungeon::TowerArchitect>();
+                // Restored runs find their passives through the architect, by saved id.
+                for (const auto& passive : Passives::PassiveLibrary::All()) architect.AddPassiveAbility(passive);
+                auto& statistics = world.CreateObject("StatisticsManager", &root).AddComponent<Meta::StatisticsManager>();
+                Engine::Object& shake = world.CreateObject("ScreenShakeManager", &root);
+                shake.AddComponent<Engine::ImpulseSource>();
+                shake.AddComponent<ScreenShakeManager>();
+
+                Engine::Object& saves = world.CreateObject("TowerSaveManager", &root);
+                auto& saveManager = saves.AddComponent<TowerSaveManager>();
+                auto& hp = world.CreateObject("HealthPotions", &saves).AddComponent<Items::PotionStore>();
+                hp.potionType = Items::PotionType::HealthPotion;
+                auto& mp = world.CreateObject("ManaPotions", &saves).AddComponent<Items::PotionStore>();
+                mp.potionType = Items::PotionType::ManaPotion;
+                saveManager.hpPotionStore = &hp;
+                saveManager.mpPotionStore = &mp;
+                saveManager.savedText = &world.CreateObject("SavedText", &saves, false);
+
+                Engine::Object& hud = world.CreateObject("MainHud", &root);
+                UI::ReviveMenuUI& revive = UI::BuildReviveMenu(hud);
+                auto& inventoryInput = world.CreateObject("InventoryInput", &hud).AddComponent<Items::InventoryInputHandler>();
+
+                auto& run = world.CreateObject("GameManager", &root).AddComponent<GameManager>();
+                run.dungeonLevelList = floors;
+                run.mainHud = &hud;
+                run.reviveMenu = &revive;
+                run.inputManager = &inventoryInput;
+                BuildRunEndScreens(world, run, statistics);
+                BuildRunScreens(world, run);
+                const UI::RunHud vitals = UI::BuildRunHud(world);
+                UI::PlayerTouchControls& touchControls = UI::BuildPlayerTouchControls(world);
+                UI::SkillUpgraderUI& upgrades = UI::BuildSkillUpgradeWindow(world);
+                revive.uiAssignSkill = upgrades.object().root().GetComponentInChildren<UI::AssignSkillPointUI>();
+                // The HUD's canvases go with the MainHud, which the end of the run hides.
+                for (Engine::Object* canvas : {&vitals.vitals->object().root(), &touchControls.object().root(),
+                                               &upgrades.object().root()})
+                    canvas->SetParent(&hud, false);
+                Cameras::BuildGameplayCamera(root);
+                Cameras::DungeonMap& map = BuildRunMaps(root, run);
+                map.uiElements.push_back(&touchControls.object());
+                touchControls.statisticsCanvas = statistics.statisticsCanvas;
+                touchControls.bagInventory = &UI::BuildBagWindow(hud).object();
+                UI::BuildHudSwitcher(root, {.screens = {}, .commands = touchControls.object().GetComponent<Engine::CanvasGroup>(),
+                                            .windows = {{.type = Meta::RequestType::GenericMessage}}});
+            }};
+}
+
+}  // namespace
+
+void GameScenes::Register(Engine::World& world, GameScenesDefinition definition) {
+    // The town's player blinks too.
+    Abilities::Visuals::VisualPrefabs::Register();
+    Items::InventoriesManager::accountPlayerId = [] {
+        PlayerAccountManager* account = PlayerAccountManager::TryInstance();
+        return account ? account->PlayerID : std::string("TestPlayerID");
+    };
+    world.scenes().Register(std::string(Settings::loginSceneName),
+                            [](Engine::World& w) { w.Instantiate(TitleScene()); });
+    world.scenes().Register(std::string(Settings::townSceneName), [](Engine::World& w) { w.Instantiate(TownScene()); });
+    Floors floors = std::move(definition.floors);
+    world.scenes().Register(std::string(Settings::runSceneName), [floors](Engine::World& w) {
+        w.Instantiate(RunScene(floors.empty() ? FloorsFromData() : floors));
+    });
+}
+
+}  // namespace Duskreach::Foundation
