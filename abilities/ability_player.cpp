@@ -4,15 +4,18 @@
 #include "combat/player_entity.h"
 #include "combat/ranged_entity.h"
 #include "engine/core/object.h"
+#include "engine/core/service.h"
 #include "engine/core/world.h"
 #include "foundation/shared/settings.h"
+#include "combat/scene_player.h"
 
 namespace Duskreach::Abilities {
 namespace {
 
-// The player's own components, read directly.
-class ComponentsPlayer final : public IAbilityPlayer {
+// The player's own components, read directly; one per world, kept with it.
+class ComponentsPlayer final : public IAbilityPlayer, public Engine::Service {
 public:
+    explicit ComponentsPlayer(Engine::World&) {}
     Engine::ObjectHandle player;
 
     Engine::Object& AbilityPlayerObject() const override { return *player; }
@@ -35,10 +38,10 @@ public:
 
 IAbilityPlayer* FindAbilityPlayer() {
     Engine::World* world = Engine::World::TryCurrent();
-    Engine::Object* object = world ? world->FindWithTag(Foundation::Settings::playerTag) : nullptr;
+    Engine::Object* object = world ? Combat::ScenePlayer::Find(*world) : nullptr;
     if (!object) return nullptr;
     if (auto* own = object->GetComponent<IAbilityPlayer>()) return own;
-    static ComponentsPlayer view;
+    ComponentsPlayer& view = world->GetService<ComponentsPlayer>();
     view.player = object;
     return &view;
 }

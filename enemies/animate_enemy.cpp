@@ -13,6 +13,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "foundation/shared/settings.h"
 #include "foundation/shared/utils.h"
+#include "combat/scene_player.h"
 
 #include <array>
 #include <cmath>
@@ -248,7 +249,7 @@ void AnimateEnemy::HandleAction(EnemyAction action, Engine::Vec3 targetPos, bool
     SetPlaybackSpeed(1.f);
     Engine::Vec3 target = targetPos;
     if (allineateToTarget)
-        if (const Engine::Object* player = object().world().FindWithTag(Settings::playerTag)) target = player->position();
+        if (const Engine::Object* player = Combat::ScenePlayer::Find(object().world())) target = player->position();
     const FaceDirection face = DetermineFaceDirection(target, object().position(), EightDirections());
     ClearDirections();
     SetFacingParameter(face);

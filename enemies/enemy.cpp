@@ -1,5 +1,6 @@
 #include "enemies/enemy.h"
 #include "enemies/enemy_rank_look.h"
+#include "enemies/living_enemies.h"
 
 #include "abilities/visuals/materialize_effect.h"
 
@@ -43,11 +44,6 @@ using Foundation::GameStaticEvents;
 
 namespace {
 // The spawned bodies of the scene, in spawn order; a handle tests as none once its body goes.
-std::vector<Engine::Handle<Enemy>>& Spawned() {
-    static std::vector<Engine::Handle<Enemy>> spawned;
-    return spawned;
-}
-
 Engine::Shape ShapeOf(const std::string& name) {
     if (name == "Circle") return Engine::Shape::Circle;
     if (name == "Box") return Engine::Shape::Box;
@@ -89,23 +85,13 @@ int Enemy::CurrentFloor() {
     return run ? std::max(run->GetCurrentFloor(), 1) : 1;
 }
 
-namespace {
-bool aliveDirty = true;
+void Enemy::AliveEnemiesChanged() {
+    // Found, not made: a body going with its world must not start a new list.
+    if (Engine::World* world = Engine::World::TryCurrent())
+        if (LivingEnemies* living = world->FindService<LivingEnemies>()) living->Changed();
 }
 
-void Enemy::AliveEnemiesChanged() { aliveDirty = true; }
-
-const std::vector<Enemy*>& Enemy::AliveEnemies() {
-    static std::vector<Enemy*> out;
-    if (!aliveDirty) return out;
-    aliveDirty = false;
-    out.clear();  // keeps its capacity
-    auto& spawned = Spawned();
-    std::erase_if(spawned, [](const Engine::Handle<Enemy>& e) { return !e; });
-    for (const auto& e : spawned)
-        if (e->object().activeInHierarchy() && e->EnemyDetails && !e->IsDead()) out.push_back(e.get());
-    return out;
-}
+LivingEnemies::View Enemy::AliveEnemies() { return LivingEnemies::Of(Engine::World::Current()).Alive(); }
 
 bool Enemy::IsDead() const {
     const Combat::Health* h = health.get();
@@ -225,9 +211,7 @@ void Enemy::InitialiseEnemy(std::shared_ptr<const EnemyDetailsSO> kind, int spaw
         if (const Combat::Health* h = health.get()) bar->SetHealthBarValue(h->GetHealthPercent(), Level);
     }
     // Listed by this life's spawn, not the body's first: a recycled body lists where a new one would.
-    auto& spawned = Spawned();
-    std::erase(spawned, Engine::Handle<Enemy>(this));
-    spawned.emplace_back(this);
+    LivingEnemies::Of(object().world()).Listed(*this);
     object().SetActive(true);
     AliveEnemiesChanged();
     if (Combat::CombatEvents* hub = combatEvents.get()) hub->InvokeEnemySpawnedEvent(kind.get());

@@ -7,6 +7,7 @@
 // An entity carrying an Enemy is an enemy to the combat model.
 #include "combat/enemy_entity.h"
 #include "combat/enemy_tier.h"
+#include "enemies/living_enemies.h"
 #include "foundation/shared/damage_result.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
@@ -113,11 +114,9 @@ public:
     // The current floor from 1; 1 outside a run.
     static int CurrentFloor();
 
-    // The living enemies of the scene, spawned and not dead, in spawn order. One list kept for
-    // the scene and brought up to date only after a spawn, a death or a body leaving, so the
-    // brains' frequent range checks read it without allocating. Do not hold it across a spawn
-    // or a death.
-    static const std::vector<Enemy*>& AliveEnemies();
+    // The living enemies of the current world (see LivingEnemies): a View must not be held
+    // across a spawn or a death.
+    static LivingEnemies::View AliveEnemies();
     // Marks the list for a refresh on its next read.
     static void AliveEnemiesChanged();
 

@@ -14,6 +14,7 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
 #include "foundation/shared/settings.h"
+#include "combat/scene_player.h"
 
 #include <algorithm>
 #include <vector>
@@ -73,7 +74,7 @@ void EnemyActionPlayer::HandleEnemyAction(EnemyAction action, Engine::Vec3 targe
     // The target: where the move aimed, else where the player stands now.
     Engine::Vec3 target = targetPosition;
     if (target == Engine::Vec3{})
-        if (const Engine::Object* player = object().world().FindWithTag(Foundation::Settings::playerTag)) target = player->position();
+        if (const Engine::Object* player = Combat::ScenePlayer::Find(object().world())) target = player->position();
     const Enemy* caster = object().GetComponent<Enemy>();
     const bool lastBlow = caster && caster->IsDead();
     Engine::Routines::Start(*this, Swing(this, target, melee ? meleeWindUp : castTime, melee, lastBlow), {.killOnDisable = true});

@@ -35,6 +35,7 @@
 #include "engine/core/world.h"
 #include "foundation/pools/pool_manager.h"
 #include "foundation/settings/setting_queries.h"
+#include "combat/scene_player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,7 +148,7 @@ void EnemyAI::CombatEvents_OnEnemySpawned(const EnemyDetailsSO* details) {
 }
 
 void EnemyAI::InitializeEnemyAI(const EnemyDetailsSO& d) {
-    Engine::Object* player = object().world().FindWithTag(Foundation::Settings::playerTag);
+    Engine::Object* player = Combat::ScenePlayer::Find(object().world());
     Player = player;
     const int level = enemy ? enemy->Level : 1;
     spacingBehaviour = d.spacingBehaviour;
@@ -247,7 +248,7 @@ bool EnemyAI::UtilityHolds(const Move& move, MoveUtilityType type, const Combat:
         case MoveUtilityType::HPSelf: return move.hpSelfPercent < value;
         case MoveUtilityType::HPPlayer: return move.hpPlayerPercent < value;
         case MoveUtilityType::AlliesInRange: {
-            const std::vector<Enemy*>& alive = Enemy::AliveEnemies();
+            const auto alive = Enemy::AliveEnemies();
             int n = 0;
             if (move.checkGlobalAlliesInRange)
                 n = static_cast<int>(alive.size());
@@ -607,7 +608,7 @@ void EnemyAI::PerformRangedAttack() {
     if (fireable) {
         const float length = std::sqrt(fireDirection.x * fireDirection.x + fireDirection.y * fireDirection.y);
         const Vec3 direction = length > 0.00001f ? Vec3{fireDirection.x / length, fireDirection.y / length, 0.f} : Vec3{};
-        fireable->InitialiseProjectile(projectileData, &object(), object().world().FindWithTag(Foundation::Settings::playerTag),
+        fireable->InitialiseProjectile(projectileData, &object(), Combat::ScenePlayer::Find(object().world()),
                                        direction, conditionParameters, Player::SkillAction::None, Player::PassiveCategory::None,
                                        element);
         shot->object().SetActive(true);

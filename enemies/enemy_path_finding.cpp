@@ -21,6 +21,7 @@
 #include "foundation/audio/sound_effect_manager.h"
 #include "foundation/shared/utils.h"
 #include "foundation/settings/setting_queries.h"
+#include "combat/scene_player.h"
 
 #include <cmath>
 
@@ -76,7 +77,7 @@ void EnemyPathFinding::TogglePathFinder(bool resume) {
 void EnemyPathFinding::SetMovementDetails(std::shared_ptr<const Combat::MovementDetailsSO> details) {
     movementDetails = std::move(details);
     if (!enemy_) enemy_ = object().GetComponent<Enemy>();
-    if (Engine::Object* player = object().world().FindWithTag(Foundation::Settings::playerTag))
+    if (Engine::Object* player = Combat::ScenePlayer::Find(object().world()))
         referencePosition = player->position();
     moveSpeed = originalSpeed = movementDetails ? movementDetails->GetMoveSpeed() : 0.f;
     StopMove();
@@ -94,7 +95,7 @@ void EnemyPathFinding::ResetSpeed() {
 
 void EnemyPathFinding::Tick() {
     if (!ticking_) return;
-    const Engine::Object* player = object().world().FindWithTag(Foundation::Settings::playerTag);
+    const Engine::Object* player = Combat::ScenePlayer::Find(object().world());
     const Combat::Health* playerHealth = player ? player->GetComponent<Combat::Health>() : nullptr;
     if (!player || (playerHealth && playerHealth->IsDead()) || (enemy_ && enemy_->IsDead())) {
         ticking_ = false;
@@ -287,7 +288,7 @@ void EnemyPathFinding::PathToPosition(Vec3 position, float moveSpeedModifier) {
 
 void EnemyPathFinding::AnimEvent_PlayStepsSE() {
     if (!Foundation::IsOn(Foundation::SettingsType::PlayEnemyStepsSfx) || !movementDetails || !movementDetails->stepsSE) return;
-    const Engine::Object* player = object().world().FindWithTag(Foundation::Settings::playerTag);
+    const Engine::Object* player = Combat::ScenePlayer::Find(object().world());
     const Combat::Health* playerHealth = player ? player->GetComponent<Combat::Health>() : nullptr;
     if (!player || (playerHealth && playerHealth->IsDead())) return;
     if (auto* sounds = Foundation::SoundEffectManager::Instance()) sounds->PlaySoundEffect(movementDetails->stepsSE, object().position());

@@ -13,6 +13,7 @@
 #include "foundation/shared/run_controller.h"
 #include "foundation/shared/settings.h"
 #include "player/player_controller.h"
+#include "combat/scene_player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +54,7 @@ Engine::Vec3 InstantPosition(const AddJumpDislocateEffect& self, const Abilities
     }
     Engine::Vec3 aimed = data.targetPoint;
     if (self.retarget)
-        if (const Engine::Object* player = data.GetUser()->world().FindWithTag(Foundation::Settings::playerTag)) {
+        if (const Engine::Object* player = Combat::ScenePlayer::Find(data.GetUser()->world())) {
             aimed = player->position();
             if (self.predictPlayerPoisition)
                 if (const auto* controller = player->GetComponent<Player::PlayerController>()) {

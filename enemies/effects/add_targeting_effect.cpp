@@ -15,6 +15,7 @@
 #include "engine/render/sprite.h"
 #include "foundation/pools/pool_manager.h"
 #include "foundation/shared/settings.h"
+#include "combat/scene_player.h"
 
 namespace Duskreach::Enemies {
 
@@ -51,7 +52,7 @@ Vec3 AimedPoint(const AddTargetingEffect& effect, AbilityData& data, const Engin
 }
 
 Vec3 PlayerPoint(const Engine::Object& user, bool rangedTarget, Vec3 fallback) {
-    const Engine::Object* player = user.world().FindWithTag(Foundation::Settings::playerTag);
+    const Engine::Object* player = Combat::ScenePlayer::Find(user.world());
     if (!player) return fallback;
     if (rangedTarget)
         if (const auto* ranged = player->GetComponent<Combat::IRangedEntity>()) return ranged->GetRangedTarget();

@@ -1,4 +1,5 @@
 #include "enemies/enemy.h"
+#include "enemies/living_enemies.h"
 
 #include "enemies/enemy_colliders.h"
 #include "enemy_fixture.h"
@@ -123,6 +124,31 @@ TEST_F(EnemyTest, ARespawnedBodyListsAmongTheLivingByItsNewSpawn) {
     EXPECT_EQ(Enemy::AliveEnemies(), (std::vector<Enemy*>{&second}));
     Dress(first, {MakePhase({MakeMove(MakeAbility())})});
     EXPECT_EQ(Enemy::AliveEnemies(), (std::vector<Enemy*>{&second, &first}));
+}
+
+// The list belongs to its world: a second world starts with none, and a list read while another
+// reader holds it across a spawn is caught.
+TEST_F(EnemyTest, TheLivingListBelongsToItsWorldAndIsNotHeldAcrossASpawn) {
+    Enemy& first = Spawn();
+    {
+        Engine::World other;
+        EXPECT_TRUE(LivingEnemies::Of(other).Alive().empty());
+    }
+    EXPECT_EQ(Enemy::AliveEnemies(), (std::vector<Enemy*>{&first}));
+    {
+        const auto held = Enemy::AliveEnemies();
+        EXPECT_EQ(Enemy::AliveEnemies().size(), 1u) << "reading an unchanged list under a reader is fine";
+    }
+#if DUSKREACH_ASSERTS_ENABLED
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            const auto held = Enemy::AliveEnemies();
+            Spawn();
+            (void)Enemy::AliveEnemies();
+        },
+        "held across a spawn or a death");
+#endif
 }
 
 // A dying enemy ignores the player's death and revive: "Revive" used to make the dissolving body
