@@ -38,7 +38,7 @@ World& World::Current() {
 
 World* World::TryCurrent() { return g_current; }
 
-void World::AddService(std::type_index type, std::unique_ptr<Service> service) {
+void World::AddService(const void* type, std::unique_ptr<Service> service) {
     Service* raw = service.get();
     services_.push_back({type, std::move(service)});
     orderedServices_.push_back(raw);

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 namespace Duskreach::Engine {
@@ -85,16 +84,16 @@ public:
     template <class T>
     T& GetService() {
         for (auto& entry : services_)
-            if (entry.type == std::type_index(typeid(T))) return static_cast<T&>(*entry.service);
+            if (entry.type == &typeTag_<T>) return static_cast<T&>(*entry.service);
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
-        AddService(std::type_index(typeid(T)), std::move(owned));
+        AddService(&typeTag_<T>, std::move(owned));
         return ref;
     }
     template <class T>
     T* FindService() const {
         for (auto& entry : services_)
-            if (entry.type == std::type_index(typeid(T))) return static_cast<T*>(entry.service.get());
+            if (entry.type == &typeTag_<T>) return static_cast<T*>(entry.service.get());
         return nullptr;
     }
 
@@ -131,11 +130,12 @@ private:
     friend class Object;
     friend class Component;
 
+    // Services are told apart by their type tag: a pointer compare, where typeid compares names.
     struct ServiceEntry {
-        std::type_index type;
+        const void* type;
         std::unique_ptr<Service> service;
     };
-    void AddService(std::type_index type, std::unique_ptr<Service> service);
+    void AddService(const void* type, std::unique_ptr<Service> service);
 
     Object& NewObject(std::string name, Object* parent, bool active);
     void CompleteBuild(std::size_t firstBuilt);
