@@ -22,6 +22,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "foundation/shared/settings.h"
 #include "gear/gear_component.h"
+#include "glyphs/glyph_path_component.h"
 #include "player/animate_character.h"
 #include "player/character.h"
 #include "player/character_look.h"
@@ -144,6 +145,8 @@ Engine::ObjectTemplate CharacterTemplate() {
                 Engine::SpriteRenderer& figure = Figure(o, character);
                 feedback.spriteRenderer = &figure;
                 o.AddComponent<Gear::GearComponent>();
+                // The listening glyph effects make their objects under this child.
+                o.AddComponent<Glyphs::GlyphPathComponent>().glyphEffectsAnchor = &o.world().CreateObject("GlyphEffects", &o);
                 auto& entity = o.AddComponent<Combat::CombatEntity>();
                 entity.autoTargetsLayers = LayerMask::Only(LayerMask::NameToLayer("Enemy"));
                 MeleeHitbox(o, motion, hub, entity);

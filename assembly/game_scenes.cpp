@@ -31,6 +31,12 @@
 #include "assembly/game_manager.h"
 #include "assembly/login_scene.h"
 #include "assembly/player_account_manager.h"
+#include "combat/entity_stats.h"
+#include "enemies/enemy.h"
+#include "player/character_details_so.h"
+#include "glyphs/effects/glyph_effect_rules.h"
+#include "glyphs/glyph_experience_intake.h"
+#include "glyphs/glyph_paths_manager.h"
 #include "assembly/room_path_grid_source.h"
 #include "assembly/enemy_summoner_source.h"
 #include "foundation/feedback/tower_entrance.h"
@@ -57,7 +63,9 @@
 #include "dungeon/room.h"
 #include "dungeon/room_node_type.h"
 #include "dungeon/utils.h"
+#include "combat/entity_stats.h"
 #include "enemies/enemy.h"
+#include "player/character_details_so.h"
 #include "ui/bag_window_ui.h"
 #include "ui/game_tips.h"
 #include "ui/hud_display_manager.h"
@@ -218,6 +226,7 @@ Engine::ObjectTemplate TitleScene() {
                 Items::Items::EnsureInitialized();
                 Meta::MessagePopupManager::Instance();
                 Items::InventoriesManager::Instance();
+                Glyphs::GlyphPathsManager::Instance();
                 BuildLoginScene(root);
             }};
 }
@@ -228,6 +237,7 @@ Engine::ObjectTemplate TownScene() {
                 root.world().CreateObject("TownSceneManager", &root).AddComponent<Meta::TownSceneManager>();
                 BuildSceneAudio(root);
                 Items::InventoriesManager::Instance();
+                Glyphs::GlyphPathsManager::Instance();
                 BuildTown(root);
             }};
 }
@@ -290,6 +300,8 @@ Engine::ObjectTemplate RunScene(Floors floors) {
     return {"MainGameScene", [floors = std::move(floors)](Engine::Object& root) {
                 Engine::World& world = root.world();
                 Meta::MessagePopupManager::Instance();
+                Glyphs::GlyphPathsManager::Instance();
+                world.CreateObject("GlyphExperienceIntake", &root).AddComponent<Glyphs::GlyphExperienceIntake>();
                 BuildSceneAudio(root);
                 // The pools are read when the pool manager starts, at the scene's first frame; the
                 // one just built is not registered before the scene is complete.
@@ -354,6 +366,39 @@ Engine::ObjectTemplate RunScene(Floors floors) {
             }};
 }
 
+// The glyphs reach the account and the enemies, which sit above them, through these.
+void ConnectGlyphs() {
+    Glyphs::GlyphPathsManager::account = {
+        .playerId =
+            [] {
+                PlayerAccountManager* account = PlayerAccountManager::TryInstance();
+                return account ? account->PlayerID : std::string("TestPlayerID");
+            },
+        .unlockedClasses =
+            [] {
+                std::vector<Meta::CharacterClass> classes;
+                if (PlayerAccountManager* account = PlayerAccountManager::TryInstance())
+                    for (const std::string& id : account->unlockedCharacters)
+                        if (auto details = account->GetClassById(id)) classes.push_back(details->characterClass);
+                return classes;
+            },
+        .classOf = [](const std::string& id) -> std::optional<Meta::CharacterClass> {
+            PlayerAccountManager* account = PlayerAccountManager::TryInstance();
+            auto details = account ? account->GetClassById(id) : nullptr;
+            if (!details) return std::nullopt;
+            return details->characterClass;
+        },
+        .currentClass =
+            [] {
+                PlayerAccountManager* account = PlayerAccountManager::TryInstance();
+                return account && account->CurrentCharacter ? account->CurrentCharacter->characterClass : Meta::CharacterClass::None;
+            },
+    };
+    Glyphs::Effects::GlyphEnemyLookup::enemyOf = [](Combat::EntityStats& stats) -> Engine::Handle<Enemies::Enemy> {
+        return stats.object().GetComponent<Enemies::Enemy>();
+    };
+}
+
 }  // namespace
 
 void GameScenes::Register(Engine::World& world, GameScenesDefinition definition) {
@@ -363,6 +408,7 @@ void GameScenes::Register(Engine::World& world, GameScenesDefinition definition)
         PlayerAccountManager* account = PlayerAccountManager::TryInstance();
         return account ? account->PlayerID : std::string("TestPlayerID");
     };
+    ConnectGlyphs();
     world.scenes().Register(std::string(Settings::loginSceneName),
                             [](Engine::World& w) { w.Instantiate(TitleScene()); });
     world.scenes().Register(std::string(Settings::townSceneName), [](Engine::World& w) { w.Instantiate(TownScene()); });

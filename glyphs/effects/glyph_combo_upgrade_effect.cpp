@@ -9,8 +9,8 @@
 
 namespace Duskreach::Glyphs::Effects {
 
-void GlyphComboUpgradeEffect::ApplyGlyphEffect(Engine::Object&, int) const {
-    Player::Character* character = CurrentCharacter();
+void GlyphComboUpgradeEffect::ApplyGlyphEffect(Engine::Object& anchor, int) const {
+    Player::Character* character = CurrentCharacter(anchor);
     if (!character || !character->characterEvents) return;
     Player::CharacterEvents::Combos combos;
     for (const auto& combo : comboUpgrade) combos.push_back(combo.get());

@@ -10,8 +10,8 @@
 
 namespace Duskreach::Glyphs::Effects {
 
-void GlyphConditionEnhanceEffect::ApplyGlyphEffect(Engine::Object&, int) const {
-    Player::Character* character = CurrentCharacter();
+void GlyphConditionEnhanceEffect::ApplyGlyphEffect(Engine::Object& anchor, int) const {
+    Player::Character* character = CurrentCharacter(anchor);
     if (!character || !character->combatEvents) return;
     character->combatEvents->InvokeEnhanceConditionDamageEvent(conditionType, boostValue);
 }

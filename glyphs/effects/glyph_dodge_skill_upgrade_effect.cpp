@@ -11,8 +11,8 @@
 
 namespace Duskreach::Glyphs::Effects {
 
-void GlyphDodgeSkillUpgradeEffect::ApplyGlyphEffect(Engine::Object&, int) const {
-    Player::Character* character = CurrentCharacter();
+void GlyphDodgeSkillUpgradeEffect::ApplyGlyphEffect(Engine::Object& anchor, int) const {
+    Player::Character* character = CurrentCharacter(anchor);
     if (!character || !character->characterEvents) return;
     character->characterEvents->InvokeDodgeSkillUpgradedEvent(upgradeable, damageUpgrade.get(), abilityEffects);
 }

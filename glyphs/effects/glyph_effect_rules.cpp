@@ -15,7 +15,10 @@ namespace Duskreach::Glyphs::Effects {
 
 using Foundation::Utils;
 
-Player::Character* CurrentCharacter() { return Utils::Character(); }
+Player::Character* CurrentCharacter(Engine::Object& anchor) {
+    if (Player::Character* carrier = anchor.root().GetComponent<Player::Character>()) return carrier;
+    return Utils::Character();
+}
 
 bool GlyphChance(float chancePercent) { return Engine::RollWholePercent(chancePercent); }
 

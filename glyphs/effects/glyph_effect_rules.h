@@ -40,7 +40,8 @@ struct GlyphEnemyLookup {
     static inline std::function<Engine::Handle<Enemies::Enemy>(Combat::EntityStats&)> enemyOf;
 };
 
-Player::Character* CurrentCharacter();
+// The character carrying the anchor, else the scene's current character.
+Player::Character* CurrentCharacter(Engine::Object& anchor);
 
 // The effect object: a child of the anchor at local zero carrying the component.
 template <class C>

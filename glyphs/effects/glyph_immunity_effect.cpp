@@ -20,8 +20,8 @@ const char* ElementName(Combat::ElementType type) {
     }
 }
 
-void GlyphImmunityEffect::ApplyGlyphEffect(Engine::Object&, int) const {
-    Player::Character* character = CurrentCharacter();
+void GlyphImmunityEffect::ApplyGlyphEffect(Engine::Object& anchor, int) const {
+    Player::Character* character = CurrentCharacter(anchor);
     if (!character || !character->combatEvents) return;
     Combat::CombatEvents& hub = *character->combatEvents;
     if (immuneToElement)

@@ -7,7 +7,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void GlyphListeningComponent::Begin() {
-    _character = CurrentCharacter();
+    _character = CurrentCharacter(object());
     _onCooldown = false;
     listening_.Clear();
 }

@@ -25,8 +25,8 @@ std::string TypeName(Player::SkillModificationType type) {
 
 }  // namespace
 
-void GlyphSkillUpgradeable::ApplyGlyphEffect(Engine::Object&, int) const {
-    Player::Character* character = CurrentCharacter();
+void GlyphSkillUpgradeable::ApplyGlyphEffect(Engine::Object& anchor, int) const {
+    Player::Character* character = CurrentCharacter(anchor);
     if (!character || !character->characterEvents) return;
     const Player::CharacterEvents& events = *character->characterEvents;
     switch (upgradeType) {

@@ -17,8 +17,8 @@ namespace Duskreach::Glyphs::Effects {
 
 using Engine::JsonDetail::ReadMember;
 
-void GlyphStatIncreaseEffect::ApplyGlyphEffect(Engine::Object&, int level) const {
-    Player::Character* character = CurrentCharacter();
+void GlyphStatIncreaseEffect::ApplyGlyphEffect(Engine::Object& anchor, int level) const {
+    Player::Character* character = CurrentCharacter(anchor);
     if (!character) return;
     const float l = static_cast<float>(level);
     if (hasStatIncrease)
