@@ -1,7 +1,6 @@
 #include "glyphs/effects/glyph_low_hp_effect.h"
 
 #include "combat/combat_events.h"
-#include "combat/health.h"
 #include "combat/mana.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/text/format.h"
@@ -40,12 +39,10 @@ void GlyphLowHpComponent::End() {
     _manaShieldCoroutine.Kill();
 }
 
-void GlyphLowHpComponent::HandleHpChanged(float, int currentHealth) {
-    if (_onCooldown || !_effect) return;
+void GlyphLowHpComponent::HandleHpChanged(float healthPercent, int) {
+    if (_onCooldown || !_effect || healthPercent > _hpThreshold) return;
     Player::Character* character = _character.get();
-    const Combat::Health* health = character ? character->health.get() : nullptr;
-    if (!health || health->GetMaxHP() <= 0) return;
-    if (static_cast<float>(currentHealth) / static_cast<float>(health->GetMaxHP()) > _hpThreshold) return;
+    if (!character) return;
     const GlyphLowHpEffect& e = *_effect;
     Combat::CombatEvents* hub = character->combatEvents.get();
     if (e.gainEvasion && hub) hub->InvokeEvadeEvent(e.evasionDuration);
