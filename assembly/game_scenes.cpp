@@ -366,6 +366,14 @@ Engine::ObjectTemplate RunScene(Floors floors) {
             }};
 }
 
+// A class id's class: from its asset once loaded, before that from the id, which is the class's
+// name in the shipped data.
+std::optional<Meta::CharacterClass> ClassOfId(const PlayerAccountManager& account, const std::string& id) {
+    if (account.IsValid(id))
+        if (auto details = account.GetClassById(id)) return details->characterClass;
+    return Engine::ParseEnumName<Meta::CharacterClass>(id);
+}
+
 // The glyphs reach the account and the enemies, which sit above them, through these.
 void ConnectGlyphs() {
     Glyphs::GlyphPathsManager::account = {
@@ -379,14 +387,12 @@ void ConnectGlyphs() {
                 std::vector<Meta::CharacterClass> classes;
                 if (PlayerAccountManager* account = PlayerAccountManager::TryInstance())
                     for (const std::string& id : account->unlockedCharacters)
-                        if (auto details = account->GetClassById(id)) classes.push_back(details->characterClass);
+                        if (std::optional<Meta::CharacterClass> c = ClassOfId(*account, id)) classes.push_back(*c);
                 return classes;
             },
         .classOf = [](const std::string& id) -> std::optional<Meta::CharacterClass> {
             PlayerAccountManager* account = PlayerAccountManager::TryInstance();
-            auto details = account ? account->GetClassById(id) : nullptr;
-            if (!details) return std::nullopt;
-            return details->characterClass;
+            return account ? ClassOfId(*account, id) : std::nullopt;
         },
         .currentClass =
             [] {

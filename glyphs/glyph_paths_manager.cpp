@@ -299,6 +299,14 @@ void GlyphPathsManager::HandleGameEvent(std::string_view name) {
         if (Player::Character* character = Foundation::Utils::Character()) _currentCharacterClass = character->characterClass;
     } else if (name == Foundation::Settings::currentCharacterSet) {
         if (account.currentClass) _currentCharacterClass = account.currentClass();
+    } else if (name == Foundation::Settings::playerAccDataLoaded) {
+        // An account whose classes were unlocked before its glyph record existed still earns.
+        if (account.unlockedClasses)
+            for (CharacterClass unlocked : account.unlockedClasses())
+                if (!_characterGlyphExp.contains(unlocked)) {
+                    _characterGlyphExp[unlocked] = 0.f;
+                    _characterGlyphLevel[unlocked] = 1;
+                }
     } else if (name == "RenewTesterAccount") {
         Engine::Routines::Start(*this, RenewNextFrame(this, [](GlyphPathsManager& m) { m.RenewTesterAccount(); }));
     }
