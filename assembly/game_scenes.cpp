@@ -226,7 +226,6 @@ Engine::ObjectTemplate TitleScene() {
                 Items::Items::EnsureInitialized();
                 Meta::MessagePopupManager::Instance();
                 Items::InventoriesManager::Instance();
-                Glyphs::GlyphPathsManager::Instance();
                 BuildLoginScene(root);
             }};
 }

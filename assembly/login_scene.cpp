@@ -14,6 +14,7 @@
 #include "combat/feedback_text.h"
 #include "combat/combat_feedback.h"
 #include "foundation/resources/sprite_atlas_requests_manager.h"
+#include "glyphs/glyph_paths_manager.h"
 
 namespace Duskreach::Foundation {
 namespace {
@@ -72,6 +73,8 @@ LoginManager& BuildLoginScene(Engine::Object& root) {
     LocalePreloader::Instance();
     SpriteAtlasRequestsManager::Instance();
     PlayerAccountManager::Instance();
+    // After the account, so that a first save has unlocked the warrior before the glyphs write.
+    Glyphs::GlyphPathsManager::Instance();
     BuildSceneAudio(root);
 
     LoginManager& title = world.CreateObject("LoginManager", &root).AddComponent<LoginManager>();

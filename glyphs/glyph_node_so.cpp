@@ -1,6 +1,5 @@
 #include "glyphs/glyph_node_so.h"
 
-#include "engine/core/random.h"
 #include "foundation/shared/game_static_events.h"
 #include "glyphs/effects/glyph_effect_factory.h"
 
@@ -15,7 +14,6 @@ void GlyphNodeSO::AssignPoint() {
 
 void from_json(const Engine::Json& json, GlyphNodeSO& node) {
     node.nodeGuid = json.value("nodeGuid", std::string());
-    if (node.nodeGuid.find_first_not_of(" \t\r\n") == std::string::npos) node.nodeGuid = Engine::Guid::NewGuid();
     node.nodeIcon = json.value("nodeIcon", std::string());
     node.glyphName = json.value("glyphName", std::string());
     node.glyphPathKey = json.value("glyphPathKey", std::string());

@@ -39,7 +39,7 @@ public:
     int GetNodeIndex() const { return nodeIndex; }
 };
 
-// A blank or white-space guid gets a new one, so every node can be named in the record.
+// A blank guid stays blank here; the data loader names such a node after its place.
 void from_json(const Engine::Json& json, GlyphNodeSO& node);
 
 }  // namespace Duskreach::Glyphs

@@ -300,13 +300,7 @@ void GlyphPathsManager::HandleGameEvent(std::string_view name) {
     } else if (name == Foundation::Settings::currentCharacterSet) {
         if (account.currentClass) _currentCharacterClass = account.currentClass();
     } else if (name == Foundation::Settings::playerAccDataLoaded) {
-        // An account whose classes were unlocked before its glyph record existed still earns.
-        if (account.unlockedClasses)
-            for (CharacterClass unlocked : account.unlockedClasses())
-                if (!_characterGlyphExp.contains(unlocked)) {
-                    _characterGlyphExp[unlocked] = 0.f;
-                    _characterGlyphLevel[unlocked] = 1;
-                }
+        AddUnlockedClasses();
     } else if (name == "RenewTesterAccount") {
         Engine::Routines::Start(*this, RenewNextFrame(this, [](GlyphPathsManager& m) { m.RenewTesterAccount(); }));
     }
@@ -335,7 +329,18 @@ std::string GlyphPathsManager::GetGuid() const {
     return (account.playerId ? account.playerId() : std::string("TestPlayerID")) + "_GlyphPathsManager";
 }
 
+void GlyphPathsManager::AddUnlockedClasses() {
+    // An account whose classes were unlocked before its glyph record existed still earns.
+    if (!account.unlockedClasses) return;
+    for (CharacterClass unlocked : account.unlockedClasses())
+        if (!_characterGlyphExp.contains(unlocked)) {
+            _characterGlyphExp[unlocked] = 0.f;
+            _characterGlyphLevel[unlocked] = 1;
+        }
+}
+
 std::string GlyphPathsManager::OnSave() {
+    AddUnlockedClasses();
     SerializedGlyphsData data;
     for (const auto& [characterClass, points] : _characterGlyphPoints) data.glyphPointsData[characterClass] = points;
     data.glyphNodesPointsDistribution = _allNodesAllocation;

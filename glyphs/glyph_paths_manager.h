@@ -110,6 +110,7 @@ private:
     void HandleCharacterSelected(const std::string& id);
     void HandleGameEvent(std::string_view name);
     void RenewTesterAccount();
+    void AddUnlockedClasses();
     void PlaySound(bool refund) const;
 
     Engine::Connections listening_;

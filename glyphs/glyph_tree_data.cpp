@@ -32,6 +32,15 @@ GlyphTreeData LoadGlyphTreeData() {
             Engine::Log::Error("Glyph path {} does not read: {}", address, error);
             continue;
         }
+        // A node saved without an id is named after its path and place, the same in every process,
+        // so the record can still find it.
+        for (std::size_t layer = 0; layer < path->glyphLayers.size(); ++layer)
+            for (std::size_t i = 0; i < path->glyphLayers[layer]->glyphNodes.size(); ++i) {
+                GlyphNodeSO& node = *path->glyphLayers[layer]->glyphNodes[i];
+                if (node.nodeGuid.find_first_not_of(" \t\r\n") != std::string::npos) continue;
+                node.nodeGuid = asset->guid + "-" + std::to_string(layer) + "-" + std::to_string(i);
+                Engine::Log::Warning("Glyph path {}: a node without an id is named {}", address, node.nodeGuid);
+            }
         data.glyphPaths.push_back(std::move(path));
     }
     return data;
