@@ -1,10 +1,13 @@
 #include "glyphs/glyph_path_component.h"
 
+#include "combat/health.h"
+#include "combat/mana.h"
 #include "engine/flow/routine_scheduler.h"
 #include "foundation/shared/game_static_events.h"
 #include "foundation/shared/hud_category.h"
 #include "glyphs/effects/glyph_listening_component.h"
 #include "glyphs/glyph_paths_manager.h"
+#include "player/character.h"
 
 #include <vector>
 
@@ -21,7 +24,15 @@ Engine::Routine ApplyRoutine(Engine::ObjectHandle anchor) {
     const std::vector<Engine::Object*> children = target->children();
     for (Engine::Object* child : children)
         if (child->GetComponent<Effects::GlyphListeningComponent>()) child->world().Destroy(*child);
+    // A character at full health and mana stays full when its glyphs raise the maxima.
+    Player::Character* character = target->root().GetComponent<Player::Character>();
+    Combat::Health* health = character ? character->health.get() : nullptr;
+    Combat::Mana* mana = character ? character->mana.get() : nullptr;
+    const bool fullHealth = health && !health->IsDead() && health->GetCurrentHp() >= health->GetMaxHP();
+    const bool fullMana = mana && mana->GetCurrentMp() >= mana->GetMaxMp();
     GlyphPathsManager::Instance().ApplyGlyphNodeEffects(*target);
+    if (fullHealth && health->GetCurrentHp() < health->GetMaxHP()) health->SetCurrentHp(health->GetMaxHP());
+    if (fullMana && mana->GetCurrentMp() < mana->GetMaxMp()) mana->SetCurrentMp(mana->GetMaxMp());
 }
 
 }  // namespace

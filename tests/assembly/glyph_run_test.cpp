@@ -2,6 +2,7 @@
 // finished run's experience reaches the class.
 #include "assembly/game_manager.h"
 #include "combat/entity_stats.h"
+#include "combat/health.h"
 #include "engine/save/save_system.h"
 #include "foundation/shared/game_static_events.h"
 #include "glyphs/effects/glyph_basic_attacks_effect.h"
@@ -16,10 +17,16 @@ namespace {
 
 using Glyphs::GlyphPathsManager;
 
-float RunAttack(Testing::RunFixture& game) {
+struct Hero {
+    float attack = -1.f;
+    int hitPoints = -1, maxHitPoints = -1;
+};
+
+Hero RunHero(Testing::RunFixture& game) {
     game.Frames(3);
     Player::Character* hero = game.run().GetCharacter();
-    return hero ? hero->entityStats->StatValue(Combat::Stats::ATK) : -1.f;
+    if (!hero) return {};
+    return {hero->entityStats->StatValue(Combat::Stats::ATK), hero->health->GetCurrentHp(), hero->health->GetMaxHP()};
 }
 
 Glyphs::GlyphPathSO* WarriorPath(Glyphs::GlyphPathType type) {
@@ -29,12 +36,12 @@ Glyphs::GlyphPathSO* WarriorPath(Glyphs::GlyphPathType type) {
 }
 
 TEST(GlyphRunTest, NodesAssignedInTheTownRecordReachTheNextRunsCharacter) {
-    float baseline = 0.f;
+    Hero baseline;
     {
         Testing::RunFixture plain(3, true);
         plain.EnterTitle();
         plain.EnterRun();
-        baseline = RunAttack(plain);
+        baseline = RunHero(plain);
     }
     Testing::RunFixture game(3, true);
     game.EnterTitle();
@@ -49,12 +56,20 @@ TEST(GlyphRunTest, NodesAssignedInTheTownRecordReachTheNextRunsCharacter) {
     Glyphs::GlyphNodeSO* relentless = valor->glyphLayers.at(1)->GetNodeByIndex(0);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(glyphs.TryAssignPoint(*valor, *attack));
     ASSERT_TRUE(glyphs.TryAssignPoint(*valor, *relentless));
+    // 20 hit points a level on the resilience path.
+    Glyphs::GlyphPathSO* resilience = WarriorPath(Glyphs::GlyphPathType::PathOfResilience);
+    ASSERT_NE(resilience, nullptr);
+    Glyphs::GlyphNodeSO* vitality = resilience->glyphLayers.at(0)->GetNodeByIndex(0);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(glyphs.TryAssignPoint(*resilience, *vitality));
     Engine::SaveSystem::Save();
 
     game.Restart();
     game.EnterTitle();
     game.EnterRun();
-    EXPECT_FLOAT_EQ(RunAttack(game), baseline + 9.f);
+    const Hero glyphed = RunHero(game);
+    EXPECT_FLOAT_EQ(glyphed.attack, baseline.attack + 9.f);
+    EXPECT_EQ(glyphed.maxHitPoints, baseline.maxHitPoints + 40);
+    EXPECT_EQ(glyphed.hitPoints, glyphed.maxHitPoints) << "a fresh run starts at full health";
     Player::Character* hero = game.run().GetCharacter();
     ASSERT_NE(hero, nullptr);
     const auto effects = hero->object().GetComponentsInChildren<Glyphs::Effects::GlyphBasicAttacksComponent>();
