@@ -1,10 +1,28 @@
 #pragma once
-// The run's statistics keeper: it counts the enemies defeated with their points and the Rozuvov
-// picked up, carries the other running tables through a continued run, and shows the run
-// statistics screen.
+// The run's statistics keeper: the score with its chain multipliers, the floor records, the
+// damage dealt and taken by type, action, reaction and passive, heals and shields, element and
+// reaction counts, the enemies defeated with their points and the Rozuvov picked up. The
+// running tables ride in the run record so that a continued run keeps them; the manager also
+// shows the run statistics screen.
 #include "engine/core/handle.h"
-#include "foundation/shared/singleton.h"
+#include "foundation/biome.h"
+#include "foundation/passive_category.h"
+#include "foundation/singleton.h"
 #include "meta/run_statistic_data.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace Duskreach::Combat {
+struct DamageResult;
+enum class ReactionType : int;
+enum class HealType : int;
+class Element;
+class Reaction;
+}  // namespace Duskreach::Combat
+namespace Duskreach::Player {
+enum class SkillAction : int;
+}
 
 namespace Duskreach::Meta {
 
@@ -22,21 +40,56 @@ public:
 
     // Enemies defeated in the run, over every biome.
     int EnemiesDefeated() const;
+    std::int64_t gameScore() const { return running_.gameScore; }
+    // The running tables as they stand.
+    const RunStatisticData& running() const { return running_; }
+    int GetRozuvovGained() const { return runRozuvovGained; }
+    void SetRozuvovGained(int amount) { runRozuvovGained = amount; }
+    int PassiveDamageDealt(Player::PassiveCategory category) const;
+    int PassiveMaxDamage(Player::PassiveCategory category) const;
 
     // A snapshot of the running statistics with the run controller's current run time.
     RunStatisticData SaveRunStatisticsData() const;
     // Makes a snapshot the running statistics and sets the run controller's run time from it.
     void LoadStatistics(const RunStatisticData& data);
 
+    // The handlers, public for the hubs that raise them.
+    void HandlePointsScored(int points);
+    void HandleActionChained(int stacks);
+    void HandleReactionChained(int stacks);
+    void HandleAdvanceFloor(int floor, Dungeon::Biome biome);
+    void HandleEnemyDamaged(const Combat::DamageResult& result, Combat::ReactionType reaction,
+                            Player::PassiveCategory category, Player::SkillAction action);
+    void HandleCharacterDamaged(const Combat::DamageResult& result);
+    void HandleHeal(int healAmount, Combat::HealType type);
+    void HandleLifeSteal(int lifeStolen);
+    void HandleShieldRaised(int shieldPoints) { running_.totalShields = SaturatedAdd(running_.totalShields, shieldPoints); }
+    void HandleShieldDamaged(int damageAbsorbed);
+    void HandleDamageDodged(const Combat::DamageResult& result);
+    void HandleElementApplied(const Combat::Element* element);
+    void HandleReactionTriggered(const Combat::Reaction* reaction);
+    void HandlePassivePicked(Player::PassiveCategory category);
+
 protected:
+    void OnCreate() override;
     void OnEnable() override;
 
 private:
+    static int SaturatedAdd(int a, long long b);
     void HandleEnemyDefeated(int points);
     void HandleRozuvovPicked(int amount);
+    void ListenToCharacter();
 
-    // The tables the statistics screens keep; carried through a continued run.
     RunStatisticData running_;
+    float actionScoreMultiplier_ = 0.f;
+    float reactionScoreMultiplier_ = 0.f;
+    int prevActionStacks_ = 0;
+    int prevReactionStacks_ = 0;
+    float floorStartTime_ = 0.f;
+    int startFloorDamageDealt_ = 0;
+    int startFloorDamageTaken_ = 0;
+    float startActionStreakTime_ = 0.f;
+    float startReactionStreakTime_ = 0.f;
 };
 
 }  // namespace Duskreach::Meta
