@@ -66,6 +66,11 @@
 #include "combat/entity_stats.h"
 #include "enemies/enemy.h"
 #include "player/character_details_so.h"
+#include "enemies/enemy_template.h"
+#include "items/pickup_spawner.h"
+#include "items/pickup_template.h"
+#include "meta/rozuvov_currency.h"
+#include "meta/rozuvov_ui.h"
 #include "ui/bag_window_ui.h"
 #include "ui/game_tips.h"
 #include "ui/hud_display_manager.h"
@@ -107,6 +112,10 @@ void AddCombatPools(PoolManager& pools) {
     Enemies::Telegraphs::TelegraphPrefabs::InstallAsStrikeTelegraphs();
     Enemies::Totems::InstallAsTotemRaiser();
     for (PoolManager::Pool& row : Enemies::Telegraphs::TelegraphPrefabs::PoolRows()) pools.poolArray.push_back(std::move(row));
+    // Every enemy drops by its kind's table into the pickup pools.
+    Items::PickupTemplate::Register();
+    for (PoolManager::Pool& row : Items::PickupTemplate::PoolRows()) pools.poolArray.push_back(std::move(row));
+    Enemies::AddBodyPart("Drops", [](Engine::Object& body) { body.AddComponent<Items::PickupSpawner>(); });
     PoolManager::Pool enemies;
     enemies.poolAddress = Enemies::kEnemyTemplateKey;
     enemies.poolSize = kEnemyPoolSize;
@@ -226,6 +235,7 @@ Engine::ObjectTemplate TitleScene() {
                 Items::Items::EnsureInitialized();
                 Meta::MessagePopupManager::Instance();
                 Items::InventoriesManager::Instance();
+                Economy::RozuvovCurrency::Instance();
                 BuildLoginScene(root);
             }};
 }
@@ -237,6 +247,7 @@ Engine::ObjectTemplate TownScene() {
                 BuildSceneAudio(root);
                 Items::InventoriesManager::Instance();
                 Glyphs::GlyphPathsManager::Instance();
+                Economy::RozuvovCurrency::Instance();
                 BuildTown(root);
             }};
 }
@@ -348,6 +359,12 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 BuildRunEndScreens(world, run, statistics);
                 BuildRunScreens(world, run);
                 const UI::RunHud vitals = UI::BuildRunHud(world);
+                Economy::RozuvovCurrency::Instance();
+                // The Rozuvov picked up in this run, under the vitals.
+                Economy::RozuvovUI::Build(vitals.vitals->object().root(),
+                                          {.anchorMin = {0.f, 1.f}, .anchorMax = {0.f, 1.f}, .pivot = {0.f, 1.f},
+                                           .anchoredPosition = {194.f, -142.f}, .sizeDelta = {260.f, 40.f}},
+                                          true);
                 UI::PlayerTouchControls& touchControls = UI::BuildPlayerTouchControls(world);
                 UI::SkillUpgraderUI& upgrades = UI::BuildSkillUpgradeWindow(world);
                 revive.uiAssignSkill = upgrades.object().root().GetComponentInChildren<UI::AssignSkillPointUI>();
@@ -409,6 +426,10 @@ void ConnectGlyphs() {
 void GameScenes::Register(Engine::World& world, GameScenesDefinition definition) {
     // The town's player blinks too.
     Abilities::Visuals::VisualPrefabs::Register();
+    Economy::RozuvovCurrency::accountPlayerId = [] {
+        PlayerAccountManager* account = PlayerAccountManager::TryInstance();
+        return account ? account->PlayerID : std::string("TestPlayerID");
+    };
     Items::InventoriesManager::accountPlayerId = [] {
         PlayerAccountManager* account = PlayerAccountManager::TryInstance();
         return account ? account->PlayerID : std::string("TestPlayerID");

@@ -1,13 +1,15 @@
 #pragma once
 // One row of a drop table: what can drop, between which levels, and how likely (in percent).
+#include <memory>
 #include <vector>
 
 namespace Duskreach::Items {
 
+// A pickup definition asset; defined with the items.
 class DropData;
 
 struct Drop {
-    const DropData* pickup = nullptr;
+    std::shared_ptr<const DropData> pickup;
     int minDroppableLevel = 1;
     int maxDroppableLevel = 99;
     float baseChance = 0.f;
@@ -24,8 +26,6 @@ public:
     std::vector<Drop> drops;
 };
 
-// A pickup definition asset; its fields come with the items.
-class DropData {};
 
 // A spawned pickup that can be set up from a pickup definition.
 class IDroppable {

@@ -22,7 +22,7 @@ void DropEffect::ApplyElementEffect(ElementHandler* applier, ElementHandler* tar
         if (!pool) continue;
         Engine::Component* pickup = pool->GetFromPool(kPickupPoolKey, target->object().position());
         if (!pickup) continue;
-        if (auto* droppable = pickup->object().GetComponent<Items::IDroppable>()) droppable->InitializeDrop(row.pickup, 0, 0);
+        if (auto* droppable = pickup->object().GetComponent<Items::IDroppable>()) droppable->InitializeDrop(row.pickup.get(), 0, 0);
         pickup->object().SetActive(true);
     }
 }

@@ -32,11 +32,18 @@
 #include "foundation/pools/prefabs.h"
 #include "foundation/shared/settings.h"
 
+#include <map>
+
 namespace Duskreach::Enemies {
 
 using Engine::LayerMask;
 
 namespace {
+std::map<std::string, std::function<void(Engine::Object&)>>& BodyParts() {
+    static auto& parts = *new std::map<std::string, std::function<void(Engine::Object&)>>();
+    return parts;
+}
+
 template <class Brain>
 void BuildBody(Engine::Object& o) {
                 Engine::World& world = o.world();
@@ -117,11 +124,14 @@ void BuildBody(Engine::Object& o) {
                 enemy.hitBoxes = hitBoxes;
                 enemy.rangedTargetTransform = rangedTarget;
                 enemy.textFeedbackTransform = text;
+                for (const auto& [name, build] : BodyParts()) build(o);
 }
 }  // namespace
 
 Engine::ObjectTemplate EnemyTemplate() { return {kEnemyTemplateKey, [](Engine::Object& o) { BuildBody<EnemyAI>(o); }}; }
 Engine::ObjectTemplate BossTemplate() { return {kBossTemplateKey, [](Engine::Object& o) { BuildBody<BossAI>(o); }}; }
+
+void AddBodyPart(const std::string& name, std::function<void(Engine::Object&)> build) { BodyParts()[name] = std::move(build); }
 
 void RegisterEnemyTemplate() {
     Engine::ComponentTypes::Register<Enemy>("Enemy");

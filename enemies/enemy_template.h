@@ -4,6 +4,9 @@
 // A body has no kind until a spawn dresses it (EnemyCreation).
 #include "engine/core/world.h"
 
+#include <functional>
+#include <string>
+
 namespace Duskreach::Enemies {
 
 inline constexpr const char* kEnemyTemplateKey = "EnemyTemplate";
@@ -15,5 +18,8 @@ Engine::ObjectTemplate BossTemplate();
 // Names the templates' builders for the "EnemyTemplate" and "BossTemplate" asset types and the Enemy component type
 // for the pools; once per program is enough.
 void RegisterEnemyTemplate();
+// Parts an upper layer adds to every enemy body (its drops), by name: a later one of the same
+// name replaces the earlier.
+void AddBodyPart(const std::string& name, std::function<void(Engine::Object&)> build);
 
 }  // namespace Duskreach::Enemies

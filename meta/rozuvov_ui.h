@@ -9,6 +9,8 @@
 
 namespace Duskreach::Engine {
 class Text;
+class Object;
+struct RectTransformDef;
 }
 
 namespace Duskreach::Economy {
@@ -20,6 +22,8 @@ public:
 
     // "1,234" below 100,000, then "150.00K", and from ten million "12.50M".
     static std::string FormatBalance(int balance);
+    // A counter with its gold coin mark and its number, placed by rect under a canvas object.
+    static RozuvovUI& Build(Engine::Object& parent, const Engine::RectTransformDef& rect, bool dropped);
 
 protected:
     void OnEnable() override;
