@@ -67,6 +67,8 @@
 #include "enemies/enemy.h"
 #include "player/character_details_so.h"
 #include "enemies/enemy_template.h"
+#include "items/crafting_manager.h"
+#include "items/crafting_recipes_holder.h"
 #include "items/pickup_spawner.h"
 #include "items/pickup_template.h"
 #include "meta/rozuvov_currency.h"
@@ -236,6 +238,7 @@ Engine::ObjectTemplate TitleScene() {
                 Meta::MessagePopupManager::Instance();
                 Items::InventoriesManager::Instance();
                 Economy::RozuvovCurrency::Instance();
+                Items::CraftingRecipesHolder::Instance();
                 BuildLoginScene(root);
             }};
 }
@@ -248,6 +251,8 @@ Engine::ObjectTemplate TownScene() {
                 Items::InventoriesManager::Instance();
                 Glyphs::GlyphPathsManager::Instance();
                 Economy::RozuvovCurrency::Instance();
+                Items::CraftingRecipesHolder::Instance();
+                root.world().CreateObject("CraftingManager", &root).AddComponent<Items::CraftingManager>();
                 BuildTown(root);
             }};
 }
@@ -426,6 +431,8 @@ void ConnectGlyphs() {
 void GameScenes::Register(Engine::World& world, GameScenesDefinition definition) {
     // The town's player blinks too.
     Abilities::Visuals::VisualPrefabs::Register();
+    // Crafts are paid from the balance and act on its answer.
+    Items::CraftingManager::removeRozuvov = [](int amount) { return Economy::RozuvovCurrency::Instance().RemoveRozuvov(amount); };
     Economy::RozuvovCurrency::accountPlayerId = [] {
         PlayerAccountManager* account = PlayerAccountManager::TryInstance();
         return account ? account->PlayerID : std::string("TestPlayerID");

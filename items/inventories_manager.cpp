@@ -160,6 +160,12 @@ bool InventoriesManager::AddItem(const InventoryUnit& item, int quantity) {
     return AddWithFallback(item, quantity, item.IsGear() ? GearInventory() : MainInventory());
 }
 
+bool InventoriesManager::CanStore(const InventoryUnit& item, int quantity) {
+    if (quantity <= 0) return false;
+    Inventory& storage = item.IsGear() ? GearInventory() : MainInventory();
+    return BagInventory().CanAdd(item, quantity) || storage.CanAdd(item, quantity) || FallbackInventory().CanAdd(item, quantity);
+}
+
 bool InventoriesManager::AddGear(const EquipableGear& gear, int quantity) { return AddWithFallback(gear, quantity, GearInventory()); }
 
 bool InventoriesManager::MoveToWarehouse(Inventory& inventory, int index) {

@@ -67,6 +67,8 @@ public:
     // when even the fallback is full: then nothing was added, and the caller still holds it.
     bool AddItem(const InventoryUnit& item, int quantity);
     bool AddGear(const EquipableGear& gear, int quantity);
+    // Whether AddItem (or AddGear) of that quantity would find room somewhere, fallback included.
+    bool CanStore(const InventoryUnit& item, int quantity);
     // The slot's whole stack to storage (gear to gear storage), else to the fallback; the slot
     // empties only once a target took the stack.
     bool MoveToWarehouse(Inventory& inventory, int index);

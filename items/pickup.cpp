@@ -13,10 +13,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
-#include "foundation/current_character.h"
-#include "foundation/game_static_events.h"
-#include "foundation/settings.h"
-#include "foundation/utils.h"
+#include "foundation/shared/current_character.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 #include "items/drop_data.h"
 #include "items/inventories_manager.h"
 #include "items/inventory_unit.h"
@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include "foundation/resources/resource_lookups.h"
+#include "foundation/settings/setting_queries.h"
 
 namespace Duskreach::Items {
 
@@ -79,7 +81,7 @@ void Pickup::InitializeDrop(const DropData* dropData, int expPoints, int rozuvov
     expPoints_ = expPoints;
     rozuvov_ = rozuvov;
     hasBeenPickedup_ = false;
-    showGlowVfx_ = d.hasGlowVfx && Utils::IsOn(SettingsType::ShowLootVfx);
+    showGlowVfx_ = d.hasGlowVfx && Foundation::IsOn(SettingsType::ShowLootVfx);
     isFiltered_ = IsFilteredNow();
     pickupDistance_ = d.pickupDistance;
     speed_ = d.speed;
@@ -99,7 +101,7 @@ void Pickup::InitializeDrop(const DropData* dropData, int expPoints, int rozuvov
         }
     }
     Engine::Color tint = Engine::Color::White();
-    if (d.rarityColor && unit) tint = Utils::GetRarityColor(unit->itemRarity);
+    if (d.rarityColor && unit) tint = Foundation::GetRarityColor(unit->itemRarity);
     if (Engine::SpriteRenderer* s = sprite.get()) s->SetColor(d.rarityColor && unit && d.modifySpriteColor ? tint : Engine::Color::White());
     for (Engine::Object* part : {glowVfx.get(), beamVfx.get(), orbitVfx.get()})
         if (part)
@@ -114,17 +116,17 @@ void Pickup::InitializeDrop(const DropData* dropData, int expPoints, int rozuvov
 bool Pickup::IsFilteredNow() const {
     const InventoryUnit* unit = AsUnit(item_.get());
     if (effect_) {
-        if (effect_->IsGearPickup() && unit && item_->IsGear()) return !Utils::GetLootFilter(unit->itemRarity);
+        if (effect_->IsGearPickup() && unit && item_->IsGear()) return !Foundation::GetLootFilter(unit->itemRarity);
         return false;
     }
-    return unit && !Utils::GetLootFilter(unit->itemRarity);
+    return unit && !Foundation::GetLootFilter(unit->itemRarity);
 }
 
 void Pickup::SetLootName() {
     Engine::WorldText* name = lootName.get();
     if (!name) return;
     Engine::Object& canvas = name->object();
-    if (!Utils::IsOn(SettingsType::DisplayLootName)) {
+    if (!Foundation::IsOn(SettingsType::DisplayLootName)) {
         canvas.SetActive(false);
         return;
     }
@@ -133,7 +135,7 @@ void Pickup::SetLootName() {
     Engine::Color colour = Engine::Color::White();
     if (unit && (pickedInInventory_ || unit->IsGear())) {
         text = " " + unit->DisplayName() + " ";
-        colour = Utils::GetRarityColor(unit->itemRarity);
+        colour = Foundation::GetRarityColor(unit->itemRarity);
         name->SetSortingOrder(Items::GetSortLayer(unit->itemRarity) + 100);
     } else if (dynamic_cast<const RozuvovPickup*>(effect_.get())) {
         text = " " + std::to_string(rozuvov_) + " ";

@@ -7,7 +7,7 @@
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
-#include "foundation/prefabs.h"
+#include "foundation/pools/prefabs.h"
 #include "items/pickup.h"
 
 namespace Duskreach::Items {

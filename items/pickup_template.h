@@ -3,7 +3,7 @@
 // (asset type "PickupTemplate", each asset may give its "poolSize"). A pickup is a small
 // trigger body with its icon, a shadow, a glow ring, a beam, an orbit ring for gear and a
 // floating name. The run scene registers the builder once and lists the rows.
-#include "foundation/pool_manager.h"
+#include "foundation/pools/pool_manager.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/save/json.h"
 #include "engine/save/save_system.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 #include <limits>
 

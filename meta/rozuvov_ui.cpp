@@ -6,8 +6,8 @@
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/game_static_events.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/utils.h"
 #include "meta/rozuvov_currency.h"
 #include "meta/statistics_manager.h"
 

@@ -2,11 +2,11 @@
 // The names the run statistics' tables are keyed by in the run record, and the key sets a new
 // run fills with 0.
 #include "combat/element_type.h"
-#include "foundation/biome.h"
-#include "foundation/damage_type.h"
-#include "foundation/passive_category.h"
-#include "foundation/reaction_type.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/biome.h"
+#include "foundation/shared/damage_type.h"
+#include "foundation/shared/passive_category.h"
+#include "foundation/shared/reaction_type.h"
+#include "foundation/shared/skill_action.h"
 
 #include <string>
 

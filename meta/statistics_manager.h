@@ -5,9 +5,9 @@
 // running tables ride in the run record so that a continued run keeps them; the manager also
 // shows the run statistics screen.
 #include "engine/core/handle.h"
-#include "foundation/biome.h"
-#include "foundation/passive_category.h"
-#include "foundation/singleton.h"
+#include "foundation/shared/biome.h"
+#include "foundation/shared/passive_category.h"
+#include "foundation/shared/singleton.h"
 #include "meta/run_statistic_data.h"
 
 #include <cstdint>

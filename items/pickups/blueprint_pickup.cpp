@@ -1,7 +1,7 @@
 #include "items/pickups/blueprint_pickup.h"
 
 #include "engine/core/object.h"
-#include "foundation/settings.h"
+#include "foundation/shared/settings.h"
 #include "items/inventories_manager.h"
 
 namespace Duskreach::Items {

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "foundation/run_controller.h"
+#include "foundation/shared/run_controller.h"
 #include "gear/gearing_manager.h"
 #include "items/equipable_gear.h"
 #include "items/inventories_manager.h"

@@ -1,6 +1,6 @@
 #include "items/pickups/potion_pickup.h"
 
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 
 namespace Duskreach::Items {
 

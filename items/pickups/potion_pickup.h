@@ -1,6 +1,6 @@
 #pragma once
 // A potion for the potion button of its kind.
-#include "foundation/potion_type.h"
+#include "foundation/shared/potion_type.h"
 #include "items/pickup_effect.h"
 
 namespace Duskreach::Items {

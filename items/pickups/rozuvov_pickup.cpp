@@ -1,7 +1,7 @@
 #include "items/pickups/rozuvov_pickup.h"
 
 #include "combat/combat_events.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "player/character.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "combat/combat_events.h"
 #include "engine/core/world.h"
-#include "foundation/pool_manager.h"
+#include "foundation/pools/pool_manager.h"
 #include "items/drop_data.h"
 #include "items/equipable_gear.h"
 #include "items/inventories_manager.h"

@@ -3,7 +3,7 @@
 #include "engine/canvas/text.h"
 #include "engine/core/world.h"
 #include "engine/save/save_system.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "meta/rozuvov_ui.h"
 #include "meta/statistics_manager.h"
 #include "tests/support/log_capture.h"

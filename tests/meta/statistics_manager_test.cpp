@@ -2,10 +2,10 @@
 
 #include "engine/core/world.h"
 #include "engine/core/time.h"
-#include "foundation/damage_result.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/damage_result.h"
+#include "foundation/shared/game_static_events.h"
 #include "combat/heal_type.h"
-#include "foundation/reaction_type.h"
+#include "foundation/shared/reaction_type.h"
 
 #include <vector>
 
