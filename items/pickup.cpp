@@ -46,13 +46,14 @@ const InventoryUnit* AsUnit(const InventoryItem* item) { return dynamic_cast<con
 void Pickup::OnCreate() {
     if (!rb) rb = object().GetComponent<Engine::Rigidbody>();
     if (!sprite) sprite = object().GetComponent<Engine::SpriteRenderer>();
-}
-
-void Pickup::OnEnable() {
-    Keep(GameStaticEvents::OnAdvanceFloor.Subscribe([this](int, Dungeon::Biome) { object().SetActive(false); }));
+    // Held for the object's life, not per arming: a pooled pickup is armed again and again.
+    Keep(GameStaticEvents::OnAdvanceFloor.Subscribe([this](int, Dungeon::Biome) {
+        if (object().activeSelf()) object().SetActive(false);
+    }));
 }
 
 void Pickup::OnDisable() { KillRoutines(); }
+
 
 void Pickup::KillRoutines() {
     lifetime_.Kill();
@@ -109,7 +110,7 @@ void Pickup::InitializeDrop(const DropData* dropData, int expPoints, int rozuvov
     if (Engine::Rigidbody* body = rb.get()) body->SetVelocity({0.f, 0.f});
     SetLootName();
     object().SetActive(true);
-    lifetime_ = Engine::Routines::Start(*this, LifetimeRoutine(this, d.lifetime), {.killOnDisable = true});
+    lifetime_ = Engine::Routines::Start(*this, LifetimeRoutine(this, d.lifetime), {.segment = Engine::RoutineSegment::Slow, .killOnDisable = true});
     pickup_ = Engine::Routines::Start(*this, PickupRoutine(this), {.segment = Engine::RoutineSegment::Physics, .killOnDisable = true});
 }
 
@@ -149,7 +150,10 @@ void Pickup::SetLootName() {
 }
 
 Engine::Routine Pickup::LifetimeRoutine(Pickup* self, float seconds) {
-    co_await Engine::WaitSeconds(seconds);
+    // Polled on the slow segment rather than one long timed wait: a floor full of pickups then
+    // costs the scheduler nothing new per drop.
+    const float ends = Engine::Time::time() + seconds;
+    while (Engine::Time::time() < ends) co_await Engine::WaitFrames(1);
     self->object().SetActive(false);
 }
 
