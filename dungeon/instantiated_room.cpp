@@ -1,5 +1,7 @@
 #include "dungeon/instantiated_room.h"
 
+#include "dungeon/architect_spawner.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -75,6 +77,7 @@ void InstantiatedRoom::Initialise(const RoomPrefab& prefab) {
     BuildWalls();
     AddDoors();
     AddPortals();
+    AddArchitectSpawner();
     BuildScenery(prefab);
     for (std::string_view hidden : {"collisionTilemap", "waterTilemap"})
         if (Engine::TileLayer* map = Tilemap(hidden)) map->SetEnabled(false);
@@ -220,6 +223,29 @@ void InstantiatedRoom::AddPortals() {
         const Engine::Vec3 origin = cells.origin();
         CreateAdvanceFloorPortal(object(), {at.x - origin.x, at.y - origin.y, 0.f}, {.isBiomeChangingPortal = biomeChanging});
     }
+}
+
+void InstantiatedRoom::AddArchitectSpawner() {
+    const Room* record = room.get();
+    const RoomNodeType* kind = record ? record->roomNodeType : nullptr;
+    if (!kind || !(kind->isEntrance || kind->isChestRoom || kind->isBossRoom)) return;
+    const RoomPenaltyGrid& cells = aStarRoomMovementPenalty;
+    if (cells.width() == 0 || cells.height() == 0) return;
+    // Above the middle, clear of the boss room's portals.
+    std::vector<Engine::Vec3> avoid;
+    for (const AdvanceFloorPortal* p : object().GetComponentsInChildren<AdvanceFloorPortal>(true)) avoid.push_back(p->object().position());
+    const Engine::Vec3 middle = cells.IndexToWorld(cells.width() / 2, cells.height() / 2);
+    const Engine::Vec3 wanted{middle.x, middle.y + (kind->isBossRoom ? 3.f : 1.5f), 0.f};
+    const std::optional<CellXY> spot = cells.NearestOpenIndex(wanted, 1, avoid, 3.f);
+    if (!spot) {
+        Engine::Log::Warning("Room {} has no open floor for the architect.", record->id);
+        return;
+    }
+    const Engine::Vec3 at = cells.IndexToWorld(spot->x, spot->y);
+    const Engine::Vec3 origin = cells.origin();
+    Engine::Object& marker = object().world().CreateObject("ArchitectSpawner", &object());
+    marker.SetLocalPosition({at.x - origin.x, at.y - origin.y, 0.f});
+    marker.AddComponent<ArchitectSpawner>();
 }
 
 std::vector<Door*> InstantiatedRoom::Doors() const { return object().GetComponentsInChildren<Door>(true); }

@@ -72,6 +72,7 @@ private:
     void AddDoors();
     void BuildWalls();
     void AddPortals();
+    void AddArchitectSpawner();
     void BuildScenery(const RoomPrefab& prefab);
     void UnlockNow();
 

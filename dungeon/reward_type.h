@@ -13,4 +13,18 @@ enum class RewardType : int {
     StatsLimitBreak = 7,
 };
 
+constexpr const char* RewardTypeName(RewardType type) {
+    switch (type) {
+        case RewardType::SkillPoint: return "SkillPoint";
+        case RewardType::InventoryItem: return "InventoryItem";
+        case RewardType::PassiveAbility: return "PassiveAbility";
+        case RewardType::StatBoost: return "StatBoost";
+        case RewardType::Soulbinder: return "Soulbinder";
+        case RewardType::Rozuvov: return "Rozuvov";
+        case RewardType::PassiveLimitBreak: return "PassiveLimitBreak";
+        case RewardType::StatsLimitBreak: return "StatsLimitBreak";
+    }
+    return "?";
+}
+
 }  // namespace Duskreach::Dungeon

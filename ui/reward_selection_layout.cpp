@@ -1,0 +1,130 @@
+#include "ui/reward_selection_layout.h"
+
+#include "dungeon/tower_architect.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/focus_scope.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/text.h"
+#include "engine/canvas/widget_builders.h"
+#include "engine/core/world.h"
+#include "foundation/utils.h"
+#include "ui/architect_reward.h"
+#include "ui/reward_selection_display.h"
+
+#include <string>
+
+namespace Duskreach::UI {
+
+namespace {
+
+using Engine::Color;
+using Engine::Object;
+using Engine::RectTransform;
+using Engine::Vec2;
+
+constexpr int kCards = 3;
+constexpr float kCardWidth = 420.f;
+constexpr float kCardHeight = 580.f;
+constexpr float kCardGap = 470.f;
+
+Engine::Text& Label(Object& parent, std::string name, Vec2 at, Vec2 size, float fontSize, Color colour = Color::White(),
+                    bool wrap = false) {
+    return Engine::CreateLabel(parent, std::move(name), RectTransform::At({0.5f, 0.5f}, at, size),
+                               Engine::TextDef{.text = "", .fontSize = fontSize, .color = colour, .wrap = wrap});
+}
+
+ArchitectReward& Card(Object& window, RewardSelectionDisplay& display, int index) {
+    Object& card = window.world().CreateObject("RewardCard" + std::to_string(index), &window);
+    card.AddComponent<RectTransform>(
+        RectTransform::At({0.5f, 0.5f}, {(static_cast<float>(index) - 1.f) * kCardGap, -20.f}, {kCardWidth, kCardHeight}));
+    card.AddComponent<Engine::CanvasGroup>();
+    auto& background = card.AddComponent<Engine::Image>(Engine::ImageDef{.color = {0.3f, 0.3f, 0.4f, 1.f}});
+    Engine::Image& inner = Engine::CreatePanel(card, "Inner", RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {kCardWidth - 18.f, kCardHeight - 18.f}),
+                                               {0.07f, 0.07f, 0.1f, 0.96f});
+    inner.SetRaycastTarget(false);
+    Engine::Image& sparkles = Engine::CreatePanel(card, "Sparkles", RectTransform::At({0.5f, 0.5f}, {0.f, 190.f}, {190.f, 190.f}),
+                                                  {1.f, 1.f, 1.f, 0.5f});
+    sparkles.SetRaycastTarget(false);
+    Object& iconObject = window.world().CreateObject("Icon", &card);
+    iconObject.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.5f}, {0.f, 190.f}, {130.f, 130.f}));
+    auto& icon = iconObject.AddComponent<Engine::Image>(Engine::ImageDef{.raycastTarget = false});
+    auto& button = card.AddComponent<Engine::Button>();
+    auto& reward = card.AddComponent<ArchitectReward>();
+    reward.rarityBackground = &background;
+    reward.rewardIcon = &icon;
+    reward.rewardSparkles = &sparkles.object();
+    reward.rewardName = &Label(card, "Name", {0.f, 75.f}, {kCardWidth - 40.f, 90.f}, 32.f, {1.f, 0.86f, 0.5f, 1.f}, true);
+    reward.rewardRarity = &Label(card, "Rarity", {0.f, 10.f}, {kCardWidth - 40.f, 36.f}, 24.f, {0.8f, 0.8f, 0.85f, 1.f});
+    reward.rewardGrade = &Label(card, "Grade", {0.f, -28.f}, {kCardWidth - 40.f, 36.f}, 24.f, {0.6f, 0.95f, 0.65f, 1.f});
+    reward.rewardDescription = &Label(card, "Description", {0.f, -160.f}, {kCardWidth - 50.f, 200.f}, 24.f, Color::White(), true);
+    reward.rewardSelectionDisplay = &display;
+    sparkles.object().SetActive(false);
+    Engine::Handle<ArchitectReward> handle(&reward);
+    button.onClick.AddListener([handle] {
+        if (ArchitectReward* r = handle.get()) r->PickReward();
+    });
+    return reward;
+}
+
+}  // namespace
+
+RewardSelectionDisplay& BuildRewardSelectionWindow(Engine::World& world) {
+    Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, "RewardSelection", 22);
+    Object& root = canvas.object();
+    auto& display = world.CreateObject("RewardSelectionDisplay", &root).AddComponent<RewardSelectionDisplay>();
+    Object& window = world.CreateObject("RewardSelectionWindow", &root);
+    window.AddComponent<RectTransform>(RectTransform::Stretch());
+    auto& group = window.AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f, .interactable = false});
+    window.AddComponent<Engine::Image>(Engine::ImageDef{.color = {0.f, 0.f, 0.f, 0.72f}});
+    Engine::CreateLabel(window, "Title", RectTransform::At({0.5f, 0.5f}, {0.f, 380.f}, {900.f, 70.f}),
+                        Engine::TextDef{.text = Foundation::Utils::LocalizeString("ChooseReward", "UI_Strings"), .fontSize = 48.f,
+                                        .wrap = false});
+    display.rewardSelectionWindow = &group;
+    display.soundEffect = Foundation::SoundEffectSO{.soundEffectClip = "Sfx/UpgradeOpen", .soundEffectVolume = 0.6f};
+    display.closeSfx = Foundation::SoundEffectSO{.soundEffectClip = "Sfx/UpgradeClose", .soundEffectVolume = 0.6f};
+    for (int i = 0; i < kCards; ++i) display.architectRewards.push_back(&Card(window, display, i));
+    // Keyboards and gamepads pick among the cards; a reward must be taken, so nothing cancels.
+    Engine::FocusScope& keys = window.AddComponent<Engine::FocusScope>();
+    if (ArchitectReward* first = display.architectRewards.front().get()) keys.firstFocus = first->object().GetComponent<Engine::Button>();
+    window.SetActive(false);
+    return display;
+}
+
+void BuildArchitectPanel(Engine::World& world, Dungeon::TowerArchitect& architect) {
+    Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, "ArchitectPanel", 18);
+    Object& panel = world.CreateObject("ArchitectInteraction", &canvas.object());
+    // Low in the middle of the screen, under the figure the player stands at.
+    panel.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.f}, {0.f, 250.f}, {760.f, 190.f}));
+    auto& group = panel.AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f, .interactable = false, .blocksRaycasts = false});
+    const Engine::WidgetStyle style{.background = {0.28f, 0.2f, 0.45f, 0.95f}, .fontSize = 32.f};
+    Engine::Handle<Dungeon::TowerArchitect> handle(&architect);
+    auto button = [&](const char* name, const char* key, void (Dungeon::TowerArchitect::*action)()) -> Object& {
+        Engine::Button& b = Engine::CreateButton(panel, name, RectTransform::At({0.5f, 0.5f}, {0.f, -20.f}, {300.f, 90.f}),
+                                                 Foundation::Utils::LocalizeString(key, "UI_Strings"), style);
+        b.onClick.AddListener([handle, action] {
+            if (Dungeon::TowerArchitect* a = handle.get()) (a->*action)();
+        });
+        b.object().SetActive(false);
+        return b.object();
+    };
+    architect.rewardMasterButton = &button("RewardsButton", "ArchitectShowRewards", &Dungeon::TowerArchitect::ShowRewards);
+    architect.floorArchitectButton = &button("AdvanceButton", "ArchitectAdvance", &Dungeon::TowerArchitect::AdvanceFloor);
+    architect.floorArchitectBiomeChangeButton =
+        &button("BiomeAdvanceButton", "ArchitectBiomeAdvance", &Dungeon::TowerArchitect::AdvanceToBiomeChangedFloor);
+    architect.biomeText = &Label(panel, "BiomeText", {170.f, 55.f}, {320.f, 40.f}, 26.f, {0.85f, 0.85f, 1.f, 1.f});
+    architect.biomeChangeText = &Label(panel, "BiomeChangeText", {-170.f, 55.f}, {320.f, 40.f}, 26.f, {1.f, 0.85f, 0.5f, 1.f});
+    architect.defaultPosition = {0.f, -20.f};
+    architect.advanceFloorButtonPosition = {-170.f, -20.f};
+    architect.biomChangeButtonPosition = {170.f, -20.f};
+    architect.interactionUI = &group;
+    // Keyboards and gamepads choose here while the player stands at the figure; Escape steps back.
+    Engine::FocusScope& keys = panel.AddComponent<Engine::FocusScope>();
+    keys.onCancel = [handle] {
+        if (Dungeon::TowerArchitect* a = handle.get()) a->InInteractionRange(false);
+    };
+    panel.SetActive(false);
+}
+
+}  // namespace Duskreach::UI
