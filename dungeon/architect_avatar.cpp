@@ -8,7 +8,7 @@
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/color_ops.h"
 #include "engine/render/sprite_renderer.h"
-#include "foundation/settings.h"
+#include "foundation/shared/settings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // data shared by every offer; the card that shows it rolls its amounts on its own.
 #include "dungeon/reward_type.h"
 #include "engine/save/json.h"
-#include "foundation/rarity.h"
+#include "foundation/shared/rarity.h"
 #include "player/i_passive_definition.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "dungeon/architect_reward_so.h"
 #include "dungeon/reward_type.h"
 #include "engine/save/json.h"
-#include "foundation/rarity.h"
+#include "foundation/shared/rarity.h"
 
 #include <string>
 #include <vector>

@@ -8,10 +8,10 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
-#include "foundation/current_character.h"
-#include "foundation/game_static_events.h"
-#include "foundation/sound_effect_manager.h"
-#include "foundation/utils.h"
+#include "foundation/shared/current_character.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/audio/sound_effect_manager.h"
+#include "foundation/shared/utils.h"
 #include "items/inventories_manager.h"
 #include "items/inventory.h"
 #include "items/items.h"
@@ -22,6 +22,7 @@
 #include "ui/reward_selection_display.h"
 
 #include <fmt/format.h>
+#include "foundation/resources/resource_lookups.h"
 
 namespace Duskreach::UI {
 
@@ -108,7 +109,7 @@ void ArchitectReward::InitialiseReward(const ArchitectRewardSO* chestReward, std
                 Engine::Log::Error("Inventory item with ID {} not found in the item cache.", r.itemId);
                 return;
             }
-            const Engine::Color colour = Utils::GetRarityColor(item->itemRarity);
+            const Engine::Color colour = Foundation::GetRarityColor(item->itemRarity);
             Fill(colour, item->DisplayName(), RarityName(item->itemRarity), "InventoryItem",
                  fmt::format("{}\n\nx{}", item->GetDescription(), rewardQty_),
                  static_cast<int>(item->itemRarity) > static_cast<int>(Gear::Rarity::Epic), colour);
@@ -126,7 +127,7 @@ void ArchitectReward::InitialiseReward(const ArchitectRewardSO* chestReward, std
             // Each card rolls its own affix, and grants the one it shows.
             soulbinder_ = binder->Clone();
             soulbinder_->BindAffix(std::nullopt);
-            const Engine::Color colour = Utils::GetRarityColor(binder->itemRarity);
+            const Engine::Color colour = Foundation::GetRarityColor(binder->itemRarity);
             Fill(colour, binder->DisplayName(), RarityName(binder->itemRarity), Utils::LocalizeString("Name_Soulbinder", "Table_Items"),
                  soulbinder_->GetDescription(), static_cast<int>(binder->itemRarity) > static_cast<int>(Gear::Rarity::Epic), colour);
             break;
@@ -134,7 +135,7 @@ void ArchitectReward::InitialiseReward(const ArchitectRewardSO* chestReward, std
         case RewardType::Rozuvov:
             rozuvovAmount_ = r.maxRozuvovAmount > r.minRozuvovAmount ? Engine::Random::Range(r.minRozuvovAmount, r.maxRozuvovAmount)
                                                                      : r.minRozuvovAmount;
-            Fill(Utils::GetRarityColor(r.rozuvovTier), "Rozuvov", RarityName(r.rozuvovTier), "",
+            Fill(Foundation::GetRarityColor(r.rozuvovTier), "Rozuvov", RarityName(r.rozuvovTier), "",
                  fmt::format("{}: {}", Utils::LocalizeString("ObtainRozuvov", "UI_Strings"), rozuvovAmount_), false);
             break;
         case RewardType::PassiveLimitBreak:

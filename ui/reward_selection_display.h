@@ -6,7 +6,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine.h"
-#include "foundation/sound_effect_so.h"
+#include "foundation/resources/sound_effect_so.h"
 
 #include <cstdint>
 #include <optional>

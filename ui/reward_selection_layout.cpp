@@ -9,7 +9,7 @@
 #include "engine/canvas/text.h"
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/world.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 #include "ui/architect_reward.h"
 #include "ui/reward_selection_display.h"
 
