@@ -11,6 +11,7 @@
 #include "dungeon/dungeon_builder.h"
 #include "dungeon/dungeon_level_so.h"
 #include "dungeon/enemy_spawner.h"
+#include "dungeon/architect_avatar.h"
 #include "dungeon/tower_architect.h"
 #include "engine/render/camera.h"
 #include "engine/assets/assets.h"
@@ -74,6 +75,9 @@
 #include "meta/rozuvov_currency.h"
 #include "meta/rozuvov_ui.h"
 #include "ui/bag_window_ui.h"
+#include "ui/retraced_rewards_display.h"
+#include "ui/reward_selection_display.h"
+#include "ui/reward_selection_layout.h"
 #include "ui/game_tips.h"
 #include "ui/hud_display_manager.h"
 #include "ui/hud_switcher_layout.h"
@@ -337,6 +341,17 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 auto& architect = world.CreateObject("TowerArchitect", &root).AddComponent<Dungeon::TowerArchitect>();
                 // Restored runs find their passives through the architect, by saved id.
                 for (const auto& passive : Passives::PassiveLibrary::All()) architect.AddPassiveAbility(passive);
+                architect.itemRarity = [](const std::string& id) -> std::optional<Gear::Rarity> {
+                    const std::shared_ptr<const Items::InventoryUnit> item = Items::Items::TryGetItem(id);
+                    return item ? std::optional(item->itemRarity) : std::nullopt;
+                };
+                architect.hasSavedRun = [] {
+                    const PlayerAccountManager* account = PlayerAccountManager::TryInstance();
+                    return account && account->HasTowerSavedData;
+                };
+                architect.architectAvatar = &Dungeon::CreateArchitectAvatar(root, architect.architectAvatarData);
+                UI::BuildArchitectPanel(world, architect);
+                architect.rewardScreen = &UI::BuildRetraceWindow(world).object();
                 auto& statistics = world.CreateObject("StatisticsManager", &root).AddComponent<Meta::StatisticsManager>();
                 Engine::Object& shake = world.CreateObject("ScreenShakeManager", &root);
                 shake.AddComponent<Engine::ImpulseSource>();
@@ -373,6 +388,9 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 UI::PlayerTouchControls& touchControls = UI::BuildPlayerTouchControls(world);
                 UI::SkillUpgraderUI& upgrades = UI::BuildSkillUpgradeWindow(world);
                 revive.uiAssignSkill = upgrades.object().root().GetComponentInChildren<UI::AssignSkillPointUI>();
+                UI::RewardSelectionDisplay& rewards = UI::BuildRewardSelectionWindow(world);
+                rewards.uiAssignSkill = revive.uiAssignSkill;
+                rewards.uiElements.push_back(&touchControls.object());
                 // The HUD's canvases go with the MainHud, which the end of the run hides.
                 for (Engine::Object* canvas : {&vitals.vitals->object().root(), &touchControls.object().root(),
                                                &upgrades.object().root()})

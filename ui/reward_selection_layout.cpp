@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "foundation/shared/utils.h"
 #include "ui/architect_reward.h"
+#include "ui/retraced_rewards_display.h"
 #include "ui/reward_selection_display.h"
 
 #include <string>
@@ -125,6 +126,73 @@ void BuildArchitectPanel(Engine::World& world, Dungeon::TowerArchitect& architec
         if (Dungeon::TowerArchitect* a = handle.get()) a->InInteractionRange(false);
     };
     panel.SetActive(false);
+}
+
+RetracedRewardsDisplay& BuildRetraceWindow(Engine::World& world) {
+    Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, "RewardRetrace", 24);
+    Object& window = world.CreateObject("RetraceWindow", &canvas.object());
+    window.AddComponent<RectTransform>(RectTransform::Stretch());
+    auto& group = window.AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f, .interactable = false});
+    window.AddComponent<Engine::Image>(Engine::ImageDef{.color = {0.02f, 0.02f, 0.05f, 0.85f}});
+    auto& display = window.AddComponent<RetracedRewardsDisplay>();
+    display.canvasGroup = &group;
+    Engine::CreateLabel(window, "Title", RectTransform::At({0.5f, 0.5f}, {0.f, 470.f}, {1400.f, 60.f}),
+                        Engine::TextDef{.text = Foundation::Utils::LocalizeString("RetraceTitle", "UI_Strings"), .fontSize = 42.f, .wrap = false});
+    constexpr float kW = 190.f, kH = 100.f, kGap = 210.f;
+    auto row = [&](const char* name, float y, int count, bool passive, bool staged, std::vector<Engine::Handle<RetracedReward>>& into) {
+        const Engine::WidgetStyle style{.background = staged ? Color{0.22f, 0.32f, 0.24f, 1.f}
+                                                            : (passive ? Color{0.35f, 0.22f, 0.55f, 1.f} : Color{0.2f, 0.4f, 0.6f, 1.f}),
+                                        .fontSize = 24.f};
+        for (int i = 0; i < count; ++i) {
+            const float x = (static_cast<float>(i) - (static_cast<float>(count) - 1.f) / 2.f) * kGap;
+            Engine::Button& b = Engine::CreateButton(window, std::string(name) + std::to_string(i), RectTransform::At({0.5f, 0.5f}, {x, y}, {kW, kH}),
+                                                     "", style);
+            auto& card = b.object().AddComponent<RetracedReward>();
+            card.isPassive = passive;
+            card.staged = staged;
+            card.description = b.object().GetComponentInChildren<Engine::Text>();
+            Engine::Handle<RetracedReward> h(&card);
+            b.onClick.AddListener([h] {
+                if (RetracedReward* c = h.get()) c->OnClick();
+            });
+            b.object().SetActive(false);
+            into.push_back(&card);
+        }
+    };
+    row("Blessing", 330.f, 8, true, false, display.passiveRewards);
+    row("StagedBlessing", 180.f, RetracedRewardsDisplay::kStaged, true, true, display.stagedPassives);
+    row("StatBoost", -10.f, 8, false, false, display.statsRewards);
+    row("StagedStatBoost", -160.f, RetracedRewardsDisplay::kStaged, false, true, display.stagedStats);
+    Engine::Handle<RetracedRewardsDisplay> handle(&display);
+    Engine::Button& confirm = Engine::CreateButton(window, "RetraceConfirm", RectTransform::At({0.5f, 0.5f}, {0.f, -360.f}, {320.f, 90.f}),
+                                                   Foundation::Utils::LocalizeString("RetraceConfirm", "UI_Strings"));
+    confirm.onClick.AddListener([handle] {
+        if (RetracedRewardsDisplay* d = handle.get()) d->OpenConfirmWindow();
+    });
+    Object& ask = world.CreateObject("ConfirmPanel", &window);
+    ask.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {760.f, 320.f}));
+    auto& askGroup = ask.AddComponent<Engine::CanvasGroup>();
+    ask.AddComponent<Engine::Image>(Engine::ImageDef{.color = {0.1f, 0.1f, 0.16f, 0.98f}});
+    Engine::CreateLabel(ask, "Question", RectTransform::At({0.5f, 0.5f}, {0.f, 70.f}, {700.f, 80.f}),
+                        Engine::TextDef{.text = Foundation::Utils::LocalizeString("RetraceConfirmAsk", "UI_Strings"), .fontSize = 32.f});
+    Engine::Button& yes = Engine::CreateButton(ask, "Yes", RectTransform::At({0.5f, 0.5f}, {-150.f, -80.f}, {240.f, 90.f}),
+                                               Foundation::Utils::LocalizeString("Yes", "UI_Strings"));
+    yes.onClick.AddListener([handle] {
+        if (RetracedRewardsDisplay* d = handle.get()) d->ConfirmSelection();
+    });
+    Engine::Button& no = Engine::CreateButton(ask, "No", RectTransform::At({0.5f, 0.5f}, {150.f, -80.f}, {240.f, 90.f}),
+                                              Foundation::Utils::LocalizeString("No", "UI_Strings"));
+    no.onClick.AddListener([handle] {
+        if (RetracedRewardsDisplay* d = handle.get()) d->CloseConfirmWindow();
+    });
+    ask.AddComponent<Engine::FocusScope>().onCancel = [handle] {
+        if (RetracedRewardsDisplay* d = handle.get()) d->CloseConfirmWindow();
+    };
+    display.confirmCanvGr = &askGroup;
+    window.AddComponent<Engine::FocusScope>().firstFocus = &confirm;
+    ask.SetActive(false);
+    window.SetActive(false);
+    return display;
 }
 
 }  // namespace Duskreach::UI

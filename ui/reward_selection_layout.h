@@ -11,9 +11,12 @@ class TowerArchitect;
 namespace Duskreach::UI {
 
 class RewardSelectionDisplay;
+class RetracedRewardsDisplay;
 
 RewardSelectionDisplay& BuildRewardSelectionWindow(Engine::World& world);
 // Fills the architect's panel handles.
 void BuildArchitectPanel(Engine::World& world, Dungeon::TowerArchitect& architect);
+// The retrace window of a run that starts on a later floor, hidden until shown.
+RetracedRewardsDisplay& BuildRetraceWindow(Engine::World& world);
 
 }  // namespace Duskreach::UI
