@@ -350,8 +350,6 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                     return account && account->HasTowerSavedData;
                 };
                 architect.architectAvatar = &Dungeon::CreateArchitectAvatar(root, architect.architectAvatarData);
-                UI::BuildArchitectPanel(world, architect);
-                architect.rewardScreen = &UI::BuildRetraceWindow(world).object();
                 auto& statistics = world.CreateObject("StatisticsManager", &root).AddComponent<Meta::StatisticsManager>();
                 Engine::Object& shake = world.CreateObject("ScreenShakeManager", &root);
                 shake.AddComponent<Engine::ImpulseSource>();
@@ -389,11 +387,14 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 UI::SkillUpgraderUI& upgrades = UI::BuildSkillUpgradeWindow(world);
                 revive.uiAssignSkill = upgrades.object().root().GetComponentInChildren<UI::AssignSkillPointUI>();
                 UI::RewardSelectionDisplay& rewards = UI::BuildRewardSelectionWindow(world);
+                UI::BuildArchitectPanel(world, architect);
+                architect.interactionUI->object().root().SetParent(&hud, false);
+                architect.rewardScreen = &UI::BuildRetraceWindow(world).object();
                 rewards.uiAssignSkill = revive.uiAssignSkill;
                 rewards.uiElements.push_back(&touchControls.object());
                 // The HUD's canvases go with the MainHud, which the end of the run hides.
                 for (Engine::Object* canvas : {&vitals.vitals->object().root(), &touchControls.object().root(),
-                                               &upgrades.object().root()})
+                                               &upgrades.object().root(), &rewards.object().root()})
                     canvas->SetParent(&hud, false);
                 Cameras::BuildGameplayCamera(root);
                 Cameras::DungeonMap& map = BuildRunMaps(root, run);

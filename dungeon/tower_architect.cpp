@@ -8,10 +8,13 @@
 #include "dungeon/room_node_type.h"
 #include "engine/assets/assets.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/focus_scope.h"
+#include "engine/input/input_service.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
@@ -61,6 +64,12 @@ std::vector<RewardRef> MakeRewards(const std::vector<ArchitectRewardRecord>& rec
 }
 
 }  // namespace
+
+template <class T>
+T TowerArchitect::Draw(const Foundation::WRandomSelector<T>& selector) {
+    if (selector.Count() == 0) return T{};
+    return selector.ItemAt(random_.Range(0.f, selector.totalWeight));
+}
 
 void TowerArchitect::OnCreate() {
     Singleton<TowerArchitect>::OnCreate();
@@ -128,6 +137,12 @@ void TowerArchitect::OnStart() {
 }
 
 void TowerArchitect::Tick() {
+    // At the figure, Enter or the d-pad's up hands the keys to the panel; Escape gives them back.
+    if (interactable_ && interactionKeys && !interactionKeys->enabled())
+        if (const Engine::InputService* input = object().world().FindService<Engine::InputService>();
+            input && (input->GetKeyDown("enter") || input->WasPressedThisFrame(Engine::DeviceKind::Gamepad, "dpad/up")))
+            if (const Engine::CanvasGroup* panel = interactionUI.get(); panel && panel->object().activeInHierarchy())
+                interactionKeys->SetEnabled(true);
     if (!firstOfferPending_) return;
     const DungeonBuilder* builder = DungeonBuilder::Instance();
     const Room* entrance = builder ? builder->GetEntranceRoom() : nullptr;
@@ -178,6 +193,10 @@ void TowerArchitect::HandleGameEvent(std::string_view name) {
 }
 
 void TowerArchitect::OnDungeonBuilt() {
+    // The offers draw from a stream of their own, taken from the floor's without drawing from
+    // it: a run with or without a first offer builds and plays the same floors.
+    random_ = Engine::Random::Generator();
+    random_.NextUInt();
     DrawArchitectRarity();
     const RunController* run = RunController::Current();
     const bool saved = hasSavedRun && hasSavedRun();
@@ -275,6 +294,7 @@ void TowerArchitect::InInteractionRange(bool inRange) {
 }
 
 void TowerArchitect::HidePanel() {
+    if (Engine::FocusScope* keys = interactionKeys.get()) keys->SetEnabled(false);
     for (const Engine::ObjectHandle& b : {rewardMasterButton, floorArchitectButton, floorArchitectBiomeChangeButton})
         if (Engine::Object* o = b.get()) o->SetActive(false);
     if (Engine::CanvasGroup* panel = interactionUI.get()) {
@@ -464,7 +484,7 @@ Gear::Rarity TowerArchitect::DrawArchitectRarity() {
         const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(std::max(index, 0)), r.chanceByFloor.size() - 1);
         if (r.chanceByFloor[at] > 0.f) selector.AddItem(r.rarity, r.chanceByFloor[at]);
     }
-    architectRarity = selector.Count() > 0 ? selector.GetRandomItem() : Gear::Rarity::Common;
+    architectRarity = selector.Count() > 0 ? Draw(selector) : Gear::Rarity::Common;
     return architectRarity;
 }
 
@@ -498,7 +518,7 @@ void TowerArchitect::SelectRewardTypes(int number, bool firstReward) {
     if (selector.Count() == 0) return;
     // Kinds that come once per offer can run out; the draws are bounded and the offer is shorter.
     for (int draws = 0; static_cast<int>(rewardTypes_.size()) < number && draws < kMaxDraws; ++draws) {
-        const RewardType type = selector.GetRandomItem();
+        const RewardType type = Draw(selector);
         const bool single = type == RewardType::SkillPoint || type == RewardType::Soulbinder || type == RewardType::Rozuvov;
         if (single && std::find(rewardTypes_.begin(), rewardTypes_.end(), type) != rewardTypes_.end()) continue;
         rewardTypes_.push_back(type);
@@ -527,10 +547,10 @@ RewardRef TowerArchitect::SelectItemReward() {
         }
         return selector;
     };
-    Foundation::WRandomSelector<RewardRef> selector = poolOf(rarities.Count() > 0 ? std::optional(rarities.GetRandomItem()) : std::nullopt);
+    Foundation::WRandomSelector<RewardRef> selector = poolOf(rarities.Count() > 0 ? std::optional(Draw(rarities)) : std::nullopt);
     // None of the drawn rarity left: any item still out of the offer serves.
     if (selector.Count() == 0) selector = poolOf(std::nullopt);
-    return selector.Count() > 0 ? selector.GetRandomItem() : nullptr;
+    return selector.Count() > 0 ? Draw(selector) : nullptr;
 }
 
 RewardRef TowerArchitect::SelectPassiveAbilityReward(const std::vector<RewardRef>& pool) {
@@ -541,11 +561,18 @@ RewardRef TowerArchitect::SelectPassiveAbilityReward(const std::vector<RewardRef
         const bool held = passives && passives->CheckPassiveGrade(*r->passiveAbility) > 0;
         selector.AddItem(r, r->rewardWeight * (held ? 2.f : 1.f));
     }
-    if (selector.Count() == 0) {
-        Engine::Log::Error("No passive reward can be offered; an item takes its place.");
-        return SelectItemReward();
+    if (selector.Count() > 0) return Draw(selector);
+    // While few blessings are built, a stat boost takes a blessing's place before an item does.
+    if (&pool == &passiveAbilityRewards) {
+        for (const RewardRef& r : statBoostRewards)
+            if (r && r->passiveAbility && !InOffer(r.get()) && FilterPassiveAbility(*r->passiveAbility)) {
+                const bool held = passives && passives->CheckPassiveGrade(*r->passiveAbility) > 0;
+                selector.AddItem(r, r->rewardWeight * (held ? 2.f : 1.f));
+            }
+        if (selector.Count() > 0) return Draw(selector);
     }
-    return selector.GetRandomItem();
+    Engine::Log::Warning("No passive reward can be offered; an item takes its place.");
+    return SelectItemReward();
 }
 
 const std::vector<RewardRef>& TowerArchitect::SelectRewards(int number, bool firstReward) {

@@ -12,11 +12,13 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "engine/flow/routine.h"
 #include "engine/save/json.h"
 #include "foundation/shared/biome.h"
 #include "foundation/shared/rarity.h"
 #include "foundation/shared/singleton.h"
+#include "foundation/shared/w_random_selector.h"
 #include "foundation/resources/sound_effect_so.h"
 #include "player/i_passive_catalog.h"
 #include "player/i_passive_definition.h"
@@ -32,6 +34,7 @@
 
 namespace Duskreach::Engine {
 class CanvasGroup;
+class FocusScope;
 class Text;
 }  // namespace Duskreach::Engine
 
@@ -61,6 +64,8 @@ public:
     Engine::Handle<Engine::CanvasGroup> interactionUI;
     Engine::ObjectHandle rewardMasterButton, floorArchitectButton, floorArchitectBiomeChangeButton;
     Engine::Handle<Engine::Text> biomeText, biomeChangeText;
+    // The panel's keys, off until the player asks for them at the figure.
+    Engine::Handle<Engine::FocusScope> interactionKeys;
     Engine::Vec2 defaultPosition{0.f, 0.f}, advanceFloorButtonPosition{-170.f, 0.f}, biomChangeButtonPosition{170.f, 0.f};
     // The retrace window, an object carrying an IRetraceWindow; without one the retrace ends at once.
     Engine::ObjectHandle rewardScreen;
@@ -129,6 +134,8 @@ public:
     ArchitectType architectType() const { return architectType_; }
     bool hasBiomeShifted() const { return hasBiomeShifted_; }
     bool zenithFloor() const { return zenithFloor_; }
+    // The stream the offers and their cards draw from.
+    Engine::RandomGenerator& random() { return random_; }
 
     // The retrace of a run started on a later floor: waits for the floor, shows the retrace
     // window beside the figure and lets the run play once it is done.
@@ -151,6 +158,8 @@ private:
     void OnPassiveLimitBroken() { SetUniqueReward(RewardType::PassiveLimitBreak, true); }
     void OnStatLimitBroken() { SetUniqueReward(RewardType::StatsLimitBreak, true); }
     const Player::IPassiveOffers* PlayerPassives() const;
+    template <class T>
+    T Draw(const Foundation::WRandomSelector<T>& selector);
     void SelectRewardTypes(int number, bool firstReward);
     RewardRef SelectItemReward();
     RewardRef SelectPassiveAbilityReward(const std::vector<RewardRef>& pool);
@@ -178,6 +187,7 @@ private:
     std::vector<RewardType> rewardTypes_;
     std::vector<RewardRef> rewards_;
     std::vector<const ArchitectRewardSO*> announced_;
+    Engine::RandomGenerator random_{0x5eed};
 };
 
 }  // namespace Duskreach::Dungeon

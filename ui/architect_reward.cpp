@@ -33,6 +33,12 @@ using Foundation::Utils;
 
 namespace {
 
+// The architect's own stream, so that an offer draws the same whatever else drew this floor.
+int Roll(int minInclusive, int maxExclusive) {
+    if (Dungeon::TowerArchitect* architect = Dungeon::TowerArchitect::Instance()) return architect->random().Range(minInclusive, maxExclusive);
+    return Engine::Random::Range(minInclusive, maxExclusive);
+}
+
 std::string RarityName(Gear::Rarity rarity) {
     static constexpr const char* kNames[] = {"Common", "Uncommon", "Rare", "Epic", "Mythic", "Legendary", "Supreme", "None"};
     const int i = static_cast<int>(rarity);
@@ -103,7 +109,7 @@ void ArchitectReward::InitialiseReward(const ArchitectRewardSO* chestReward, std
                  Utils::LocalizeString("SkillPoint", "UI_Strings"), false);
             break;
         case RewardType::InventoryItem: {
-            rewardQty_ = r.maxQuantity > r.quantity ? Engine::Random::Range(r.quantity, r.maxQuantity) : r.quantity;
+            rewardQty_ = r.maxQuantity > r.quantity ? Roll(r.quantity, r.maxQuantity) : r.quantity;
             const std::shared_ptr<const Items::InventoryUnit> item = Items::Items::TryGetItem(r.itemId);
             if (!item) {
                 Engine::Log::Error("Inventory item with ID {} not found in the item cache.", r.itemId);
@@ -133,7 +139,7 @@ void ArchitectReward::InitialiseReward(const ArchitectRewardSO* chestReward, std
             break;
         }
         case RewardType::Rozuvov:
-            rozuvovAmount_ = r.maxRozuvovAmount > r.minRozuvovAmount ? Engine::Random::Range(r.minRozuvovAmount, r.maxRozuvovAmount)
+            rozuvovAmount_ = r.maxRozuvovAmount > r.minRozuvovAmount ? Roll(r.minRozuvovAmount, r.maxRozuvovAmount)
                                                                      : r.minRozuvovAmount;
             Fill(Foundation::GetRarityColor(r.rozuvovTier), "Rozuvov", RarityName(r.rozuvovTier), "",
                  fmt::format("{}: {}", Utils::LocalizeString("ObtainRozuvov", "UI_Strings"), rozuvovAmount_), false);

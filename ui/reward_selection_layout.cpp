@@ -94,7 +94,7 @@ RewardSelectionDisplay& BuildRewardSelectionWindow(Engine::World& world) {
 }
 
 void BuildArchitectPanel(Engine::World& world, Dungeon::TowerArchitect& architect) {
-    Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, "ArchitectPanel", 18);
+    Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, "ArchitectPanel", 8);
     Object& panel = world.CreateObject("ArchitectInteraction", &canvas.object());
     // Low in the middle of the screen, under the figure the player stands at.
     panel.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.f}, {0.f, 250.f}, {760.f, 190.f}));
@@ -123,8 +123,14 @@ void BuildArchitectPanel(Engine::World& world, Dungeon::TowerArchitect& architec
     // Keyboards and gamepads choose here while the player stands at the figure; Escape steps back.
     Engine::FocusScope& keys = panel.AddComponent<Engine::FocusScope>();
     keys.onCancel = [handle] {
-        if (Dungeon::TowerArchitect* a = handle.get()) a->InInteractionRange(false);
+        Dungeon::TowerArchitect* a = handle.get();
+        if (Engine::FocusScope* k = a ? a->interactionKeys.get() : nullptr) k->SetEnabled(false);
     };
+    keys.SetEnabled(false);
+    architect.interactionKeys = &keys;
+    Engine::CreateLabel(panel, "KeysHint", RectTransform::At({0.5f, 0.5f}, {0.f, -85.f}, {700.f, 30.f}),
+                        Engine::TextDef{.text = Foundation::Utils::LocalizeString("ArchitectKeysHint", "UI_Strings"), .fontSize = 20.f,
+                                        .color = {0.75f, 0.75f, 0.8f, 1.f}, .wrap = false});
     panel.SetActive(false);
 }
 

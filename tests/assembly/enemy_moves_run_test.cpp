@@ -73,6 +73,8 @@ TEST_P(EnemyMovesRunTest, AnEnemyWithOnlyThisMoveUsesItAgainAndAgain) {
         kind->phases = {phase};
 
         const Engine::Vec3 at = character->object().position();
+        // The blows draw alike whatever the floor drew before (its figures, their sounds).
+        Engine::Random::InitState(11);
         Enemies::Enemy* enemy = Enemies::CreateEnemy(*kind, at + Engine::Vec3{1.5f, 0.f, 0.f}, 900);
         ASSERT_NE(enemy, nullptr);
         Engine::Handle<Combat::Health> health = enemy->object().GetComponent<Combat::Health>();

@@ -299,7 +299,7 @@ TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartPlaysTheFloorAsTheUnbroken
         std::vector<Moment> moments;  // at its start, then after each span of play, then over
         bool cleared = false;
     };
-    static constexpr int kSpans[] = {600, 400};
+    static constexpr int kSpans[] = {600, 500};
     // Plays floor (0-based) from its start to the frame it is cleared on.
     auto playFloor = [](ShippedGame& game, ScriptedPlayer& player, const FloorStarts& starts, int floor, int started) {
         Floor out;
@@ -384,7 +384,8 @@ TEST(ScriptedPlayTest, AFloorWithNoWayOnIsReportedAsStuck) {
         game.LoadRun("Warrior");
         FloorStarts starts;
         ScriptedPlayer player(game.world(), {.stuckSeconds = 30.f, .replay = std::nullopt});
-        ASSERT_TRUE(player.PlayUntil([&] { return Playing(0, starts, 1); }, 60.f));
+        // The first offer is taken first: its window hands the controls back when it closes.
+        ASSERT_TRUE(player.PlayUntil([&] { return Playing(0, starts, 1) && !player.rewardsTaken().empty(); }, 60.f));
         c.block();
         EXPECT_FALSE(player.PlayUntil([] { return false; }, 25.f));
         EXPECT_FALSE(player.stuck()) << "not before 30 s: " << player.stuckReport();

@@ -9,6 +9,7 @@
 #include "dungeon/instantiated_room.h"
 #include "dungeon/room.h"
 #include "dungeon/advance_floor_portal.h"
+#include "dungeon/architect_avatar.h"
 #include "enemies/boss_ai.h"
 #include "enemies/enemy.h"
 #include "enemies/effects/apply_aoe_healing_effect.h"
@@ -436,6 +437,12 @@ void ScriptedPlayer::Decide() {
     }
     deadSeconds_ = 0.f;
     reviveAsked_ = false;
+    // The reward window holds the controls while it is up: a card is taken first.
+    if (TakeRewards()) {
+        StandStill();
+        Button("buttonSouth", false);
+        return;
+    }
     // A window it opened is seen through first (it may hold the controls while it is up).
     if (upgrade_ != Upgrade::Idle && SpendPoints()) {
         StandStill();
@@ -466,7 +473,10 @@ void ScriptedPlayer::Decide() {
             Stick("leftStick", out->first, out->second);
             return;
         }
-    if (std::optional<SeenPortal> portal = ShownPortal()) {
+    if (std::optional<Engine::Vec3> figure = ShownArchitect()) {
+        portalFrames_ = 0;
+        WalkTo(figure->x, figure->y);
+    } else if (std::optional<SeenPortal> portal = ShownPortal()) {
         TakePortal(*portal);
     } else if (std::optional<std::pair<int, int>> goal = NextRoomCell()) {
         WalkTo(goal->first + 0.5f, goal->second + 0.5f);
@@ -476,6 +486,14 @@ void ScriptedPlayer::Decide() {
 }
 
 namespace {
+
+// The figure's panel: what it offers is read off its buttons.
+constexpr const char* kRewardsLabel = "Rewards";
+constexpr const char* kAdvanceLabel = "Next floor";
+
+bool IsArchitectButton(const std::string& label) {
+    return label == kRewardsLabel || label == kAdvanceLabel || label == "Shifted biome";
+}
 
 bool Near(Engine::Vec2 a, Engine::Vec2 b) { return std::fabs(a.x - b.x) < 1.f && std::fabs(a.y - b.y) < 1.f; }
 
@@ -514,6 +532,7 @@ bool ScriptedPlayer::SpendPoints() {
             const std::vector<SeenButton> seen = VisibleButtons(*world_);
             for (const SeenButton& b : seen) {
                 if (std::any_of(upgradeBefore_.begin(), upgradeBefore_.end(), [&](Engine::Vec2 p) { return Near(p, b.centre); })) continue;
+                if (IsArchitectButton(b.label)) continue;
                 if (b.label == "X") {
                     close = &b;
                 } else if (!card || b.centre.x < card->centre.x) {
@@ -548,6 +567,93 @@ bool ScriptedPlayer::SpendPoints() {
         }
     }
     return false;
+}
+
+// The window's title says a reward is to be chosen; the leftmost card is taken once it takes
+// clicks (a click while it fades in is refused, and the title stays). At the figure, its panel's
+// "Rewards" opens the window; a figure whose panel offers only the way up is left for the portal.
+bool ScriptedPlayer::TakeRewards() {
+    constexpr std::int64_t kLookEvery = 10;
+    if (frame_ - rewardLookedAt_ < kLookEvery) return rewardWindowUp_;
+    rewardLookedAt_ = frame_;
+    rewardWindowUp_ = false;
+    const std::string screen = ScreenText(*world_);
+    const std::vector<SeenButton> seen = VisibleButtons(*world_);
+    const bool windowShown = screen.find("Choose a reward") != std::string::npos;
+    if (!windowShown && !pendingReward_.empty()) {
+        rewardsTaken_.push_back(pendingReward_);
+        pendingReward_.clear();
+    }
+    // The skipped floors' rewards: the top row's first card is staged, then confirmed.
+    if (screen.find("Rewards of the floors you skipped") != std::string::npos) {
+        auto find = [&](const char* label) -> const SeenButton* {
+            for (const SeenButton& b : seen)
+                if (b.label == label) return &b;
+            return nullptr;
+        };
+        if (const SeenButton* yes = find("Yes")) {
+            Click(yes->centre);
+        } else if (retraceStaged_ == 0) {
+            const SeenButton* top = nullptr;
+            for (const SeenButton& b : seen)
+                if (b.label != "Confirm" && (!top || b.centre.y > top->centre.y + 1.f || (std::fabs(b.centre.y - top->centre.y) <= 1.f && b.centre.x < top->centre.x)))
+                    top = &b;
+            if (top) {
+                rewardsTaken_.push_back(top->label);
+                Click(top->centre);
+            }
+            retraceStaged_ = 1;
+        } else if (const SeenButton* confirm = find("Confirm")) {
+            Click(confirm->centre);
+        }
+        rewardWindowUp_ = true;
+        return true;
+    }
+    if (windowShown) {
+        const SeenButton* card = nullptr;
+        for (const SeenButton& b : seen)
+            if (!IsArchitectButton(b.label) && (!card || b.centre.x < card->centre.x)) card = &b;
+        if (card) {
+            // A click while the window fades in is refused; the last one before it goes is the pick.
+            pendingReward_ = card->label;
+            Click(card->centre);
+        }
+        rewardWindowUp_ = true;
+        return true;
+    }
+    for (const SeenButton& b : seen) {
+        if (b.label == kRewardsLabel) {
+            Click(b.centre);
+            return true;
+        }
+        if (b.label == kAdvanceLabel) {
+            if (GameManager* run = GameManager::Instance())
+                if (Player::Character* c = run->GetCharacter()) {
+                    const Engine::Vec3 at = c->object().position();
+                    if (std::none_of(architectsDone_.begin(), architectsDone_.end(),
+                                     [&](Engine::Vec3 p) { return std::hypot(p.x - at.x, p.y - at.y) < 3.f; }))
+                        architectsDone_.push_back(at);
+                }
+        }
+    }
+    return false;
+}
+
+std::optional<Engine::Vec3> ScriptedPlayer::ShownArchitect() const {
+    GameManager* run = GameManager::Instance();
+    Player::Character* c = run ? run->GetCharacter() : nullptr;
+    if (!c) return std::nullopt;
+    for (const Dungeon::ArchitectAvatar* a : world_->FindObjectsOfType<Dungeon::ArchitectAvatar>()) {
+        if (!a->object().activeInHierarchy() || a->shown() < 0.99f) continue;
+        const Engine::Vec3 q = a->object().position();
+        if (std::any_of(architectsDone_.begin(), architectsDone_.end(), [&](Engine::Vec3 p) { return std::hypot(p.x - q.x, p.y - q.y) < 3.f; }))
+            continue;
+        // Standing at it: its panel is read next.
+        const Engine::Vec3 at = c->object().position();
+        if (std::hypot(q.x - at.x, q.y - at.y) < 0.8f) return std::nullopt;
+        return q;
+    }
+    return std::nullopt;
 }
 
 std::optional<ScriptedPlayer::SeenPortal> ScriptedPlayer::ShownPortal() const {

@@ -99,6 +99,8 @@ public:
     int skillsCast() const { return skillsCast_; }
     int dodges() const { return dodges_; }
     int pointsSpent() const { return pointsSpent_; }
+    // The reward cards it took, each as the card read when it was clicked.
+    const std::vector<std::string>& rewardsTaken() const { return rewardsTaken_; }
     bool bossRoomReached() const { return bossRoomReached_; }
     // Steps taken out of a telegraph, a pool or a charger's way.
     int sidesteps() const { return sidesteps_; }
@@ -140,6 +142,11 @@ private:
         bool open = false;
     };
     std::optional<SeenPortal> ShownPortal() const;
+    // The architect's figure drawn on the floor and not yet visited for what it offers.
+    std::optional<Engine::Vec3> ShownArchitect() const;
+    // Takes a card of the reward window, or asks the figure's panel for its rewards; true while
+    // that is under way.
+    bool TakeRewards();
     void TakePortal(const SeenPortal& portal);
     bool FollowPath(int targetX, int targetY);
     std::optional<std::pair<int, int>> NextRoomCell();
@@ -206,6 +213,13 @@ private:
     // "+" that opened nothing (a skill at its limit), and the frame they may be tried again.
     std::vector<std::pair<Engine::Vec2, std::int64_t>> upgradeRefused_;
     // Frames stood on the portal without it taking the player, and a step off it.
+    std::vector<std::string> rewardsTaken_;
+    std::int64_t rewardLookedAt_ = -1000;
+    bool rewardWindowUp_ = false;
+    std::string pendingReward_;
+    int retraceStaged_ = 0;
+    // Where a figure was met that offered no rewards (the way up): walked to no more.
+    std::vector<Engine::Vec3> architectsDone_;
     int portalFrames_ = 0;
     std::int64_t portalStepOffUntil_ = -1;
     std::pair<float, float> portalStepOff_{};
