@@ -83,6 +83,8 @@ void AdvanceFloorPortal::OnTriggerEnter(Engine::Collider& other) {
     if (!interactable || !other.CompareTag(Foundation::Settings::groundHitbox)) return;
     // Enemies have feet of that tag too, on a layer of their own.
     if (other.layer() != Engine::LayerMask::NameToLayer("PlayerHitbox")) return;
+    // One step takes one floor: a second contact while the advance runs must not start another.
+    interactable = false;
     if (Foundation::RunController* run = Foundation::RunController::Current()) run->StartAdvanceFloor(isBiomeChangingPortal);
 }
 

@@ -25,7 +25,9 @@
 #include "foundation/audio/sound_effect_manager.h"
 #include "foundation/shared/utils.h"
 #include "foundation/shared/w_random_selector.h"
+#include "player/character.h"
 #include "player/character_skill_manager.h"
+#include "player/player_controller.h"
 
 #include <algorithm>
 
@@ -386,6 +388,9 @@ Engine::Routine TowerArchitect::RetraceRewards(int floor) {
     }
     if (Engine::Object* screen = rewardScreen.get())
         if (IRetraceWindow* window = screen->GetComponent<IRetraceWindow>()) window->Show(floor);
+    // The run waits for the window with the controls off, whatever the floor's start gave back.
+    if (current.character)
+        if (Player::PlayerController* controller = current.character->playerController.get()) controller->SetEnableCharacter(false);
     co_await Engine::WaitUntil([this] { return rewardsRetraced_ || !rewardScreen; });
     FinishRetrace();
     PlaySfx(architectDespawnSfx);

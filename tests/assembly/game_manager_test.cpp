@@ -25,6 +25,7 @@
 #include "player/player_controller.h"
 #include "support/log_capture.h"
 #include "support/run_fixture.h"
+#include "support/screen_reader.h"
 #include "ui/revive_menu_ui.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,16 @@ TEST(GameManagerRetraceTest, StartOnALaterFloorRetracesItsRewardsOnce) {
 
     game.Seconds(3.f);
     EXPECT_TRUE(game.run().inRewardRetraceState);
-    EXPECT_EQ(game.run().gameState, GameState::PlayingLevel) << "no reward screen: the architect ends the retrace";
+    EXPECT_EQ(game.run().gameState, GameState::RewardRetrace) << "the retrace window holds the run";
+    // The window comes once the floor is ready; the controls stay off while it is up.
+    for (int i = 0; i < 20 && !Testing::FindVisibleButton(game.world(), "Confirm"); ++i) game.Seconds(0.5f);
+    EXPECT_FALSE(character.playerController->inputEnabled());
+    // Confirmed with nothing staged: nothing is added and the run still begins.
+    ASSERT_TRUE(Testing::ClickButton(game.world(), "Confirm"));
+    game.Seconds(0.1f);
+    ASSERT_TRUE(Testing::ClickButton(game.world(), "Yes")) << Testing::ScreenText(game.world());
+    game.Seconds(1.f);
+    EXPECT_EQ(game.run().gameState, GameState::PlayingLevel);
     EXPECT_EQ(game.run().currentDungeonFloor, 3);
     EXPECT_EQ(character.experience->GetExpPoint(), 500) << "the level-3 XP_LVLUP, truncated";
     // One point per skipped floor, and the point each level-up of the granted experience brings.

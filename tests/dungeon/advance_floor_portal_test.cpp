@@ -141,6 +141,13 @@ TEST_F(AdvanceFloorPortalTest, OnlyThePlayersFeetTakeTheWayAndALooklessPortalSti
     player.SetPosition(kAt);
     Seconds(0.1f);
     EXPECT_EQ(run.advances.size(), 1u);
+    // Stepping off and on again while the advance runs takes no second floor.
+    EXPECT_FALSE(portal.interactable);
+    player.SetPosition(kAway);
+    Seconds(0.1f);
+    player.SetPosition(kAt);
+    Seconds(0.1f);
+    EXPECT_EQ(run.advances.size(), 1u) << "one step, one floor";
 }
 
 // The real room build: a boss room gets its two portals on open floor, closed; no other room does.
