@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/color_ops.h"
 #include "engine/render/sprite_renderer.h"
@@ -96,6 +97,18 @@ void ArchitectAvatar::Tick() {
         if (fade_ > 0 && shown_ >= 1.f) {
             fade_ = 0;
             if (Engine::Collider* c = architectCollider.get()) c->SetEnabled(true);
+            // A player already standing where the figure appears is at it too, with no entry to
+            // report it.
+            if (onPlayerInRange) {
+                const auto* circle = dynamic_cast<const Engine::CircleCollider*>(architectCollider.get());
+                const float radius = circle ? circle->radius() : 1.f;
+                auto& physics = object().world().GetService<Engine::Physics>();
+                for (Engine::Collider* other : physics.OverlapCircleAll(object().position().xy(), radius, Engine::LayerMask::GetMask({"PlayerHitbox"})))
+                    if (other && IsPlayerFeet(*other)) {
+                        onPlayerInRange(true);
+                        break;
+                    }
+            }
             bouncing_ = true;
             bounceTime_ = 0.f;
             cycling_ = type_ == ArchitectType::Floor99Master;

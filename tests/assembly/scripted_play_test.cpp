@@ -10,6 +10,7 @@
 #include "assembly/game_manager.h"
 #include "combat/health.h"
 #include "foundation/shared/damage_result.h"
+#include "passives/player_passives_manager.h"
 #include "player/character.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
@@ -394,6 +395,38 @@ TEST(ScriptedPlayTest, AFloorWithNoWayOnIsReportedAsStuck) {
         EXPECT_NE(player.stuckReport().find("nothing moved on for 30 s"), std::string::npos) << player.stuckReport();
         EXPECT_NE(player.stuckReport().find("floor 1"), std::string::npos) << player.stuckReport();
     }
+}
+
+// The whole climb through the shipped tower, by the screen alone: the player takes a card at
+// every offer of the architect (the run's first blessings, chest rooms, each boss) and walks into
+// the portal after each boss; the rewards end up with the character.
+TEST(ScriptedPlayRewardsTest, FloorsOneToFiveAreClimbedTakingACardAtEveryOffer) {
+    Seed(7);
+    ShippedGame game;
+    ASSERT_TRUE(game.EnterTitle());
+    game.LoadRun("Warrior");
+    FloorAdvances advances;
+    int offers = 0;
+    auto counting = GameStaticEvents::OnShowArchitectRewards.Subscribe([&] { ++offers; });
+    ScriptedPlayer player(game.world());
+    const bool climbed = player.PlayUntil(
+        [&] {
+            const GameManager* run = GameManager::Instance();
+            return run && (run->gameState == GameState::GameWon || (run->currentDungeonFloor == 4 && FloorDone()));
+        },
+        1500.f);
+    std::string received;
+    for (const std::string& r : player.rewardsTaken()) received += "\n  " + r;
+    std::printf("rewards taken:%s\n", received.c_str());
+    ASSERT_TRUE(climbed) << player.stuckReport() << "\nrewards taken:" << received;
+    EXPECT_EQ(advances.count, 4) << "four portals up to the fifth floor";
+    // The last floor's boss wins the tower: no offer follows it.
+    EXPECT_GE(player.rewardsTaken().size(), 5u) << "the first offer and one after each of the first four bosses at least";
+    EXPECT_EQ(static_cast<int>(player.rewardsTaken().size()), offers) << "a card at every offer opened";
+    const Player::Character* c = GameManager::Instance()->GetCharacter();
+    const auto* passives = c->object().GetComponentInChildren<Passives::PlayerPassivesManager>();
+    ASSERT_NE(passives, nullptr);
+    EXPECT_GE(passives->PassivesAcquired().size(), 3u) << "the first offer's blessing and more";
 }
 
 }  // namespace

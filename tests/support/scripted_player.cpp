@@ -577,6 +577,11 @@ bool ScriptedPlayer::TakeRewards() {
     if (frame_ - rewardLookedAt_ < kLookEvery) return rewardWindowUp_;
     rewardLookedAt_ = frame_;
     rewardWindowUp_ = false;
+    // Figures met on an earlier floor stood in its rooms, not in this one's.
+    if (const GameManager* run = GameManager::Instance(); run && run->currentDungeonFloor != architectsFloor_) {
+        architectsFloor_ = run->currentDungeonFloor;
+        architectsDone_.clear();
+    }
     const std::string screen = ScreenText(*world_);
     const std::vector<SeenButton> seen = VisibleButtons(*world_);
     const bool windowShown = screen.find("Choose a reward") != std::string::npos;

@@ -220,6 +220,7 @@ private:
     int retraceStaged_ = 0;
     // Where a figure was met that offered no rewards (the way up): walked to no more.
     std::vector<Engine::Vec3> architectsDone_;
+    int architectsFloor_ = -1;
     int portalFrames_ = 0;
     std::int64_t portalStepOffUntil_ = -1;
     std::pair<float, float> portalStepOff_{};
