@@ -50,8 +50,9 @@ std::shared_ptr<const Passives::PassiveAbility> PassiveOf(const ArchitectRewardS
 }
 
 std::string PassiveDisplayName(const Passives::PassiveAbility& passive) {
-    const std::string& key = passive.passiveNameKey.empty() ? passive.passiveName : passive.passiveNameKey;
-    return Utils::LocalizeString(key, "Table_Blessings");
+    // Passives that carry no translation show their own name.
+    if (!passive.localize || passive.passiveNameKey.empty()) return passive.passiveName;
+    return Utils::LocalizeString(passive.passiveNameKey, "Table_Blessings");
 }
 
 void PlayUseSound(const Items::InventoryUnit& item) {
