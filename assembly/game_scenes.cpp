@@ -56,6 +56,7 @@
 #include "meta/run_statistics_screen.h"
 #include "meta/statistics_manager.h"
 #include "meta/town_scene_manager.h"
+#include "passives/alive_enemies.h"
 #include "passives/passive_library.h"
 #include "player/camera_target.h"
 #include "player/dungeon_map.h"
@@ -234,6 +235,14 @@ void BuildTown(Engine::Object& root) {
     };
 }
 
+// The passives read the living enemies through this one helper; where the list lives is its
+// business alone.
+void ConnectPassivesToEnemies() {
+    Passives::aliveEnemiesSource = [](std::vector<Combat::EnemyEntity*>& into) {
+        for (Enemies::Enemy* enemy : Enemies::Enemy::AliveEnemies()) into.push_back(enemy);
+    };
+}
+
 // Scene managers sit under one root, so that they belong to their scene and go with it.
 Engine::ObjectTemplate TitleScene() {
     return {"LoginScene", [](Engine::Object& root) {
@@ -322,6 +331,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 Glyphs::GlyphPathsManager::Instance();
                 world.CreateObject("GlyphExperienceIntake", &root).AddComponent<Glyphs::GlyphExperienceIntake>();
                 BuildSceneAudio(root);
+                ConnectPassivesToEnemies();
                 // The pools are read when the pool manager starts, at the scene's first frame; the
                 // one just built is not registered before the scene is complete.
                 PoolManager* pools = PoolManager::Instance();

@@ -2,6 +2,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
+#include "passives/blessings/chain_quake_passive.h"
 #include "passives/cooldown_reduction_passive.h"
 #include "passives/stat_bonus_passive.h"
 
@@ -42,6 +43,8 @@ const std::vector<std::shared_ptr<const PassiveAbility>>& PassiveLibrary::All() 
             passive = Read<StatBonusPassive>(*asset);
         else if (asset->type == "CooldownReductionPassive")
             passive = Read<CooldownReductionPassive>(*asset);
+        else if (asset->type == "ChainQuakePassive")
+            passive = Read<ChainQuakePassive>(*asset);
         else
             Engine::Log::Warning("Passive {}: unknown kind {}", address, asset->type);
         if (passive) cache->push_back(std::move(passive));
