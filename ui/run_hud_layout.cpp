@@ -9,6 +9,7 @@
 #include "ui/attributes_display.h"
 #include "ui/enemy_health_bars.h"
 #include "ui/exp_display.h"
+#include "ui/passive_rows_layout.h"
 
 #include <string>
 
@@ -97,6 +98,7 @@ RunHud BuildRunHud(Engine::World& world) {
     exp.levelTextTMP->SetText("1");
     hud.experience = &exp;
     world.CreateObject("EnemyHealthBars", &root).AddComponent<EnemyHealthBars>();
+    BuildPassiveRows(root);
     return hud;
 }
 
