@@ -57,6 +57,7 @@
 #include "meta/statistics_manager.h"
 #include "meta/town_scene_manager.h"
 #include "passives/alive_enemies.h"
+#include "passives/class_passive_library.h"
 #include "passives/passive_library.h"
 #include "player/camera_target.h"
 #include "player/dungeon_map.h"
@@ -237,7 +238,8 @@ void BuildTown(Engine::Object& root) {
 
 // The passives read the living enemies through this one helper; where the list lives is its
 // business alone.
-void ConnectPassivesToEnemies() {
+void ConnectPassives() {
+    Passives::ClassPassiveLibrary::Connect();
     Passives::aliveEnemiesSource = [](std::vector<Combat::EnemyEntity*>& into) {
         for (Enemies::Enemy* enemy : Enemies::Enemy::AliveEnemies()) into.push_back(enemy);
     };
@@ -259,6 +261,7 @@ Engine::ObjectTemplate TitleScene() {
 Engine::ObjectTemplate TownScene() {
     return {"TownScene", [](Engine::Object& root) {
                 Meta::MessagePopupManager::Instance();
+                ConnectPassives();
                 root.world().CreateObject("TownSceneManager", &root).AddComponent<Meta::TownSceneManager>();
                 BuildSceneAudio(root);
                 Items::InventoriesManager::Instance();
@@ -331,7 +334,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 Glyphs::GlyphPathsManager::Instance();
                 world.CreateObject("GlyphExperienceIntake", &root).AddComponent<Glyphs::GlyphExperienceIntake>();
                 BuildSceneAudio(root);
-                ConnectPassivesToEnemies();
+                ConnectPassives();
                 // The pools are read when the pool manager starts, at the scene's first frame; the
                 // one just built is not registered before the scene is complete.
                 PoolManager* pools = PoolManager::Instance();

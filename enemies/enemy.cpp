@@ -1,4 +1,8 @@
 #include "enemies/enemy.h"
+
+#include "player/character.h"
+#include "player/i_passive_handler.h"
+#include "foundation/utils.h"
 #include "enemies/enemy_rank_look.h"
 #include "enemies/living_enemies.h"
 
@@ -214,6 +218,12 @@ void Enemy::InitialiseEnemy(std::shared_ptr<const EnemyDetailsSO> kind, int spaw
     LivingEnemies::Of(object().world()).Listed(*this);
     object().SetActive(true);
     AliveEnemiesChanged();
+    // The class passive's mark handler puts a fresh copy on every spawn.
+    if (Player::Character* player = Foundation::Utils::Character())
+        if (Player::IPassiveHandler* handler = player->PassiveHandler()) {
+            const Engine::Object* point = textFeedbackTransform.get();
+            handler->SetPassiveTarget(object(), point ? point->localPosition() : Engine::Vec3{0.f, 1.f, 0.f});
+        }
     if (Combat::CombatEvents* hub = combatEvents.get()) hub->InvokeEnemySpawnedEvent(kind.get());
 }
 

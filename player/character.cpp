@@ -1,4 +1,7 @@
 #include "player/character.h"
+
+#include "player/i_passive_handler.h"
+#include "player/innate_passive.h"
 #include "player/i_run_passives.h"
 #include "engine/core/log.h"
 
@@ -148,6 +151,7 @@ void Character::InitializeCharacter(const CharacterDetailsSO& details) {
         if (details.characterSprite) figure->SetSprite(*details.characterSprite);
         figure->SetSharedMaterial(details.charNormalMaterial);
     }
+    if (!details.characterInnatePassive.empty() && innatePassiveRunner) innatePassiveRunner(details.characterInnatePassive, object());
 }
 
 void Character::SetRuntimeAnimatorController(std::shared_ptr<const Engine::AnimatorController> controller) {

@@ -51,6 +51,7 @@ class PlayerController;
 class CharacterSkillManager;
 class CharacterDetailsSO;
 class CharacterCrowdControlStates;
+class IPassiveHandler;
 
 // The hubs and vitals the combat model reaches (combatEvents, characterEvents, motionEvents,
 // entityStats, health, mana, experience and the contact and condition handlers) are kept by
@@ -96,8 +97,11 @@ public:
 
     Character();
 
-    // Sets the character up as a member of the class.
+    // Sets the character up as a member of the class, its innate passive last.
     void InitializeCharacter(const CharacterDetailsSO& details);
+    // The class passive's per-enemy handler: every enemy set up for a spawn gets a copy of it.
+    void SetPassiveHandler(std::shared_ptr<IPassiveHandler> handler) { passiveHandler_ = std::move(handler); }
+    IPassiveHandler* PassiveHandler() const { return passiveHandler_.get(); }
     void SetRuntimeAnimatorController(std::shared_ptr<const Engine::AnimatorController> controller);
     Engine::Vec3 GetCharacterPosition() const { return object().position(); }
     // Also the element handler's: no condition and no element while set.
@@ -158,6 +162,7 @@ private:
     // that the next save writes it back unchanged.
     CharacterRunData carried_;
     bool deathAnnounced_ = false;
+    std::shared_ptr<IPassiveHandler> passiveHandler_;
 };
 
 }  // namespace Duskreach::Player

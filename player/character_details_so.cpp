@@ -111,6 +111,7 @@ void from_json(const Engine::Json& json, CharacterDetailsSO& details) {
     Foundation::ResourceJson::ReadSprite(json, "characterSprite", details.characterSprite);
     ReadMember(json, "maxAllowedExecutablePassives", details.maxAllowedExecutablePassives);
     ReadMember(json, "maxAllowedStatBoostPassives", details.maxAllowedStatBoostPassives);
+    ReadMember(json, "characterInnatePassive", details.characterInnatePassive);
     ReadMember(json, "comboResetTimer", details.comboResetTimer);
     ReadMember(json, "autoRange", details.autoRange);
     ReadMember(json, "actionCompleteTimer", details.actionCompleteTimer);

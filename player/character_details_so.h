@@ -46,6 +46,8 @@ public:
     std::optional<Engine::Sprite> characterSprite;
     int maxAllowedExecutablePassives = 0;
     int maxAllowedStatBoostPassives = 0;
+    // The address of the class's innate passive asset; empty for a class without one.
+    std::string characterInnatePassive;
     std::vector<const Combat::ComboDataSO*> attackCombos;
     // The loaded step assets attackCombos points at.
     std::vector<std::shared_ptr<const Combat::ComboDataSO>> attackComboAssets;

@@ -1,0 +1,50 @@
+#include "passives/class_passive_library.h"
+
+#include "engine/assets/assets.h"
+#include "engine/core/log.h"
+#include "passives/class_passives/warrior_passive_ability.h"
+#include "player/innate_passive.h"
+
+#include <map>
+
+namespace Duskreach::Passives {
+
+namespace {
+
+std::map<std::string, std::shared_ptr<const PassiveAbility>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const PassiveAbility>> cache;
+    return cache;
+}
+
+template <class T>
+std::shared_ptr<const PassiveAbility> Read(const Engine::Asset& asset) {
+    return asset.As<T>();
+}
+
+}  // namespace
+
+std::shared_ptr<const PassiveAbility> ClassPassiveLibrary::Load(const std::string& address) {
+    auto& cache = Cache();
+    if (auto it = cache.find(address); it != cache.end()) return it->second;
+    Engine::AssetHandle handle = Engine::Assets::Load(address);
+    const Engine::Asset* asset = handle.result();
+    std::shared_ptr<const PassiveAbility> passive;
+    if (!asset)
+        Engine::Log::Error("Class passive {} is missing", address);
+    else if (asset->type == "WarriorPassiveAbility")
+        passive = Read<WarriorPassiveAbility>(*asset);
+    else
+        Engine::Log::Error("Class passive {}: unknown kind {}", address, asset->type);
+    cache[address] = passive;
+    return passive;
+}
+
+void ClassPassiveLibrary::RunInnatePassive(const std::string& address, Engine::Object& user) {
+    if (std::shared_ptr<const PassiveAbility> passive = Load(address)) passive->ExecutePassiveAbility(user);
+}
+
+void ClassPassiveLibrary::Connect() { Player::innatePassiveRunner = &ClassPassiveLibrary::RunInnatePassive; }
+
+void ClassPassiveLibrary::Reset() { Cache().clear(); }
+
+}  // namespace Duskreach::Passives
