@@ -2,6 +2,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
+#include "passives/class_passives/berserker_passive_ability.h"
 #include "passives/class_passives/warrior_passive_ability.h"
 #include "player/innate_passive.h"
 
@@ -33,6 +34,8 @@ std::shared_ptr<const PassiveAbility> ClassPassiveLibrary::Load(const std::strin
         Engine::Log::Error("Class passive {} is missing", address);
     else if (asset->type == "WarriorPassiveAbility")
         passive = Read<WarriorPassiveAbility>(*asset);
+    else if (asset->type == "BerserkerPassiveAbility")
+        passive = Read<BerserkerPassiveAbility>(*asset);
     else
         Engine::Log::Error("Class passive {}: unknown kind {}", address, asset->type);
     cache[address] = passive;
