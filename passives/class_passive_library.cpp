@@ -3,6 +3,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "passives/class_passives/berserker_passive_ability.h"
+#include "passives/class_passives/paladin_passive_ability.h"
 #include "passives/class_passives/warrior_passive_ability.h"
 #include "player/innate_passive.h"
 
@@ -36,6 +37,8 @@ std::shared_ptr<const PassiveAbility> ClassPassiveLibrary::Load(const std::strin
         passive = Read<WarriorPassiveAbility>(*asset);
     else if (asset->type == "BerserkerPassiveAbility")
         passive = Read<BerserkerPassiveAbility>(*asset);
+    else if (asset->type == "PaladinPassiveAbility")
+        passive = Read<PaladinPassiveAbility>(*asset);
     else
         Engine::Log::Error("Class passive {}: unknown kind {}", address, asset->type);
     cache[address] = passive;
