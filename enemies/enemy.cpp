@@ -2,7 +2,7 @@
 
 #include "player/character.h"
 #include "player/i_passive_handler.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 #include "enemies/enemy_rank_look.h"
 #include "enemies/living_enemies.h"
 

@@ -1,7 +1,7 @@
 #include "passives/blessing_grants.h"
 
 #include "engine/core/log.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 #include "passives/passive_library.h"
 #include "passives/player_passives_manager.h"
 #include "player/character.h"

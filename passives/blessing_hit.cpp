@@ -4,12 +4,12 @@
 #include "combat/enemy_entity.h"
 #include "combat/entity_stats.h"
 #include "combat/health.h"
-#include "foundation/reaction_type.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/reaction_type.h"
+#include "foundation/shared/skill_action.h"
 #include "combat/utils.h"
 #include "engine/text/format.h"
-#include "foundation/game_static_events.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/utils.h"
 
 namespace Duskreach::Passives {
 

@@ -3,7 +3,7 @@
 // damage added, computed against the enemy, applied and reported game-wide with the blessing's
 // category and no skill action, so on-hit listeners can tell it from the player's own hits.
 #include "combat/damage_parameters.h"
-#include "foundation/passive_category.h"
+#include "foundation/shared/passive_category.h"
 
 #include <string>
 

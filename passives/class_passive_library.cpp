@@ -3,7 +3,9 @@
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "passives/class_passives/berserker_passive_ability.h"
+#include "passives/class_passives/mage_passive_ability.h"
 #include "passives/class_passives/paladin_passive_ability.h"
+#include "passives/class_passives/ranger_passive_ability.h"
 #include "passives/class_passives/warrior_passive_ability.h"
 #include "player/innate_passive.h"
 
@@ -39,6 +41,10 @@ std::shared_ptr<const PassiveAbility> ClassPassiveLibrary::Load(const std::strin
         passive = Read<BerserkerPassiveAbility>(*asset);
     else if (asset->type == "PaladinPassiveAbility")
         passive = Read<PaladinPassiveAbility>(*asset);
+    else if (asset->type == "MagePassiveAbility")
+        passive = Read<MagePassiveAbility>(*asset);
+    else if (asset->type == "RangerPassiveAbility")
+        passive = Read<RangerPassiveAbility>(*asset);
     else
         Engine::Log::Error("Class passive {}: unknown kind {}", address, asset->type);
     cache[address] = passive;

@@ -4,11 +4,12 @@
 #include "engine/canvas/text.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/game_static_events.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/utils.h"
 #include "passives/i_passive_displayable.h"
 #include "passives/passive_ability.h"
 #include "ui/passive_slot.h"
+#include "foundation/settings/setting_queries.h"
 
 namespace Duskreach::UI {
 
@@ -35,7 +36,7 @@ void PassiveDisplay::OnStart() {
         group->alpha = 0.f;
         group->object().SetActive(false);
     }
-    object().SetActive(Foundation::Utils::IsOn(Foundation::SettingsType::ShowPassives));
+    object().SetActive(Foundation::IsOn(Foundation::SettingsType::ShowPassives));
 }
 
 void PassiveDisplay::StaticEvents_OnPassiveDisplay(Passives::IPassiveDisplayable* component, const Passives::PassiveAbility* passive) {

@@ -5,8 +5,8 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/flow/routine.h"
-#include "foundation/button_states.h"
-#include "foundation/settings_type.h"
+#include "foundation/shared/button_states.h"
+#include "foundation/shared/settings_type.h"
 
 #include <string>
 #include <vector>

@@ -7,8 +7,8 @@
 #include "engine/flow/routine_scheduler.h"
 #include "engine/text/format.h"
 #include "engine/text/localization.h"
-#include "foundation/game_static_events.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/utils.h"
 #include "passives/i_passive_displayable.h"
 #include "passives/passive_ability.h"
 

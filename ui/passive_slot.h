@@ -5,7 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/flow/routine.h"
-#include "foundation/button_states.h"
+#include "foundation/shared/button_states.h"
 #include "passives/passive_type.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "passives/blessings/chain_quake_passive.h"
 
 #include "engine/text/format.h"
-#include "foundation/game_static_events.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/utils.h"
 #include "passives/blessing_install.h"
 #include "passives/blessings/chain_quake_component.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/text/format.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 #include "passives/blessing_install.h"
 #include "passives/class_passives/deathbound.h"
 #include "passives/class_passives/forged_in_battle.h"

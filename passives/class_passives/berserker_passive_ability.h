@@ -3,7 +3,7 @@
 // deathbound mode its skills raise, both installed on the player.
 #include "combat/damage_parameters.h"
 #include "combat/impact_effect_so.h"
-#include "foundation/stats.h"
+#include "foundation/shared/stats.h"
 #include "passives/display_passive.h"
 #include "passives/passive_ability.h"
 

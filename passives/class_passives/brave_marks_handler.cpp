@@ -3,7 +3,7 @@
 #include "combat/combat_events.h"
 #include "combat/enemy_entity.h"
 #include "engine/flow/routine_scheduler.h"
-#include "foundation/settings.h"
+#include "foundation/shared/settings.h"
 #include "passives/enemy_copies.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/flow/routine.h"
-#include "foundation/condition_type.h"
+#include "foundation/shared/condition_type.h"
 #include "player/i_passive_handler.h"
 
 namespace Duskreach::Combat {

@@ -10,8 +10,8 @@
 #include "engine/core/time.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/text/format.h"
-#include "foundation/game_static_events.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/utils.h"
 #include "passives/alive_enemies.h"
 #include "player/character.h"
 

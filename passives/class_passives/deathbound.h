@@ -7,7 +7,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine.h"
-#include "foundation/stats.h"
+#include "foundation/shared/stats.h"
 #include "passives/display_passive.h"
 #include "passives/i_passive_displayable.h"
 

@@ -8,10 +8,10 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine.h"
-#include "foundation/damage_result.h"
-#include "foundation/passive_category.h"
-#include "foundation/reaction_type.h"
-#include "foundation/skill_action.h"
+#include "foundation/shared/damage_result.h"
+#include "foundation/shared/passive_category.h"
+#include "foundation/shared/reaction_type.h"
+#include "foundation/shared/skill_action.h"
 #include "passives/i_passive_displayable.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "passives/class_passives/paladin_passive_ability.h"
 
 #include "engine/text/format.h"
-#include "foundation/game_static_events.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/utils.h"
 #include "passives/blessing_install.h"
 #include "passives/class_passives/parry_mastery.h"
 

@@ -11,8 +11,8 @@
 #include "engine/core/math.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/text/format.h"
-#include "foundation/game_static_events.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/utils.h"
 #include "passives/enemy_copies.h"
 #include "player/character.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine.h"
-#include "foundation/damage_result.h"
+#include "foundation/shared/damage_result.h"
 #include "passives/i_passive_displayable.h"
 
 #include <memory>
