@@ -92,6 +92,11 @@ void ChainQuakeComponent::PlayChainQuakeVfx(Engine::Vec3 position, float range) 
 Engine::Routine ChainQuakeComponent::StartChainQuake(Engine::Handle<ChainQuakeComponent> self, Engine::Handle<Combat::EnemyEntity> start) {
     self->enemyQ_.clear();
     self->queueHead_ = 0;
+    // A new trigger starts a new cycle of exclusions.
+    if (self->forgetWhenChainEnds_) {
+        self->forgetWhenChainEnds_ = false;
+        self->enemiesExcluded_.clear();
+    }
     if (!self->Excluded(start.get())) self->enemiesExcluded_.push_back(start);
     Engine::Routines::Start(*self, StartCooldown(self));
     co_await Engine::WaitSeconds(kQuakeDelay);
@@ -110,6 +115,7 @@ Engine::Routine ChainQuakeComponent::ChainQuakeResonance(Engine::Handle<ChainQua
     // The resonance keeps the grade's multiplier only: the passive-damage bonus was the first
     // quake's.
     chained.multiplier = self->chainedDmgMultiplier_ * self->quakeMainParam_.multiplier;
+    ++self->resonating_;
     while (self && self->queueHead_ < self->enemyQ_.size()) {
         Engine::Handle<Combat::EnemyEntity> enemy = self->enemyQ_[self->queueHead_++];
         if (self->queueHead_ == self->enemyQ_.size()) {
@@ -124,6 +130,11 @@ Engine::Routine ChainQuakeComponent::ChainQuakeResonance(Engine::Handle<ChainQua
         }
         co_await Engine::WaitSeconds(kChainDelay);
     }
+    if (!self) co_return;
+    if (--self->resonating_ == 0 && self->forgetWhenChainEnds_) {
+        self->forgetWhenChainEnds_ = false;
+        self->enemiesExcluded_.clear();
+    }
 }
 
 Engine::Routine ChainQuakeComponent::StartCooldown(Engine::Handle<ChainQuakeComponent> self) {
@@ -137,7 +148,10 @@ Engine::Routine ChainQuakeComponent::StartCooldown(Engine::Handle<ChainQuakeComp
     if (!self) co_return;
     self->currentCdTimer_ = 0.f;
     self->onCooldown_ = false;
-    self->enemiesExcluded_.clear();
+    if (self->resonating_ > 0)
+        self->forgetWhenChainEnds_ = true;
+    else
+        self->enemiesExcluded_.clear();
 }
 
 std::string ChainQuakeComponent::GetDescription() {

@@ -75,6 +75,11 @@ private:
     // A queue over a vector: the head walks forward, a trigger empties it.
     std::vector<Engine::Handle<Combat::EnemyEntity>> enemyQ_;
     std::size_t queueHead_ = 0;
+    // Resonances still running. A cooldown that ends under a running chain forgets the excluded
+    // enemies only when the chain ends: forgotten earlier, every enemy the chain strikes queues
+    // again and a tight group quakes for ever.
+    int resonating_ = 0;
+    bool forgetWhenChainEnds_ = false;
     std::string sb_;
 };
 

@@ -98,6 +98,16 @@ TEST(ChainQuakeTest, ANewTriggerEmptiesTheQueueOfTheLastOne) {
     EXPECT_EQ(f.HitsOf(PassiveCategory::ChainQuake).back()->enemy, &far);
 }
 
+TEST(ChainQuakeTest, AChainOutlastingItsCooldownStillEnds) {
+    Testing::PassiveRig f;
+    std::vector<Testing::EnemyStandIn*> group;
+    for (float x : {0.f, 0.2f, 0.4f, 0.6f, 0.8f}) group.push_back(&f.Enemy({x, 0.f, 0.f}));
+    Grade(1, 0.25f)->ExecutePassiveAbility(*f.rig.object);  // ends during the resonance
+    f.PlayerHits(*group[0], SkillAction::A);
+    f.rig.Seconds(3.f);
+    EXPECT_EQ(f.HitsOf(PassiveCategory::ChainQuake).size(), 5u + 4u * 5u) << "the first quake, then each other enemy resonates once";
+}
+
 TEST(ChainQuakeTest, EveryGradeRetunesTheOneComponentAndTheHudHearsOfIt) {
     Testing::PassiveRig f;
     std::vector<int> shown;
