@@ -8,6 +8,7 @@
 #include "foundation/shared/utils.h"
 #include "passives/i_passive_displayable.h"
 #include "passives/passive_ability.h"
+#include "passives/passive_announcer.h"
 #include "ui/passive_slot.h"
 #include "foundation/settings/setting_queries.h"
 
@@ -36,6 +37,10 @@ void PassiveDisplay::OnStart() {
         group->alpha = 0.f;
         group->object().SetActive(false);
     }
+    // The class passive came with the character's set-up, before this row existed.
+    Passives::ReplayAnnouncedPassives(isPassiveAbility, [this](Passives::IPassiveDisplayable* c, const Passives::PassiveAbility* p) {
+        StaticEvents_OnPassiveDisplay(c, p);
+    });
     object().SetActive(Foundation::IsOn(Foundation::SettingsType::ShowPassives));
 }
 

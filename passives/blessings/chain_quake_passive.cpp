@@ -5,6 +5,7 @@
 #include "foundation/shared/utils.h"
 #include "passives/blessing_install.h"
 #include "passives/blessings/chain_quake_component.h"
+#include "passives/passive_announcer.h"
 
 namespace Duskreach::Passives {
 
@@ -12,7 +13,7 @@ void ChainQuakePassive::ExecutePassiveAbility(Engine::Object& user) const {
     ChainQuakeComponent* component = FindOrInstallPassive<ChainQuakeComponent>(user, "ChainQuake");
     if (!component) return;
     component->InitializeChainQuakePassive(*this);
-    Foundation::GameStaticEvents::InvokePassiveAbilityDisplayEvent(component, this);
+    AnnouncePassive(component, this, true);
 }
 
 std::string ChainQuakePassive::GetDescription() const {

@@ -13,6 +13,7 @@
 #include "foundation/shared/game_static_events.h"
 #include "foundation/shared/utils.h"
 #include "passives/alive_enemies.h"
+#include "passives/passive_announcer.h"
 #include "player/character.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ void Deathbound::OnDeathboundActivated(float time) {
     deathboundActive_ = true;
     deathboundCoroutine_.Kill();
     deathboundCoroutine_ = Engine::Routines::Start(*this, Mode(this));
-    if (dummyPassiveAbility) GameStaticEvents::InvokePassiveDisplayEvent(this, dummyPassiveAbility);
+    if (dummyPassiveAbility) AnnouncePassive(this, dummyPassiveAbility, false);
     if (crimsonPactActive_) ApplyCrimsonPact();
 }
 
@@ -90,7 +91,7 @@ Engine::Routine Deathbound::Mode(Engine::Handle<Deathbound> self) {
     if (Combat::Health* h = c ? c->health.get() : nullptr) h->Damageable();
     self->currentCooldown_ = 0.f;
     if (Engine::Object* vfx = self->vfxPrefab.get()) vfx->SetActive(false);
-    if (self->dummyPassiveAbility) GameStaticEvents::InvokePassiveSlotRemoveEvent(self->dummyPassiveAbility->passiveName);
+    if (self->dummyPassiveAbility) WithdrawPassive(self->dummyPassiveAbility->passiveName);
     self->deathboundActive_ = false;
     if (self->shieldOnEnd_ && self->hpGivenUp_ > 0) Engine::Routines::Start(*self, EndShield(self, self->hpGivenUp_));
     if (self->perfectImmunityActive_ && c) c->SetPerfectImmunity(false);

@@ -15,6 +15,7 @@
 #include "passives/blessing_hit.h"
 #include "passives/enemy_copies.h"
 #include "passives/passive_ability.h"
+#include "passives/passive_announcer.h"
 #include "player/character.h"
 
 namespace Duskreach::Passives {
@@ -45,7 +46,7 @@ void ForgedInBattle::OnHpChanged(float hpFraction, int currentHp) {
         // The slot shows only while HP is missing: at full HP it goes and stays gone.
         if (passiveSlotted_) {
             passiveSlotted_ = false;
-            GameStaticEvents::InvokePassiveSlotRemoveEvent(passiveAbility_->passiveName);
+            WithdrawPassive(passiveAbility_->passiveName);
         }
         if (Engine::Object* vfx = vfxPrefab.get()) vfx->SetActive(false);
         RefreshAtk(1.f, currentHp);
@@ -53,7 +54,7 @@ void ForgedInBattle::OnHpChanged(float hpFraction, int currentHp) {
     }
     if (!passiveSlotted_) {
         passiveSlotted_ = true;
-        GameStaticEvents::InvokePassiveDisplayEvent(this, passiveAbility_);
+        AnnouncePassive(this, passiveAbility_, false);
     }
     if (Engine::Object* vfx = vfxPrefab.get()) vfx->SetActive(hpFraction < hpPercentForVfx);
     RefreshAtk(hpFraction, currentHp);

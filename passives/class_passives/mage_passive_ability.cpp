@@ -5,6 +5,7 @@
 #include "foundation/shared/utils.h"
 #include "passives/blessing_install.h"
 #include "passives/class_passives/arcane_tempo_handler.h"
+#include "passives/passive_announcer.h"
 
 namespace Duskreach::Passives {
 
@@ -22,7 +23,7 @@ void MagePassiveAbility::ExecutePassiveAbility(Engine::Object& user) const {
     tempo->quickFlowCdReduction = quickFlowCdReduction;
     tempo->InitializePassiveComponent();
     tempo->InitializePassiveAbility(refundAmount, refundMpAmount, damageParameters);
-    Foundation::GameStaticEvents::InvokePassiveDisplayEvent(tempo, this);
+    AnnouncePassive(tempo, this, false);
 }
 
 std::string MagePassiveAbility::GetDescription() const {

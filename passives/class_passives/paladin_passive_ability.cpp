@@ -5,6 +5,7 @@
 #include "foundation/shared/utils.h"
 #include "passives/blessing_install.h"
 #include "passives/class_passives/parry_mastery.h"
+#include "passives/passive_announcer.h"
 
 namespace Duskreach::Passives {
 
@@ -18,7 +19,7 @@ void PaladinPassiveAbility::ExecutePassiveAbility(Engine::Object& user) const {
     component->reactiveDamageDelay = reactiveDamageDelay;
     component->InitializePassiveComponent();
     component->InitialiazeParryMastery(initialParryChance, reactiveParryDamage);
-    Foundation::GameStaticEvents::InvokePassiveDisplayEvent(component, this);
+    AnnouncePassive(component, this, false);
 }
 
 std::string PaladinPassiveAbility::GetDescription() const {

@@ -5,6 +5,7 @@
 #include "passives/blessing_install.h"
 #include "passives/class_passives/eagle_mark_handler.h"
 #include "passives/class_passives/elusive_pace_handler.h"
+#include "passives/passive_announcer.h"
 
 namespace Duskreach::Passives {
 
@@ -18,7 +19,7 @@ void RangerPassiveAbility::ExecutePassiveAbility(Engine::Object& user) const {
     pace->markedDamageIncrease = markedDamageIncrease;
     pace->InitializePassiveComponent();
     pace->InitializePassiveAbility(&buffParameters, eagleSightRange);
-    Foundation::GameStaticEvents::InvokePassiveDisplayEvent(pace, this);
+    AnnouncePassive(pace, this, false);
 }
 
 std::string RangerPassiveAbility::GetDescription() const {

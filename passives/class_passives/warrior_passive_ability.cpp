@@ -5,6 +5,7 @@
 #include "foundation/shared/utils.h"
 #include "passives/blessing_install.h"
 #include "passives/class_passives/brave_marks_handler.h"
+#include "passives/passive_announcer.h"
 
 namespace Duskreach::Passives {
 
@@ -17,7 +18,7 @@ void WarriorPassiveAbility::ExecutePassiveAbility(Engine::Object& user) const {
     component->upgrades = applier;
     component->InitializePassiveComponent();
     component->InitializePassiveAbility(damageParameters, markDuration, damageTickPeriod, damageBonusPerMark * 0.01f, detonationVfx);
-    Foundation::GameStaticEvents::InvokePassiveDisplayEvent(component, this);
+    AnnouncePassive(component, this, false);
 }
 
 std::string WarriorPassiveAbility::GetDescription() const {

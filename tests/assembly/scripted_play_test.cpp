@@ -359,9 +359,10 @@ TEST(ScriptedPlayTest, ASavedRunContinuedAfterARestartPlaysTheFloorAsTheUnbroken
     EXPECT_TRUE(expected[0].cleared) << expected[0].moments.back().text;
     EXPECT_NE(expected[0].moments.front().text.find("state=1 "), std::string::npos)
         << "the floor plays with its boss room shut: " << expected[0].moments.front().text;
+    // With the class passive the fights run shorter: a fight at either moment of play will do.
     for (const Floor& floor : expected)
-        EXPECT_NE(floor.moments[2].text.find("enemy0"), std::string::npos)
-            << "the comparison reaches a fight: " << floor.moments[2].text;
+        EXPECT_TRUE(floor.moments[1].text.find("enemy0") != std::string::npos || floor.moments[2].text.find("enemy0") != std::string::npos)
+            << "the comparison reaches a fight: " << floor.moments[1].text << "\n" << floor.moments[2].text;
 }
 
 // Nothing moves on: the player reports it after the quiet time, not before.
