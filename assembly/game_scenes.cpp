@@ -46,6 +46,8 @@
 #include "foundation/shared/settings.h"
 #include "assembly/tower_save_manager.h"
 #include "items/biome_shift_booster.h"
+#include "gear/gearing_manager.h"
+#include "items/gear_link.h"
 #include "items/inventories_manager.h"
 #include "items/inventory_input_handler.h"
 #include "items/items.h"
@@ -254,6 +256,7 @@ Engine::ObjectTemplate TitleScene() {
                 Items::InventoriesManager::Instance();
                 Economy::RozuvovCurrency::Instance();
                 Items::CraftingRecipesHolder::Instance();
+                Gear::GearingManager::Instance();
                 BuildLoginScene(root);
             }};
 }
@@ -269,6 +272,7 @@ Engine::ObjectTemplate TownScene() {
                 Economy::RozuvovCurrency::Instance();
                 Items::CraftingRecipesHolder::Instance();
                 root.world().CreateObject("CraftingManager", &root).AddComponent<Items::CraftingManager>();
+                Gear::GearingManager::Instance();
                 BuildTown(root);
             }};
 }
@@ -333,6 +337,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 Meta::MessagePopupManager::Instance();
                 Glyphs::GlyphPathsManager::Instance();
                 world.CreateObject("GlyphExperienceIntake", &root).AddComponent<Glyphs::GlyphExperienceIntake>();
+                Gear::GearingManager::Instance();
                 BuildSceneAudio(root);
                 ConnectPassives();
                 // The pools are read when the pool manager starts, at the scene's first frame; the
@@ -474,6 +479,12 @@ void GameScenes::Register(Engine::World& world, GameScenesDefinition definition)
         return account ? account->PlayerID : std::string("TestPlayerID");
     };
     ConnectGlyphs();
+    Gear::GearingManager::accountPlayerId = Items::InventoriesManager::accountPlayerId;
+    Gear::GearingManager::accountFirstLoad = [] {
+        const PlayerAccountManager* account = PlayerAccountManager::TryInstance();
+        return account && account->FirstLoad;
+    };
+    Items::InstallGearLink();
     world.scenes().Register(std::string(Settings::loginSceneName),
                             [](Engine::World& w) { w.Instantiate(TitleScene()); });
     world.scenes().Register(std::string(Settings::townSceneName), [](Engine::World& w) { w.Instantiate(TownScene()); });

@@ -12,6 +12,7 @@ namespace Duskreach::Gear {
 // An affix template of the designer data.
 struct GearBonusSO {
     Combat::Stats stat{};
+    std::string guid = {};
     Rarity rarity = Rarity::Common;
     bool isPercentage = false;
     bool isPercentageOnUI = false;
@@ -39,6 +40,8 @@ public:
     // Adds one of the increments, chosen uniformly, and counts the upgrade.
     void IncrementValue();
     void SoulBind() { soulBinded = true; }
+    // A separate affix with the same values: what one holder gives another.
+    GearBonusInstance Copy() const { return *this; }
     std::string GetDescription() const;
 
     bool operator==(const GearBonusInstance&) const = default;

@@ -7,6 +7,7 @@
 #include "foundation/shared/settings.h"
 #include "foundation/shared/utils.h"
 #include "gear/gearing_manager.h"
+#include "items/gear_link.h"
 #include "items/equipable_gear.h"
 #include "items/inventory_unit.h"
 #include "items/soul_binder.h"
@@ -158,7 +159,7 @@ TEST_F(InventoriesManagerTest, RemovalsTakeTheWarehouseFirstAndAShortRemovalTake
 
     auto sword = Item<EquipableGear>("Sword", true, 1);
     sword->InstanceID = "sword-1";
-    Gear::GearingManager::Instance().AcquireGear("sword-1", Gear::Rarity::Common);
+    ASSERT_NE(OwnGearPiece(*sword), nullptr);
     inventories.AddGear(*sword, 1);
     EXPECT_FALSE(inventories.RemoveGear("sword-2"));
     EXPECT_TRUE(inventories.RemoveItem(*sword, 1));

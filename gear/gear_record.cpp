@@ -1,0 +1,172 @@
+#include "gear/gear_record.h"
+
+#include <cmath>
+
+namespace Duskreach::Gear {
+
+namespace {
+
+struct Reader {
+    const Engine::Json& json;
+    std::string& why;
+
+    const Engine::Json* Member(const char* name) {
+        const auto it = json.find(name);
+        if (it == json.end()) {
+            why = std::string(name) + " is missing";
+            return nullptr;
+        }
+        return &*it;
+    }
+    bool Bool(const char* name, bool& out) {
+        const Engine::Json* v = Member(name);
+        if (!v) return false;
+        if (!v->is_boolean()) return Fail(name, "is not true or false");
+        out = v->get<bool>();
+        return true;
+    }
+    bool Number(const char* name, float& out) {
+        const Engine::Json* v = Member(name);
+        if (!v) return false;
+        if (!v->is_number()) return Fail(name, "is not a number");
+        const double d = v->get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return Fail(name, "is not a finite number");
+        out = static_cast<float>(d);
+        return true;
+    }
+    bool Integer(const char* name, int& out, long long low, long long high) {
+        const Engine::Json* v = Member(name);
+        if (!v) return false;
+        if (!v->is_number_integer()) return Fail(name, "is not a whole number");
+        const long long n = v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(high)
+                                ? high + 1
+                                : v->get<long long>();
+        if (n < low || n > high) return Fail(name, "is out of range");
+        out = static_cast<int>(n);
+        return true;
+    }
+    bool Text(const char* name, std::string& out) {
+        const Engine::Json* v = Member(name);
+        if (!v) return false;
+        if (!v->is_string()) return Fail(name, "is not text");
+        out = v->get<std::string>();
+        return true;
+    }
+    bool Numbers(const char* name, std::vector<float>& out) {
+        const Engine::Json* v = Member(name);
+        if (!v) return false;
+        if (!v->is_array()) return Fail(name, "is not an array");
+        out.clear();
+        out.reserve(v->size());
+        for (const Engine::Json& n : *v) {
+            if (!n.is_number()) return Fail(name, "holds a value that is not a number");
+            const double d = n.get<double>();
+            if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return Fail(name, "holds a number that is not finite");
+            out.push_back(static_cast<float>(d));
+        }
+        return true;
+    }
+    bool Stat(const char* name, Combat::Stats& out) {
+        int n = 0;
+        if (!Integer(name, n, 0, Combat::kStatCount - 1)) return false;
+        out = static_cast<Combat::Stats>(n);
+        return true;
+    }
+    bool Fail(const char* name, const char* what) {
+        why = std::string(name) + " " + what;
+        return false;
+    }
+};
+
+// Floats written as their shortest text read back to the same float.
+Engine::Json Numbers(const std::vector<float>& values) {
+    Engine::Json array = Engine::Json::array();
+    for (float v : values) array.push_back(v);
+    return array;
+}
+
+}  // namespace
+
+Engine::Json AffixToJson(const GearBonusInstance& affix) {
+    Engine::Json json = Engine::Json::object();
+    json["guid"] = nullptr;
+    json["stat"] = static_cast<int>(affix.stat);
+    json["currentValue"] = affix.currentValue;
+    json["isPercentage"] = affix.isPercentage;
+    json["isPercentageOnUI"] = affix.isPercentageOnUI;
+    json["valueIncrements"] = Numbers(affix.valueIncrements);
+    json["upgradeTimes"] = affix.upgradeTimes;
+    json["soulBinded"] = affix.soulBinded;
+    return json;
+}
+
+bool AffixFromJson(const Engine::Json& json, GearBonusInstance& affix, std::string& why) {
+    if (!json.is_object()) {
+        why = "an affix is not an object";
+        return false;
+    }
+    Reader r{json, why};
+    GearBonusInstance read;
+    if (!r.Stat("stat", read.stat) || !r.Number("currentValue", read.currentValue) ||
+        !r.Bool("isPercentage", read.isPercentage) || !r.Bool("isPercentageOnUI", read.isPercentageOnUI) ||
+        !r.Numbers("valueIncrements", read.valueIncrements) ||
+        !r.Integer("upgradeTimes", read.upgradeTimes, 0, 1'000'000) || !r.Bool("soulBinded", read.soulBinded))
+        return false;
+    affix = std::move(read);
+    return true;
+}
+
+Engine::Json PieceToJson(const GearInstance& piece) {
+    Engine::Json json = Engine::Json::object();
+    json["gearGuid"] = piece.gearInstanceGuid;
+    json["itemId"] = piece.gear ? piece.gear->itemId : std::string();
+    json["gearProgressionExp"] = piece.gearProgressionExp;
+    json["isLevelLimitBroken"] = piece.isLevelLimitBroken;
+    Engine::Json affixes = Engine::Json::array();
+    for (const GearBonusInstance& affix : piece.gearBonuses) affixes.push_back(AffixToJson(affix));
+    json["gearBonuses"] = std::move(affixes);
+    json["primaryStat"] = static_cast<int>(piece.Primary.stat);
+    json["primaryStatLevels"] = Numbers(piece.Primary.levels);
+    json["isPrimaryPercentage"] = piece.Primary.isPercentage;
+    json["isPrimaryPercentageOnUI"] = piece.Primary.isPercentageOnUI;
+    json["secondaryStat"] = static_cast<int>(piece.Secondary.stat);
+    json["secondaryStatLevels"] = Numbers(piece.Secondary.levels);
+    json["isSecondaryPercentage"] = piece.Secondary.isPercentage;
+    json["isSecondaryPercentageOnUI"] = piece.Secondary.isPercentageOnUI;
+    return json;
+}
+
+bool PieceFromJson(const Engine::Json& json, SerializedGearInstance& piece, std::string& why) {
+    if (!json.is_object()) {
+        why = "a piece is not an object";
+        return false;
+    }
+    Reader r{json, why};
+    SerializedGearInstance read;
+    if (!r.Text("gearGuid", read.gearGuid) || !r.Text("itemId", read.itemId) ||
+        !r.Number("gearProgressionExp", read.gearProgressionExp) || !r.Bool("isLevelLimitBroken", read.isLevelLimitBroken))
+        return false;
+    if (read.gearProgressionExp < 0.f) return r.Fail("gearProgressionExp", "is below zero");
+    const Engine::Json* affixes = r.Member("gearBonuses");
+    if (!affixes) return false;
+    if (!affixes->is_array()) return r.Fail("gearBonuses", "is not an array");
+    if (affixes->size() > static_cast<std::size_t>(GearInstance::kMaxAffixes)) return r.Fail("gearBonuses", "holds more than four");
+    for (const Engine::Json& one : *affixes) {
+        GearBonusInstance affix;
+        if (!AffixFromJson(one, affix, why)) {
+            why = "gearBonuses: " + why;
+            return false;
+        }
+        read.gearBonuses.push_back(std::move(affix));
+    }
+    if (!r.Stat("primaryStat", read.primary.stat) || !r.Numbers("primaryStatLevels", read.primary.levels) ||
+        !r.Bool("isPrimaryPercentage", read.primary.isPercentage) ||
+        !r.Bool("isPrimaryPercentageOnUI", read.primary.isPercentageOnUI) || !r.Stat("secondaryStat", read.secondary.stat) ||
+        !r.Numbers("secondaryStatLevels", read.secondary.levels) || !r.Bool("isSecondaryPercentage", read.secondary.isPercentage) ||
+        !r.Bool("isSecondaryPercentageOnUI", read.secondary.isPercentageOnUI))
+        return false;
+    piece = std::move(read);
+    return true;
+}
+
+}  // namespace Duskreach::Gear
