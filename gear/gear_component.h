@@ -10,7 +10,7 @@
 #include "engine/core/handle.h"
 #include "engine/flow/routine.h"
 #include "engine/save/save_participant.h"
-#include "foundation/stats.h"
+#include "foundation/shared/stats.h"
 #include "gear/i_gear_set_removable.h"
 
 #include <array>

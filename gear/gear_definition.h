@@ -2,8 +2,8 @@
 // What the gear side knows of a gear item: the inventories' gear definitions are read into this
 // when a piece is owned, so gear never reaches up into the item code. One definition is shared
 // by every piece of that item id; the instance id belongs to the piece.
-#include "foundation/rarity.h"
-#include "foundation/stats.h"
+#include "foundation/shared/rarity.h"
+#include "foundation/shared/stats.h"
 #include "gear/gear_set_type.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 #include "combat/combat_events.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 #include "gear/gear_set_installed_effect.h"
 #include "player/character.h"
 

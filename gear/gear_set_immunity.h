@@ -1,7 +1,7 @@
 #pragma once
 // A set ability of immunities to elements and conditions while its tier is active.
 #include "combat/element_type.h"
-#include "foundation/condition_type.h"
+#include "foundation/shared/condition_type.h"
 #include "gear/gear_set_ability.h"
 
 #include <vector>

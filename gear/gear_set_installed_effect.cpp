@@ -2,7 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "foundation/game_static_events.h"
+#include "foundation/shared/game_static_events.h"
 #include "gear/gear_component.h"
 
 namespace Duskreach::Gear {

@@ -1,11 +1,12 @@
 #include "gear/gear_set_so.h"
 
 #include "engine/core/math.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include "foundation/resources/resource_lookups.h"
 
 namespace Duskreach::Gear {
 
@@ -25,7 +26,7 @@ std::string GearSetSO::HexValue(const Engine::Color& colour) {
 
 std::string GearSetSO::GetDescription() const {
     const int r = std::clamp(static_cast<int>(rarity), 0, 7);
-    const std::string hex = HexValue(Foundation::Utils::GetRarityColor(rarity));
+    const std::string hex = HexValue(Foundation::GetRarityColor(rarity));
     std::string text = fmt::format("<color={1}>{0}</color> -- <color={1}>{2}</color>\n", LocalizedName(), hex,
                                    Foundation::Utils::LocalizeString(kRarityNames[r], "Table_Rarity"));
     text += fmt::format("-----{0} {1}\n", requiredPieces, Foundation::Utils::LocalizeString("PcsEffect", "UI_Strings"));

@@ -1,7 +1,7 @@
 #pragma once
 // One set tier: wearing requiredPieces counted pieces of its set at its rarity switches its
 // abilities on.
-#include "foundation/rarity.h"
+#include "foundation/shared/rarity.h"
 #include "gear/gear_set_ability.h"
 #include "gear/gear_set_type.h"
 

@@ -6,9 +6,10 @@
 #include "engine/text/format.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 #include "gear/gear_set_installed_effect.h"
 #include "player/character.h"
+#include "foundation/resources/resource_lookups.h"
 
 namespace Duskreach::Gear {
 
@@ -62,7 +63,7 @@ std::string GearSetStatBoost::GetDescription() const {
         const char* format = entry.stat == Combat::Stats::MP_REGEN || entry.stat == Combat::Stats::HP_REGEN ? "{0:+#;-#;0}/s"
                              : entry.additive && !Utils::StatPercentage(entry.stat)                            ? "{0:+#;-#;0}"
                                                                                                                 : "{0:+0.0;-0.0;0.0}%";
-        text += Utils::GetStatText(entry.stat, Utils::StatPercentage(entry.stat)) + ": <color=" + HexFromValue(entry.boostValue) +
+        text += Foundation::GetStatText(entry.stat, Utils::StatPercentage(entry.stat)) + ": <color=" + HexFromValue(entry.boostValue) +
                 ">" + Engine::Format(format, entry.boostValue) + "</color>\n";
     }
     if (healBoost)

@@ -1,7 +1,7 @@
 #pragma once
 // A set ability of lasting stat boosts: flat or percentage stat raises, and optionally more heal
 // and mana received. Granted while its tier is active and withdrawn at the next gear change.
-#include "foundation/stats.h"
+#include "foundation/shared/stats.h"
 #include "gear/gear_set_ability.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // earlier); equipped pieces are counted per set for every rarity up to their own; then per set,
 // from the highest rarity down, each piece count switches on the first tier whose count
 // reaches it. So one tier per (set, piece count) at most, the rarest that qualifies.
-#include "foundation/rarity.h"
+#include "foundation/shared/rarity.h"
 #include "gear/gear_set_type.h"
 
 #include <map>

@@ -6,8 +6,8 @@
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/save/save_system.h"
-#include "foundation/game_static_events.h"
-#include "foundation/utils.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/utils.h"
 #include "gear/gear_data.h"
 #include "gear/gear_record.h"
 #include "gear/gear_set_stat_boost.h"
@@ -233,11 +233,11 @@ Rarity GearingManager::GetActiveGearSetRarity(const GearInstance& piece, int pie
 void GearingManager::ActivateGearSets(Engine::Object& character) const {
     // Two tiers listing one asset would apply it twice while only one removal is registered
     // under its name: each asset runs once per activation.
-    std::set<const GearSetAbility*> executed;
+    std::set<std::string> executed;
     for (const auto& [key, tier] : sets.activeSets)
         for (const GearSetAbilityEntry& entry : tier->gearSetAbility) {
             const GearSetAbility* ability = entry.Resolve();
-            if (!ability || !executed.insert(ability).second) continue;
+            if (!ability || !executed.insert(ability->name).second) continue;
             ability->ExecutePassiveAbility(character);
         }
 }

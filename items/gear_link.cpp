@@ -7,7 +7,7 @@
 #include "items/inventories_manager.h"
 #include "items/inventory_events.h"
 #include "items/items.h"
-#include "foundation/utils.h"
+#include "foundation/shared/utils.h"
 
 #include <map>
 
