@@ -1,0 +1,163 @@
+#include "gear/gearing_manager.h"
+
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/save/save_system.h"
+#include "foundation/shared/game_static_events.h"
+#include "gear/gear_test_kit.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+namespace Duskreach::Gear {
+namespace {
+
+using Foundation::GameStaticEvents;
+using Testing::Definition;
+using Testing::FakeInventories;
+
+std::string OutOfRange(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+class GearingManagerTest : public ::testing::Test {
+protected:
+    GearingManagerTest() {
+        Engine::SharedRandom::Seed(3);
+        fake->database["Sword"] = Definition("Sword");
+        fake->database["Ring"] = Definition("Ring", Rarity::Epic, GearSetType::None, 7);
+        GearingManager::inventories = fake;
+        manager.allGearBonuses = {{.stat = Combat::Stats::HP, .rarity = Rarity::Rare, .baseValue = 1.f, .maxValue = 9.f,
+                                   .valueIncrements = {0.5f, 1.5f}}};
+    }
+    ~GearingManagerTest() override {
+        GearingManager::inventories.reset();
+        GearingManager::accountFirstLoad = nullptr;
+    }
+    void Equip(const std::string& inventory, const std::string& id, const std::string& item) {
+        fake->equipped.push_back({inventory, id, fake->FindGear(item)});
+    }
+    std::shared_ptr<FakeInventories> fake = std::make_shared<FakeInventories>();
+    Engine::World world;
+    GearingManager& manager = GearingManager::Instance();
+};
+
+TEST_F(GearingManagerTest, TheRecordKeepsEachPieceAndRecomputesLevelsAndStatsFromIt) {
+    GearInstance* a = manager.AcquireGear("a", fake->FindGear("Sword"));
+    GearInstance* b = manager.AcquireGear("b", fake->FindGear("Sword"));
+    ASSERT_TRUE(a && b);
+    a->GainGearExperience(2345.f);
+    a->BreakLevelLimit();
+    a->gearBonuses[0].SoulBind();
+    EXPECT_EQ(manager.AcquireGear("a", fake->FindGear("Ring")), a) << "an owned id keeps its piece";
+    const std::string saved = manager.OnSave();
+
+    manager.acquiredGears.clear();
+    manager.OnLoad(saved);
+    ASSERT_EQ(manager.acquiredGears.size(), 2u) << "two pieces of one item stay two";
+    const GearInstance& loaded = *manager.Find("a");
+    EXPECT_EQ(loaded.GearLevel, 23);
+    EXPECT_FLOAT_EQ(loaded.PrimaryStatValue, 10.f + 2.f * 23.f);
+    EXPECT_TRUE(loaded.isLevelLimitBroken);
+    ASSERT_EQ(loaded.gearBonuses.size(), a->gearBonuses.size());
+    EXPECT_TRUE(loaded.gearBonuses[0].soulBinded);
+    EXPECT_EQ(loaded.gear, manager.Find("b")->gear) << "one shared definition";
+    EXPECT_EQ(manager.OnSave(), saved);
+    EXPECT_EQ(saved.find("GearLevel"), std::string::npos) << "levels are not stored";
+}
+
+TEST_F(GearingManagerTest, AnUnknownItemIsReportedLeftOutOfThePiecesAndWrittenBackUnchanged) {
+    manager.AcquireGear("a", fake->FindGear("Sword"));
+    manager.AcquireGear("gone", fake->FindGear("Ring"));
+    const std::string saved = manager.OnSave();
+    fake->database.erase("Ring");
+    Duskreach::Testing::LogCapture log;
+    manager.OnLoad(saved);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Gear with ID Ring not found in Item Cache."));
+    EXPECT_FALSE(manager.acquiredGears.contains("gone"));
+    EXPECT_EQ(manager.OnSave(), saved) << "the entry survives the next save";
+    fake->database["Ring"] = Definition("Ring", Rarity::Epic);
+    manager.OnLoad(manager.OnSave());
+    EXPECT_TRUE(manager.acquiredGears.contains("gone")) << "and comes back when the item does";
+}
+
+TEST_F(GearingManagerTest, AnUnreadableRecordRaisesLoadFailedAndKeepsThePieces) {
+    manager.AcquireGear("a", fake->FindGear("Sword"));
+    std::vector<std::string> store;
+    Engine::Connection heard = Engine::SaveSystem::OnStoreEvent().Subscribe([&](const std::string& e) { store.push_back(e); });
+    const std::string valid = manager.OnSave();
+    for (const std::string& bad : {std::string("{not json"), std::string("[]"), std::string(R"({"x":{"gearGuid":1}})"),
+                                  valid.substr(0, valid.size() / 2),
+                                  OutOfRange(valid, "\"primaryStat\": 1", "\"primaryStat\": 99"),
+                                  OutOfRange(valid, "\"gearProgressionExp\": 0.0", "\"gearProgressionExp\": -5.0")}) {
+        store.clear();
+        Duskreach::Testing::LogCapture log;
+        manager.OnLoad(bad);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Failed to deserialize GearingManager data: ")) << bad;
+        EXPECT_EQ(store, std::vector<std::string>{Engine::SaveSystem::kLoadFailed}) << bad;
+        EXPECT_TRUE(manager.acquiredGears.contains("a")) << bad;
+    }
+}
+
+TEST_F(GearingManagerTest, EquippedPiecesGainExperienceAndSumTheirModifiers) {
+    manager.gearInventoryClasses = {{"Gear_Weapon", 2}, {"Artifact_Ring", 7}};
+    GearInstance* sword = manager.AcquireGear("s", fake->FindGear("Sword"));
+    GearInstance* stored = manager.AcquireGear("t", fake->FindGear("Sword"));
+    Equip("Gear_Weapon", "s", "Sword");
+    Equip("Artifact_Ring", "missing", "Ring");
+    Equip("Unlisted", "t", "Sword");
+    Duskreach::Testing::LogCapture log;
+    int changes = 0;
+    Engine::Connection heard = GameStaticEvents::OnGearChanged.Subscribe([&] { ++changes; });
+    manager.RefreshEquippedGears();
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "No gear instance found for missing"));
+    EXPECT_EQ(manager.equippedGears, (std::map<int, std::string>{{2, "s"}}));
+
+    GameStaticEvents::InvokeGearExpGainedEvent(450.f);
+    EXPECT_EQ(sword->GearLevel, 4);
+    EXPECT_EQ(stored->GearLevel, 0) << "stored pieces gain nothing";
+    const float affix = sword->gearBonuses[0].currentValue;
+    EXPECT_FLOAT_EQ(manager.GetGearAdditiveModifiers(Combat::Stats::ATK), 18.f);
+    EXPECT_FLOAT_EQ(manager.GetGearPercentageModifiers(Combat::Stats::CRIT), 3.f);
+    EXPECT_FLOAT_EQ(manager.GetGearAdditiveModifiers(Combat::Stats::HP), affix);
+}
+
+TEST_F(GearingManagerTest, RefreshRequestsOfOneFrameRefreshOnce) {
+    world.StepFrames(3, 0.02f);  // the scene's own start-up refresh
+    int changes = 0;
+    Engine::Connection heard = GameStaticEvents::OnGearChanged.Subscribe([&] { ++changes; });
+    manager.RequestRefresh();
+    GameStaticEvents::InvokeGameEvent("GearChanged");
+    world.StepFrames(3, 0.02f);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(GearingManagerTest, TheStartingGearIsGivenOncePerAccountAndNoWipeComesFromAnEmptyId) {
+    manager.startingGears = {"Sword", "Sword", "", "Nothing", "Ring"};
+    GearingManager::accountFirstLoad = [] { return true; };
+    Duskreach::Testing::LogCapture log;
+    manager.AcquireHeldGear();
+    manager.AcquireHeldGear();
+    EXPECT_EQ(manager.acquiredGears.size(), 2u);
+    EXPECT_EQ(fake->added, 2);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Starting gear Nothing"));
+
+    manager.ClearAquiredGears("");
+    EXPECT_EQ(manager.acquiredGears.size(), 2u);
+    manager.ClearAquiredGears("Sword#1");
+    EXPECT_EQ(manager.acquiredGears.size(), 1u);
+}
+
+TEST_F(GearingManagerTest, HeldGearWithoutAPieceGetsOne) {
+    Equip("Gear_Weapon", "held", "Sword");
+    fake->stored.push_back({"GearInventory", "kept", fake->FindGear("Ring")});
+    manager.AcquireHeldGear();
+    EXPECT_TRUE(manager.acquiredGears.contains("held"));
+    EXPECT_TRUE(manager.acquiredGears.contains("kept"));
+}
+
+}  // namespace
+}  // namespace Duskreach::Gear
