@@ -4,6 +4,7 @@
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/world.h"
 #include "engine/text/localization.h"
+#include "gear/gear_results_layout.h"
 #include "meta/run_results_screen.h"
 #include "meta/run_statistics_screen.h"
 
@@ -78,19 +79,21 @@ RunEndScreens BuildRunEndScreens(Engine::World& world) {
     statistics.SetActive(false);
 
     // Later in the tree than the statistics: drawn over them.
-    Object& results = Screen(root, "RunResults", {1100.f, 700.f});
+    Object& results = Screen(root, "RunResults", {1100.f, 800.f});
     auto& grants = results.AddComponent<RunResultsScreen>();
-    Label(results, "Title", {0.f, 270.f}, {1000.f, 70.f}, 52.f, Text("UI_Strings", "RunResults"), kGold);
-    Label(results, "ExperienceName", {-kRowWidth / 4.f, 130.f}, {kRowWidth / 2.f, 60.f}, 36.f,
+    Label(results, "Title", {0.f, 340.f}, {1000.f, 70.f}, 52.f, Text("UI_Strings", "RunResults"), kGold);
+    Label(results, "ExperienceName", {-kRowWidth / 4.f, 240.f}, {kRowWidth / 2.f, 60.f}, 36.f,
           Text("UI_Strings", "ExperienceGained"), {0.8f, 0.8f, 0.9f, 1.f}, Engine::TextAnchor::MiddleLeft);
-    grants.experienceText = &Label(results, "ExperienceValue", {kRowWidth / 4.f, 130.f}, {kRowWidth / 2.f, 60.f}, 40.f, {},
+    grants.experienceText = &Label(results, "ExperienceValue", {kRowWidth / 4.f, 240.f}, {kRowWidth / 2.f, 60.f}, 40.f, {},
                                    Color::White(), Engine::TextAnchor::MiddleRight);
-    Label(results, "RozuvovName", {-kRowWidth / 4.f, 40.f}, {kRowWidth / 2.f, 60.f}, 36.f,
+    Label(results, "RozuvovName", {-kRowWidth / 4.f, 170.f}, {kRowWidth / 2.f, 60.f}, 36.f,
           Text("Table_Statistics", "runRozuvovGained"), {0.8f, 0.8f, 0.9f, 1.f}, Engine::TextAnchor::MiddleLeft);
-    grants.rozuvovText = &Label(results, "RozuvovValue", {kRowWidth / 4.f, 40.f}, {kRowWidth / 2.f, 60.f}, 40.f, {}, kGold,
+    grants.rozuvovText = &Label(results, "RozuvovValue", {kRowWidth / 4.f, 170.f}, {kRowWidth / 2.f, 60.f}, 40.f, {}, kGold,
                                 Engine::TextAnchor::MiddleRight);
-    Engine::Button& skip = ScreenButton(results, "SkipButton", {-200.f, -220.f}, "Skip", {0.25f, 0.23f, 0.36f, 1.f});
-    Engine::Button& back = ScreenButton(results, "ReturnButton", {200.f, -220.f}, "ReturnToTown", {0.2f, 0.45f, 0.3f, 1.f});
+    // The equipped gear takes the run's points as experience.
+    Gear::BuildGearResults(results, {0.f, 90.f});
+    Engine::Button& skip = ScreenButton(results, "SkipButton", {-200.f, -310.f}, "Skip", {0.25f, 0.23f, 0.36f, 1.f});
+    Engine::Button& back = ScreenButton(results, "ReturnButton", {200.f, -310.f}, "ReturnToTown", {0.2f, 0.45f, 0.3f, 1.f});
     results.AddComponent<Engine::FocusScope>().firstFocus = &back;
     built.results = &grants;
     built.skipButton = &skip;
