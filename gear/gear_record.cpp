@@ -1,6 +1,8 @@
 #include "gear/gear_record.h"
 
 #include <cmath>
+#include <fmt/format.h>
+#include <iterator>
 
 namespace Duskreach::Gear {
 
@@ -85,7 +87,68 @@ Engine::Json Numbers(const std::vector<float>& values) {
     return array;
 }
 
+void AppendNumbers(std::string& out, const std::vector<float>& values) {
+    out += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i) out += ',';
+        // The shortest text that reads back to the same float.
+        fmt::format_to(std::back_inserter(out), "{}", values[i]);
+    }
+    out += ']';
+}
+
+void AppendText(std::string& out, const std::string& text) { out += Engine::Json(text).dump(-1, ' ', false, Engine::Json::error_handler_t::replace); }
+
+struct Members {
+    std::string& out;
+    std::string pad;
+    bool first = true;
+    std::string& Next(const char* name) {
+        out += first ? "\n" : ",\n";
+        first = false;
+        out += pad;
+        out += '"';
+        out += name;
+        out += "\": ";
+        return out;
+    }
+};
+
+const char* Bool(bool value) { return value ? "true" : "false"; }
+
 }  // namespace
+
+void AppendPieceText(std::string& out, const GearInstance& piece, int indent) {
+    const std::string outer(static_cast<std::size_t>(indent), ' ');
+    Members m{out, outer + "    "};
+    out += '{';
+    AppendText(m.Next("gearGuid"), piece.gearInstanceGuid);
+    AppendText(m.Next("itemId"), piece.gear ? piece.gear->itemId : std::string());
+    fmt::format_to(std::back_inserter(m.Next("gearProgressionExp")), "{}", piece.gearProgressionExp);
+    m.Next("isLevelLimitBroken") += Bool(piece.isLevelLimitBroken);
+    m.Next("gearBonuses") += '[';
+    for (std::size_t i = 0; i < piece.gearBonuses.size(); ++i) {
+        const GearBonusInstance& a = piece.gearBonuses[i];
+        out += i ? ",\n" : "\n";
+        out += m.pad + "    ";
+        fmt::format_to(std::back_inserter(out),
+                       R"({{"guid": null, "stat": {}, "currentValue": {}, "isPercentage": {}, "isPercentageOnUI": {}, "valueIncrements": )",
+                       static_cast<int>(a.stat), a.currentValue, Bool(a.isPercentage), Bool(a.isPercentageOnUI));
+        AppendNumbers(out, a.valueIncrements);
+        fmt::format_to(std::back_inserter(out), R"(, "upgradeTimes": {}, "soulBinded": {}}})", a.upgradeTimes, Bool(a.soulBinded));
+    }
+    if (!piece.gearBonuses.empty()) out += "\n" + m.pad;
+    out += ']';
+    fmt::format_to(std::back_inserter(m.Next("primaryStat")), "{}", static_cast<int>(piece.Primary.stat));
+    AppendNumbers(m.Next("primaryStatLevels"), piece.Primary.levels);
+    m.Next("isPrimaryPercentage") += Bool(piece.Primary.isPercentage);
+    m.Next("isPrimaryPercentageOnUI") += Bool(piece.Primary.isPercentageOnUI);
+    fmt::format_to(std::back_inserter(m.Next("secondaryStat")), "{}", static_cast<int>(piece.Secondary.stat));
+    AppendNumbers(m.Next("secondaryStatLevels"), piece.Secondary.levels);
+    m.Next("isSecondaryPercentage") += Bool(piece.Secondary.isPercentage);
+    m.Next("isSecondaryPercentageOnUI") += Bool(piece.Secondary.isPercentageOnUI);
+    out += "\n" + outer + "}";
+}
 
 Engine::Json AffixToJson(const GearBonusInstance& affix) {
     Engine::Json json = Engine::Json::object();

@@ -28,6 +28,9 @@ Engine::Json AffixToJson(const GearBonusInstance& affix);
 bool AffixFromJson(const Engine::Json& json, GearBonusInstance& affix, std::string& why);
 
 Engine::Json PieceToJson(const GearInstance& piece);
+// The same piece written straight to text at the given indent: members one a line, number
+// arrays on one line. What the record writes; a tree for 500 pieces costs several times more.
+void AppendPieceText(std::string& out, const GearInstance& piece, int indent);
 bool PieceFromJson(const Engine::Json& json, SerializedGearInstance& piece, std::string& why);
 
 }  // namespace Duskreach::Gear

@@ -247,11 +247,26 @@ std::string GearingManager::GetGuid() const {
 }
 
 std::string GearingManager::OnSave() {
-    Engine::Json record = Engine::Json::object();
-    for (const auto& [id, piece] : acquiredGears) record[id] = PieceToJson(piece);
-    for (const auto& [id, entry] : kept_)
-        if (!record.contains(id)) record[id] = entry;
-    return record.dump(4, ' ', false, Engine::Json::error_handler_t::replace);
+    // Written straight to text: the record is the account's largest.
+    std::string out = "{";
+    bool first = true;
+    const auto member = [&](const std::string& id) {
+        out += first ? "\n    " : ",\n    ";
+        first = false;
+        out += Engine::Json(id).dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
+        out += ": ";
+    };
+    for (const auto& [id, piece] : acquiredGears) {
+        member(id);
+        AppendPieceText(out, piece, 4);
+    }
+    for (const auto& [id, entry] : kept_) {
+        if (acquiredGears.contains(id)) continue;
+        member(id);
+        out += entry.dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
+    }
+    out += first ? "}" : "\n}";
+    return out;
 }
 
 void GearingManager::OnLoad(const std::string& text) {

@@ -77,7 +77,7 @@ TEST_F(GearingManagerTest, AnUnknownItemIsReportedLeftOutOfThePiecesAndWrittenBa
     manager.OnLoad(saved);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Gear with ID Ring not found in Item Cache."));
     EXPECT_FALSE(manager.acquiredGears.contains("gone"));
-    EXPECT_EQ(manager.OnSave(), saved) << "the entry survives the next save";
+    EXPECT_EQ(Engine::ParseJson(manager.OnSave()), Engine::ParseJson(saved)) << "the entry survives the next save";
     fake->database["Ring"] = Definition("Ring", Rarity::Epic);
     manager.OnLoad(manager.OnSave());
     EXPECT_TRUE(manager.acquiredGears.contains("gone")) << "and comes back when the item does";
@@ -91,7 +91,7 @@ TEST_F(GearingManagerTest, AnUnreadableRecordRaisesLoadFailedAndKeepsThePieces) 
     for (const std::string& bad : {std::string("{not json"), std::string("[]"), std::string(R"({"x":{"gearGuid":1}})"),
                                   valid.substr(0, valid.size() / 2),
                                   OutOfRange(valid, "\"primaryStat\": 1", "\"primaryStat\": 99"),
-                                  OutOfRange(valid, "\"gearProgressionExp\": 0.0", "\"gearProgressionExp\": -5.0")}) {
+                                  OutOfRange(valid, "\"gearProgressionExp\": 0,", "\"gearProgressionExp\": -5,")}) {
         store.clear();
         Duskreach::Testing::LogCapture log;
         manager.OnLoad(bad);
