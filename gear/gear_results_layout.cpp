@@ -7,9 +7,12 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/text/localization.h"
+#include "gear/gear_bonus_selectable_ui.h"
 #include "gear/gear_results_ui.h"
+#include "gear/gear_tooltip.h"
 
 #include <string>
+#include <tuple>
 
 namespace Duskreach::Gear {
 
@@ -30,7 +33,49 @@ Engine::Text& Label(Engine::Object& parent, std::string name, Vec2 at, Vec2 size
 
 }  // namespace
 
-GearResultsUI& BuildGearResults(Engine::Object& panel, Vec2 top) {
+GearTooltip& BuildGearTooltip(Engine::Object& parent, Vec2 at) {
+    Engine::Image& frame = Engine::CreatePanel(parent, "GearTooltip", RectTransform::At({0.5f, 0.5f}, at, {380.f, 800.f}),
+                                               {0.1f, 0.09f, 0.16f, 0.97f});
+    Engine::Object& o = frame.object();
+    auto& tooltip = o.AddComponent<GearTooltip>();
+    float y = 360.f;
+    const auto line = [&](const char* name, float size, float height, Engine::TextAnchor a = Engine::TextAnchor::MiddleLeft) {
+        Engine::Text& t = Label(o, name, {0.f, y}, {340.f, height}, size, a);
+        y -= height + 4.f;
+        return &t;
+    };
+    tooltip.gearName = line("Name", 30.f, 40.f, Engine::TextAnchor::MiddleCenter);
+    tooltip.gearRarity = line("Rarity", 22.f, 28.f, Engine::TextAnchor::MiddleCenter);
+    tooltip.gearLevel = line("Level", 24.f, 30.f, Engine::TextAnchor::MiddleCenter);
+    for (auto [stat, value, name] : {std::tuple{&tooltip.primaryStat, &tooltip.primaryValue, "Primary"},
+                                     std::tuple{&tooltip.secondaryStat, &tooltip.secondaryValue, "Secondary"}}) {
+        *stat = &Label(o, std::string(name) + "Stat", {-40.f, y}, {260.f, 30.f}, 22.f);
+        *value = &Label(o, std::string(name) + "Value", {110.f, y}, {120.f, 30.f}, 22.f, Engine::TextAnchor::MiddleRight);
+        y -= 34.f;
+    }
+    y -= 6.f;
+    for (std::size_t i = 0; i < tooltip.gearBonuses.size(); ++i) {
+        Engine::Object& row = o.world().CreateObject("Affix" + std::to_string(i), &o);
+        row.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.5f}, {0.f, y}, {340.f, 30.f}));
+        auto& affix = row.AddComponent<GearBonusSelectableUI>();
+        affix.bonusStat = &Label(row, "Stat", {-60.f, 0.f}, {220.f, 30.f}, 20.f);
+        affix.bonusValue = &Label(row, "Value", {120.f, 0.f}, {100.f, 30.f}, 20.f, Engine::TextAnchor::MiddleRight);
+        tooltip.gearBonuses[i] = &affix;
+        y -= 32.f;
+    }
+    y -= 8.f;
+    tooltip.gearSetName = line("SetName", 24.f, 32.f, Engine::TextAnchor::MiddleCenter);
+    for (std::size_t i = 0; i < 2; ++i) {
+        tooltip.piecesRequirement[i] = line(i == 0 ? "FirstTierPieces" : "SecondTierPieces", 20.f, 26.f);
+        tooltip.piecesBonusDescription[i] = &Label(o, i == 0 ? "FirstTierText" : "SecondTierText", {0.f, y - 50.f}, {340.f, 110.f},
+                                                   16.f, Engine::TextAnchor::UpperLeft);
+        tooltip.piecesBonusDescription[i]->SetWrap(true);
+        y -= 116.f;
+    }
+    return tooltip;
+}
+
+GearResultsUI& BuildGearResults(Engine::Object& panel, Vec2 top, Vec2 tooltipAt) {
     Engine::Object& block = panel.world().CreateObject("GearResults", &panel);
     block.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.5f}, top, {1080.f, 40.f}));
     auto& ui = block.AddComponent<GearResultsUI>();
@@ -59,6 +104,8 @@ GearResultsUI& BuildGearResults(Engine::Object& panel, Vec2 top) {
         result.primaryValue = &Label(row, "Primary", {210.f, 0.f}, {90.f, kRowHeight}, 22.f, Engine::TextAnchor::MiddleRight);
         ui.gearResults.emplace_back(&result);
     }
+    ui.tooltip = &BuildGearTooltip(panel, tooltipAt);
+    ui.tooltip->object().SetActive(false);
     return ui;
 }
 

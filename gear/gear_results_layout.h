@@ -11,7 +11,8 @@ namespace Duskreach::Gear {
 
 class GearResultsUI;
 
-// Inside the results panel, the block's top centre at `top`.
-GearResultsUI& BuildGearResults(Engine::Object& panel, Engine::Vec2 top);
+// Inside the results panel, the block's top centre at `top`; the gear tooltip stands at
+// `tooltipAt` (its centre), showing the first equipped piece as the drain runs.
+GearResultsUI& BuildGearResults(Engine::Object& panel, Engine::Vec2 top, Engine::Vec2 tooltipAt);
 
 }  // namespace Duskreach::Gear

@@ -11,6 +11,7 @@
 #include "foundation/shared/settings.h"
 #include "foundation/shared/utils.h"
 #include "foundation/resources/resource_lookups.h"
+#include "gear/gear_tooltip.h"
 #include "gear/gearing_manager.h"
 
 #include <algorithm>
@@ -133,6 +134,12 @@ void GearResultsUI::ProcessGearExperience(int points) {
             r->object().SetActive(shown);
             if (shown && wasShown) r->SetUp();
         }
+    if (GearTooltip* shown = tooltip.get()) {
+        const GearInstance* first = nullptr;
+        if (manager && !manager->equippedGears.empty()) first = manager->Find(manager->equippedGears.begin()->second);
+        shown->object().SetActive(first != nullptr);
+        shown->DisplayGearInstanceDetails(first);
+    }
     draining_.Kill();
     draining_ = Engine::Routines::Start(*this, Drain(Engine::Handle<GearResultsUI>(this), static_cast<float>(std::max(0, points))));
 }

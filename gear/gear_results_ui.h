@@ -22,6 +22,7 @@ class Image;
 namespace Duskreach::Gear {
 
 class GearInstance;
+class GearTooltip;
 
 class GearEndGameResult : public Engine::Component {
 public:
@@ -65,6 +66,8 @@ public:
 
     std::vector<Engine::Handle<GearEndGameResult>> gearResults;
     Engine::Handle<Engine::Text> gearExpPoints;
+    // Shows the first equipped piece; none leaves it out.
+    Engine::Handle<GearTooltip> tooltip;
 
     bool draining() const { return draining_.alive(); }
     bool endGearExpProcess() const { return end_; }

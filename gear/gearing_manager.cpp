@@ -149,7 +149,7 @@ void GearingManager::AcquireHeldGear() {
                     Engine::Log::Error("Starting gear {} is not an item of the game.", itemId);
                     continue;
                 }
-                const std::string instanceId = inventories->AddNewPieceToBag(itemId);
+                const std::string instanceId = inventories->AddNewPiece(itemId);
                 if (!instanceId.empty()) AcquireGear(instanceId, gear);
             }
         }

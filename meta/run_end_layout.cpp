@@ -91,7 +91,7 @@ RunEndScreens BuildRunEndScreens(Engine::World& world) {
     grants.rozuvovText = &Label(results, "RozuvovValue", {kRowWidth / 4.f, 170.f}, {kRowWidth / 2.f, 60.f}, 40.f, {}, kGold,
                                 Engine::TextAnchor::MiddleRight);
     // The equipped gear takes the run's points as experience.
-    Gear::BuildGearResults(results, {0.f, 90.f});
+    Gear::BuildGearResults(results, {0.f, 90.f}, {760.f, 0.f});
     Engine::Button& skip = ScreenButton(results, "SkipButton", {-200.f, -310.f}, "Skip", {0.25f, 0.23f, 0.36f, 1.f});
     Engine::Button& back = ScreenButton(results, "ReturnButton", {200.f, -310.f}, "ReturnToTown", {0.2f, 0.45f, 0.3f, 1.f});
     results.AddComponent<Engine::FocusScope>().firstFocus = &back;

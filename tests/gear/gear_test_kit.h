@@ -46,7 +46,7 @@ public:
 
     std::vector<HeldGear> EquipmentSlots() override { return equipped; }
     std::vector<HeldGear> StoredGear() override { return stored; }
-    std::string AddNewPieceToBag(const std::string& itemId) override {
+    std::string AddNewPiece(const std::string& itemId) override {
         const std::string id = itemId + "#" + std::to_string(++added);
         stored.push_back({"Bag", id, FindGear(itemId)});
         return id;
