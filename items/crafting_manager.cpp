@@ -1,5 +1,7 @@
 #include "items/crafting_manager.h"
 
+#include "items/gear_link.h"
+
 #include "engine/core/log.h"
 #include "engine/flow/routine_scheduler.h"
 #include "foundation/shared/game_static_events.h"
@@ -210,7 +212,7 @@ bool CraftingManager::ProcessItemCraft(const CraftingRecipeSO& recipe, const Pla
             copy->AssignNewInstanceId();
             const auto& unit = static_cast<const InventoryUnit&>(*copy);
             if (gear) {
-                Gear::GearingManager::Instance().AcquireGear(copy->InstanceID, unit.itemRarity);
+                OwnGearPiece(static_cast<const EquipableGear&>(unit));
                 inventories.AddGear(static_cast<const EquipableGear&>(unit), 1);
             } else {
                 inventories.AddSoulbinder(copy->InstanceID, std::nullopt);
@@ -283,7 +285,7 @@ bool CraftingManager::ProcessGearCraft(const CraftingRecipeSO& recipe, const Pla
     std::shared_ptr<EquipableGear> piece = static_cast<const EquipableGear&>(*plan.result).Clone();
     piece->Quantity = 1;
     piece->AssignNewInstanceId();
-    Gear::GearingManager::Instance().AcquireGear(piece->InstanceID, piece->itemRarity);
+    OwnGearPiece(*piece);
     inventories.AddGear(*piece, 1);
     for (const CraftingMaterial& m : recipe.craftingMaterials)
         if (!IsGearId(m.materialId)) inventories.RemoveItem(m.materialId, m.requiredQuantity);

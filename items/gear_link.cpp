@@ -70,10 +70,6 @@ public:
         std::shared_ptr<EquipableGear> piece = definition->Clone();
         piece->AssignNewInstanceId();
         piece->Quantity = 1;
-        // A new player starts wearing it rather than having to find it in the bag.
-        if (Inventory* slot = EquipmentFor(*inventories, static_cast<int>(piece->itemClass)); slot && slot->IsEmpty() &&
-                                                                                             slot->AddItem(*piece, 1))
-            return piece->InstanceID;
         if (!inventories->BagInventory().AddItem(*piece, 1) && !inventories->AddGear(*piece, 1)) return {};
         return piece->InstanceID;
     }
@@ -85,13 +81,6 @@ public:
     }
 
 private:
-    static Inventory* EquipmentFor(InventoriesManager& inventories, int itemClass) {
-        if (const Gear::GearingManager* gear = Gear::GearingManager::TryInstance())
-            for (const Gear::GearInventoryClass& c : gear->gearInventoryClasses)
-                if (c.itemClass == itemClass) return inventories.Find(c.inventoryName);
-        return nullptr;
-    }
-
     static Gear::HeldGear Held(const std::string& inventory, const InventoryItem* item) {
         Gear::HeldGear held{inventory, {}, {}};
         if (const auto* gear = dynamic_cast<const EquipableGear*>(item)) {

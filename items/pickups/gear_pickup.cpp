@@ -4,6 +4,7 @@
 #include "engine/core/random.h"
 #include "foundation/shared/run_controller.h"
 #include "gear/gearing_manager.h"
+#include "items/gear_link.h"
 #include "items/equipable_gear.h"
 #include "items/inventories_manager.h"
 #include "items/items.h"
@@ -36,10 +37,9 @@ void GearPickup::ActivatePickupEffect(Engine::Object&, int, int) const {
         Engine::Log::Error("Gear {} found no room in any inventory.", gearId);
         return;
     }
-    Gear::GearingManager& gear = Gear::GearingManager::Instance();
-    gear.AcquireGear(piece->InstanceID, piece->itemRarity);
     // The piece arrives at its shown level; its experience is what that level needs.
-    if (auto it = gear.acquiredGears.find(piece->InstanceID); it != gear.acquiredGears.end()) it->second.level = shown;
+    if (Gear::GearInstance* owned = OwnGearPiece(*piece))
+        owned->GainGearExperience(static_cast<float>(ExperienceForShownLevel(definition->gearLevels, shown)));
     Engine::Log::Info("Gear {} dropped at level {} ({} experience).", gearId, shown,
                       ExperienceForShownLevel(definition->gearLevels, shown));
 }

@@ -9,7 +9,6 @@
 #include "engine/input/scripted_input_device.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "gear/gear_component.h"
 #include "foundation/shared/game_static_events.h"
 #include "foundation/shared/settings_type.h"
 #include "assembly/game_manager.h"
@@ -172,14 +171,6 @@ TEST(SkillUpgradeWindowTest, WithUpgradePauseTheRunWaitsWhileTheWindowFadesInAnd
     Foundation::GameStaticEvents::InvokeSettingsToggledEvent(Foundation::SettingsType::UpgradePause, false);
 }
 
-// 25 flat hit points as the sheet counts them: worn gear's percentage boosts raise them too.
-float TwentyFiveHp(const Player::Character& character) {
-    float percent = 0.f;
-    if (const auto* gear = character.object().GetComponent<Gear::GearComponent>())
-        for (float v : gear->GetPercentageModifiers(Combat::Stats::HP)) percent += v;
-    return 25.f * (1.f + 0.01f * percent);
-}
-
 TEST(SkillUpgradeWindowTest, AdditiveStatBoostsComeBackWithTheirWholeTotalOnContinue) {
     Testing::RunFixture game(3, true);
     game.EnterTitle();
@@ -198,7 +189,7 @@ TEST(SkillUpgradeWindowTest, AdditiveStatBoostsComeBackWithTheirWholeTotalOnCont
     const float fresh = character->entityStats->StatValue(Combat::Stats::HP);
     passives->AddPassive(grade1);
     passives->AddPassive(grade2);
-    ASSERT_NEAR(character->entityStats->StatValue(Combat::Stats::HP) - fresh, TwentyFiveHp(*character), 1e-3f);
+    ASSERT_FLOAT_EQ(character->entityStats->StatValue(Combat::Stats::HP) - fresh, 25.f);
     game.saves().SaveData();
     const Foundation::TowerSaveData record = game.saves().SaveTowerData();
     ASSERT_EQ(record.characterRunData.passivesAcquired.size(), 2u);
@@ -214,7 +205,7 @@ TEST(SkillUpgradeWindowTest, AdditiveStatBoostsComeBackWithTheirWholeTotalOnCont
     again = game.run().GetCharacter();
     EXPECT_EQ(again->object().GetComponent<Passives::PlayerPassivesManager>()->PassivesAcquired().size(), 2u);
     ASSERT_NE(again, nullptr);
-    EXPECT_NEAR(again->entityStats->StatValue(Combat::Stats::HP) - restartFresh, TwentyFiveHp(*again), 1e-3f) << "not 15";
+    EXPECT_FLOAT_EQ(again->entityStats->StatValue(Combat::Stats::HP) - restartFresh, 25.f) << "not 15";
     auto* component = again->object().GetComponentInChildren<Passives::StatPassiveComponent>();
     ASSERT_NE(component, nullptr);
     EXPECT_FLOAT_EQ(component->StatValue(Combat::Stats::HP), 25.f);

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/save/save_system.h"
 #include "gear/gearing_manager.h"
+#include "items/gear_link.h"
 #include "items/crafting_recipes_holder.h"
 #include "items/equipable_gear.h"
 #include "items/inventories_manager.h"
@@ -58,7 +59,7 @@ public:
         auto piece = Items::TryGetGear(id)->Clone();
         piece->AssignNewInstanceId();
         inventories().GearInventory().AddItem(*piece, 1);
-        Gear::GearingManager::Instance().AcquireGear(piece->InstanceID, piece->itemRarity);
+        OwnGearPiece(*piece);
         manager->UpdateGearMaterials();
         return piece->InstanceID;
     }
