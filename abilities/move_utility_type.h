@@ -1,6 +1,8 @@
 #pragma once
 // The situation that adds an enemy move's utility to its weight. OnDeath and OnSpawn are no
 // bonus: they mark the move played at death or at a boss's spawn, never drawn otherwise.
+#include "engine/core/enum_names.h"
+
 namespace Duskreach::Abilities {
 
 enum class MoveUtilityType : int {
@@ -25,3 +27,14 @@ enum class MoveUtilityType : int {
 };
 
 }  // namespace Duskreach::Abilities
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Abilities::MoveUtilityType> {
+    static constexpr std::string_view names[] = {"None", "ReactantOnSelf", "ReactantOnPlayer", "ReactionOnSelf",
+                                                 "ReactionOnPlayer", "PlayerDistance", "HPSelf", "HPPlayer",
+                                                 "AlliesInRange", "LowHpAlly", "OnDeath", "OnSpawn", "PoisonOnSelf",
+                                                 "PoisonOnPlayer", "BleedOnSelf", "BleedOnPlayer", "DecayOnSelf",
+                                                 "DecayOnPlayer"};
+};
+}  // namespace Duskreach::Engine

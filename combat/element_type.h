@@ -1,5 +1,7 @@
 #pragma once
 // The four elements an attack can carry.
+#include "engine/core/enum_names.h"
+
 namespace Duskreach::Combat {
 
 enum class ElementType : int {
@@ -11,3 +13,10 @@ enum class ElementType : int {
 };
 
 }  // namespace Duskreach::Combat
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Combat::ElementType> {
+    static constexpr std::string_view names[] = {"Ignis", "Aqua", "Terra", "Venti", "None"};
+};
+}  // namespace Duskreach::Engine

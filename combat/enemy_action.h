@@ -1,5 +1,7 @@
 #pragma once
 // The actions an enemy announces on its combat hub.
+#include "engine/core/enum_names.h"
+
 namespace Duskreach::Enemies {
 
 enum class EnemyAction : int {
@@ -39,3 +41,16 @@ enum class EnemyAction : int {
 };
 
 }  // namespace Duskreach::Enemies
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Enemies::EnemyAction> {
+    static constexpr std::string_view names[] = {"PhaseSwitch", "Attack01", "Attack02", "Attack03", "Attack04",
+                                                 "SpellA", "SpellALoop", "SpellAEnd", "SpellB", "SpellBLoop",
+                                                 "SpellBEnd", "SpellC", "SpellCLoop", "SpellCEnd", "SpellD",
+                                                 "SpellDLoop", "SpellDEnd", "SpellE", "SpellELoop", "SpellEEnd",
+                                                 "Activation", "Charge", "Death", "PhaseBurst", "PhaseBurstPrep",
+                                                 "Dislocate", "None", "Stunned", "CommanderBuff", "Idle", "Action01",
+                                                 "Action02", "Action03"};
+};
+}  // namespace Duskreach::Engine

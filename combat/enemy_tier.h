@@ -1,6 +1,8 @@
 #pragma once
 // The enemy tiers, numbered against their names: Tier5 (0) scores highest, Tier0 (5) is the
 // boss tier, built on the boss body.
+#include "engine/core/enum_names.h"
+
 namespace Duskreach::Enemies {
 
 enum class EnemyTier : int { Tier5 = 0, Tier4 = 1, Tier3 = 2, Tier2 = 3, Tier1 = 4, Tier0 = 5 };
@@ -19,3 +21,10 @@ inline float GetEnemyTierScore(EnemyTier tier) {
 }
 
 }  // namespace Duskreach::Enemies
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Enemies::EnemyTier> {
+    static constexpr std::string_view names[] = {"Tier5", "Tier4", "Tier3", "Tier2", "Tier1", "Tier0"};
+};
+}  // namespace Duskreach::Engine

@@ -3,6 +3,7 @@
 // abilities and conditions raise its events; the entity's own mover, animation, step counter,
 // stamina and icons listen. Same rules as every hub: Subscribe appends and returns the scoped
 // connection, a raise walks the list as it was when it began and skips what left since.
+#include "engine/core/enum_names.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
@@ -63,3 +64,10 @@ public:
 };
 
 }  // namespace Duskreach::Combat
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Combat::MotionEventEnum> {
+    static constexpr std::string_view names[] = {"OnIdle", "OnVelocityMotion", "OnPositionMotion", "OnPositionReached"};
+};
+}  // namespace Duskreach::Engine

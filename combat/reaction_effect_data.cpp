@@ -1,18 +1,10 @@
 #include "combat/reaction_effect_data.h"
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
 namespace Duskreach::Engine {
-
-namespace {
-
-constexpr std::pair<std::string_view, Ease> kEases[] = {
-    {"Linear", Ease::Linear},       {"InQuad", Ease::InQuad},   {"OutQuad", Ease::OutQuad},
-    {"InOutQuad", Ease::InOutQuad}, {"InCubic", Ease::InCubic}, {"OutQuart", Ease::OutQuart},
-};
-
-}  // namespace
 
 void from_json(const Json& json, Ease& ease) {
     if (json.is_number_integer()) {
@@ -20,8 +12,8 @@ void from_json(const Json& json, Ease& ease) {
         return;
     }
     const std::string text = json.get<std::string>();
-    for (const auto& [n, e] : kEases)
-        if (n == text) ease = e;
+    for (std::size_t i = 0; i < std::size(EnumNames<Ease>::names); ++i)
+        if (EnumNames<Ease>::names[i] == text) ease = static_cast<Ease>(i);
 }
 
 void from_json(const Json& json, LayerMask& mask) {

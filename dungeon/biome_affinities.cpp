@@ -7,8 +7,7 @@
 namespace Duskreach::Combat {
 
 namespace {
-constexpr std::string_view kNames[] = {"Quench", "Ignite",    "Eruption",  "Vaporize", "Freeze",    "Landslide",
-                                       "Blaze",  "Gale",      "Sandstorm", "Melt",     "Quicksand", "Erode"};
+const auto& kNames = Engine::EnumNames<ReactionType>::names;  // None, the last, is no reaction
 constexpr int kReactions = 12;
 constexpr const char* kAddress = "Dungeon/BiomeAffinities";
 }  // namespace

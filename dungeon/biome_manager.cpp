@@ -125,7 +125,8 @@ void BiomeManager::Tick() {
 BiomeSettings ReadBiomeSettings(const Engine::Json& data) {
     BiomeSettings settings;
     if (!data.is_object()) return settings;
-    settings.startingBiome = static_cast<Biome>(std::clamp(Engine::DesignerField(data, "startingBiome", 0), 0, kBiomeCount - 1));
+    settings.startingBiome = static_cast<Biome>(
+        std::clamp(static_cast<int>(Engine::DesignerField(data, "startingBiome", Biome::Castle)), 0, kBiomeCount - 1));
     settings.initialBiomeShiftChance = Engine::DesignerField(data, "initialBiomeShiftChance", settings.initialBiomeShiftChance);
     settings.biomeShiftChanceIncrease = Engine::DesignerField(data, "biomeShiftChanceIncrease", settings.biomeShiftChanceIncrease);
     settings.biomeInitialWeight = Engine::DesignerField(data, "biomeInitialWeight", settings.biomeInitialWeight);

@@ -1,5 +1,6 @@
 #pragma once
 // One opening of a room template, and the side it opens on.
+#include "engine/core/enum_names.h"
 #include "foundation/shared/grid.h"
 #include "engine/save/json.h"
 
@@ -39,3 +40,10 @@ DUSKREACH_RECORD(Doorway, position, orientation, doorPrefab, doorwayStartCopyPos
                  doorwayCopyTileHeight, isConnected, isUnavailable)
 
 }  // namespace Duskreach::Dungeon
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Dungeon::Orientation> {
+    static constexpr std::string_view names[] = {"North", "East", "South", "West", "None"};
+};
+}  // namespace Duskreach::Engine

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace Duskreach::Dungeon {
 
@@ -29,13 +31,19 @@ EnemyKind EnemyKind::Read(const Engine::Json& data) {
     kind.prefabConfigAddress = Engine::DesignerField(data, "prefabConfigAddress", std::string());
     kind.phaseAddresses = Engine::DesignerField(data, "phaseAddresses", std::vector<std::string>());
     kind.scalingFactor = Engine::DesignerField(data, "scalingFactor", 0.f);
-    kind.enemyTier = static_cast<EnemyTier>(std::clamp(Engine::DesignerField(data, "enemyTier", 0), 0, 5));
+    kind.enemyTier = static_cast<EnemyTier>(
+        std::clamp(static_cast<int>(Engine::DesignerField(data, "enemyTier", EnemyTier::Tier5)), 0, 5));
     kind.lowestFloorToSpawn = Engine::DesignerField(data, "lowestFloorToSpawn", 0);
     kind.highestFloorToSpawn = Engine::DesignerField(data, "highestFloorToSpawn", 99);
     if (data.contains("biomeAffinities") && data["biomeAffinities"].is_array()) {
         for (const Engine::Json& b : data["biomeAffinities"]) {
-            if (b.is_number_integer() && Engine::JsonDetail::FitsInteger<int>(b)) {
-                kind.biomeAffinities.push_back(static_cast<Biome>(b.get<int>()));
+            std::optional<Biome> biome;
+            if (b.is_number_integer() && Engine::JsonDetail::FitsInteger<int>(b))
+                biome = static_cast<Biome>(b.get<int>());
+            else if (b.is_string())
+                biome = Engine::ParseEnumName<Biome>(b.get_ref<const std::string&>());
+            if (biome) {
+                kind.biomeAffinities.push_back(*biome);
             } else {
                 Engine::Log::Error("{}: biome affinity {} is not a biome; it is skipped.", Engine::DesignerFileScope::Current(),
                                    b.dump());

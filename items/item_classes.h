@@ -1,5 +1,7 @@
 #pragma once
 // The class every item carries; 1 to 7 are the gear classes.
+#include "engine/core/enum_names.h"
+
 namespace Duskreach::Items {
 
 enum class ItemClasses : int {
@@ -21,3 +23,12 @@ enum class ItemClasses : int {
 };
 
 }  // namespace Duskreach::Items
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Items::ItemClasses> {
+    static constexpr std::string_view names[] = {"Neutral", "Armor", "Weapon", "Circlet", "Belt", "Necklace", "Bracer",
+                                                 "Ring", "Ammo", "HealthBonus", "ActionItem", "Consumable", "Catalyst",
+                                                 "SoulBinder", "Blueprint"};
+};
+}  // namespace Duskreach::Engine

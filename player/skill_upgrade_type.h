@@ -1,5 +1,7 @@
 #pragma once
 // The kinds of upgrade cards, of skill modifications, and how far a slot has been modified.
+#include "engine/core/enum_names.h"
+
 namespace Duskreach::Player {
 
 enum class SkillUpgradeType : int {
@@ -44,3 +46,26 @@ inline constexpr SkillModificationType kLastSkillModificationType = SkillModific
 enum class ModificationPhase : int { Start = 0, FirstPhase = 1, SecondPhase = 2, ThirdPhase = 3, FourthPhase = 4, FullyModified = 5 };
 
 }  // namespace Duskreach::Player
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Player::SkillUpgradeType> {
+    static constexpr std::string_view names[] = {"None", "BaseDamage", "Cooldown", "MpCost", "CriticalChance",
+                                                 "CriticalDamage", "DamageBonus", "PhysicalDamageBonus",
+                                                 "MagicDamageBonus", "ReactionDamageBonus", "ReagentDamageBonus",
+                                                 "ModificationUpgrade01", "ModificationUpgrade02",
+                                                 "ModificationUpgrade03", "ModificationUpgrade04"};
+};
+template <>
+struct EnumNames<Player::SkillModificationType> {
+    static constexpr std::string_view names[] = {"None", "ModifyAbility", "AddEffects", "SwapTargeting", "InvokeEvent",
+                                                 "SwapEffect", "ModifyRange", "AddInstances", "UpgradeDamageEffect",
+                                                 "UpgradeBuffEffect", "UpgradeBasicAttack", "UpgradeCostEffect",
+                                                 "AddAbilityPhase", "InvokeDamageUpgradeEvent", "UpgradeValueEffect"};
+};
+template <>
+struct EnumNames<Player::ModificationPhase> {
+    static constexpr std::string_view names[] = {"Start", "FirstPhase", "SecondPhase", "ThirdPhase", "FourthPhase",
+                                                 "FullyModified"};
+};
+}  // namespace Duskreach::Engine

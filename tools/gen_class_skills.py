@@ -5,6 +5,8 @@ modifications, and the class's four-slot skill list; for the listed hand-made sk
 ten modifications. Other hand-made skills are left alone. Run from the repository root."""
 import json, os, uuid
 
+from enum_names_in_data import name_enums
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 NS = uuid.UUID("2b7e4f10-8c3a-4d6e-9f21-5a0c3e7d1b44")
 CLASSES = ["Warrior", "Ranger", "Mage", "Paladin", "Juggernaut", "Berserker"]
@@ -18,7 +20,7 @@ def write(path, type_, address, data, labels):
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as f:
         json.dump({"type": type_, "address": address, "labels": labels, "guid": str(uuid.uuid5(NS, address)),
-                   "data": data}, f, indent=2)
+                   "data": name_enums(type_, data)}, f, indent=2)
         f.write("\n")
 
 

@@ -6,6 +6,8 @@ root; it rewrites data/dungeon/, data/enemies/ (but the hand-made kinds), the en
 sheets it makes, and data/tower/ in place."""
 import json, os, re, uuid
 
+from enum_names_in_data import name_enums
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 NS = uuid.UUID("6f1c2a9e-3b7d-4c55-9a0e-2d8f4b1c7e31")
 BIOMES = ["Castle", "Grassland", "Desert", "Snowland", "Caves", "Wetland", "Temple", "Zenith"]
@@ -14,7 +16,8 @@ BIOMES = ["Castle", "Grassland", "Desert", "Snowland", "Caves", "Wetland", "Temp
 def write(path, type_, address, data, labels):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
-    asset = {"type": type_, "address": address, "labels": labels, "guid": str(uuid.uuid5(NS, address)), "data": data}
+    asset = {"type": type_, "address": address, "labels": labels, "guid": str(uuid.uuid5(NS, address)),
+             "data": name_enums(type_, data)}
     with open(full, "w") as f:
         json.dump(asset, f, indent=2)
         f.write("\n")

@@ -1,6 +1,8 @@
 #pragma once
 // The player-hub events an ability step can name. Only DodgeActivated, Invincibility, BlockHeal
 // and DeathboundActivated are raised by a step.
+#include "engine/core/enum_names.h"
+
 namespace Duskreach::Player {
 
 enum class CharacterEventsEnum : int {
@@ -29,3 +31,17 @@ enum class CharacterEventsEnum : int {
 };
 
 }  // namespace Duskreach::Player
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Player::CharacterEventsEnum> {
+    static constexpr std::string_view names[] = {"ExperienceGained", "ExperienceBoosted", "StatsValueUpdated",
+                                                 "LevelUp", "GearChanged", "SkillPointGained", "SkillPointAssigned",
+                                                 "ElementInfused", "ManaChanged", "CharacterRevived",
+                                                 "StatBoostAcquired", "SkillCooldownChanged", "CooldownsRefunded",
+                                                 "AbilityCostChanged", "ArchGuardianGlyphGained",
+                                                 "ArchGuardianActivated", "EldritchAscendantActivated",
+                                                 "TitanicGraspActivated", "DodgeActivated", "Invincibility",
+                                                 "BlockHeal", "DeathboundActivated"};
+};
+}  // namespace Duskreach::Engine

@@ -1,5 +1,7 @@
 #pragma once
 // The hub events an ability step can name.
+#include "engine/core/enum_names.h"
+
 namespace Duskreach::Combat {
 
 enum class CombatEventEnum : int {
@@ -15,3 +17,12 @@ enum class CombatEventEnum : int {
 };
 
 }  // namespace Duskreach::Combat
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Combat::CombatEventEnum> {
+    static constexpr std::string_view names[] = {"OnTakeDamage", "OnHeal", "OnDestroy", "OnAutoAttack",
+                                                 "OnPerformSkill", "OnShieldRaised", "OnEnemyAction",
+                                                 "OnEnemyActionPerformed", "OnEnemyActionDurationEnded"};
+};
+}  // namespace Duskreach::Engine

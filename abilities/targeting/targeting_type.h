@@ -1,5 +1,6 @@
 #pragma once
 // The kind of aim; the aim indicators choose their shape by it.
+#include "engine/core/enum_names.h"
 #include "engine/save/json.h"
 
 #include <string_view>
@@ -22,3 +23,12 @@ enum class TargetingType : int {
 };
 
 }  // namespace Duskreach::Enums
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Enums::TargetingType> {
+    static constexpr std::string_view names[] = {"Self", "SelfAoe", "UnitTarget", "Direction", "Cone", "LocationAoe",
+                                                 "LocationClamped", "Blink", "DirectionSpread", "Retarget",
+                                                 "ZoningAoe", "ZoningDirection"};
+};
+}  // namespace Duskreach::Engine

@@ -2,6 +2,7 @@
 // Easing curves for tweens: progress 0..1 in, eased progress out (0 at 0 and 1 at 1).
 #include <cstdint>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/enum_reader.h"
 
 namespace Duskreach::Engine {
@@ -16,7 +17,12 @@ enum class Ease : std::uint8_t {
     Default = OutQuad,
 };
 
-// Designer data names eases; the reader is in combat/reaction_effect_data.h.
+template <>
+struct EnumNames<Ease> {
+    static constexpr std::string_view names[] = {"Linear", "InQuad", "OutQuad", "InOutQuad", "InCubic", "OutQuart"};
+};
+// Designer data names eases; the reader, which keeps the ease on a name it does not know, is in
+// combat/reaction_effect_data.h.
 template <>
 inline constexpr bool kEnumHasOwnReader<Ease> = true;
 

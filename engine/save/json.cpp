@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 
 #include <charconv>
+#include <cmath>
+#include <utility>
 
 namespace Duskreach::Engine {
 
@@ -80,6 +82,51 @@ void Rethrow(std::string_view member, const std::exception& e) {
 }
 
 void ThrowOutOfRange(const Json& json) { throw JsonError("", "the number " + json.dump() + " is out of range for this field"); }
+
+long long ReadEnum(const Json& json, const EnumField& field) {
+    if (json.is_string()) {
+        const std::string& text = json.get_ref<const std::string&>();
+        for (std::size_t i = 0; i < field.nameCount; ++i)
+            if (!text.empty() && field.names[i] == text) return static_cast<long long>(i);
+        // Map keys are text, so a number in text is read as the number.
+        if (std::optional<long long> n = ParseInteger(text); n && *n >= field.lowest && *n <= field.highest) return *n;
+        std::string reason = "\"" + text + "\" is not a name of " + std::string(field.typeName);
+        if (field.nameCount == 0) {
+            reason += ", which is written as a number";
+        } else {
+            reason += " (";
+            const char* separator = "";
+            for (std::size_t i = 0; i < field.nameCount; ++i) {
+                if (field.names[i].empty()) continue;
+                reason += separator;
+                reason += field.names[i];
+                separator = ", ";
+            }
+            reason += ")";
+        }
+        throw JsonError("", reason);
+    }
+    if (json.is_boolean()) return json.get<bool>() ? 1 : 0;  // as a number field reads it
+    if (json.is_number_unsigned()) {
+        const std::uint64_t n = json.get_ref<const std::uint64_t&>();
+        if (!std::in_range<long long>(n) || static_cast<long long>(n) > field.highest) ThrowOutOfRange(json);
+        return static_cast<long long>(n);
+    }
+    if (json.is_number_integer()) {
+        const std::int64_t n = json.get_ref<const std::int64_t&>();
+        if (n < field.lowest || n > field.highest) ThrowOutOfRange(json);
+        return n;
+    }
+    if (json.is_number_float()) {
+        // Truncated, as a conversion would; both bounds are exact in a double (0 or a power of
+        // two, and one past the highest a power of two).
+        const double d = std::trunc(json.get_ref<const double&>());
+        const double pastHighest = 2.0 * static_cast<double>(field.highest / 2 + 1);
+        if (!(d >= static_cast<double>(field.lowest) && d < pastHighest)) ThrowOutOfRange(json);
+        return static_cast<long long>(d);
+    }
+    throw JsonError("", std::string("type must be a name or a number, but is ") + json.type_name());
+}
 
 void WarnUnknownKey(std::string_view key) { Log::Warning("JSON map key '{}' is not known and was skipped.", key); }
 

@@ -6,11 +6,13 @@
 //
 // Writing keeps that order, writes enumerations as numbers and empty optionals as null, and
 // gives compact text. Reading ignores unknown members, leaves missing members at the value they
-// had (the default, for a fresh record), reads null as the empty value, and fails with a
+// had (the default, for a fresh record), reads null as the empty value, reads an enumeration
+// from its name (EnumNames, engine/core/enum_names.h) or its number, and fails with a
 // message that names the member ("towerSaveData.floor: type must be number, but is string").
 // Maps keyed by enumeration names or by numbers are OrderedMap members.
 #include <nlohmann/json.hpp>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/enum_reader.h"
 
 #include <cmath>
@@ -96,20 +98,13 @@ bool FromJsonText(std::string_view text, T& record, std::string* error = nullptr
     return json && FromJson(*json, record, error);
 }
 
-// Names of an enumeration whose values run 0, 1, 2, ...:
-//     template <> struct EnumNames<Rarity> { static constexpr std::string_view names[] = {"Common", ...}; };
-template <class E>
-struct EnumNames;
-
-template <class E>
-constexpr bool kHasEnumNames = requires { EnumNames<E>::names; };
-
 // The name of a value; a value without a name is written as its number.
 template <class E>
 std::string EnumName(E value) {
     auto index = static_cast<long long>(value);
     if constexpr (kHasEnumNames<E>) {
-        if (index >= 0 && static_cast<std::size_t>(index) < std::size(EnumNames<E>::names))
+        if (index >= 0 && static_cast<std::size_t>(index) < std::size(EnumNames<E>::names) &&
+            !EnumNames<E>::names[index].empty())
             return std::string(EnumNames<E>::names[index]);
     }
     return std::to_string(index);
@@ -137,6 +132,43 @@ bool FitsInteger(const Json& json) {
 
 [[noreturn]] void ThrowOutOfRange(const Json& json);
 
+// The enumeration's own name, for messages: "Rarity" for Duskreach::Gear::Rarity.
+template <class E>
+constexpr std::string_view EnumTypeName() {
+    std::string_view f = __PRETTY_FUNCTION__;  // "... [with E = Duskreach::Gear::Rarity; ...]"
+    f.remove_prefix(f.find("E = ") + 4);
+    f = f.substr(0, f.find_first_of(";]"));
+    if (std::size_t colons = f.rfind("::"); colons != std::string_view::npos) f.remove_prefix(colons + 2);
+    return f;
+}
+
+// What the reader of an enumeration field needs to know of it.
+struct EnumField {
+    std::string_view typeName;
+    const std::string_view* names = nullptr;  // none when the enumeration has no name table
+    std::size_t nameCount = 0;
+    long long lowest = 0, highest = 0;  // of the underlying type, clamped to long long
+};
+// A name from the table, or a number that fits the underlying type (written as a JSON number or,
+// as map keys are, in decimal text). Anything else throws, naming the text.
+long long ReadEnum(const Json& json, const EnumField& field);
+
+template <class E>
+constexpr EnumField EnumFieldOf() {
+    using I = IntegerOf<E>;
+    EnumField field{EnumTypeName<E>()};
+    if constexpr (kHasEnumNames<E>) {
+        field.names = EnumNames<E>::names;
+        field.nameCount = std::size(EnumNames<E>::names);
+    }
+    field.lowest = static_cast<long long>(std::numeric_limits<I>::min());
+    if constexpr (std::in_range<long long>(std::numeric_limits<I>::max()))
+        field.highest = static_cast<long long>(std::numeric_limits<I>::max());
+    else
+        field.highest = std::numeric_limits<long long>::max();
+    return field;
+}
+
 // Whether argument-dependent lookup finds a reader of T; the deleted one keeps ordinary lookup
 // from finding anything else.
 namespace ReaderProbe {
@@ -151,7 +183,7 @@ template <class E>
 std::optional<E> ParseEnumName(std::string_view text) {
     if constexpr (kHasEnumNames<E>) {
         for (std::size_t i = 0; i < std::size(EnumNames<E>::names); ++i)
-            if (EnumNames<E>::names[i] == text) return static_cast<E>(i);
+            if (!text.empty() && EnumNames<E>::names[i] == text) return static_cast<E>(i);
     }
     std::optional<long long> n = JsonDetail::ParseInteger(text);
     if (!n || !std::in_range<JsonDetail::IntegerOf<E>>(*n)) return std::nullopt;
@@ -165,8 +197,13 @@ void JsonNumbers::Serializer<T, std::enable_if_t<(std::is_integral_v<T> && !std:
     if constexpr (std::is_enum_v<T> && kEnumHasOwnReader<T>)
         static_assert(JsonDetail::ReaderProbe::kHasReader<J, T>,
                       "this enumeration's JSON reader is not declared here: include its header");
-    if (json.is_number() && !JsonDetail::FitsInteger<JsonDetail::IntegerOf<T>>(json)) JsonDetail::ThrowOutOfRange(json);
-    nlohmann::adl_serializer<T>::from_json(json, value);
+    if constexpr (std::is_enum_v<T> && !kEnumHasOwnReader<T>) {
+        static constexpr JsonDetail::EnumField field = JsonDetail::EnumFieldOf<T>();
+        value = static_cast<T>(JsonDetail::ReadEnum(json, field));
+    } else {
+        if (json.is_number() && !JsonDetail::FitsInteger<JsonDetail::IntegerOf<T>>(json)) JsonDetail::ThrowOutOfRange(json);
+        nlohmann::adl_serializer<T>::from_json(json, value);
+    }
 }
 
 template <class T>

@@ -34,7 +34,7 @@ void SpriteAtlasRequestsManager::ReadConfig() {
     try {
         if (auto rows = data.find("atlasTypes"); rows != data.end())
             for (const Engine::Json& row : *rows)
-                atlasTypes.push_back({static_cast<SpriteAtlasType>(Engine::DesignerField(row, "type", 4)),
+                atlasTypes.push_back({Engine::DesignerField(row, "type", SpriteAtlasType::UI),
                                       Engine::DesignerField(row, "atlasNames", std::vector<std::string>{})});
         if (auto rows = data.find("loadingScreens"); rows != data.end())
             for (const Engine::Json& row : *rows)

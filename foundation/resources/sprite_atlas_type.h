@@ -1,5 +1,7 @@
 #pragma once
 // The kinds of sprite atlases, by how long they stay loaded.
+#include "engine/core/enum_names.h"
+
 namespace Duskreach::Foundation {
 
 enum class SpriteAtlasType : int {
@@ -12,3 +14,10 @@ enum class SpriteAtlasType : int {
 };
 
 }  // namespace Duskreach::Foundation
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Foundation::SpriteAtlasType> {
+    static constexpr std::string_view names[] = {"Characters", "Enemies", "Biome", "Items", "UI", "Town"};
+};
+}  // namespace Duskreach::Engine

@@ -1,5 +1,7 @@
 #pragma once
 // The biome of a floor. Loading screens of floors are named after these values.
+#include "engine/core/enum_names.h"
+
 #include <string_view>
 
 namespace Duskreach::Dungeon {
@@ -17,19 +19,19 @@ enum class Biome : int {
 
 inline constexpr int kBiomeCount = 8;
 
+}  // namespace Duskreach::Dungeon
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Dungeon::Biome> {
+    static constexpr std::string_view names[] = {"Castle", "Grassland", "Desert", "Snowland", "Caves", "Wetland",
+                                                 "Temple", "Zenith"};
+};
+}  // namespace Duskreach::Engine
+
+namespace Duskreach::Dungeon {
+
 // The value's own name ("Castle" ... "Zenith"); empty for a value outside the list.
-constexpr std::string_view BiomeName(Biome biome) {
-    switch (biome) {
-        case Biome::Castle: return "Castle";
-        case Biome::Grassland: return "Grassland";
-        case Biome::Desert: return "Desert";
-        case Biome::Snowland: return "Snowland";
-        case Biome::Caves: return "Caves";
-        case Biome::Wetland: return "Wetland";
-        case Biome::Temple: return "Temple";
-        case Biome::Zenith: return "Zenith";
-    }
-    return {};
-}
+constexpr std::string_view BiomeName(Biome biome) { return Engine::EnumNameOf(biome); }
 
 }  // namespace Duskreach::Dungeon

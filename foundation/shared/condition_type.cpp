@@ -1,20 +1,13 @@
 #include "foundation/shared/condition_type.h"
 
-#include <iterator>
+#include <string_view>
 
 namespace Duskreach::Combat {
-namespace {
-
-constexpr const char* kConditionNames[] = {
-    "Freeze", "Stun", "Knockback", "Burn", "Slow", "MoveSpeedUp", "StatBuff", "StatDebuff", "Poison",
-    "Bleed", "Decay", "Fear", "Root", "Sap", "Paralysis", "BraveMark", "None", "Stagger",
-};
-
-}  // namespace
 
 const char* ToString(ConditionType type) {
-    const auto i = static_cast<int>(type);
-    return (i >= 0 && static_cast<std::size_t>(i) < std::size(kConditionNames)) ? kConditionNames[i] : "?";
+    // The table's names are literals, so each ends in a nul.
+    const std::string_view name = Engine::EnumNameOf(type);
+    return name.empty() ? "?" : name.data();
 }
 
 }  // namespace Duskreach::Combat

@@ -1,5 +1,7 @@
 #pragma once
 // The lasting effects a hit or an effect leaves on an entity. None asks HasCondition for any.
+#include "engine/core/enum_names.h"
+
 namespace Duskreach::Combat {
 
 enum class ConditionType : int {
@@ -26,3 +28,12 @@ enum class ConditionType : int {
 const char* ToString(ConditionType type);
 
 }  // namespace Duskreach::Combat
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Combat::ConditionType> {
+    static constexpr std::string_view names[] = {"Freeze", "Stun", "Knockback", "Burn", "Slow", "MoveSpeedUp",
+                                                 "StatBuff", "StatDebuff", "Poison", "Bleed", "Decay", "Fear", "Root",
+                                                 "Sap", "Paralysis", "BraveMark", "None", "Stagger"};
+};
+}  // namespace Duskreach::Engine

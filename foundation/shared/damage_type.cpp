@@ -1,19 +1,13 @@
 #include "foundation/shared/damage_type.h"
 
-#include <iterator>
+#include <string_view>
 
 namespace Duskreach::Combat {
-namespace {
-
-constexpr const char* kDamageTypeNames[] = {
-    "Physical", "Reagent", "Reaction", "Magical", "Poison", "Bleed", "Decay", "Burn", "Adaptive",
-};
-
-}  // namespace
 
 const char* ToString(DamageType type) {
-    const auto i = static_cast<int>(type);
-    return (i >= 0 && static_cast<std::size_t>(i) < std::size(kDamageTypeNames)) ? kDamageTypeNames[i] : "?";
+    // The table's names are literals, so each ends in a nul.
+    const std::string_view name = Engine::EnumNameOf(type);
+    return name.empty() ? "?" : name.data();
 }
 
 }  // namespace Duskreach::Combat

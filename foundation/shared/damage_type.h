@@ -2,6 +2,8 @@
 // The kind of a hit. Only the first four go through the damage formula; the damage-over-time
 // kinds label the ticks built by their conditions. Adaptive is resolved to Physical or Magical
 // before a hit is resolved.
+#include "engine/core/enum_names.h"
+
 namespace Duskreach::Combat {
 
 enum class DamageType : int {
@@ -19,3 +21,11 @@ enum class DamageType : int {
 const char* ToString(DamageType type);
 
 }  // namespace Duskreach::Combat
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Combat::DamageType> {
+    static constexpr std::string_view names[] = {"Physical", "Reagent", "Reaction", "Magical", "Poison", "Bleed",
+                                                 "Decay", "Burn", "Adaptive"};
+};
+}  // namespace Duskreach::Engine

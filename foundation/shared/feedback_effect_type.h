@@ -1,5 +1,7 @@
 #pragma once
 // Screen and haptic effects, raised through GameStaticEvents::OnFeedbackEffectActivated.
+#include "engine/core/enum_names.h"
+
 namespace Duskreach::Foundation {
 
 enum class FeedbackEffectType : int {
@@ -22,3 +24,12 @@ enum class FeedbackEffectType : int {
 };
 
 }  // namespace Duskreach::Foundation
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Foundation::FeedbackEffectType> {
+    static constexpr std::string_view names[] = {"None", "Normal", "CriticalHp", "CriticalHit", "Frozen", "Unfrozen",
+                                                 "Death", "Shake01", "Shake02", "Shake03", "Shake04", "Shake05",
+                                                 "Haptic01", "Haptic02", "Haptic03", "DamageFlash"};
+};
+}  // namespace Duskreach::Engine

@@ -1,6 +1,8 @@
 #pragma once
 // The tag of every passive effect and of the damage it deals. None marks a hit no passive dealt;
 // DiscardDamage marks follow-up damage that on-hit effects must ignore.
+#include "engine/core/enum_names.h"
+
 namespace Duskreach::Player {
 
 enum class PassiveCategory : int {
@@ -36,3 +38,17 @@ enum class PassiveCategory : int {
 };
 
 }  // namespace Duskreach::Player
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Player::PassiveCategory> {
+    static constexpr std::string_view names[] = {"EssenceDrainer", "CooldownReduction", "ElementalSpirit",
+                                                 "EtherealSwords", "Lifeline", "ReactionDischarge", "SoulFire",
+                                                 "Thundershock", "WraithBlades", "ArtemisDescent", "RadiantOnslaught",
+                                                 "ChainQuake", "DistortionField", "GuardianAngel", "ManaEater",
+                                                 "TwilightRift", "WarriorPassive", "RangerPassive", "MagePassive",
+                                                 "PaladinPassive", "JuggernautPassive", "BerserkerPassive", "None",
+                                                 "DiscardDamage", "UmbralDespair", "ChainsOfAgony",
+                                                 "OathOfTheCorrupted", "PactWithTheForest", "JudgementSwords"};
+};
+}  // namespace Duskreach::Engine

@@ -1,5 +1,7 @@
 #pragma once
 // Item and gear rarity; None is not a rarity of any item.
+#include "engine/core/enum_names.h"
+
 namespace Duskreach::Gear {
 
 enum class Rarity : int {
@@ -14,3 +16,11 @@ enum class Rarity : int {
 };
 
 }  // namespace Duskreach::Gear
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Gear::Rarity> {
+    static constexpr std::string_view names[] = {"Common", "Uncommon", "Rare", "Epic", "Mythic", "Legendary",
+                                                 "Supreme", "None"};
+};
+}  // namespace Duskreach::Engine

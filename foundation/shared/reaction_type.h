@@ -1,5 +1,7 @@
 #pragma once
 // The reactions of ordered element pairs.
+#include "engine/core/enum_names.h"
+
 namespace Duskreach::Combat {
 
 enum class ReactionType : int {
@@ -19,3 +21,11 @@ enum class ReactionType : int {
 };
 
 }  // namespace Duskreach::Combat
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Combat::ReactionType> {
+    static constexpr std::string_view names[] = {"Quench", "Ignite", "Eruption", "Vaporize", "Freeze", "Landslide",
+                                                 "Blaze", "Gale", "Sandstorm", "Melt", "Quicksand", "Erode", "None"};
+};
+}  // namespace Duskreach::Engine

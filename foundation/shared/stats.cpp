@@ -1,25 +1,16 @@
 #include "foundation/shared/stats.h"
 
 #include <iterator>
+#include <string_view>
 
 namespace Duskreach::Combat {
-namespace {
 
-constexpr const char* kStatNames[] = {
-    "HP", "ATK", "DEF", "MAG", "CRIT", "CRIT_DMG", "DMG_BONUS", "DMG_REDUCTION",
-    "REACTION_DMG_BONUS", "REAGENT_DMG_BONUS", "XP_REWARD", "XP_LVLUP", "STATE_CONDITION", "MP",
-    "MP_REGEN", "HP_REGEN", "RES", "PHYS_DMG_BONUS", "PHYS_DMG_REDUCTION", "MAG_DMG_BONUS",
-    "MAG_DMG_REDUCTION", "CONDITION_DMG_BONUS", "ATK_SPEED", "LIFESTEAL", "SPELL_VAMP", "MOVE_SPEED",
-    "CD_REDUCTION", "SKILL_COST_REDUCTION", "NONE", "CONTACT_DAMAGE", "BASE_ATK_DMG", "EXP_BONUS",
-    "REACTION_MASTERY", "PASSIVE_DAMAGE", "SKILL_DAMAGE",
-};
-static_assert(std::size(kStatNames) == kStatCount);
-
-}  // namespace
+static_assert(std::size(Engine::EnumNames<Stats>::names) == kStatCount);
 
 const char* ToString(Stats stat) {
-    const auto i = static_cast<int>(stat);
-    return (i >= 0 && static_cast<std::size_t>(i) < std::size(kStatNames)) ? kStatNames[i] : "?";
+    // The table's names are literals, so each ends in a nul.
+    const std::string_view name = Engine::EnumNameOf(stat);
+    return name.empty() ? "?" : name.data();
 }
 
 }  // namespace Duskreach::Combat

@@ -1,6 +1,8 @@
 #pragma once
 // The stat kinds of a stat sheet. Percentage stats are held in percent points (20 means 20 %);
 // the others in their own unit.
+#include "engine/core/enum_names.h"
+
 namespace Duskreach::Combat {
 
 enum class Stats : int {
@@ -53,3 +55,17 @@ constexpr bool StatPercentage(Stats stat) {
 const char* ToString(Stats stat);
 
 }  // namespace Duskreach::Combat
+
+namespace Duskreach::Engine {
+template <>
+struct EnumNames<Combat::Stats> {
+    static constexpr std::string_view names[] = {"HP", "ATK", "DEF", "MAG", "CRIT", "CRIT_DMG", "DMG_BONUS",
+                                                 "DMG_REDUCTION", "REACTION_DMG_BONUS", "REAGENT_DMG_BONUS",
+                                                 "XP_REWARD", "XP_LVLUP", "STATE_CONDITION", "MP", "MP_REGEN",
+                                                 "HP_REGEN", "RES", "PHYS_DMG_BONUS", "PHYS_DMG_REDUCTION",
+                                                 "MAG_DMG_BONUS", "MAG_DMG_REDUCTION", "CONDITION_DMG_BONUS",
+                                                 "ATK_SPEED", "LIFESTEAL", "SPELL_VAMP", "MOVE_SPEED", "CD_REDUCTION",
+                                                 "SKILL_COST_REDUCTION", "NONE", "CONTACT_DAMAGE", "BASE_ATK_DMG",
+                                                 "EXP_BONUS", "REACTION_MASTERY", "PASSIVE_DAMAGE", "SKILL_DAMAGE"};
+};
+}  // namespace Duskreach::Engine

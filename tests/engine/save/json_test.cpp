@@ -19,6 +19,9 @@ struct EnumNames<Rank> {
     static constexpr std::string_view names[] = {"Common", "Rare", "Epic"};
 };
 
+// No name table: written and read as a number only.
+enum class Tier : std::uint8_t { Low, High };
+
 namespace {
 
 struct Slot {
@@ -138,6 +141,58 @@ TEST(JsonTest, TextNestedDeeperThanTheLimitIsRefused) {
     error.clear();
     EXPECT_FALSE(ParseJson(nested(kMaxJsonDepth, ""), &error)) << "one level past it";
     EXPECT_NE(error.find("deeper than"), std::string::npos) << error;
+}
+
+struct Pick {
+    Rank rank = Rank::Rare;
+    Tier tier = Tier::High;
+    std::vector<Rank> ranks;
+};
+DUSKREACH_RECORD(Pick, rank, tier, ranks)
+
+// Designer data names an enumeration's values; a number reads too, for older files. A text that
+// is neither fails the read, naming the member and the text, and saves keep writing numbers.
+TEST(JsonTest, AnEnumerationReadsFromItsNameOrItsNumber) {
+    struct Case {
+        const char* text;
+        Rank rank;  // what is read, when it reads
+        Tier tier;
+        const char* error;  // empty when it reads
+    };
+    for (Case c : std::vector<Case>{
+             {R"({"rank":"Epic"})", Rank::Epic, Tier::High, ""},
+             {R"({"rank":2})", Rank::Epic, Tier::High, ""},
+             {R"({"rank":"Common","tier":0})", Rank::Common, Tier::Low, ""},
+             {R"({"rank":"2"})", Rank::Epic, Tier::High, ""},  // as a map key is written
+             {R"({"rank":7})", static_cast<Rank>(7), Tier::High, ""},  // a value of a newer build
+             {R"({"rank":"Legendary"})", {}, {}, R"(rank: "Legendary" is not a name of Rank (Common, Rare, Epic))"},
+             {R"({"rank":"epic"})", {}, {}, R"(rank: "epic" is not a name of Rank)"},
+             {R"({"rank":""})", {}, {}, R"(rank: "" is not a name of Rank)"},
+             {R"({"ranks":["Rare","Gold"]})", {}, {}, R"(ranks: "Gold" is not a name of Rank)"},
+             {R"({"rank":1e10})", {}, {}, "rank: the number 10000000000.0 is out of range"},
+             {R"({"rank":-2147483649})", {}, {}, "rank: the number -2147483649 is out of range"},
+             {R"({"tier":256})", {}, {}, "tier: the number 256 is out of range"},
+             {R"({"tier":-1})", {}, {}, "tier: the number -1 is out of range"},
+             {R"({"tier":"High"})", {}, {}, R"(tier: "High" is not a name of Tier, which is written as a number)"},
+             {R"({"tier":"300"})", {}, {}, R"(tier: "300" is not a name of Tier)"},
+             {R"({"rank":[1]})", {}, {}, "rank: type must be a name or a number, but is array"},
+         }) {
+        Pick p;
+        std::string error;
+        const bool read = FromJsonText(c.text, p, &error);
+        if (*c.error == '\0') {
+            ASSERT_TRUE(read) << c.text << " gave: " << error;
+            EXPECT_EQ(p.rank, c.rank) << c.text;
+            EXPECT_EQ(p.tier, c.tier) << c.text;
+        } else {
+            EXPECT_FALSE(read) << c.text;
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " gave: " << error;
+        }
+    }
+    Pick p;
+    p.rank = Rank::Epic;
+    p.ranks = {Rank::Common};
+    EXPECT_EQ(ToJsonText(p), R"({"rank":2,"tier":1,"ranks":[0]})");
 }
 
 struct Sizes {
