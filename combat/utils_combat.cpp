@@ -24,7 +24,8 @@ namespace {
 std::map<Combat::ElementType, Combat::Element> ReadElements(const GameResources& set) {
     std::map<Combat::ElementType, Combat::Element> out;
     for (const Engine::Json& entry : set.elements) {
-        if (!entry.is_object() || !entry.contains("elementType") || !entry["elementType"].is_number_integer()) {
+        if (!entry.is_object() || !entry.contains("elementType") ||
+            !(entry["elementType"].is_number_integer() || entry["elementType"].is_string())) {
             Engine::Log::Error("GameResources: an element without an elementType is skipped.");
             continue;
         }

@@ -2,11 +2,11 @@
 // The colours of floating combat texts, held by the shared resource set.
 #include "engine/save/json.h"
 #include "engine/core/math.h"
+#include "foundation/shared/reaction_type.h"
 
 #include <vector>
 
 namespace Duskreach::Combat {
-enum class ReactionType;
 }
 
 namespace Duskreach::Foundation {

@@ -1,11 +1,11 @@
 #pragma once
 // The name of a stat, in a plain and a percentage wording, as a reference into a string table.
 #include "engine/save/json.h"
+#include "foundation/shared/stats.h"
 
 #include <string>
 
 namespace Duskreach::Combat {
-enum class Stats;
 }
 
 namespace Duskreach::Foundation {
