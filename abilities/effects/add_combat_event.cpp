@@ -3,6 +3,7 @@
 #include "abilities/ability_data.h"
 #include "abilities/targeting/targeting_strategy.h"
 #include "combat/combat_events.h"
+#include "combat/enemy_action.h"
 #include "engine/core/object.h"
 
 namespace Duskreach::Abilities::AbilityEffects {
@@ -14,7 +15,10 @@ void AddCombatEvent::ReadFields(const Engine::Json& data) {
     ReadMember(data, "combatEvent", combatEvent);
     ReadMember(data, "skillAction", skillAction);
     ReadMember(data, "skillIndex", skillIndex);
-    ReadMember(data, "enemyAction", enemyAction);
+    // Held as a number, written in data by the action's name.
+    auto action = static_cast<Enemies::EnemyAction>(enemyAction);
+    ReadMember(data, "enemyAction", action);
+    enemyAction = static_cast<int>(action);
     ReadMember(data, "allineateWithTarget", allineateWithTarget);
 }
 

@@ -2,10 +2,11 @@
 // An enemy step that sends the enemy toward its brain's chase goal at its own speed; only the
 // position motion does anything. Completes at once.
 #include "abilities/ability_effect.h"
+#include "combat/motion_events.h"
 
 namespace Duskreach::Enemies::Contact {
 
-enum class MotionEventEnum : int { OnIdle = 0, OnVelocityMotion = 1, OnPositionMotion = 2, OnPositionReached = 3 };
+using Combat::MotionEventEnum;
 
 class AddMotionEvent : public Abilities::AbilityEffects::AbilityEffect {
 public:

@@ -194,7 +194,7 @@ TEST_F(BiomeManagerTest, ATypoInTheBiomeSettingsNamesTheFileAndFieldAndKeepsTheD
         const char* field;
         Engine::Json value;
     } cases[] = {
-        {"startingBiome", "Castle"},
+        {"startingBiome", "Kastle"},  // a name no biome has
         {"startingBiome", 1e10},
         {"initialBiomeShiftChance", "5%"},
         {"biomeShiftChanceIncrease", 1e39},
