@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "foundation/shared/utils.h"
 #include "ui/architect_reward.h"
+#include "ui/card_frame.h"
 #include "ui/retraced_rewards_display.h"
 #include "ui/reward_selection_display.h"
 
@@ -30,38 +31,22 @@ constexpr float kCardWidth = 420.f;
 constexpr float kCardHeight = 580.f;
 constexpr float kCardGap = 470.f;
 
-Engine::Text& Label(Object& parent, std::string name, Vec2 at, Vec2 size, float fontSize, Color colour = Color::White(),
-                    bool wrap = false) {
-    return Engine::CreateLabel(parent, std::move(name), RectTransform::At({0.5f, 0.5f}, at, size),
-                               Engine::TextDef{.text = "", .fontSize = fontSize, .color = colour, .wrap = wrap});
-}
-
 ArchitectReward& Card(Object& window, RewardSelectionDisplay& display, int index) {
-    Object& card = window.world().CreateObject("RewardCard" + std::to_string(index), &window);
-    card.AddComponent<RectTransform>(
-        RectTransform::At({0.5f, 0.5f}, {(static_cast<float>(index) - 1.f) * kCardGap, -20.f}, {kCardWidth, kCardHeight}));
-    card.AddComponent<Engine::CanvasGroup>();
-    auto& background = card.AddComponent<Engine::Image>(Engine::ImageDef{.color = {0.3f, 0.3f, 0.4f, 1.f}});
-    Engine::Image& inner = Engine::CreatePanel(card, "Inner", RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {kCardWidth - 18.f, kCardHeight - 18.f}),
-                                               {0.07f, 0.07f, 0.1f, 0.96f});
-    inner.SetRaycastTarget(false);
-    Engine::Image& sparkles = Engine::CreatePanel(card, "Sparkles", RectTransform::At({0.5f, 0.5f}, {0.f, 190.f}, {190.f, 190.f}),
-                                                  {1.f, 1.f, 1.f, 0.5f});
-    sparkles.SetRaycastTarget(false);
-    Object& iconObject = window.world().CreateObject("Icon", &card);
-    iconObject.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.5f}, {0.f, 190.f}, {130.f, 130.f}));
-    auto& icon = iconObject.AddComponent<Engine::Image>(Engine::ImageDef{.raycastTarget = false});
-    auto& button = card.AddComponent<Engine::Button>();
+    const CardFrame frame = BuildCardFrame(window, {.name = "RewardCard", .index = index, .size = {kCardWidth, kCardHeight},
+                                                    .gap = kCardGap, .border = 18.f, .inner = {0.07f, 0.07f, 0.1f, 0.96f},
+                                                    .iconY = 190.f, .iconSize = 130.f, .sparkleSize = 190.f});
+    Object& card = *frame.card;
+    auto& button = *frame.button;
     auto& reward = card.AddComponent<ArchitectReward>();
-    reward.rarityBackground = &background;
-    reward.rewardIcon = &icon;
-    reward.rewardSparkles = &sparkles.object();
-    reward.rewardName = &Label(card, "Name", {0.f, 75.f}, {kCardWidth - 40.f, 90.f}, 32.f, {1.f, 0.86f, 0.5f, 1.f}, true);
-    reward.rewardRarity = &Label(card, "Rarity", {0.f, 10.f}, {kCardWidth - 40.f, 36.f}, 24.f, {0.8f, 0.8f, 0.85f, 1.f});
-    reward.rewardGrade = &Label(card, "Grade", {0.f, -28.f}, {kCardWidth - 40.f, 36.f}, 24.f, {0.6f, 0.95f, 0.65f, 1.f});
-    reward.rewardDescription = &Label(card, "Description", {0.f, -160.f}, {kCardWidth - 50.f, 200.f}, 24.f, Color::White(), true);
+    reward.rarityBackground = frame.background;
+    reward.rewardIcon = frame.icon;
+    reward.rewardSparkles = &frame.sparkles->object();
+    reward.rewardName = &CentredLabel(card, "Name", {0.f, 75.f}, {kCardWidth - 40.f, 90.f}, 32.f, {1.f, 0.86f, 0.5f, 1.f}, true);
+    reward.rewardRarity = &CentredLabel(card, "Rarity", {0.f, 10.f}, {kCardWidth - 40.f, 36.f}, 24.f, {0.8f, 0.8f, 0.85f, 1.f});
+    reward.rewardGrade = &CentredLabel(card, "Grade", {0.f, -28.f}, {kCardWidth - 40.f, 36.f}, 24.f, {0.6f, 0.95f, 0.65f, 1.f});
+    reward.rewardDescription = &CentredLabel(card, "Description", {0.f, -160.f}, {kCardWidth - 50.f, 200.f}, 24.f, Color::White(), true);
     reward.rewardSelectionDisplay = &display;
-    sparkles.object().SetActive(false);
+    frame.sparkles->object().SetActive(false);
     Engine::Handle<ArchitectReward> handle(&reward);
     button.onClick.AddListener([handle] {
         if (ArchitectReward* r = handle.get()) r->PickReward();
@@ -114,8 +99,8 @@ void BuildArchitectPanel(Engine::World& world, Dungeon::TowerArchitect& architec
     architect.floorArchitectButton = &button("AdvanceButton", "ArchitectAdvance", &Dungeon::TowerArchitect::AdvanceFloor);
     architect.floorArchitectBiomeChangeButton =
         &button("BiomeAdvanceButton", "ArchitectBiomeAdvance", &Dungeon::TowerArchitect::AdvanceToBiomeChangedFloor);
-    architect.biomeText = &Label(panel, "BiomeText", {170.f, 55.f}, {320.f, 40.f}, 26.f, {0.85f, 0.85f, 1.f, 1.f});
-    architect.biomeChangeText = &Label(panel, "BiomeChangeText", {-170.f, 55.f}, {320.f, 40.f}, 26.f, {1.f, 0.85f, 0.5f, 1.f});
+    architect.biomeText = &CentredLabel(panel, "BiomeText", {170.f, 55.f}, {320.f, 40.f}, 26.f, {0.85f, 0.85f, 1.f, 1.f});
+    architect.biomeChangeText = &CentredLabel(panel, "BiomeChangeText", {-170.f, 55.f}, {320.f, 40.f}, 26.f, {1.f, 0.85f, 0.5f, 1.f});
     architect.defaultPosition = {0.f, -20.f};
     architect.advanceFloorButtonPosition = {-170.f, -20.f};
     architect.biomChangeButtonPosition = {170.f, -20.f};

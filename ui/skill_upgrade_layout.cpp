@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "foundation/shared/utils.h"
 #include "ui/assign_skill_point_ui.h"
+#include "ui/card_frame.h"
 #include "ui/skill_upgrade_display.h"
 #include "ui/skill_upgrader_ui.h"
 
@@ -32,35 +33,21 @@ constexpr float kCardGap = 460.f;
 // Above the skill bar, from the lower right corner.
 constexpr std::array<Vec2, 4> kPlusAt{{{-700.f, 262.f}, {-520.f, 262.f}, {-340.f, 262.f}, {-160.f, 262.f}}};
 
-Engine::Text& Label(Object& parent, std::string name, Vec2 at, Vec2 size, float fontSize, Color colour = Color::White(),
-                    bool wrap = false) {
-    return Engine::CreateLabel(parent, std::move(name), RectTransform::At({0.5f, 0.5f}, at, size),
-                               Engine::TextDef{.text = "", .fontSize = fontSize, .color = colour, .wrap = wrap});
-}
-
 SkillUpgradeDisplay& Card(Object& window, int index) {
-    Object& card = window.world().CreateObject("UpgradeCard" + std::to_string(index), &window);
-    card.AddComponent<RectTransform>(
-        RectTransform::At({0.5f, 0.5f}, {(static_cast<float>(index) - 1.f) * kCardGap, -20.f}, {kCardWidth, kCardHeight}));
-    card.AddComponent<Engine::CanvasGroup>();
-    auto& background = card.AddComponent<Engine::Image>(Engine::ImageDef{.color = {0.3f, 0.3f, 0.4f, 1.f}});
-    Engine::Image& inner = Engine::CreatePanel(card, "Inner", RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {kCardWidth - 16.f, kCardHeight - 16.f}),
-                                               {0.08f, 0.08f, 0.12f, 0.96f});
-    inner.SetRaycastTarget(false);
-    Object& iconObject = window.world().CreateObject("Icon", &card);
-    iconObject.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.5f}, {0.f, 170.f}, {120.f, 120.f}));
-    auto& icon = iconObject.AddComponent<Engine::Image>(Engine::ImageDef{.raycastTarget = false});
-    auto& button = card.AddComponent<Engine::Button>();
+    const CardFrame frame = BuildCardFrame(window, {.name = "UpgradeCard", .index = index, .size = {kCardWidth, kCardHeight},
+                                                    .gap = kCardGap});
+    Object& card = *frame.card;
+    auto& button = *frame.button;
     auto& display = card.AddComponent<SkillUpgradeDisplay>();
-    display.backgroundImage = &background;
-    display.upgradeIcon = &icon;
+    display.backgroundImage = frame.background;
+    display.upgradeIcon = frame.icon;
     display.upgradeButton = &button;
-    display.upgradeName = &Label(card, "Name", {0.f, 70.f}, {kCardWidth - 40.f, 50.f}, 34.f, {1.f, 0.85f, 0.45f, 1.f});
-    display.upgradeDescription = &Label(card, "Description", {0.f, -60.f}, {kCardWidth - 50.f, 160.f}, 26.f, Color::White(), true);
-    display.upgradeDescriptionText = &Label(card, "UpgradeLine", {0.f, -10.f}, {kCardWidth - 50.f, 40.f}, 26.f);
-    display.upgradeValueText = &Label(card, "UpgradeValue", {0.f, -60.f}, {kCardWidth - 50.f, 60.f}, 48.f, {0.45f, 1.f, 0.5f, 1.f});
-    display.malusDescriptionText = &Label(card, "MalusLine", {0.f, -140.f}, {kCardWidth - 50.f, 40.f}, 24.f, {1.f, 0.6f, 0.6f, 1.f});
-    display.malusValueText = &Label(card, "MalusValue", {0.f, -185.f}, {kCardWidth - 50.f, 50.f}, 36.f, {1.f, 0.4f, 0.4f, 1.f});
+    display.upgradeName = &CentredLabel(card, "Name", {0.f, 70.f}, {kCardWidth - 40.f, 50.f}, 34.f, {1.f, 0.85f, 0.45f, 1.f});
+    display.upgradeDescription = &CentredLabel(card, "Description", {0.f, -60.f}, {kCardWidth - 50.f, 160.f}, 26.f, Color::White(), true);
+    display.upgradeDescriptionText = &CentredLabel(card, "UpgradeLine", {0.f, -10.f}, {kCardWidth - 50.f, 40.f}, 26.f);
+    display.upgradeValueText = &CentredLabel(card, "UpgradeValue", {0.f, -60.f}, {kCardWidth - 50.f, 60.f}, 48.f, {0.45f, 1.f, 0.5f, 1.f});
+    display.malusDescriptionText = &CentredLabel(card, "MalusLine", {0.f, -140.f}, {kCardWidth - 50.f, 40.f}, 24.f, {1.f, 0.6f, 0.6f, 1.f});
+    display.malusValueText = &CentredLabel(card, "MalusValue", {0.f, -185.f}, {kCardWidth - 50.f, 50.f}, 36.f, {1.f, 0.4f, 0.4f, 1.f});
     Engine::Handle<SkillUpgradeDisplay> handle(&display);
     button.onClick.AddListener([handle] {
         if (SkillUpgradeDisplay* d = handle.get()) d->UpgradeSkill();
