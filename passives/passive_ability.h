@@ -7,6 +7,7 @@
 #include "passives/passive_type.h"
 #include "player/i_passive_definition.h"
 
+#include <memory>
 #include <string>
 
 namespace Duskreach::Engine {
@@ -15,7 +16,9 @@ class Object;
 
 namespace Duskreach::Passives {
 
-class PassiveAbility : public UI::IDescriptionGetter, public Player::IPassiveDefinition {
+class PassiveAbility : public UI::IDescriptionGetter,
+                       public Player::IPassiveDefinition,
+                       public std::enable_shared_from_this<PassiveAbility> {
 public:
     // One per grade; the key under which runs save the grade.
     std::string passiveID;

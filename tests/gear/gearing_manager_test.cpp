@@ -53,15 +53,16 @@ TEST_F(GearingManagerTest, TheRecordKeepsEachPieceAndRecomputesLevelsAndStatsFro
     a->gearBonuses[0].SoulBind();
     EXPECT_EQ(manager.AcquireGear("a", fake->FindGear("Ring")), a) << "an owned id keeps its piece";
     const std::string saved = manager.OnSave();
+    const std::size_t bonuses = a->gearBonuses.size();
 
-    manager.acquiredGears.clear();
+    manager.acquiredGears.clear();  // frees a and b
     manager.OnLoad(saved);
     ASSERT_EQ(manager.acquiredGears.size(), 2u) << "two pieces of one item stay two";
     const GearInstance& loaded = *manager.Find("a");
     EXPECT_EQ(loaded.GearLevel, 23);
     EXPECT_FLOAT_EQ(loaded.PrimaryStatValue, 10.f + 2.f * 23.f);
     EXPECT_TRUE(loaded.isLevelLimitBroken);
-    ASSERT_EQ(loaded.gearBonuses.size(), a->gearBonuses.size());
+    ASSERT_EQ(loaded.gearBonuses.size(), bonuses);
     EXPECT_TRUE(loaded.gearBonuses[0].soulBinded);
     EXPECT_EQ(loaded.gear, manager.Find("b")->gear) << "one shared definition";
     EXPECT_EQ(manager.OnSave(), saved);
