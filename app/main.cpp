@@ -1,16 +1,6 @@
-// duskreach: the game window. Options for check runs:
-//   --frames N               draw N frames and quit
-//   --screenshot FILE.png    write the last frame to a PNG file
-//   --test-scene             open the drawing test scene instead of the title
-//   --seed N                 seed the engine's random sources: one seed plays one set of floors
-//   --start-run CLASS        past the title into the run with that class (Warrior, Ranger, ...)
-//   --floor N                with --start-run: start on floor N (1 is the first)
-//   --boss-room              begin in the floor's boss room, its stage open (with --start-run,
-//                            or for the first run entered from the town)
-//   --show-fps               show the frame rate in the top right corner
-//   --print-buttons          log the buttons on the screen and where they are, whenever they change
-//   --print-events           log every name raised on the game's string channel
+// duskreach: the game window. `duskreach --help` lists the options for check runs.
 #include "app/button_report.h"
+#include "app/command_line.h"
 #include "app/game_event_report.h"
 #include "app/scripted_start.h"
 #include "app/test_scene.h"
@@ -21,50 +11,38 @@
 #include "assembly/game_scenes.h"
 #include "foundation/shared/settings.h"
 
-#include <algorithm>
-#include <cstdlib>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     using namespace Duskreach;
-    Engine::AppWindowDef def;
-    bool testScene = false;
-    bool scripted = false;
-    bool printButtons = false;
-    bool printEvents = false;
-    App::ScriptedStartDef start;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc) {
-            def.frames = std::max(1, std::atoi(argv[++i]));
-        } else if (arg == "--screenshot" && i + 1 < argc) {
-            def.screenshotPath = argv[++i];
-        } else if (arg == "--seed" && i + 1 < argc) {
-            const auto seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-            Engine::Random::InitState(seed);
-            Engine::SharedRandom::Seed(seed);
-            Engine::Guid::Seed(seed);
-        } else if (arg == "--test-scene") {
-            testScene = true;
-        } else if (arg == "--start-run" && i + 1 < argc) {
-            scripted = true;
-            start.className = argv[++i];
-        } else if (arg == "--floor" && i + 1 < argc) {
-            start.floor = std::max(1, std::atoi(argv[++i])) - 1;
-        } else if (arg == "--boss-room") {
-            start.bossRoom = true;
-        } else if (arg == "--show-fps") {
-            def.showFrameRate = true;
-        } else if (arg == "--print-buttons") {
-            printButtons = true;
-        } else if (arg == "--print-events") {
-            printEvents = true;
-        } else {
-            Engine::Log::Error("Unknown option '{}'. Options: --frames N, --screenshot FILE.png, --seed N, --test-scene, "
-                               "--start-run CLASS, --floor N, --boss-room, --show-fps, --print-buttons, --print-events", arg);
-            return 2;
-        }
+    using App::CommandLine;
+    using App::CommandLineResult;
+    const CommandLineResult parsed = App::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "duskreach: %s\n%s\n", parsed.error.c_str(), App::UsageLine().c_str());
+        return 2;
     }
+    const CommandLine& line = parsed.line;
+    if (line.help) {
+        std::fputs(App::HelpText().c_str(), stdout);
+        return 0;
+    }
+    Engine::AppWindowDef def;
+    def.frames = line.frames;
+    def.screenshotPath = line.screenshotPath;
+    def.showFrameRate = line.showFrameRate;
+    if (line.seed) {
+        Engine::Random::InitState(*line.seed);
+        Engine::SharedRandom::Seed(*line.seed);
+        Engine::Guid::Seed(*line.seed);
+    }
+    const bool testScene = line.testScene;
+    const bool scripted = line.scripted;
+    const bool printButtons = line.printButtons;
+    const bool printEvents = line.printEvents;
+    App::ScriptedStartDef start = line.start;
     Engine::World world;
     if (start.bossRoom && !scripted) start.skipTitle = false;
     return Engine::RunAppWindow(world, def, [testScene, scripted, start, printButtons, printEvents](Engine::World& w) {
