@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
                 measuredFrames ? static_cast<double>(measuredAllocations) / measuredFrames : 0.0);
     std::printf("  of which the game's own (the world's frame, aim 0): %.2f\n",
                 measuredFrames ? static_cast<double>(gameAllocations) / measuredFrames : 0.0);
-    if (traceAllocations) Bench::PrintAllocationSites(25);
+    if (traceAllocations) Bench::PrintAllocationSites(std::getenv("DUSKREACH_ALLOC_SITES") ? std::atoi(std::getenv("DUSKREACH_ALLOC_SITES")) : 25);
     game.Close();
     return failed ? 1 : 0;
 }

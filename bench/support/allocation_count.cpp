@@ -11,14 +11,17 @@ namespace {
 std::atomic<long> g_allocations{0};
 
 // A fixed table of call stacks, so that tracing allocates nothing itself.
-constexpr int kDepth = 10, kSites = 4096;
+constexpr int kDepth = 14, kSites = 4096;
 struct Site {
     void* frames[kDepth];
     int depth = 0;
     long count = 0;
+    long lastFrame = -1;
+    long framesSeen = 0;  // what recurs frame after frame matters more than a one-off load
 };
 Site g_sites[kSites];
 bool g_tracing = false;
+long g_frame = 0;
 thread_local bool t_inTrace = false;
 
 void Trace() {
@@ -37,6 +40,10 @@ void Trace() {
             continue;
         }
         ++s.count;
+        if (s.lastFrame != g_frame) {
+            s.lastFrame = g_frame;
+            ++s.framesSeen;
+        }
         break;
     }
     t_inTrace = false;
@@ -46,16 +53,21 @@ void Trace() {
 namespace Duskreach::Bench {
 long AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 
-void TraceAllocations(bool on) { g_tracing = on; }
+void TraceAllocations(bool on) {
+    if (on && !g_tracing) ++g_frame;
+    g_tracing = on;
+}
 
 void PrintAllocationSites(int top) {
     g_tracing = false;
     for (int n = 0; n < top; ++n) {
         Site* best = nullptr;
         for (Site& s : g_sites)
-            if (s.count > 0 && (!best || s.count > best->count)) best = &s;
+            if (s.count > 0 && (!best || s.framesSeen > best->framesSeen ||
+                                (s.framesSeen == best->framesSeen && s.count > best->count)))
+                best = &s;
         if (!best) break;
-        std::fprintf(stderr, "--- %ld allocations\n", best->count);
+        std::fprintf(stderr, "--- %ld allocations in %ld of %ld traced frames\n", best->count, best->framesSeen, g_frame);
         backtrace_symbols_fd(best->frames, best->depth, 2);
         best->count = -best->count;
     }

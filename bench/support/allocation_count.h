@@ -4,8 +4,9 @@
 namespace Duskreach::Bench {
 
 long AllocationCount();
-// While on, every allocation's call stack is tallied; PrintAllocationSites lists the busiest
-// (for finding what allocates in a frame that should not).
+// While on, every allocation's call stack is tallied (each switch-on starts a traced frame);
+// PrintAllocationSites lists the sites seen in the most frames first, since what recurs frame
+// after frame matters more than a one-off load.
 void TraceAllocations(bool on);
 void PrintAllocationSites(int top);
 

@@ -61,31 +61,45 @@ void RaycastNode(Object& o, const RectFrame& frame, bool blocks, bool clipped, V
 }  // namespace
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) const {
+    std::vector<RaycastResult> results;
+    RaycastAll(screen, results);
+    return results;
+}
+
+void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& results) const {
+    results.clear();
+    RaycastScratch own;
+    RaycastScratch& scratch = raycasting_ ? own : raycastScratch_;
+    const bool outer = !raycasting_;
+    raycasting_ = true;
     Vec2 pos = ScreenToPixels(screen, world_.GetService<RenderService>().screenSize());
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : world_.FindObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases.push_back(c);
+    std::vector<Canvas*>& canvases = scratch.canvases;
+    world_.FindObjectsOfType(canvases);
+    canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
+                                  [](Canvas* c) { return !c->isActiveAndEnabled() || !c->isRootCanvas(); }),
+                   canvases.end());
     // Screen canvases over world ones; higher orders first; among equals the later one is on top.
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
+    // Insertion sort: stable without the temporary buffer std::stable_sort takes.
+    auto before = [](Canvas* a, Canvas* b) {
         bool ao = a->renderMode() == RenderMode::ScreenSpaceOverlay, bo = b->renderMode() == RenderMode::ScreenSpaceOverlay;
         if (ao != bo) return ao;
         return a->sortingOrder() < b->sortingOrder();
-    });
-    std::stable_partition(canvases.begin(), canvases.end(),
-                          [](Canvas* c) { return c->renderMode() == RenderMode::ScreenSpaceOverlay; });
-    std::vector<RaycastResult> results;
+    };
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j) std::swap(canvases[j], canvases[j - 1]);
     auto visit = [&](Canvas* c) {
         c->UpdateLayout();
-        std::vector<RaycastResult> hits;
-        RaycastNode(c->object(), c->RootFrame(), true, false, pos, c, hits);
-        results.insert(results.end(), hits.rbegin(), hits.rend());
+        scratch.hits.clear();
+        RaycastNode(c->object(), c->RootFrame(), true, false, pos, c, scratch.hits);
+        results.insert(results.end(), scratch.hits.rbegin(), scratch.hits.rend());
     };
     // Overlays, top-most (highest order, latest) first; then world canvases the same way.
-    std::vector<Canvas*> overlays, worlds;
-    for (Canvas* c : canvases) (c->renderMode() == RenderMode::ScreenSpaceOverlay ? overlays : worlds).push_back(c);
-    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) visit(*it);
-    for (auto it = worlds.rbegin(); it != worlds.rend(); ++it) visit(*it);
-    return results;
+    scratch.overlays.clear();
+    scratch.worlds.clear();
+    for (Canvas* c : canvases) (c->renderMode() == RenderMode::ScreenSpaceOverlay ? scratch.overlays : scratch.worlds).push_back(c);
+    for (auto it = scratch.overlays.rbegin(); it != scratch.overlays.rend(); ++it) visit(*it);
+    for (auto it = scratch.worlds.rbegin(); it != scratch.worlds.rend(); ++it) visit(*it);
+    if (outer) raycasting_ = false;
 }
 
 EventSystem::Pointer& EventSystem::PointerFor(int id) {

@@ -39,6 +39,8 @@ public:
 
     // Every element that takes hits under a screen point, top-most first.
     std::vector<RaycastResult> RaycastAll(Vec2 position) const;
+    // The same into a caller's buffer (cleared first); allocates nothing once warm.
+    void RaycastAll(Vec2 position, std::vector<RaycastResult>& out) const;
     // Whether the pointer is over an element that takes hits (game input ignores such presses).
     bool IsPointerOverUi(int pointerId = 0) const;
     Vec2 pointerPosition(int pointerId = 0) const;
@@ -77,6 +79,13 @@ private:
     World& world_;
     std::vector<Queued> queue_;
     std::vector<Pointer> pointers_;
+    // Reused by RaycastAll; a raycast started inside another (a layout that asks) uses its own.
+    struct RaycastScratch {
+        std::vector<Canvas*> canvases, overlays, worlds;
+        std::vector<RaycastResult> hits;
+    };
+    mutable RaycastScratch raycastScratch_;
+    mutable bool raycasting_ = false;
 };
 
 // The first handler of a kind on the object or its parents, and the object it sits on.

@@ -20,6 +20,14 @@
 namespace Duskreach::Engine {
 namespace {
 
+// Insertion sort over [from, to): stable without the buffer std::stable_sort allocates; a
+// window holds a few dozen widgets at most.
+template <class T, class Less>
+void StableSort(std::vector<T>& v, std::size_t from, std::size_t to, Less less) {
+    for (std::size_t i = from + 1; i < to; ++i)
+        for (std::size_t j = i; j > from && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+}
+
 // The top-most canvas above an object: the one that draws it.
 Canvas* RootCanvasOf(const Object& o) {
     Canvas* found = nullptr;
@@ -141,29 +149,33 @@ bool FocusNavigator::Usable(const Selectable& s, bool checkCover, Item& out) con
     out.centre = PixelsToScreen(centrePixels, screen);
     out.size = {hi.x - lo.x, hi.y - lo.y};
     if (!checkCover) return true;
-    std::vector<RaycastResult> hits = world_.GetService<EventSystem>().RaycastAll(out.centre);
-    return !hits.empty() && IsUnder(hits.front().object, s.object());
+    world_.GetService<EventSystem>().RaycastAll(out.centre, coverHits_);
+    return !coverHits_.empty() && IsUnder(coverHits_.front().object, s.object());
 }
 
 bool FocusNavigator::FindActive(Candidate& out) {
     scopes_.erase(std::remove_if(scopes_.begin(), scopes_.end(), [](const Handle<FocusScope>& s) { return !s; }), scopes_.end());
     bool found = false;
-    auto consider = [&](Candidate&& c) {
+    // The chosen candidate is swapped into out, so the vectors' room goes round and is kept.
+    auto consider = [&](Candidate& c) {
         if (c.items.empty()) return;
         if (found && !DrawsOver(world_, *c.top, *out.top)) return;
-        out = std::move(c);
+        std::swap(out, c);
         found = true;
     };
-    std::vector<Handle<FocusScope>> scopes = scopes_;
-    for (const Handle<FocusScope>& h : scopes) {
+    scopeScratch_.assign(scopes_.begin(), scopes_.end());
+    for (const Handle<FocusScope>& h : scopeScratch_) {
         FocusScope* scope = h.get();
         if (!scope || !scope->isActiveAndEnabled()) continue;
         Object& top = scope->object();
         if (Canvas* canvas = RootCanvasOf(top)) canvas->UpdateLayout();
-        Candidate c;
+        Candidate& c = building_;
         c.scope = scope;
+        c.list = nullptr;
         c.top = &top;
-        for (Selectable* s : top.GetComponentsInChildren<Selectable>()) {
+        c.items.clear();
+        top.GetComponentsInChildren(selectableScratch_);
+        for (Selectable* s : selectableScratch_) {
             // A widget belongs to the nearest scope above it.
             bool nested = false;
             for (const Object* o = &s->object(); o && o != &top; o = o->parent())
@@ -179,23 +191,22 @@ bool FocusNavigator::FindActive(Candidate& out) {
                         Item item;
                         if (auto* widget = row->GetComponent<Selectable>(); widget && Usable(*widget, false, item)) list.items.push_back(item);
                     }
-                    consider(std::move(list));
+                    consider(list);
                 }
             }
             Item item;
             if (Usable(*s, true, item)) c.items.push_back(item);
         }
         // Reading order: rows from the top, each from the left.
-        std::stable_sort(c.items.begin(), c.items.end(), [](const Item& a, const Item& b) { return a.centre.y > b.centre.y; });
+        StableSort(c.items, 0, c.items.size(), [](const Item& a, const Item& b) { return a.centre.y > b.centre.y; });
         for (std::size_t start = 0; start < c.items.size();) {
             std::size_t end = start + 1;
             const Item& first = c.items[start];
             while (end < c.items.size() && first.centre.y - c.items[end].centre.y < first.size.y * 0.5f) ++end;
-            std::stable_sort(c.items.begin() + static_cast<long>(start), c.items.begin() + static_cast<long>(end),
-                             [](const Item& a, const Item& b) { return a.centre.x < b.centre.x; });
+            StableSort(c.items, start, end, [](const Item& a, const Item& b) { return a.centre.x < b.centre.x; });
             start = end;
         }
-        consider(std::move(c));
+        consider(c);
     }
     return found;
 }
@@ -239,17 +250,20 @@ void FocusNavigator::Forget(const FocusScope* scope) {
 }
 
 void FocusNavigator::Refresh() {
-    Candidate next;
+    Candidate& next = next_;
     if (!FindActive(next)) {
         if (hasCurrent_) Remember();
         SetFocus(nullptr);
         hasCurrent_ = false;
-        current_ = {};
+        current_.scope = nullptr;
+        current_.list = nullptr;
+        current_.top = nullptr;
+        current_.items.clear();
         return;
     }
     bool same = hasCurrent_ && current_.scope.get() == next.scope.get() && current_.list.get() == next.list.get();
     if (!same && hasCurrent_) Remember();
-    current_ = std::move(next);
+    std::swap(current_, next);
     hasCurrent_ = true;
     Selectable* now = focus_.get();
     if (!same) {

@@ -7,6 +7,7 @@
 // south button uses it and Escape or the east button cancels. The focused widget gets its
 // highlighted tint and a bright frame drawn over its window. The keys it used this frame are
 // taken from the input service, so game code reading them sees no press.
+#include "engine/canvas/event_system.h"
 #include "engine/canvas/focus_scope.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -100,6 +101,11 @@ private:
     std::vector<Handle<FocusScope>> scopes_;
     std::vector<Memory> memory_;
     Candidate current_;
+    // Reused frame after frame, so that an open window costs no allocations.
+    Candidate next_, building_;
+    std::vector<Handle<FocusScope>> scopeScratch_;
+    std::vector<Selectable*> selectableScratch_;
+    mutable std::vector<RaycastResult> coverHits_;
     bool hasCurrent_ = false;
     Handle<Selectable> focus_;
     Vec2 focusCentre_{};

@@ -62,7 +62,7 @@ void Text::EnsureLayout(GraphicsDevice& device, int pixels, Vec2 box) {
     style.richText = def_.richText;
     style.wrap = def_.wrap;
     style.lineSpacing = def_.lineSpacing;
-    layout_ = LayoutText(device, def_.text, style, box);
+    LayoutText(device, def_.text, style, box, layout_);
     layoutPixels_ = pixels;
     layoutBox_ = box;
     if (!def_.shrinkToFit || Fits(layout_, box)) return;

@@ -131,6 +131,12 @@ public:
         CollectInChildren(out, includeInactive);
         return out;
     }
+    // The same into a caller's buffer (cleared first), for code that asks every frame.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren(out, includeInactive);
+    }
     // Only the direct children (not self).
     template <class T>
     T* GetComponentInDirectChildren() const {

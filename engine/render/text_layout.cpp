@@ -39,16 +39,26 @@ std::string_view Unquote(std::string_view v) {
     return v;
 }
 
+// Takes the next slot of a reused list: its room (and its strings' room) is kept between uses.
+template <class T>
+T& NextSlot(std::vector<T>& v, std::size_t& count) {
+    if (count == v.size()) v.emplace_back();
+    return v[count++];
+}
+
 // Splits rich text into colour spans; '\n' stays in the text.
-std::vector<Span> ParseSpans(std::string_view text, bool rich) {
-    std::vector<Span> spans;
-    std::vector<Color> stack{Color::White()};
+void ParseSpans(std::string_view text, bool rich, std::vector<Span>& spans, std::size_t& count, std::vector<Color>& stack) {
+    count = 0;
+    stack.assign(1, Color::White());
     auto add = [&](std::string_view piece) {
         if (piece.empty()) return;
-        if (!spans.empty() && spans.back().color == stack.back())
-            spans.back().text.append(piece);
-        else
-            spans.push_back({std::string(piece), stack.back()});
+        if (count > 0 && spans[count - 1].color == stack.back()) {
+            spans[count - 1].text.append(piece);
+        } else {
+            Span& span = NextSlot(spans, count);
+            span.text.assign(piece);
+            span.color = stack.back();
+        }
     };
     std::size_t i = 0;
     while (i < text.size()) {
@@ -84,7 +94,6 @@ std::vector<Span> ParseSpans(std::string_view text, bool rich) {
         add(text.substr(i, next - i));
         i = next;
     }
-    return spans;
 }
 
 struct Piece {
@@ -94,16 +103,39 @@ struct Piece {
 };
 struct Token {
     std::vector<Piece> pieces;
+    std::size_t pieceCount = 0;
     float width = 0.f;         // including trailing spaces
     float trailingSpace = 0.f; // width of the trailing spaces
     bool newline = false;      // a forced line break before this token
+};
+struct Line {
+    std::vector<TextLayout::Run> runs;
+    std::size_t runCount = 0;
+    float width = 0.f;  // without trailing spaces
+};
+
+// Kept per thread between layouts, so a text laid out again (a counter, a timer) allocates
+// nothing once its longest form has been seen.
+struct Scratch {
+    std::vector<Span> spans;
+    std::size_t spanCount = 0;
+    std::vector<Color> stack;
+    std::vector<Token> tokens;
+    std::size_t tokenCount = 0;
+    std::vector<Line> lines;
+    std::size_t lineCount = 0;
+    bool inUse = false;
 };
 
 }  // namespace
 
 std::string StripRichText(std::string_view text) {
+    std::vector<Span> spans;
+    std::size_t count = 0;
+    std::vector<Color> stack;
+    ParseSpans(text, true, spans, count, stack);
     std::string out;
-    for (const Span& s : ParseSpans(text, true)) out += s.text;
+    for (std::size_t i = 0; i < count; ++i) out += spans[i].text;
     return out;
 }
 
@@ -143,33 +175,48 @@ void LayoutPlainWord(GraphicsDevice& device, std::string_view text, const TextSt
 
 }  // namespace
 
-void LayoutText(GraphicsDevice& device, std::string_view text, const TextStyle& style, Vec2 boxSize, TextLayout& out) {
-    if (IsOnePlainWord(text, style.richText))
-        LayoutPlainWord(device, text, style, boxSize, out);
-    else
-        out = LayoutText(device, text, style, boxSize);
-}
+namespace {
 
-TextLayout LayoutText(GraphicsDevice& device, std::string_view text, const TextStyle& style, Vec2 boxSize) {
-    TextLayout layout;
+void LayoutFull(GraphicsDevice& device, std::string_view text, const TextStyle& style, Vec2 boxSize, TextLayout& layout,
+                Scratch& scratch) {
     layout.face = style.face;
     layout.pixelSize = std::max(1, style.pixelSize);
-    std::vector<Span> spans = ParseSpans(text, style.richText);
+    ParseSpans(text, style.richText, scratch.spans, scratch.spanCount, scratch.stack);
 
     // Tokens: a word with its trailing spaces, or one wide character; newlines force breaks.
-    std::vector<Token> tokens;
-    Token current;
+    std::vector<Token>& tokens = scratch.tokens;
+    std::size_t& tokenCount = scratch.tokenCount;
+    tokenCount = 0;
+    auto startToken = [&]() -> Token& {
+        Token& t = NextSlot(tokens, tokenCount);
+        t.pieceCount = 0;
+        t.width = t.trailingSpace = 0.f;
+        t.newline = false;
+        return t;
+    };
+    Token* current = &startToken();
     bool inSpaces = false;
     auto flush = [&]() {
-        if (!current.pieces.empty() || current.newline) tokens.push_back(std::move(current));
-        current = Token{};
+        // An empty token stays in its slot and is used again.
+        if (current->pieceCount == 0 && !current->newline) {
+            inSpaces = false;
+            return;
+        }
+        current = &startToken();
         inSpaces = false;
     };
     auto append = [&](std::string_view piece, Color color) {
-        if (current.pieces.empty() || current.pieces.back().color != color) current.pieces.push_back({"", color, 0.f});
-        current.pieces.back().text.append(piece);
+        Token& t = *current;
+        if (t.pieceCount == 0 || t.pieces[t.pieceCount - 1].color != color) {
+            Piece& p = NextSlot(t.pieces, t.pieceCount);
+            p.text.clear();
+            p.color = color;
+            p.width = 0.f;
+        }
+        t.pieces[t.pieceCount - 1].text.append(piece);
     };
-    for (const Span& span : spans) {
+    for (std::size_t si = 0; si < scratch.spanCount; ++si) {
+        const Span& span = scratch.spans[si];
         std::string_view s = span.text;
         std::size_t i = 0;
         while (i < s.size()) {
@@ -178,7 +225,7 @@ TextLayout LayoutText(GraphicsDevice& device, std::string_view text, const TextS
             std::string_view ch = s.substr(start, i - start);
             if (cp == '\n') {
                 flush();
-                current.newline = true;
+                current->newline = true;
                 continue;
             }
             bool space = cp == ' ' || cp == '\t';
@@ -188,50 +235,69 @@ TextLayout LayoutText(GraphicsDevice& device, std::string_view text, const TextS
                 continue;
             }
             if (inSpaces || IsWideCodePoint(cp)) {
-                if (!current.pieces.empty()) flush();
+                if (current->pieceCount > 0) flush();
                 inSpaces = false;
             }
             append(ch, span.color);
             if (IsWideCodePoint(cp)) flush();
         }
     }
-    flush();
+    // The last slot is the token being built: kept when it holds anything.
+    if (current->pieceCount == 0 && !current->newline) --tokenCount;
 
-    for (Token& t : tokens) {
-        for (Piece& p : t.pieces) p.width = device.MeasureText(style.face, layout.pixelSize, p.text).x;
+    static const std::string kSpaces(64, ' ');
+    for (std::size_t ti = 0; ti < tokenCount; ++ti) {
+        Token& t = tokens[ti];
         t.width = 0.f;
-        for (const Piece& p : t.pieces) t.width += p.width;
+        for (std::size_t pi = 0; pi < t.pieceCount; ++pi) {
+            Piece& p = t.pieces[pi];
+            p.width = device.MeasureText(style.face, layout.pixelSize, p.text).x;
+            t.width += p.width;
+        }
         // Trailing spaces sit at the end of the last piece.
-        if (!t.pieces.empty()) {
-            const std::string& last = t.pieces.back().text;
+        if (t.pieceCount > 0) {
+            const std::string& last = t.pieces[t.pieceCount - 1].text;
             std::size_t n = last.size() - std::min(last.size(), last.find_last_not_of(' ') + 1);
-            if (n > 0) t.trailingSpace = device.MeasureText(style.face, layout.pixelSize, std::string(n, ' ')).x;
+            if (n > 0)
+                t.trailingSpace = n <= kSpaces.size()
+                                      ? device.MeasureText(style.face, layout.pixelSize, std::string_view(kSpaces).substr(0, n)).x
+                                      : device.MeasureText(style.face, layout.pixelSize, std::string(n, ' ')).x;
         }
     }
 
     float lineHeight = device.LineHeight(style.face, layout.pixelSize) * style.lineSpacing;
     float wrapWidth = style.wrap ? boxSize.x : 0.f;
-    struct Line {
-        std::vector<TextLayout::Run> runs;
-        float width = 0.f;  // without trailing spaces
+    std::vector<Line>& lines = scratch.lines;
+    std::size_t& lineCount = scratch.lineCount;
+    lineCount = 0;
+    auto startLine = [&]() {
+        Line& l = NextSlot(lines, lineCount);
+        l.runCount = 0;
+        l.width = 0.f;
     };
-    std::vector<Line> lines(1);
+    startLine();
     float x = 0.f;
-    for (const Token& t : tokens) {
+    for (std::size_t ti = 0; ti < tokenCount; ++ti) {
+        const Token& t = tokens[ti];
         bool breakHere = t.newline;
         if (!breakHere && wrapWidth > 0.f && x > 0.f && x + t.width - t.trailingSpace > wrapWidth) breakHere = true;
         if (breakHere) {
-            lines.emplace_back();
+            startLine();
             x = 0.f;
         }
-        Line& line = lines.back();
-        for (const Piece& p : t.pieces) {
-            if (!line.runs.empty() && line.runs.back().color == p.color &&
-                line.runs.back().position.x + line.runs.back().size.x == x) {
-                line.runs.back().text += p.text;
-                line.runs.back().size.x += p.width;
+        Line& line = lines[lineCount - 1];
+        for (std::size_t pi = 0; pi < t.pieceCount; ++pi) {
+            const Piece& p = t.pieces[pi];
+            TextLayout::Run* back = line.runCount > 0 ? &line.runs[line.runCount - 1] : nullptr;
+            if (back && back->color == p.color && back->position.x + back->size.x == x) {
+                back->text += p.text;
+                back->size.x += p.width;
             } else {
-                line.runs.push_back({p.text, p.color, {x, 0.f}, {p.width, lineHeight}});
+                TextLayout::Run& run = NextSlot(line.runs, line.runCount);
+                run.text.assign(p.text);
+                run.color = p.color;
+                run.position = {x, 0.f};
+                run.size = {p.width, lineHeight};
             }
             x += p.width;
         }
@@ -239,24 +305,54 @@ TextLayout LayoutText(GraphicsDevice& device, std::string_view text, const TextS
     }
 
     float textWidth = 0.f;
-    for (const Line& l : lines) textWidth = std::max(textWidth, l.width);
-    float textHeight = lineHeight * static_cast<float>(lines.size());
+    for (std::size_t li = 0; li < lineCount; ++li) textWidth = std::max(textWidth, lines[li].width);
+    float textHeight = lineHeight * static_cast<float>(lineCount);
     layout.textSize = {textWidth, textHeight};
     layout.boxSize = {boxSize.x > 0.f ? boxSize.x : textWidth, boxSize.y > 0.f ? boxSize.y : textHeight};
-    layout.lineCount = static_cast<int>(lines.size());
+    layout.lineCount = static_cast<int>(lineCount);
 
     int a = static_cast<int>(style.alignment);
     int column = a % 3, row = a / 3;
     float top = row == 0 ? 0.f : row == 1 ? (layout.boxSize.y - textHeight) * 0.5f : layout.boxSize.y - textHeight;
-    for (std::size_t li = 0; li < lines.size(); ++li) {
-        Line& l = lines[li];
+    std::size_t runs = 0;
+    for (std::size_t li = 0; li < lineCount; ++li) runs += lines[li].runCount;
+    layout.runs.resize(runs);
+    std::size_t k = 0;
+    for (std::size_t li = 0; li < lineCount; ++li) {
+        const Line& l = lines[li];
         float left = column == 0 ? 0.f : column == 1 ? (layout.boxSize.x - l.width) * 0.5f : layout.boxSize.x - l.width;
-        for (auto& run : l.runs) {
-            run.position.x += left;
-            run.position.y = top + lineHeight * static_cast<float>(li);
-            layout.runs.push_back(std::move(run));
+        for (std::size_t ri = 0; ri < l.runCount; ++ri) {
+            const TextLayout::Run& run = l.runs[ri];
+            TextLayout::Run& to = layout.runs[k++];
+            to.text.assign(run.text);
+            to.color = run.color;
+            to.size = run.size;
+            to.position = {run.position.x + left, top + lineHeight * static_cast<float>(li)};
         }
     }
+}
+
+}  // namespace
+
+void LayoutText(GraphicsDevice& device, std::string_view text, const TextStyle& style, Vec2 boxSize, TextLayout& out) {
+    if (IsOnePlainWord(text, style.richText)) {
+        LayoutPlainWord(device, text, style, boxSize, out);
+        return;
+    }
+    thread_local Scratch scratch;
+    if (scratch.inUse) {  // a device that lays out text while measuring: its own room
+        Scratch own;
+        LayoutFull(device, text, style, boxSize, out, own);
+        return;
+    }
+    scratch.inUse = true;
+    LayoutFull(device, text, style, boxSize, out, scratch);
+    scratch.inUse = false;
+}
+
+TextLayout LayoutText(GraphicsDevice& device, std::string_view text, const TextStyle& style, Vec2 boxSize) {
+    TextLayout layout;
+    LayoutText(device, text, style, boxSize, layout);
     return layout;
 }
 
