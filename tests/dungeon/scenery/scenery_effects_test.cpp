@@ -1,0 +1,79 @@
+#include "dungeon/scenery/parallax.h"
+#include "dungeon/scenery/transparency_detection.h"
+
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_colliders.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/core/world.h"
+#include "foundation/shared/settings.h"
+
+#include <gtest/gtest.h>
+
+namespace Duskreach::Dungeon {
+namespace {
+
+TEST(ParallaxTest, TheDefaultLayerDriftsAFractionAgainstTheCamera) {
+    Engine::World world;
+    Engine::Object& camera = world.CreateObject("Camera");
+    auto& cam = camera.AddComponent<Engine::Camera>();
+    Engine::Object& layer = world.CreateObject("Layer");
+    layer.SetPosition({2.f, 1.f, 0.f});
+    auto& parallax = layer.AddComponent<Parallax>();
+    parallax.cam = &cam;
+    struct Case {
+        Engine::Vec2 camera, layer;
+    };
+    for (const Case& c : {Case{{2.f, 1.f}, {2.f, 1.f}}, Case{{3.f, 1.f}, {1.85f, 1.f}}, Case{{2.f, -9.f}, {2.f, 2.5f}}}) {
+        camera.SetPosition({c.camera.x, c.camera.y, 0.f});
+        world.StepFrames(2, 0.02f);
+        EXPECT_NEAR(layer.position().x, c.layer.x, 1e-4f) << c.camera.x << "," << c.camera.y;
+        EXPECT_NEAR(layer.position().y, c.layer.y, 1e-4f) << c.camera.x << "," << c.camera.y;
+    }
+}
+
+TEST(TransparencyDetectionTest, TwoOccupantsFadeItOnceAndItReturnsWhenBothHaveLeft) {
+    Engine::World world;
+    Engine::Object& tree = world.CreateObject("Tree");
+    auto& sprite = tree.AddComponent<Engine::SpriteRenderer>();
+    tree.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDef{.size = {2.f, 2.f}, .isTrigger = true});
+    auto& see = tree.AddComponent<TransparencyDetection>();
+    auto feet = [&](std::string_view tag, float x) {
+        Engine::Object& body = world.CreateObject("Body");
+        body.AddComponent<Engine::Rigidbody>(Engine::RigidbodyDef{.gravityScale = 0.f});
+        Engine::Object& f = world.CreateObject("Feet", &body);
+        f.SetTag(std::string(tag));
+        f.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.2f, .isTrigger = true});
+        body.SetPosition({x, 0.f, 0.f});
+        return &body;
+    };
+    Engine::Object* a = feet(Foundation::Settings::groundHitbox, 10.f);
+    Engine::Object* b = feet(Foundation::Settings::groundHitbox, 12.f);
+    Engine::Object* sword = feet("Untagged", 14.f);
+    auto seconds = [&](float s) { world.StepFrames(static_cast<int>(s * 50.f + 0.5f), 0.02f); };
+    seconds(0.1f);
+    sword->SetPosition({0.f, 0.f, 0.f});
+    seconds(0.2f);
+    EXPECT_EQ(see.collidersInside(), 0) << "only feet count";
+    a->SetPosition({0.f, 0.f, 0.f});
+    seconds(0.2f);
+    b->SetPosition({0.3f, 0.f, 0.f});
+    seconds(0.6f);
+    EXPECT_EQ(see.collidersInside(), 2);
+    EXPECT_EQ(see.fadesStarted(), 1) << "faded once";
+    EXPECT_NEAR(sprite.alpha(), 0.8f, 1e-4f);
+    a->SetPosition({10.f, 0.f, 0.f});
+    seconds(0.6f);
+    EXPECT_NEAR(sprite.alpha(), 0.8f, 1e-4f) << "one is still behind it";
+    b->SetPosition({12.f, 0.f, 0.f});
+    seconds(0.2f);
+    const float halfway = sprite.alpha();
+    EXPECT_GT(halfway, 0.8f);
+    EXPECT_LT(halfway, 1.f) << "it fades over its time";
+    seconds(0.4f);
+    EXPECT_NEAR(sprite.alpha(), 1.f, 1e-4f);
+    EXPECT_EQ(see.collidersInside(), 0);
+}
+
+}  // namespace
+}  // namespace Duskreach::Dungeon
