@@ -11,6 +11,7 @@
 #include "dungeon/dungeon_builder.h"
 #include "dungeon/dungeon_level_so.h"
 #include "dungeon/enemy_spawner.h"
+#include "dungeon/props/room_props.h"
 #include "dungeon/architect_avatar.h"
 #include "dungeon/tower_architect.h"
 #include "engine/render/camera.h"
@@ -26,6 +27,7 @@
 #include "enemies/enemy_template.h"
 #include "enemies/totems/totem_raiser.h"
 #include "enemies/telegraphs/enemy_pooled_indicator.h"
+#include "foundation/shared/run_controller.h"
 #include "foundation/shared/game_static_events.h"
 #include "foundation/pools/pool_manager.h"
 #include "foundation/pools/prefabs.h"
@@ -46,6 +48,7 @@
 #include "foundation/shared/settings.h"
 #include "assembly/tower_save_manager.h"
 #include "items/biome_shift_booster.h"
+#include "items/drop_data.h"
 #include "gear/gearing_manager.h"
 #include "items/gear_link.h"
 #include "items/inventories_manager.h"
@@ -126,6 +129,11 @@ void AddCombatPools(PoolManager& pools) {
     Items::PickupTemplate::Register();
     for (PoolManager::Pool& row : Items::PickupTemplate::PoolRows()) pools.poolArray.push_back(std::move(row));
     Enemies::AddBodyPart("Drops", [](Engine::Object& body) { body.AddComponent<Items::PickupSpawner>(); });
+    // Breakable props and loot chests drop by their own tables, at the floor's level.
+    Dungeon::SetPropLootMaker([](Engine::Object& prop, const std::string& table) {
+        const Foundation::RunController* run = Foundation::RunController::Current();
+        prop.AddComponent<Items::PickupSpawner>().SetDropConfig(Items::LoadDropConfig(table), run ? std::max(run->GetCurrentFloor(), 1) : 1);
+    });
     PoolManager::Pool enemies;
     enemies.poolAddress = Enemies::kEnemyTemplateKey;
     enemies.poolSize = kEnemyPoolSize;

@@ -9,6 +9,7 @@
 #include "dungeon/advance_floor_portal.h"
 #include "dungeon/door.h"
 #include "dungeon/environment.h"
+#include "dungeon/props/room_props.h"
 #include "dungeon/room.h"
 #include "dungeon/room_materials.h"
 #include "dungeon/room_prefab.h"
@@ -279,9 +280,11 @@ void InstantiatedRoom::UnlockRoom() {
 }
 
 void InstantiatedRoom::BuildScenery(const RoomPrefab& prefab) {
-    if (!prefab.scenery.is_array() || prefab.scenery.empty()) return;
+    const bool hasScenery = prefab.scenery.is_array() && !prefab.scenery.empty();
+    const bool hasProps = prefab.props.is_array() && !prefab.props.empty();
+    if (!hasScenery && !hasProps) return;
     Engine::Object& scenery = object().world().CreateObject("Environment", &object());
-    for (const Engine::Json& piece : prefab.scenery) {
+    for (const Engine::Json& piece : hasScenery ? prefab.scenery : Engine::Json::array()) {
         try {
             const float x = piece.at("x").get<float>();
             const float y = piece.at("y").get<float>();
@@ -297,6 +300,8 @@ void InstantiatedRoom::BuildScenery(const RoomPrefab& prefab) {
             Engine::Log::Error("Room {}: a scenery piece is skipped: {}", object().name(), e.what());
         }
     }
+    // The props show with the scenery; the hazards wake then.
+    BuildRoomProps(scenery, prefab.props, object().name());
     environmentGameObject = &scenery;
     // Shown when the room is first lit.
     scenery.SetActive(false);

@@ -25,11 +25,14 @@ struct RoomPrefab {
     // gives light, e.g. {"name": "Lamp", "shape": "circle", "color": "#F0C060", "x": 3, "y": 4,
     // "hasLighting": true}.
     Engine::Json scenery = Engine::Json::array();
+    // The room's props (hazards, breakables, chests, wildlife, lights, areas), each with its
+    // "kind" and template cell.
+    Engine::Json props = Engine::Json::array();
 
     // The kind name at a template cell of a map; empty for none.
     std::string TileAt(const std::string& tag, CellXY cell) const;
 };
 
-DUSKREACH_RECORD_READER(RoomPrefab, lowerBounds, upperBounds, tileKinds, legend, tilemaps, scenery)
+DUSKREACH_RECORD_READER(RoomPrefab, lowerBounds, upperBounds, tileKinds, legend, tilemaps, scenery, props)
 
 }  // namespace Duskreach::Dungeon

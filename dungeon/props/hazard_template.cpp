@@ -14,6 +14,8 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 
+#include <algorithm>
+
 namespace Duskreach::Dungeon {
 
 namespace {
@@ -23,9 +25,12 @@ constexpr Engine::Color kHarmRing{0.95f, 0.35f, 0.15f, 0.85f};
 constexpr Engine::Color kHelpRing{0.3f, 0.95f, 0.6f, 0.85f};
 }  // namespace
 
-bool IsHelpfulHazard(const EnvironmentHazardSO& hazard) { return hazard.grantsHeal && !hazard.dealsDamage; }
+bool IsHelpfulHazard(const EnvironmentHazardSO& hazard) {
+    return !hazard.dealsDamage && !hazard.appliesCondition && (hazard.grantsHeal || (hazard.appliesStatChanges && hazard.statsChangeAmount > 0.f));
+}
 
-EnvironmentHazardSpawner& CreateHazardSpawner(Engine::Object& parent, Engine::Vec3 localPosition, const EnvironmentHazardSO& so) {
+EnvironmentHazardSpawner& CreateHazardSpawner(Engine::Object& parent, Engine::Vec3 localPosition, const EnvironmentHazardSO& so,
+                                              bool configure) {
     Engine::World& world = parent.world();
     Engine::Object& holder = world.CreateObject("HazardSpawner", &parent);
     holder.SetLocalPosition(localPosition);
@@ -62,7 +67,9 @@ EnvironmentHazardSpawner& CreateHazardSpawner(Engine::Object& parent, Engine::Ve
     Engine::Object& visual = world.CreateObject("Effect", &body);
     visual.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{.sprite = burst, .sortingOrder = kHazardSortingOrder + 1});
     if (so.effectType == HazardEffectType::ContactEffect) {
-        visual.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = so.areaEffectRange, .isTrigger = true});
+        // A visual scaled to the radius carries a unit circle.
+        const float radius = so.modifyScale ? 0.5f : so.areaEffectRange;
+        visual.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = radius, .isTrigger = true});
         visual.AddComponent<Combat::ContactDamageDealer>();
     }
     visual.SetActive(false);
@@ -70,7 +77,10 @@ EnvironmentHazardSpawner& CreateHazardSpawner(Engine::Object& parent, Engine::Ve
     hazard.hazardType = so.hazardType;
 
     auto& spawner = holder.AddComponent<EnvironmentHazardSpawner>();
-    spawner.InitializeHazard(so);
+    if (configure)
+        spawner.InitializeHazard(so);
+    else
+        body.SetActive(false);
     return spawner;
 }
 

@@ -15,8 +15,10 @@ class EnvironmentHazard;
 class EnvironmentHazardSpawner;
 struct EnvironmentHazardSO;
 
-// A spawner at a local position under parent holding one hazard of the asset's kind, configured.
-EnvironmentHazardSpawner& CreateHazardSpawner(Engine::Object& parent, Engine::Vec3 localPosition, const EnvironmentHazardSO& hazard);
+// A spawner at a local position under parent holding one hazard of the asset's kind; configured
+// at once, or left hidden and inert for a later InitializeHazard.
+EnvironmentHazardSpawner& CreateHazardSpawner(Engine::Object& parent, Engine::Vec3 localPosition, const EnvironmentHazardSO& hazard,
+                                              bool configure = true);
 
 // Whether a kind does the player good (heals or fills) rather than harm.
 bool IsHelpfulHazard(const EnvironmentHazardSO& hazard);
