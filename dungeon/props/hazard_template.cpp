@@ -56,13 +56,6 @@ EnvironmentHazardSpawner& CreateHazardSpawner(Engine::Object& parent, Engine::Ve
         .sprite = {.name = "Ring", .shape = Engine::Shape::Ring, .size = {reach * 1.3f, reach * 1.3f},
                    .color = IsHelpfulHazard(so) ? kHelpRing : kHarmRing, .ringThickness = 0.18f},
         .sortingOrder = kHazardSortingOrder - 1});
-    // A breakable one stands in the way.
-    if (so.requiresDestruction) {
-        Engine::Object& solid = world.CreateObject("Solid", &body);
-        solid.SetLayer(Engine::LayerMask::NameToLayer("Obstacle"));
-        solid.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = reach * 0.35f});
-    }
-
     Engine::Sprite burst = Engine::SpriteFromJson(so.effectLook);
     Engine::Object& visual = world.CreateObject("Effect", &body);
     visual.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{.sprite = burst, .sortingOrder = kHazardSortingOrder + 1});

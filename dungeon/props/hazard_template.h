@@ -2,7 +2,7 @@
 // The scene object of one hazard under a spawner: its sprite, its trigger, its stat sheet and
 // health, and its effect visual (with a contact damage dealer for the zone kinds). Harmful kinds
 // wear a red-orange warning ring, helpful ones a green-blue one, so a player reads them at a
-// glance; breakable ones are solid to walk against.
+// glance. Nothing of it blocks a walk.
 #include "engine/core/math.h"
 
 namespace Duskreach::Engine {

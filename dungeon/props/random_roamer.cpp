@@ -1,5 +1,7 @@
 #include "dungeon/props/random_roamer.h"
 
+#include "dungeon/props/place_seed.h"
+
 #include "engine/animation/animator.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
@@ -23,6 +25,7 @@ void RandomRoamer::OnCreate() {
 }
 
 void RandomRoamer::OnEnable() {
+    random_.Seed(PlaceSeed(object()));
     routine_.Kill();
     routine_ = Engine::Routines::Start(*this, Roam(this));
 }
@@ -72,9 +75,9 @@ Vec3 RandomRoamer::ChooseRoamPosition(float a0) const {
 }
 
 Engine::Routine RandomRoamer::Roam(Engine::Handle<RandomRoamer> self) {
-    self->idleTime_ = Engine::Random::Range(self->idleTimeMin, self->idleTimeMax);
-    self->roamSpeed_ = Engine::Random::Range(self->roamSpeedMin, self->roamSpeedMax);
-    self->roamDistance_ = Engine::Random::Range(self->roamDistanceMin, self->roamDistanceMax);
+    self->idleTime_ = self->random_.Range(self->idleTimeMin, self->idleTimeMax);
+    self->roamSpeed_ = self->random_.Range(self->roamSpeedMin, self->roamSpeedMax);
+    self->roamDistance_ = self->random_.Range(self->roamDistanceMin, self->roamDistanceMax);
     self->roamPosition_ = {1.f, 0.f, 0.f};
     self->Face(self->roamPosition_);
     for (;;) {
@@ -82,7 +85,7 @@ Engine::Routine RandomRoamer::Roam(Engine::Handle<RandomRoamer> self) {
         self->SetFlags(true, false);
         co_await Engine::WaitSeconds(self->idleTime_);
         if (!self) co_return;
-        self->roamPosition_ = self->ChooseRoamPosition(Engine::Random::Range(0.f, 360.f));
+        self->roamPosition_ = self->ChooseRoamPosition(self->random_.Range(0.f, 360.f));
         co_await Engine::NextFrame();
         if (!self) co_return;
         self->SetFlags(false, true);

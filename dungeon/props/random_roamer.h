@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/random.h"
 #include "engine/flow/routine.h"
 #include "engine/physics/layer_mask.h"
 
@@ -46,6 +47,7 @@ private:
     static Engine::Routine Roam(Engine::Handle<RandomRoamer> self);
 
     Engine::Handle<Engine::Animator> animator_;
+    Engine::RandomGenerator random_;
     Engine::Vec3 roamPosition_{1.f, 0.f, 0.f};
     Engine::RoutineHandle routine_;
     float idleTime_ = 0.f, roamSpeed_ = 0.f, roamDistance_ = 0.f;

@@ -103,15 +103,11 @@ void BuildBreakable(Engine::Object& parent, const Engine::Json& piece) {
         o.AddComponent<Combat::EntityStats>(sheet.get());
         o.AddComponent<Combat::Health>();
         o.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{.sprite = look, .sortingOrder = kPropSortingOrder});
-        // Its hurtbox, then the part that stands in the way.
+        // Its hurtbox; props do not stand in the way, so no walk is ever blocked by one.
         o.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDef{.size = look.size, .isTrigger = true});
         o.AddComponent<Destructible>().elementalCrystal = crystal;
     };
     Engine::Object& prop = parent.world().Instantiate(recipe, &parent);
-    Engine::Object& solid = parent.world().CreateObject("Solid", &prop);
-    solid.SetLayer(Engine::LayerMask::NameToLayer("Obstacle"));
-    solid.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = std::min(look.size.x, look.size.y) * 0.4f});
-    prop.GetComponent<Destructible>()->anyCollider2D.emplace_back(solid.GetComponent<Engine::CircleCollider>());
     if (crystal) {
         // A crystal glows with its element.
         static constexpr Engine::Color kGlow[] = {{1.f, 0.45f, 0.2f, 1.f}, {0.3f, 0.6f, 1.f, 1.f}, {0.75f, 0.6f, 0.3f, 1.f}, {0.5f, 1.f, 0.7f, 1.f}};

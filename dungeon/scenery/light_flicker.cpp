@@ -1,5 +1,7 @@
 #include "dungeon/scenery/light_flicker.h"
 
+#include "dungeon/props/place_seed.h"
+
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/flow/routine_scheduler.h"
@@ -9,6 +11,7 @@ namespace Duskreach::Dungeon {
 
 void LightFlicker::OnEnable() {
     if (!light2D) light2D = object().GetComponent<Engine::Light2D>();
+    random_.Seed(PlaceSeed(object()));
     lightFlickerHandle_.Kill();
     lightFlickerHandle_ = Engine::Routines::Start(*this, Flicker(this));
 }
@@ -16,11 +19,11 @@ void LightFlicker::OnEnable() {
 Engine::Routine LightFlicker::Flicker(Engine::Handle<LightFlicker> self) {
     if (!self->light2D) co_return;
     for (;;) {
-        co_await Engine::WaitSeconds(Engine::Random::Range(self->lightFlickerTimeMin, self->lightFlickerTimeMax));
+        co_await Engine::WaitSeconds(self->random_.Range(self->lightFlickerTimeMin, self->lightFlickerTimeMax));
         if (!self) co_return;
         Engine::Light2D* light = self->light2D.get();
         if (!light) co_return;
-        light->SetIntensity(Engine::Random::Range(self->lightIntensityMin, self->lightIntensityMax));
+        light->SetIntensity(self->random_.Range(self->lightIntensityMin, self->lightIntensityMax));
     }
 }
 

@@ -3,6 +3,7 @@
 // enabled.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/random.h"
 #include "engine/flow/routine.h"
 
 namespace Duskreach::Engine {
@@ -25,6 +26,7 @@ protected:
 private:
     static Engine::Routine Flicker(Engine::Handle<LightFlicker> self);
     Engine::RoutineHandle lightFlickerHandle_;
+    Engine::RandomGenerator random_;
 };
 
 }  // namespace Duskreach::Dungeon
