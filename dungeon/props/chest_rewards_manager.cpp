@@ -19,6 +19,7 @@ void ChestRewardsManager::OnEnable() {
     RegisterUniqueRewards();
     Keep(Foundation::GameStaticEvents::OnRewardPicked.Subscribe([this](const ArchitectRewardSO* reward, std::uint8_t) {
         if (!reward) return;
+        RegisterUniqueRewards();
         const auto it = uniqueRewardCollection_.find(reward->rewardID);
         if (it != uniqueRewardCollection_.end()) it->second = true;
     }));

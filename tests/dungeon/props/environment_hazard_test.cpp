@@ -100,6 +100,14 @@ TEST_F(EnvironmentHazardTest, ATrueDamagePitActsOnceAfterItHasMaterialised) {
     early.object->SetPosition({5.f, 0.f, 0.f});
     Seconds(1.f);
     ASSERT_TRUE(pit.isMaterialize());
+    // A body without a damageable entity (a rolling stone) passes over it and sets nothing off.
+    Engine::Object& stone = world.CreateObject("Stone");
+    stone.SetPosition({0.f, 0.f, 0.f});
+    stone.AddComponent<Engine::Rigidbody>(Engine::RigidbodyDef{.gravityScale = 0.f});
+    stone.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.2f});
+    Seconds(0.1f);
+    EXPECT_FALSE(pit.isColliding());
+    stone.SetPosition({8.f, 0.f, 0.f});
 
     Testing::FightingEntity player = Body("Player", {0.f, 0.f, 0.f}, true);
     Seconds(0.1f);
