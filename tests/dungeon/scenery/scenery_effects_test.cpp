@@ -1,4 +1,5 @@
 #include "dungeon/scenery/parallax.h"
+#include "dungeon/scenery/stepping_sound_effect_changer.h"
 #include "dungeon/scenery/transparency_detection.h"
 
 #include "engine/physics/rigidbody.h"
@@ -7,6 +8,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/core/world.h"
 #include "foundation/shared/settings.h"
+#include "combat/motion_events.h"
+#include "dungeon/room.h"
+#include "support/projectile_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,41 @@ TEST(TransparencyDetectionTest, TwoOccupantsFadeItOnceAndItReturnsWhenBothHaveLe
     seconds(0.4f);
     EXPECT_NEAR(sprite.alpha(), 1.f, 1e-4f);
     EXPECT_EQ(see.collidersInside(), 0);
+}
+
+struct RoomRun : Testing::RunControllerDouble {
+    Room* room = nullptr;
+    Room* GetCurrentRoom() const override { return room; }
+};
+
+TEST(SteppingSoundEffectChangerTest, AnAreaChangesThePlayersStepsAndLeavingItRestoresTheRoomsSound) {
+    Engine::World world;
+    Room room;
+    room.roomStepSoundEffect.soundEffectClip = "Sfx/StepStone";
+    RoomRun run;
+    run.room = &room;
+    Engine::Object& area = world.CreateObject("Carpet");
+    area.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDef{.size = {2.f, 2.f}, .isTrigger = true});
+    area.AddComponent<SteppingSoundEffectChanger>().stepSoundEffect.soundEffectClip = "Sfx/StepCarpet";
+    Engine::Object& player = world.CreateObject("Player");
+    player.SetTag(std::string(Foundation::Settings::playerTag));
+    player.SetPosition({10.f, 0.f, 0.f});
+    player.AddComponent<Engine::Rigidbody>(Engine::RigidbodyDef{.gravityScale = 0.f});
+    player.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.25f});
+    auto& motion = player.AddComponent<Combat::MotionEvents>();
+    std::vector<std::string> heard;
+    Engine::Connections listening;
+    listening += motion.OnStepSoundEffectChanged.Subscribe(
+        [&](const Foundation::SoundEffectSO* s) { heard.push_back(s ? s->soundEffectClip : "none"); });
+    world.StepFrames(5, 0.02f);
+    EXPECT_TRUE(heard.empty());
+    player.SetPosition({0.f, 0.f, 0.f});
+    world.StepFrames(5, 0.02f);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "Sfx/StepCarpet");
+    player.SetPosition({10.f, 0.f, 0.f});
+    world.StepFrames(5, 0.02f);
+    EXPECT_EQ(heard.back(), "Sfx/StepStone") << "the room the player is in";
 }
 
 }  // namespace
