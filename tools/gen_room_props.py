@@ -202,7 +202,7 @@ def main():
     sheet("stats/props/Geode.json", "Stats/Props/Geode", 18.0, 0.0)
     sheet("stats/props/HazardBreakable.json", "Stats/Hazards/Breakable", 10.0, 8.0)
     sheet("stats/props/HazardTrap.json", "Stats/Hazards/Trap", 1.0, 10.0)
-    drops("Crate", [("Rozuvov", 60), ("HealthOrb", 25), ("ManaOrb", 20), ("Wood", 35)])
+    drops("Crate", [("Rozuvov", 100), ("HealthOrb", 25), ("ManaOrb", 20), ("Wood", 35)])
     drops("Pot", [("Rozuvov", 70), ("HealthOrb", 20), ("StaminaOrb", 20), ("MagicDust", 20)])
     drops("Chest", [("Rozuvov", 100), ("HealthPotion", 60), ("ManaPotion", 40), ("GemStone", 50), ("MagicDust", 70),
                     ("CatalystMinor", 35), ("GearIronSword", 20), ("GearGarnetRing", 15)])

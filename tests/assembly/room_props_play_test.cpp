@@ -126,5 +126,28 @@ TEST_F(RoomPropsPlayTest, TheEntranceChestSpillsLootAndItsSpikePitHurts) {
         << "a sprung pit is gone";
 }
 
+TEST_F(RoomPropsPlayTest, StruckCratesBreakAndDropTheirLoot) {
+    const std::optional<Engine::Vec2> crate = screen.Nearest("Crate");
+    ASSERT_TRUE(crate.has_value()) << "the entrance shows a crate";
+    int rozuvov = 0, broken = 0;
+    listening += GameStaticEvents::OnRozuvovPicked.Subscribe([&](int) { ++rozuvov; });
+    listening += GameStaticEvents::OnPropDestroyed.Subscribe([&] { ++broken; });
+    ASSERT_TRUE(WalkTo(*crate, 0.9f));
+    const auto crateStands = [&] {
+        const std::optional<Engine::Vec2> c = screen.Nearest("Crate");
+        return c && Engine::Vec2::Distance(*c, *crate) < 0.1f;
+    };
+    for (int swing = 0; swing < 12 && crateStands(); ++swing) {
+        pad->Press("buttonSouth");
+        Seconds(0.1f);
+        pad->Release("buttonSouth");
+        Seconds(0.4f);
+    }
+    EXPECT_FALSE(crateStands()) << "the crate broke under the blows";
+    EXPECT_EQ(broken, 1);
+    Seconds(3.f);
+    EXPECT_GT(rozuvov, 0) << "its coins flew to the hero";
+}
+
 }  // namespace
 }  // namespace Duskreach::Foundation
