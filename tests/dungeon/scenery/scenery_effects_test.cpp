@@ -1,4 +1,7 @@
+#include "dungeon/scenery/light_flicker.h"
 #include "dungeon/scenery/parallax.h"
+#include "engine/render/light_2d.h"
+#include <set>
 #include "dungeon/scenery/stepping_sound_effect_changer.h"
 #include "dungeon/scenery/transparency_detection.h"
 
@@ -77,6 +80,29 @@ TEST(TransparencyDetectionTest, TwoOccupantsFadeItOnceAndItReturnsWhenBothHaveLe
     seconds(0.4f);
     EXPECT_NEAR(sprite.alpha(), 1.f, 1e-4f);
     EXPECT_EQ(see.collidersInside(), 0);
+}
+
+TEST(LightFlickerTest, TheLightTakesRandomIntensitiesInItsRangeWhileEnabled) {
+    Engine::World world;
+    Engine::Object& lamp = world.CreateObject("Lamp", nullptr, false);
+    auto& light = lamp.AddComponent<Engine::Light2D>();
+    auto& flicker = lamp.AddComponent<LightFlicker>();
+    flicker.lightIntensityMin = 0.4f;
+    flicker.lightIntensityMax = 0.6f;
+    flicker.lightFlickerTimeMin = flicker.lightFlickerTimeMax = 0.1f;
+    lamp.SetActive(true);
+    std::set<float> seen;
+    for (int i = 0; i < 30; ++i) {
+        world.StepFrames(6, 1.f / 60.f);
+        seen.insert(light.intensity());
+        EXPECT_GE(light.intensity(), 0.4f);
+        EXPECT_LE(light.intensity(), 0.6f);
+    }
+    EXPECT_GT(seen.size(), 10u) << "it flickers";
+    flicker.SetEnabled(false);
+    const float held = light.intensity();
+    world.StepFrames(60, 1.f / 60.f);
+    EXPECT_EQ(light.intensity(), held) << "still once disabled";
 }
 
 struct RoomRun : Testing::RunControllerDouble {
