@@ -91,7 +91,8 @@ def hazards():
             ["ManaCrystal" + t for t in tiers] + [e + "Crystal" + t for e in ELEMENTS for t in tiers]
     assert len(order) == 27 and set(order) == set(kinds)
     for name in order:
-        data = {"hazardType": name, "hazardDuration": 900.0}
+        # Bursts and boosts stay in sight a moment before the hazard goes.
+        data = {"hazardType": name, "hazardDuration": 900.0, "disableDelay": 0.35}
         data.update(kinds[name])
         write("dungeon/hazards/%s.json" % name, "EnvironmentHazardSO", "Hazards/" + name, data, ["Hazards"])
 
