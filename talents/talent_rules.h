@@ -3,7 +3,12 @@
 // exceed the chance), whole amounts (ties to even unless a talent truncates), percent of a
 // maximum, who counts as the player, the enemies an area query finds, the decaying shield, and
 // their sounds and impacts.
+#include "combat/damage_calculator.h"
 #include "combat/damage_parameters.h"
+#include "combat/enemy_entity.h"
+#include "combat/health.h"
+#include "engine/core/object.h"
+#include "engine/physics/collider.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/flow/routine.h"
@@ -83,7 +88,24 @@ Engine::Vec3 AimPoint(const Combat::EnemyEntity& enemy);
 
 }  // namespace Duskreach::Glyphs::Effects
 
-#include "talents/talent_rules_inl.h"
+namespace Duskreach::Glyphs::Effects {
+
+
+template <class Dealt>
+void StrikeArea(std::span<Engine::Collider* const> colliders, const Combat::DamageParameters& parameters,
+                Combat::EntityStats* caster, Dealt&& dealt) {
+    for (Engine::Collider* collider : colliders) {
+        if (!collider || !collider->isTrigger()) continue;
+        Combat::EnemyEntity* enemy = LiveEnemyOn(collider->object());
+        if (!enemy) continue;
+        Combat::Health* health = enemy->health.get();
+        const Combat::DamageResult hit = Combat::DamageCalculator::CalculateDamage(parameters, caster, enemy->entityStats.get());
+        Strike(*health, hit);
+        dealt(*enemy, hit);
+    }
+}
+
+}  // namespace Duskreach::Glyphs::Effects
 
 namespace Duskreach::Glyphs::Effects {
 

@@ -7,7 +7,17 @@
 
 namespace Duskreach::Glyphs::Effects {
 
+namespace {
+struct Applying {
+    bool& flag;
+    explicit Applying(bool& f) : flag(f) { flag = true; }
+    ~Applying() { flag = false; }
+};
+}  // namespace
+
 void ThresholdBoost::Switch(const ThresholdRule& rule, float fraction, Combat::EntityStats& stats) {
+    if (applying) return;
+    Applying guard(applying);
     const auto& [statsToBoost, onDecrease, thresholdPercentage, stackMultiple, visualEffect] = rule;
     const float p = fraction * 100.f;
     const bool near = onDecrease ? p <= thresholdPercentage : p >= thresholdPercentage;
@@ -31,6 +41,8 @@ void ThresholdBoost::Switch(const ThresholdRule& rule, float fraction, Combat::E
 }
 
 void ThresholdBoost::Steps(const ThresholdRule& rule, float fraction, Combat::EntityStats& stats) {
+    if (applying) return;
+    Applying guard(applying);
     const auto& [statsToBoost, onDecrease, thresholdPercentage, stackMultiple, visualEffect] = rule;
     if (!(stackMultiple > 0.f)) return;
     const float p = fraction * 100.f;

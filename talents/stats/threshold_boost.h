@@ -29,6 +29,9 @@ struct ThresholdBoost {
     bool isBuffApplied = false;
     std::map<Combat::Stats, Combat::StatChange> switchStatChanges;
     std::map<Combat::Stats, Combat::StatChange> stackStatChanges;
+    // A change it adds recomputes the character's maxima, which announce the fraction again from
+    // inside this call; that nested announcement is skipped.
+    bool applying = false;
 
     void Switch(const ThresholdRule& rule, float fraction, Combat::EntityStats& stats);
     void Steps(const ThresholdRule& rule, float fraction, Combat::EntityStats& stats);
