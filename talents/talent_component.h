@@ -2,7 +2,8 @@
 // What every talent shares: the character it serves (found among its parents when it starts),
 // the effect cooldown that blocks triggers while it runs, its subscriptions, and the visual
 // objects it shows and hides. Subscriptions end when the object is destroyed, and also on
-// disable for the talents built with stopsWhenDisabled.
+// disable for the talents built with stopsWhenDisabled. A second start restarts a talent: each
+// start first drops the subscriptions of the one before, so nothing listens twice.
 #include "engine/core/component.h"
 #include "engine/core/connection.h"
 #include "engine/core/handle.h"

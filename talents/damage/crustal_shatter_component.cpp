@@ -9,6 +9,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void CrustalShatterComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     listening_ += Foundation::GameStaticEvents::OnElementRemoved.Subscribe(this, &CrustalShatterComponent::HandleElementRemoved);
 }
 

@@ -8,6 +8,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void DamageChargingGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     if (OnDamageDealtCharging)
         listening_ += Foundation::GameStaticEvents::OnEnemyDamaged.Subscribe(

@@ -22,6 +22,7 @@ Engine::Routine Ticks(Engine::Handle<Combat::Health> health, Combat::DamageResul
 }  // namespace
 
 void DamageOvertimeGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     listening_ += Foundation::GameStaticEvents::OnEnemyDamaged.Subscribe(
         [this](Engine::Handle<Enemies::Enemy>, const Combat::DamageResult& hit, Combat::ReactionType, Player::PassiveCategory,
                Player::SkillAction) { HandleEnemyDamaged(hit); });

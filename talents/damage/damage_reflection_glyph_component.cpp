@@ -8,6 +8,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void DamageReflectionGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     listening_ += Foundation::GameStaticEvents::OnCharacterDamaged.Subscribe(this, &DamageReflectionGlyphComponent::HandleCharacterDamaged);
     onCooldown = false;
     cooldownTimer = 0.f;

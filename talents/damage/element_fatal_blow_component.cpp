@@ -10,6 +10,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void ElementFatalBlowComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     listening_ += Foundation::GameStaticEvents::OnDestroyWithReactant.Subscribe(this, &ElementFatalBlowComponent::HandleDestroyWithReactant);
     onCooldown = false;

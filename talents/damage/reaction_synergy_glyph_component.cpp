@@ -23,6 +23,7 @@ Engine::Routine DelayedReaction(Engine::Handle<Combat::EnemyEntity> enemy, Comba
 }  // namespace
 
 void ReactionSynergyGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     listening_ += Foundation::GameStaticEvents::OnEnemyDamaged.Subscribe(
         [this](Engine::Handle<Enemies::Enemy>, const Combat::DamageResult& hit, Combat::ReactionType reaction, Player::PassiveCategory,
                Player::SkillAction) { HandleEnemyDamaged(hit, reaction); });

@@ -15,6 +15,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void ThornedSiphonsComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     listening_ += Foundation::GameStaticEvents::OnCharacterDamaged.Subscribe(this, &ThornedSiphonsComponent::HandleCharacterDamaged);
     onCooldown = false;

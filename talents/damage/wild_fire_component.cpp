@@ -7,6 +7,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void WildFireComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     listening_ += Foundation::GameStaticEvents::OnElementApplied.Subscribe(this, &WildFireComponent::HandleElementApplied);
 }
 

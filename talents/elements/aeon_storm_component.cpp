@@ -9,6 +9,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void AeonStormComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     listening_ += Foundation::GameStaticEvents::OnElementApplied.Subscribe(this, &AeonStormComponent::HandleElementApplied);
     onCooldown = false;
     cooldownTimer = 0.f;

@@ -7,6 +7,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void ChainExtenderGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     listening_ += Foundation::GameStaticEvents::OnActionChained.Subscribe([this](int stacks) { HandleChain(stacks, false); });
     listening_ += Foundation::GameStaticEvents::OnReactionChained.Subscribe([this](int stacks) { HandleChain(stacks, true); });
     onCooldown = false;

@@ -8,6 +8,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void ElementConditionGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     listening_ += Foundation::GameStaticEvents::OnElementApplied.Subscribe(this, &ElementConditionGlyphComponent::HandleElementApplied);
     onCooldown = false;
     cooldownTimer = 0.f;

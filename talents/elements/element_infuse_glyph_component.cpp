@@ -11,6 +11,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void ElementInfuseGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     listening_ += Foundation::GameStaticEvents::OnEnemyDamaged.Subscribe(
         [this](Engine::Handle<Enemies::Enemy>, const Combat::DamageResult& hit, Combat::ReactionType, Player::PassiveCategory,

@@ -20,6 +20,7 @@ Engine::Routine Genesis(Engine::ObjectHandle effect, float seconds, const Founda
 }  // namespace
 
 void HydroGenesisComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     listening_ += Foundation::GameStaticEvents::OnElementApplied.Subscribe(this, &HydroGenesisComponent::HandleElementApplied);
     ShowVisual(hydroGenesisEffect, false);
     onCooldown = false;

@@ -8,6 +8,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void MistVeilComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     listening_ += Foundation::GameStaticEvents::OnElementApplied.Subscribe(this, &MistVeilComponent::HandleElementApplied);
     onCooldown = false;

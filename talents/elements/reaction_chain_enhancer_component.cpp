@@ -10,6 +10,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void ReactionChainEnhancerComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     listening_ += Foundation::GameStaticEvents::OnReactionTriggered.Subscribe(this, &ReactionChainEnhancerComponent::HandleReaction);
     onCooldown = false;
     cooldownTimer = 0.f;

@@ -10,6 +10,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void ReactiveElementGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     if (Combat::CombatEvents* hub = CharacterHub())
         listening_ += hub->OnTakeDamage.Subscribe([this](float, int, const Combat::DamageResult&) { React(); });

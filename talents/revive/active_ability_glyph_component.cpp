@@ -5,6 +5,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void ActiveAbilityGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     if (!hasVisualEffectInChildren) return;
     ShowVisual(visualEffectPrefab, false);
     // Overlapping executions each run their own; the first to end hides the visual.

@@ -30,6 +30,7 @@ struct ArchGuardianRun {
 };
 
 void ArchGuardianGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     cooldownTimer = 0.f;
     ShowVisual(visualEffect, false);

@@ -18,6 +18,7 @@ Engine::Routine HideAfter(Engine::ObjectHandle visual, float seconds) {
 }  // namespace
 
 void LastStandGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     if (Combat::CombatEvents* hub = CharacterHub()) listening_ += hub->OnTakeDamage.Subscribe(this, &LastStandGlyphComponent::HandleTakeDamage);
     onCooldown = false;

@@ -40,6 +40,7 @@ struct PhoenixRevive {
 };
 
 void PhoenixRebirthComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     Player::Character* c = CacheCharacter();
     if (Player::CharacterEvents* events = c ? c->characterEvents.get() : nullptr)
         listening_ += events->OnCharacterRevived.Subscribe(this, &PhoenixRebirthComponent::HandleRevived);

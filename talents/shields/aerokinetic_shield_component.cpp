@@ -24,6 +24,7 @@ struct AerokineticBarrier {
 };
 
 void AerokineticShieldComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     barrier_ = object().GetComponent<Engine::CapsuleCollider>();
     listening_ += Foundation::GameStaticEvents::OnElementApplied.Subscribe(this, &AerokineticShieldComponent::HandleElementApplied);
     onCooldown = barrierRunning = false;

@@ -10,6 +10,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void ClayReflectionComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     listening_ += Foundation::GameStaticEvents::OnCharacterDamaged.Subscribe(this, &ClayReflectionComponent::HandleCharacterDamaged);
 }

@@ -8,6 +8,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void ElementShieldingGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     onCooldown = false;
     cooldownTimer = 0.f;

@@ -9,6 +9,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void HpAndMpOverflowGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     Player::Character* c = CacheCharacter();
     if (!c) return;
     if (Combat::CombatEvents* hub = c->combatEvents.get(); hub && hpOverflow) {

@@ -19,6 +19,7 @@ Engine::Routine ShieldingRoutine(Engine::Handle<Combat::CombatEvents> hub, int a
 }  // namespace
 
 void RaiseShieldGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     onCooldown = false;
     cooldownTimer = 0.f;

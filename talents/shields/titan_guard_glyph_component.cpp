@@ -9,6 +9,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void TitanGuardGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     onCooldown = false;
     cooldownTimer = 0.f;

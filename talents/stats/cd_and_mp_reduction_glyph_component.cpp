@@ -6,6 +6,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void CdAndMpReductionGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     Player::Character* c = CacheCharacter();
     Player::CharacterEvents* events = c ? c->characterEvents.get() : nullptr;
     if (!events) return;

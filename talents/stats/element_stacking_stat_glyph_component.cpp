@@ -24,6 +24,7 @@ struct ElementStackDecay {
 };
 
 void ElementStackingStatGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     applierStats = object().GetComponentInParent<Combat::EntityStats>();
     listening_ += Foundation::GameStaticEvents::OnElementApplied.Subscribe(this, &ElementStackingStatGlyphComponent::HandleElementApplied);
     stacks = 0;

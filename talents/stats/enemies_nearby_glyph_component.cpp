@@ -23,12 +23,19 @@ Engine::Routine Detection(Engine::Handle<EnemiesNearbyGlyphComponent> self) {
 }  // namespace
 
 void EnemiesNearbyGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     buffer_.assign(static_cast<std::size_t>(std::max(maxDetectionNumber, 0)), nullptr);
+    // A restart takes back what the last start had in place before it counts again.
+    Player::Character* c = character.get();
+    if (Combat::EntityStats* stats = c ? c->entityStats.get() : nullptr)
+        for (const std::optional<Combat::StatChange>& change : added_)
+            if (change) stats->DeductStackableStatChange(*change);
     added_.assign(statBoosts.size(), std::nullopt);
     previous_ = 0;
     // Ends with this object.
-    Engine::Routines::Start(object(), Detection(this));
+    detection_.Kill();
+    detection_ = Engine::Routines::Start(object(), Detection(this));
 }
 
 void EnemiesNearbyGlyphComponent::Detect() {

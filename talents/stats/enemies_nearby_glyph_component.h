@@ -2,6 +2,7 @@
 // Boosts that follow the number of objects around the player on a layer mask, counted every
 // detection tick.
 #include "combat/stat_change.h"
+#include "engine/flow/routine.h"
 #include "engine/physics/layer_mask.h"
 #include "talents/talent_component.h"
 
@@ -33,6 +34,7 @@ private:
     std::vector<Engine::Collider*> buffer_;
     std::vector<std::optional<Combat::StatChange>> added_;
     int previous_ = 0;
+    Engine::RoutineHandle detection_;
 };
 
 }  // namespace Duskreach::Glyphs::Effects

@@ -6,6 +6,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void HpThresholdStatBoostGlyph::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     if (Combat::CombatEvents* hub = CharacterHub()) {
         listening_ += hub->OnTakeDamage.Subscribe([this](float h, int, const Combat::DamageResult&) { Follow(h); });

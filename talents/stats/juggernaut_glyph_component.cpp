@@ -8,6 +8,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void JuggernautGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     Player::Character* c = CacheCharacter();
     currentDefToAtk = 0.f;
     if (Player::CharacterEvents* events = c ? c->characterEvents.get() : nullptr)

@@ -6,6 +6,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void MpThresholdStatBoostGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     Player::Character* c = CacheCharacter();
     if (Player::CharacterEvents* events = c ? c->characterEvents.get() : nullptr)
         listening_ += events->OnManaChanged.Subscribe(this, &MpThresholdStatBoostGlyphComponent::HandleManaChanged);

@@ -26,6 +26,7 @@ struct StackDecay {
 };
 
 void StackingBuffsGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     Player::Character* c = CacheCharacter();
     Combat::CombatEvents* hub = CharacterHub();
     Player::CharacterEvents* events = c ? c->characterEvents.get() : nullptr;

@@ -7,6 +7,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void StatBoostGlyphComponent::ApplyTalentEffect(int level) {
+    listening_.Clear();
     // The scene's current character; the one above this object outside a scene that has one.
     Player::Character* c = Foundation::Utils::Character();
     if (!c) c = CacheCharacter();

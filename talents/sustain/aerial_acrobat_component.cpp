@@ -8,6 +8,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void AerialAcrobatComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     listening_ += Foundation::GameStaticEvents::OnElementApplied.Subscribe(this, &AerialAcrobatComponent::HandleElementApplied);
     ShowVisual(effectPrefab, false);

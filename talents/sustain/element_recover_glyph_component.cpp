@@ -9,6 +9,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void ElementRecoverGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     listening_ += Foundation::GameStaticEvents::OnElementApplied.Subscribe(this, &ElementRecoverGlyphComponent::HandleElementApplied);
     ShowVisual(visualEffect, false);

@@ -8,6 +8,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void ElementRegenerationGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     listening_ += Foundation::GameStaticEvents::OnElementApplied.Subscribe(this, &ElementRegenerationGlyphComponent::HandleElementApplied);
     onCooldown = false;

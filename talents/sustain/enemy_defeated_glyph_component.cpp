@@ -10,6 +10,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void EnemyDefeatedGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     listening_ += Foundation::GameStaticEvents::OnEnemyDefeated.Subscribe(
         [this](Engine::Handle<Enemies::Enemy>, Engine::Handle<Combat::EntityStats> destroyer, int) { HandleEnemyDefeated(destroyer); });

@@ -53,6 +53,7 @@ Engine::Routine SpringRoutine(Spring spring, Engine::ObjectTemplate look) {
 }  // namespace
 
 void HealingSpringComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     CacheCharacter();
     listening_ += Foundation::GameStaticEvents::OnDestroyWithReactant.Subscribe(this, &HealingSpringComponent::HandleDestroyWithReactant);
     onCooldown = false;

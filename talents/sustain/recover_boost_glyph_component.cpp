@@ -8,6 +8,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void RecoverBoostGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     Player::Character* c = CacheCharacter();
     if (!c) {
         Engine::Log::Error("Character not found");

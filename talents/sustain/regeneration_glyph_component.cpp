@@ -9,6 +9,7 @@
 namespace Duskreach::Glyphs::Effects {
 
 void RegenerationGlyphComponent::ApplyTalentEffect(int) {
+    listening_.Clear();
     Player::Character* c = CacheCharacter();
     Combat::CombatEvents* hub = CharacterHub();
     Player::CharacterEvents* events = c ? c->characterEvents.get() : nullptr;

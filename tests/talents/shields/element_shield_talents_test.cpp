@@ -20,12 +20,18 @@ struct ElementShieldTalents : ::testing::Test {
 };
 
 TEST_F(ElementShieldTalents, ElementShieldingRaisesALastingShieldOncePerCooldown) {
-    t.Attach<ElementShieldingGlyphComponent>([](ElementShieldingGlyphComponent& c) {
+    auto& shielding = t.Attach<ElementShieldingGlyphComponent>([](ElementShieldingGlyphComponent& c) {
         c.elementType = ElementType::Terra;
         c.baseShieldAmount = 2.5f;
         c.shieldPercentageOfMaxHealth = 1.f;
-        c.effectCooldown = 1.f;
+        c.effectCooldown = 0.f;
     });
+    shielding.ApplyTalentEffect(1);
+    t.ApplyElement(ElementType::Terra, enemy);
+    EXPECT_EQ(t.health().GetCurrentShield(), 12) << "started twice, it still answers once";
+    t.hub().InvokeShieldFallenEvent();
+    t.rig.Frames(2);
+    shielding.effectCooldown = 1.f;
     Foundation::GameStaticEvents::InvokeElementAppliedEvent(t.kit.Get(ElementType::Terra), nullptr, enemy.stats);
     EXPECT_EQ(t.health().GetCurrentShield(), 0) << "not the player's";
     t.ApplyElement(ElementType::Terra, enemy);

@@ -107,6 +107,9 @@ TEST_F(StatTalents, NearbyEnemiesHoldOneChangePerBoostSizedByTheCount) {
     t.enemies[0].object->SetActive(false);
     t.rig.Seconds(0.6f);
     EXPECT_EQ(Atk(), 4.f) << "the old change taken back, the new one in place";
+    nearby.ApplyTalentEffect(1);
+    t.rig.Seconds(1.1f);
+    EXPECT_EQ(Atk(), 4.f) << "a second start counts once, with nothing left behind";
 }
 
 TEST_F(StatTalents, PermanentBoostsScaleWithTheLevelAndDefenceTurnsIntoAttackByTheDifference) {
