@@ -54,7 +54,9 @@ for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
 [ -s "$out/display" ] || fail "the virtual display did not start (see $out/xvfb.log)"
 DISPLAY=:$(head -n1 "$out/display")
 export DISPLAY
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+# A loaded machine can take a while to open the display: wait for it to answer.
+for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "the virtual display $DISPLAY did not answer within 30s (see $out/xvfb.log)"
 
 alive() { kill -0 "$game_pid" 2>/dev/null; }
 
