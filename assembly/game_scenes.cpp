@@ -81,6 +81,7 @@
 #include "items/pickup_template.h"
 #include "meta/rozuvov_currency.h"
 #include "meta/rozuvov_ui.h"
+#include "set_effects/set_effects_library.h"
 #include "ui/bag_window_ui.h"
 #include "ui/retraced_rewards_display.h"
 #include "ui/reward_selection_display.h"
@@ -487,6 +488,7 @@ void GameScenes::Register(Engine::World& world, GameScenesDefinition definition)
         return account ? account->PlayerID : std::string("TestPlayerID");
     };
     ConnectGlyphs();
+    SetEffects::RegisterSetEffects();
     Gear::GearingManager::accountPlayerId = Items::InventoriesManager::accountPlayerId;
     Gear::GearingManager::accountFirstLoad = [] {
         const PlayerAccountManager* account = PlayerAccountManager::TryInstance();

@@ -1,6 +1,6 @@
 # Reads tools/layers.txt: each folder's library links only the folders below it, and a check
 # of every include against that order runs before the folder compiles.
-file(STRINGS "${CMAKE_SOURCE_DIR}/tools/layers.txt" _layer_lines REGEX "^[a-z/]+:")
+file(STRINGS "${CMAKE_SOURCE_DIR}/tools/layers.txt" _layer_lines REGEX "^[a-z_/]+:")
 set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/tools/layers.txt")
 set(DUSKREACH_LAYERS)

@@ -1,0 +1,60 @@
+#pragma once
+// The designer asset of a named set effect: a set ability that installs its component under
+// the character's gear anchor, plus the card the passive slots show for it (named after the
+// effect's identifier, which is also the slot a gear change removes).
+#include "gear/gear_set_ability.h"
+#include "passives/passive_ability.h"
+#include "passives/passive_type.h"
+
+#include <memory>
+#include <string>
+
+namespace Duskreach::Engine {
+class Object;
+}
+namespace Duskreach::Passives {
+class IPassiveDisplayable;
+}
+namespace Duskreach::Gear {
+class IGearSetRemovable;
+}
+
+namespace Duskreach::SetEffects {
+
+class SetEffectCard : public Passives::PassiveAbility {
+public:
+    void ExecutePassiveAbility(Engine::Object&) const override {}
+};
+
+class SetEffectAsset : public Gear::GearSetAbility {
+public:
+    // The key of the asset's own text in "Table_GearSets".
+    std::string descriptionKey;
+
+    const SetEffectCard& Card(const std::string& identifier, Passives::PassiveType type) const;
+
+protected:
+    // The new object under the gear anchor and its component; none, with the logged error, for
+    // a user without a character.
+    template <class C>
+    C* Install(Engine::Object& user, const char* objectName) const;
+    // Display first, registration second, as the slots expect the component before its counters.
+    void Announce(Passives::IPassiveDisplayable* display, Gear::IGearSetRemovable* effect, const SetEffectCard& card,
+                  bool registerFirst = false) const;
+    static Engine::Object* MakeObject(Engine::Object& user, const char* objectName);
+
+private:
+    mutable std::shared_ptr<SetEffectCard> card_;
+};
+
+}  // namespace Duskreach::SetEffects
+
+#include "engine/core/object.h"
+
+namespace Duskreach::SetEffects {
+template <class C>
+C* SetEffectAsset::Install(Engine::Object& user, const char* objectName) const {
+    Engine::Object* object = MakeObject(user, objectName);
+    return object ? &object->AddComponent<C>() : nullptr;
+}
+}  // namespace Duskreach::SetEffects
