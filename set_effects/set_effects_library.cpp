@@ -8,8 +8,11 @@
 #include "set_effects/auric_resonance.h"
 #include "set_effects/azure_sky.h"
 #include "set_effects/condition_mark.h"
+#include "set_effects/dragon_aura.h"
+#include "set_effects/dragon_oath.h"
 #include "set_effects/element_mark.h"
 #include "set_effects/field_strategy.h"
+#include "set_effects/flame_call.h"
 #include "set_effects/infinity_edge.h"
 #include "set_effects/thunder_rage.h"
 #include "set_effects/umbral_despair.h"
@@ -53,6 +56,9 @@ void RegisterSetEffects(const Engine::Json& tuning) {
     RegisterKind("GearSetVoidTouch", tuning, [](const Engine::Json& d) { return GearSetConditionMark::ReadAs(d, ConditionType::Decay); });
     RegisterKind(GearSetElementMark::kKind, tuning, GearSetElementMark::Read);
     RegisterKind(GearSetFieldStrategy::kKind, tuning, GearSetFieldStrategy::Read);
+    RegisterKind(GearSetDragonOath::kKind, tuning, GearSetDragonOath::Read);
+    RegisterKind(GearSetDragonAura::kKind, tuning, GearSetDragonAura::Read);
+    RegisterKind(GearSetFlameCall::kKind, tuning, GearSetFlameCall::Read);
 }
 
 void RegisterSetEffects() {
