@@ -12,6 +12,8 @@
 #include "set_effects/dragon_oath.h"
 #include "set_effects/element_mark.h"
 #include "set_effects/field_strategy.h"
+#include "set_effects/final_judgement.h"
+#include "set_effects/flame_barrage.h"
 #include "set_effects/flame_call.h"
 #include "set_effects/infinity_edge.h"
 #include "set_effects/thunder_rage.h"
@@ -59,6 +61,8 @@ void RegisterSetEffects(const Engine::Json& tuning) {
     RegisterKind(GearSetDragonOath::kKind, tuning, GearSetDragonOath::Read);
     RegisterKind(GearSetDragonAura::kKind, tuning, GearSetDragonAura::Read);
     RegisterKind(GearSetFlameCall::kKind, tuning, GearSetFlameCall::Read);
+    RegisterKind(GearSetFinalJudgement::kKind, tuning, GearSetFinalJudgement::Read);
+    RegisterKind(GearSetFlameBarrage::kKind, tuning, GearSetFlameBarrage::Read);
 }
 
 void RegisterSetEffects() {
