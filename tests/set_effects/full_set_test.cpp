@@ -5,12 +5,15 @@
 #include "gear/gearing_manager.h"
 #include "set_effects/azure_sky.h"
 #include "set_effects/set_effects_library.h"
+#include "passives/passive_ability.h"
 
 #include "../gear/gear_test_kit.h"
 #include "combat/condition_damage_handler.h"
 #include "set_effect_rig.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace Duskreach::SetEffects {
 namespace {
@@ -74,6 +77,11 @@ TEST(FullSetTest, WearingAndRemovingAFullSetAHundredTimesLeavesEveryStatWhereItW
         return s;
     };
     const Snapshot start = snapshot();
+    std::multiset<std::string> shown, removed;
+    Engine::Connection showing = Foundation::GameStaticEvents::OnPassiveDisplay.Subscribe(
+        [&](Passives::IPassiveDisplayable* c, const Passives::PassiveAbility* p) { if (c && p) shown.insert(p->passiveName); });
+    Engine::Connection removing =
+        Foundation::GameStaticEvents::OnPassiveSlotRemoveEvent.Subscribe([&](const std::string& id) { removed.insert(id); });
     bool changedWhileWorn = false;
     for (int round = 0; round < 100; ++round) {
         fake->equipped = pieces;
@@ -91,6 +99,12 @@ TEST(FullSetTest, WearingAndRemovingAFullSetAHundredTimesLeavesEveryStatWhereItW
         ASSERT_TRUE(snapshot() == start) << "round " << round;
     }
     EXPECT_TRUE(changedWhileWorn) << "the set did change stats while worn";
+    // The gear row shows each effect under its identifier, and each removal frees that slot.
+    for (const char* id : {"Azure Sky", "Field Strategy", "Flame Call", "Arcanum Calamity", "Thunder Rage", "Infinity Edge", "Inferno Mark",
+                           "Letal Touch"}) {
+        EXPECT_EQ(shown.count(id), 100u) << id;
+        EXPECT_EQ(removed.count(id), 100u) << id;
+    }
     const auto kept = gear.gearSetLoadables.at(GearSetAzureSky::kIdentifier);
     EXPECT_EQ(kept[3], 100) << "one stack per reaction, kept through every change";
     EXPECT_GT(kept[0], 0);

@@ -5,16 +5,24 @@
 #include "engine/save/files.h"
 #include "gear/gear_data.h"
 #include "gear/gear_set_so.h"
+#include "gear/gear_set_type.h"
 #include "set_effects/element_mark.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
 namespace Duskreach::SetEffects {
 namespace {
+
+const std::set<std::string> kNamed = {
+    "GearSetArcanumCalamity", "GearSetAuricResonance", "GearSetAzureSky",    "GearSetInfinityEdge", "GearSetUmbralDespair",
+    "GearSetThunderRage",     "GearSetConditionMark",  "GearSetLethalTouch", "GearSetBloodMark",    "GearSetVoidTouch",
+    "GearSetElementMark",     "GearSetFieldStrategy",  "GearSetFinalJudgement", "GearSetFlameBarrage", "GearSetDragonOath",
+    "GearSetDragonAura",      "GearSetFlameCall"};
 
 TEST(SetEffectsLibraryTest, EveryNamedEffectOfTheShippedTiersReadsAndEachElementMarkHasItsElement) {
     Testing::LogCapture log;
@@ -23,11 +31,7 @@ TEST(SetEffectsLibraryTest, EveryNamedEffectOfTheShippedTiersReadsAndEachElement
     ASSERT_TRUE(text);
     const auto json = Engine::ParseJson(*text);
     ASSERT_TRUE(json);
-    const std::set<std::string> named = {"GearSetArcanumCalamity", "GearSetAuricResonance", "GearSetAzureSky",     "GearSetInfinityEdge",
-                                         "GearSetUmbralDespair",   "GearSetThunderRage",    "GearSetConditionMark", "GearSetLethalTouch",
-                                         "GearSetBloodMark",       "GearSetVoidTouch",      "GearSetElementMark",   "GearSetFieldStrategy",
-                                         "GearSetFinalJudgement",  "GearSetFlameBarrage",   "GearSetDragonOath",    "GearSetDragonAura",
-                                         "GearSetFlameCall"};
+    const std::set<std::string>& named = kNamed;
     std::set<std::string> found;
     std::map<std::string, Combat::ElementType> elements;
     for (const Gear::GearSetSO& tier : Gear::GearData::ReadTiers(*json))
@@ -66,6 +70,39 @@ TEST(SetEffectsLibraryTest, BrokenTuningIsRefusedWithAReasonAndTheTierWaitsNoMor
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "GearSetFinalJudgement"));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "GearSetDragonAura"));
     RegisterSetEffects(Engine::Json::object());
+}
+
+// A player can own every effect: each set that lists one has four pieces of four classes, of a
+// rarity with a four-piece tier, each dropped by an enemy of the tower.
+TEST(SetEffectsLibraryTest, EverySetWithANamedEffectHasFourDroppablePieces) {
+    auto read = [](const std::filesystem::path& file) { return Engine::ParseJson(Engine::Files::ReadAllText(file).value_or("")); };
+    const auto tiers = read(Engine::DataFolder::File("gear/gear_sets.json"));
+    ASSERT_TRUE(tiers);
+    std::set<std::string> dropped;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(Engine::DataFolder::File("drops/tables")))
+        if (const auto table = read(e.path()))
+            for (const auto& drop : table->at("data").at("drops")) dropped.insert(drop.value("pickup", ""));
+    std::map<std::pair<int, std::string>, std::set<std::string>> owned;  // (set, rarity) to classes
+    for (const auto& e : std::filesystem::recursive_directory_iterator(Engine::DataFolder::File("items/gear")))
+        if (const auto item = read(e.path()); item && item->value("type", "") == "EquipableGear") {
+            const auto& d = item->at("data");
+            if (dropped.contains("Pickups/Gear" + d.at("ItemID").get<std::string>()))
+                owned[{d.value("gearSet", 0), d.value("itemRarity", "")}].insert(d.value("itemClass", ""));
+        }
+    int checked = 0;
+    for (const auto& tier : tiers->at("tiers")) {
+        if (tier.at("rarity").get<int>() != 2 || tier.at("requiredPieces").get<int>() != 4) continue;
+        bool named = false;
+        for (const auto& a : tier.at("gearSetAbility")) named = named || kNamed.contains(a.at("kind").get<std::string>());
+        if (!named) continue;
+        const std::string set = tier.at("gearSetType").get<std::string>();
+        const auto type = Gear::GearSetTypeFromName(set);
+        ASSERT_TRUE(type) << set;
+        ++checked;
+        const std::size_t classes = owned[{static_cast<int>(*type), "Rare"}].size();
+        EXPECT_GE(classes, 4u) << set;
+    }
+    EXPECT_GE(checked, 20);
 }
 
 }  // namespace
