@@ -90,6 +90,25 @@ TEST(ReactionSetEffectsTest, AzureSkyGivesItsManaBackOnRemovalAndTakesItAgainFro
     EXPECT_EQ(sky->currentStacks(), 2);
 }
 
+TEST(ReactionSetEffectsTest, EachAzureStackRestoresItsShareOfTheMissingMana) {
+    Testing::SetEffectRig f;
+    f.Enemy({});
+    const auto table = Testing::MakeLevelTable(
+        {{Combat::Stats::HP, {1000}}, {Combat::Stats::ATK, {200}}, {Combat::Stats::MP, {1000}}, {Combat::Stats::XP_LVLUP, {100}}});
+    f.playerStats()->InitializeEntityStats(&table, 1);
+    f.rig.Frames(1);
+    GearSetAzureSky{}.ExecutePassiveAbility(*f.rig.object);
+    ASSERT_EQ(f.rig.mana().GetMaxMp(), 1000);
+    f.rig.mana().SetCurrentMp(200);
+    std::vector<int> mana;
+    for (int i = 0; i < 3; ++i) {
+        f.React(*f.enemies[0], f.playerStats());
+        mana.push_back(f.rig.mana().GetCurrentMp());
+    }
+    // Each stack also adds 2 max MP: 800 x 0.005 = 4; 2 x 798 x 0.005 = 7.98 -> 8; 3 x 792 x 0.005 = 11.88 -> 12.
+    EXPECT_EQ(mana, (std::vector<int>{204, 212, 224}));
+}
+
 TEST(ReactionSetEffectsTest, AnAreaStrikesTheFirstBufferFullOnly) {
     Testing::SetEffectRig f;
     for (int i = 0; i < 40; ++i) f.Enemy({0.01f * static_cast<float>(i), 0.f, 0.f});
