@@ -27,7 +27,7 @@ std::string GearSetArcanumCalamity::GetDescription() const {
 std::shared_ptr<const Gear::GearSetAbility> GearSetArcanumCalamity::Read(const Engine::Json& data) {
     using Engine::JsonDetail::ReadMember;
     auto asset = std::make_shared<GearSetArcanumCalamity>();
-    ReadMember(data, "descriptionKey", asset->descriptionKey);
+    asset->ReadCommon(data);
     ReadMember(data, "damageParameters", asset->damageParameters);
     ReadMember(data, "buffParameters", asset->buffParameters);
     ReadMember(data, "additionalReactionChain", asset->additionalReactionChain);
@@ -57,6 +57,7 @@ Engine::Routine GearArcanumCalamityComponent::Explode(Engine::Handle<GearArcanum
     if (!self) co_return;
     Combat::EntityStats* player = self->playerStats();
     const Combat::DamageParameters param = SkillDamageCopy(self->damageParameters_, player);
+    self->look.Play(at, self->radius_);
     ForEnemiesWithin(at, self->radius_, GearSetArcanumCalamity::kTargets, [&](Combat::EnemyEntity& enemy) {
         if (const int dealt = Strike(param, player, enemy, Player::PassiveCategory::None)) self->Count(dealt);
     });

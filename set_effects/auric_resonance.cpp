@@ -27,7 +27,7 @@ std::string GearSetAuricResonance::GetDescription() const {
 std::shared_ptr<const Gear::GearSetAbility> GearSetAuricResonance::Read(const Engine::Json& data) {
     using Engine::JsonDetail::ReadMember;
     auto asset = std::make_shared<GearSetAuricResonance>();
-    ReadMember(data, "descriptionKey", asset->descriptionKey);
+    asset->ReadCommon(data);
     ReadMember(data, "onCritBuffs", asset->onCritBuffs);
     ReadMember(data, "baseDamage", asset->baseDamage);
     ReadMember(data, "defBaseMultiplier", asset->defBaseMultiplier);
@@ -66,6 +66,7 @@ void GearAuricResonanceComponent::OnEnemyDamaged(Engine::Handle<Enemies::Enemy>,
     param.damageVariance = 0.1f;
     param.multiplier = multiplier_ + (player ? player->GetCurrentStat(Combat::Stats::CONTACT_DAMAGE) + player->GetCurrentStat(Combat::Stats::SKILL_DAMAGE) : 0.f);
     Engine::Handle<GearAuricResonanceComponent> self(this);
+    look.Play(struck->object().position(), radius_);
     ForEnemiesWithin(struck->object().position(), radius_, GearSetAuricResonance::kTargets, [&](Combat::EnemyEntity& enemy) {
         const int dealt = Strike(param, player, enemy, Player::PassiveCategory::DiscardDamage);
         if (self && dealt) self->Count(dealt);

@@ -35,7 +35,7 @@ std::string GearSetAzureSky::GetDescription() const {
 std::shared_ptr<const Gear::GearSetAbility> GearSetAzureSky::Read(const Engine::Json& data) {
     using Engine::JsonDetail::ReadMember;
     auto asset = std::make_shared<GearSetAzureSky>();
-    ReadMember(data, "descriptionKey", asset->descriptionKey);
+    asset->ReadCommon(data);
     ReadMember(data, "azureBurstParamBase", asset->azureBurstParamBase);
     ReadMember(data, "azureBurstParamMultiplier", asset->azureBurstParamMultiplier);
     ReadMember(data, "azureStackMultiplier", asset->azureStackMultiplier);
@@ -96,6 +96,7 @@ Engine::Routine GearAzureSkyComponent::Burst(Engine::Handle<GearAzureSkyComponen
     param.damageVariance = 0.1f;
     param.multiplier = self->burstMultiplier_ + self->stackMultiplier_ * static_cast<float>(self->currentStacks_) +
                        (player ? player->GetCurrentStat(Combat::Stats::SKILL_DAMAGE) : 0.f);
+    self->look.Play(at, self->burstRadius_);
     ForEnemiesWithin(at, self->burstRadius_, GearSetAzureSky::kTargets, [&](Combat::EnemyEntity& enemy) {
         const int dealt = Strike(param, player, enemy, Player::PassiveCategory::None);
         if (self && dealt) self->Count(dealt);

@@ -51,7 +51,7 @@ std::string GearSetConditionMark::GetDescription() const {
 std::shared_ptr<const Gear::GearSetAbility> GearSetConditionMark::Read(const Engine::Json& data) {
     using Engine::JsonDetail::ReadMember;
     auto asset = std::make_shared<GearSetConditionMark>();
-    ReadMember(data, "descriptionKey", asset->descriptionKey);
+    asset->ReadCommon(data);
     ReadMember(data, "conditionType", asset->conditionType);
     ReadMember(data, "triggerStacks", asset->triggerStacks);
     ReadMember(data, "cooldown", asset->cooldown);
@@ -126,6 +126,7 @@ void GearConditionMarkComponent::MarkedBleedEffect(Combat::EnemyEntity& enemy, i
 Engine::Routine GearConditionMarkComponent::DealDamage(Engine::Handle<GearConditionMarkComponent> self, EnemyHandle enemy, Combat::DamageResult result) {
     co_await Engine::WaitSeconds(GearSetConditionMark::kDamageDelay);
     if (!self || !Alive(enemy.get())) co_return;
+    self->look.Play(enemy->object().position());
     if (ApplyStrike(*enemy, result, Player::PassiveCategory::DiscardDamage) && self) self->Count(result.damageAmount);
 }
 

@@ -31,7 +31,7 @@ std::string GearSetDragonAura::GetDescription() const {
 std::shared_ptr<const Gear::GearSetAbility> GearSetDragonAura::Read(const Engine::Json& data) {
     using Engine::JsonDetail::ReadMember;
     auto asset = std::make_shared<GearSetDragonAura>();
-    ReadMember(data, "descriptionKey", asset->descriptionKey);
+    asset->ReadCommon(data);
     ReadMember(data, "percentOfHp", asset->percentOfHp);
     ReadMember(data, "contactCooldown", asset->contactCooldown);
     ReadMember(data, "radius", asset->radius);
@@ -85,6 +85,7 @@ void GearDragonAuraComponent::Burn() {
         if (!self) return;
         if (std::any_of(contacts_.begin(), contacts_.end(), [&](const Contact& k) { return k.enemy.get() == &enemy; })) return;
         contacts_.push_back({&enemy, clock_ + contactCooldown_});
+        look.Play(enemy.object().position());
         const Combat::DamageResult result(player, enemy.entityStats.get(), damage, Combat::DamageType::Burn, false, false, true);
         if (ApplyStrike(enemy, result, Player::PassiveCategory::None) && self) damageDealt_ += damage;
         if (Combat::ActionChainManager* chained = Combat::ActionChainManager::Instance()) chained->ActionChained(1);

@@ -37,7 +37,7 @@ std::string GearSetDragonOath::GetDescription() const {
 std::shared_ptr<const Gear::GearSetAbility> GearSetDragonOath::Read(const Engine::Json& data) {
     using Engine::JsonDetail::ReadMember;
     auto asset = std::make_shared<GearSetDragonOath>();
-    ReadMember(data, "descriptionKey", asset->descriptionKey);
+    asset->ReadCommon(data);
     ReadMember(data, "actionStacks", asset->actionStacks);
     ReadMember(data, "percentOfHpDamage", asset->percentOfHpDamage);
     ReadMember(data, "bossPercentOfHpDamage", asset->bossPercentOfHpDamage);
@@ -105,6 +105,7 @@ Engine::Routine GearDragonOathComponent::ApplyAreaDamage(Engine::Handle<GearDrag
     Player::Character* c = self->character();
     Combat::EntityStats* player = self->playerStats();
     if (c && player) {
+        self->look.Play(c->object().position(), self->radius_);
         ForEnemiesWithin(c->object().position(), self->radius_, GearSetDragonOath::kTargets, [&](Combat::EnemyEntity& enemy) {
             Combat::DamageParameters param = self->damageParams_.Clone();
             param.damageType = Combat::Utils::AdaptiveDamage(*player);

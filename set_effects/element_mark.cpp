@@ -47,7 +47,7 @@ std::string GearSetElementMark::GetDescription() const {
 std::shared_ptr<const Gear::GearSetAbility> GearSetElementMark::Read(const Engine::Json& data) {
     using Engine::JsonDetail::ReadMember;
     auto asset = std::make_shared<GearSetElementMark>();
-    ReadMember(data, "descriptionKey", asset->descriptionKey);
+    asset->ReadCommon(data);
     ReadMember(data, "element", asset->element);
     ReadMember(data, "markedDamagePercent", asset->markedDamagePercent);
     return asset;
@@ -71,6 +71,7 @@ void GearElementMarkComponent::OnEnemyDamaged(Engine::Handle<Enemies::Enemy>, co
     const float skill = caster ? caster->GetCurrentStat(Combat::Stats::SKILL_DAMAGE) : 0.f;
     const int amount = RoundHalfEven(static_cast<double>(markedDamagePercent_) * result.damageAmount * (1.0 + skill));
     const Combat::DamageResult extra(result.caster, result.target, amount, result.damageType, false, false, false);
+    look.Play(enemy->object().position());
     if (ApplyStrike(*enemy, extra, Player::PassiveCategory::DiscardDamage)) Count(amount);
 }
 

@@ -34,7 +34,7 @@ std::string GearSetFieldStrategy::GetDescription() const {
 std::shared_ptr<const Gear::GearSetAbility> GearSetFieldStrategy::Read(const Engine::Json& data) {
     using Engine::JsonDetail::ReadMember;
     auto asset = std::make_shared<GearSetFieldStrategy>();
-    ReadMember(data, "descriptionKey", asset->descriptionKey);
+    asset->ReadCommon(data);
     ReadMember(data, "statDebuff", asset->statDebuff);
     return asset;
 }

@@ -41,7 +41,7 @@ std::string GearSetFinalJudgement::GetDescription() const {
 std::shared_ptr<const Gear::GearSetAbility> GearSetFinalJudgement::Read(const Engine::Json& data) {
     using Engine::JsonDetail::ReadMember;
     auto asset = std::make_shared<GearSetFinalJudgement>();
-    ReadMember(data, "descriptionKey", asset->descriptionKey);
+    asset->ReadCommon(data);
     ReadMember(data, "judgementParameters", asset->judgementParameters);
     ReadMember(data, "cooldown", asset->cooldown);
     ReadMember(data, "extraDamageBonus", asset->extraDamageBonus);
@@ -162,6 +162,7 @@ Engine::Routine GearFinalJudgmentComponent::Sword(Engine::Handle<GearFinalJudgme
             Combat::DamageParameters param = self->judgementParameters_.Clone();
             if (player) param.multiplier += player->GetCurrentStat(Combat::Stats::PASSIVE_DAMAGE) + player->GetCurrentStat(Combat::Stats::SKILL_DAMAGE);
             param.instanceDamageBonus += self->extraDamageBonus_ * static_cast<float>(self->MarkLevel(&enemy));
+            self->look.Play(enemy.object().position());
             Strike(param, player, enemy, Player::PassiveCategory::JudgementSwords);
         });
         const Engine::Vec3 left = to - at;

@@ -34,7 +34,7 @@ std::string GearSetFlameBarrage::GetDescription() const {
 std::shared_ptr<const Gear::GearSetAbility> GearSetFlameBarrage::Read(const Engine::Json& data) {
     using Engine::JsonDetail::ReadMember;
     auto asset = std::make_shared<GearSetFlameBarrage>();
-    ReadMember(data, "descriptionKey", asset->descriptionKey);
+    asset->ReadCommon(data);
     ReadMember(data, "damageMultiplier", asset->damageMultiplier);
     ReadMember(data, "critDamageBonus", asset->critDamageBonus);
     ReadMember(data, "burnDuration", asset->burnDuration);
@@ -100,6 +100,7 @@ Engine::Routine GearFlameBarrageComponent::BarrageMotion(Engine::Handle<GearFlam
         at = {at.x + left.x / distance * step, at.y + left.y / distance * step, at.z + left.z / distance * step};
     }
     --self->inFlight_;
+    self->look.Play(at);
     Combat::EnemyEntity* target = enemy.get();
     // The fireball arrives whatever happened; a dead enemy takes nothing from it.
     if (!Alive(target) || !ApplyStrike(*target, result, Player::PassiveCategory::None)) co_return;

@@ -35,7 +35,7 @@ std::string GearSetFlameCall::GetDescription() const {
 std::shared_ptr<const Gear::GearSetAbility> GearSetFlameCall::Read(const Engine::Json& data) {
     using Engine::JsonDetail::ReadMember;
     auto asset = std::make_shared<GearSetFlameCall>();
-    ReadMember(data, "descriptionKey", asset->descriptionKey);
+    asset->ReadCommon(data);
     ReadMember(data, "conditionType", asset->conditionType);
     ReadMember(data, "damageType", asset->damageType);
     ReadMember(data, "extraDamageBonus", asset->extraDamageBonus);
@@ -83,6 +83,7 @@ void GearFlameCallComponent::OnEnemyDamaged(Engine::Handle<Enemies::Enemy>, cons
     const float skill = player ? player->GetCurrentStat(Combat::Stats::SKILL_DAMAGE) : 0.f;
     const int amount = RoundHalfEven(static_cast<double>(extraDamageBonus_) * result.damageAmount * (1.0 + skill));
     const Combat::DamageResult follow(result.caster, result.target, amount, damageType_, false, false, false);
+    look.Play(enemy->object().position());
     if (ApplyStrike(*enemy, follow, Player::PassiveCategory::None)) Count(amount);
 }
 

@@ -27,7 +27,7 @@ std::string GearSetInfinityEdge::GetDescription() const {
 std::shared_ptr<const Gear::GearSetAbility> GearSetInfinityEdge::Read(const Engine::Json& data) {
     using Engine::JsonDetail::ReadMember;
     auto asset = std::make_shared<GearSetInfinityEdge>();
-    ReadMember(data, "descriptionKey", asset->descriptionKey);
+    asset->ReadCommon(data);
     ReadMember(data, "damageParameters", asset->damageParameters);
     ReadMember(data, "radius", asset->radius);
     ReadMember(data, "damageInstances", asset->damageInstances);
@@ -64,6 +64,7 @@ Engine::Routine GearInfinityEdgeComponent::Slash(Engine::Handle<GearInfinityEdge
     for (int i = 0; self && i < self->damageInstances_; ++i) {
         // Every slash asks: the enemy may have died under the last one or elsewhere.
         if (!Alive(target.get())) co_return;
+        self->look.Play(target->object().position());
         if (const int dealt = Strike(param, self->playerStats(), *target, Player::PassiveCategory::DiscardDamage); dealt && self)
             self->Count(dealt);
         co_await Engine::WaitSeconds(GearSetInfinityEdge::kSlashGap);

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "foundation/shared/game_static_events.h"
 #include "gear/gear_component.h"
+#include "foundation/shared/utils.h"
 #include "player/character.h"
 
 namespace Duskreach::SetEffects {
@@ -17,6 +18,13 @@ const SetEffectCard& SetEffectAsset::Card(const std::string& identifier, Passive
     }
     return *card_;
 }
+
+void SetEffectAsset::ReadCommon(const Engine::Json& data) {
+    Engine::JsonDetail::ReadMember(data, "descriptionKey", descriptionKey);
+    Engine::JsonDetail::ReadMember(data, "look", look);
+}
+
+bool SetEffectAsset::InRun() { return Foundation::Utils::InRunScene(); }
 
 Engine::Object* SetEffectAsset::MakeObject(Engine::Object& user, const char* objectName) {
     if (!user.GetComponent<Player::Character>()) {

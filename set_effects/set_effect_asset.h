@@ -30,6 +30,11 @@ class SetEffectAsset : public Gear::GearSetAbility {
 public:
     // The key of the asset's own text in "Table_GearSets".
     std::string descriptionKey;
+    // The impact shown where the effect strikes.
+    std::string look;
+
+    // The fields every named effect reads: its text and its look.
+    void ReadCommon(const Engine::Json& data);
 
     const SetEffectCard& Card(const std::string& identifier, Passives::PassiveType type) const;
 
@@ -42,6 +47,7 @@ protected:
     void Announce(Passives::IPassiveDisplayable* display, Gear::IGearSetRemovable* effect, const SetEffectCard& card,
                   bool registerFirst = false) const;
     static Engine::Object* MakeObject(Engine::Object& user, const char* objectName);
+    static bool InRun();
 
 private:
     mutable std::shared_ptr<SetEffectCard> card_;
@@ -55,6 +61,10 @@ namespace Duskreach::SetEffects {
 template <class C>
 C* SetEffectAsset::Install(Engine::Object& user, const char* objectName) const {
     Engine::Object* object = MakeObject(user, objectName);
-    return object ? &object->AddComponent<C>() : nullptr;
+    if (!object) return nullptr;
+    C& component = object->AddComponent<C>();
+    component.look.address = look;
+    if (InRun()) component.look.Load();
+    return &component;
 }
 }  // namespace Duskreach::SetEffects

@@ -6,6 +6,7 @@
 #include "engine/core/handle.h"
 #include "gear/i_gear_set_removable.h"
 #include "passives/i_passive_displayable.h"
+#include "set_effects/set_effect_look.h"
 
 #include <string>
 
@@ -35,6 +36,9 @@ public:
         damageDealt_ = value1;
         highestDamageDealt_ = value2;
     }
+
+    // Given by the asset at installation.
+    SetEffectLook look;
 
     int damageDealt() const { return damageDealt_; }
     int highestDamageDealt() const { return highestDamageDealt_; }

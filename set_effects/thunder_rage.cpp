@@ -36,7 +36,7 @@ std::string GearSetThunderRage::GetDescription() const {
 std::shared_ptr<const Gear::GearSetAbility> GearSetThunderRage::Read(const Engine::Json& data) {
     using Engine::JsonDetail::ReadMember;
     auto asset = std::make_shared<GearSetThunderRage>();
-    ReadMember(data, "descriptionKey", asset->descriptionKey);
+    asset->ReadCommon(data);
     ReadMember(data, "actionStacksActivation", asset->actionStacksActivation);
     ReadMember(data, "shockDamage", asset->shockDamage);
     ReadMember(data, "thunderRageDuration", asset->thunderRageDuration);
@@ -125,8 +125,10 @@ Engine::Routine GearThunderRageComponent::Lightning(Engine::Handle<GearThunderRa
         co_await Engine::WaitSeconds(GearSetThunderRage::kJumpTime);
         if (!self) co_return;
         // The line reached an enemy that may have died on the way: it passes on.
-        if (Combat::EnemyEntity* enemy = target.get(); Alive(enemy))
+        if (Combat::EnemyEntity* enemy = target.get(); Alive(enemy)) {
+            self->look.Play(enemy->object().position());
             if (const int dealt = Strike(param, self->playerStats(), *enemy, Player::PassiveCategory::None); dealt && self) self->Count(dealt);
+        }
     }
 }
 

@@ -29,7 +29,7 @@ std::string GearSetUmbralDespair::GetDescription() const {
 std::shared_ptr<const Gear::GearSetAbility> GearSetUmbralDespair::Read(const Engine::Json& data) {
     using Engine::JsonDetail::ReadMember;
     auto asset = std::make_shared<GearSetUmbralDespair>();
-    ReadMember(data, "descriptionKey", asset->descriptionKey);
+    asset->ReadCommon(data);
     ReadMember(data, "zoneDuration", asset->zoneDuration);
     ReadMember(data, "explosionRadius", asset->explosionRadius);
     ReadMember(data, "umbralParam", asset->umbralParam);
@@ -80,6 +80,7 @@ Engine::Routine GearUmbralDespairComponent::Explosion(Engine::Handle<GearUmbralD
     Combat::EntityStats* player = self->playerStats();
     const Combat::DamageParameters param = SkillDamageCopy(self->umbralParam_, player);
     // The totals count these through the hits' own category.
+    self->look.Play(at, radius);
     ForEnemiesWithin(at, radius, GearSetUmbralDespair::kTargets,
                      [&](Combat::EnemyEntity& enemy) { Strike(param, player, enemy, Player::PassiveCategory::UmbralDespair); });
 }

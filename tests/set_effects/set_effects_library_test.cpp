@@ -6,7 +6,9 @@
 #include "gear/gear_data.h"
 #include "gear/gear_set_so.h"
 #include "gear/gear_set_type.h"
+#include "combat/impact_effect_so.h"
 #include "set_effects/element_mark.h"
+#include "set_effects/set_effect_asset.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +43,13 @@ TEST(SetEffectsLibraryTest, EveryNamedEffectOfTheShippedTiersReadsAndEachElement
             const Gear::GearSetAbility* ability = entry.Resolve();
             ASSERT_NE(ability, nullptr) << entry.name;
             EXPECT_FALSE(ability->GetDescription().empty()) << entry.name;
+            if (const auto* asset = dynamic_cast<const SetEffectAsset*>(ability)) {
+                // FieldStrategy strikes nothing; every other effect shows where it strikes.
+                EXPECT_EQ(asset->look.empty(), entry.kind == "GearSetFieldStrategy") << entry.name;
+                if (!asset->look.empty()) {
+                    EXPECT_NE(Abilities::LoadImpactEffect(asset->look), nullptr) << entry.name << " shows " << asset->look;
+                }
+            }
             if (const auto* mark = dynamic_cast<const GearSetElementMark*>(ability)) elements[entry.name.substr(0, entry.name.find('_'))] = mark->element;
         }
     EXPECT_EQ(found, named) << "each effect is reachable from a set";
