@@ -61,6 +61,8 @@
 #include "meta/run_statistics_screen.h"
 #include "meta/statistics_manager.h"
 #include "meta/town_scene_manager.h"
+#include "ui/inventory_commands_ui.h"
+#include "ui/inventory_screen_layout.h"
 #include "passives/alive_enemies.h"
 #include "passives/class_passive_library.h"
 #include "passives/passive_library.h"
@@ -226,11 +228,32 @@ void BuildTown(Engine::Object& root) {
     TowerEntrance& entrance = BuildTownEntrance(root);
     Engine::CanvasGroup* commands = nullptr;
     if (Engine::Button* button = entrance.enterButton.get()) commands = &button->object().AddComponent<Engine::CanvasGroup>();
+    UI::InventoryCommandsUI& inventory = UI::BuildInventoryScreen(root);
     UI::HUDisplayManager& hud = UI::BuildHudSwitcher(
-        root, {.screens = {}, .commands = commands,
-               .windows = {{.type = Meta::RequestType::EnterTower, .confirm = true}, {.type = Meta::RequestType::GenericMessage}}});
+        root, {.screens = {&inventory.object()},
+               .commands = commands,
+               .windows = {{.type = Meta::RequestType::EnterTower, .confirm = true},
+                           {.type = Meta::RequestType::GenericMessage},
+                           {.type = Meta::RequestType::DeleteItemRequest, .confirm = true},
+                           {.type = Meta::RequestType::DeleteGearRequest, .confirm = true}}});
     Engine::Handle<TowerEntrance> town = &entrance;
     Engine::Handle<UI::HUDisplayManager> switcher = &hud;
+    Engine::Handle<UI::InventoryCommandsUI> screen = &inventory;
+    for (std::size_t window : {2u, 3u})
+        if (Engine::Button* yes = hud.requestMessages[window]->confirmButton.get())
+            yes->onClick.AddListener([screen] {
+                if (UI::InventoryCommandsUI* s = screen.get()) s->MoveSelectedToBin();
+            });
+    // The warehouse stand-in: under the way into the tower, Tab or Down then Enter opens it.
+    if (Engine::Button* enter = entrance.enterButton.get(); enter && enter->object().parent()) {
+        Engine::WidgetStyle style;
+        style.background = Engine::Color{0.22f, 0.19f, 0.36f, 1.f};
+        style.fontSize = 40.f;
+        Engine::Button& open = Engine::CreateButton(*enter->object().parent(), "OpenInventory",
+                                                    Engine::RectTransform::At({0.5f, 0.5f}, {0.f, -200.f}, {520.f, 96.f}),
+                                                    Utils::LocalizeString("Inventory", "UI_Strings"), style);
+        open.onClick.AddListener([] { GameStaticEvents::InvokeShowHUD(UI::HudCategory::Inventory); });
+    }
     if (Engine::Button* yes = hud.requestMessages[0]->confirmButton.get())
         yes->onClick.AddListener([town, switcher] {
             if (UI::HUDisplayManager* h = switcher.get()) h->CloseMessages();

@@ -10,6 +10,10 @@ class Object;
 namespace Duskreach::Gear {
 
 class GearResultsUI;
+class GearTooltip;
+
+// The gear detail panel (380 x 800) centred at `at` inside parent.
+GearTooltip& BuildGearTooltip(Engine::Object& parent, Engine::Vec2 at);
 
 // Inside the results panel, the block's top centre at `top`; the gear tooltip stands at
 // `tooltipAt` (its centre), showing the first equipped piece as the drain runs.

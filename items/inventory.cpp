@@ -145,6 +145,23 @@ bool Inventory::MoveToFirstFree(int index, Inventory& target) {
     return true;
 }
 
+bool Inventory::PutAt(int index, std::shared_ptr<InventoryItem> stack) {
+    if (!stack || index < 0 || index >= slotCount() || slots_[static_cast<std::size_t>(index)]) return false;
+    slots_[static_cast<std::size_t>(index)] = std::move(stack);
+    NotifyChanged();
+    return true;
+}
+
+void Inventory::Arrange(const std::function<bool(const InventoryItem&, const InventoryItem&)>& before) {
+    std::vector<std::shared_ptr<InventoryItem>> filled;
+    for (auto& slot : slots_)
+        if (slot) filled.push_back(std::move(slot));
+    std::sort(filled.begin(), filled.end(), [&before](const auto& a, const auto& b) { return before(*a, *b); });
+    std::fill(slots_.begin(), slots_.end(), nullptr);
+    std::move(filled.begin(), filled.end(), slots_.begin());
+    NotifyChanged();
+}
+
 int Inventory::QuantityOf(const std::string& itemId) const {
     int total = 0;
     for (const auto& slot : slots_)

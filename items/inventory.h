@@ -7,6 +7,7 @@
 #include "items/inventory_item.h"
 #include "items/serialized_inventory.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     int RemoveItem(const std::string& itemId, int quantity);
     // Moves the stack at index into the first free slot of target; false when target is full.
     bool MoveToFirstFree(int index, Inventory& target);
+    // Puts the stack into the slot at index, as it is; false unless that slot is empty.
+    bool PutAt(int index, std::shared_ptr<InventoryItem> stack);
+    // Packs every stack to the front in the order `before` gives, keeping the slot count.
+    void Arrange(const std::function<bool(const InventoryItem&, const InventoryItem&)>& before);
 
     int QuantityOf(const std::string& itemId) const;
     int FilledSlots() const;
