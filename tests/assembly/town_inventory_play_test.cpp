@@ -1,8 +1,9 @@
-// The town's inventory screen as a player works it: opened from the town with the keys, a piece
-// of the starting gear equipped with the mouse, and the next run's character stronger for it.
+// The town's inventory screen as a player works it: opened from the town with the keys, the
+// starting sword taken off and worn again with the mouse, and the next run's attack following it.
 #include "assembly/game_manager.h"
 #include "combat/entity_stats.h"
 #include "assembly/login_manager.h"
+#include "engine/core/random.h"
 #include "foundation/shared/settings.h"
 #include "player/character.h"
 #include "support/screen_reader.h"
@@ -13,24 +14,39 @@
 namespace Duskreach::Foundation {
 namespace {
 
-// The warrior's attack in the first run of a new account, with or without the starting sword worn.
-float FirstRunAttack(bool equipSword) {
+enum class Sword { KeptOn, TakenOff, TakenOffAndWornAgain };
+
+bool Click(Testing::TitleFixture& game, std::string_view label) {
+    const bool shown = Testing::ClickButton(game.world(), label);
+    game.Frames(2);
+    return shown;
+}
+
+// The warrior's attack in the first run of a new account, which starts wearing its starting gear.
+// Every game on one seed, so that the starting gear rolls the same affixes each time.
+float FirstRunAttack(Sword sword) {
+    Engine::Random::InitState(41);
+    Engine::SharedRandom::Seed(41);
+    Engine::Guid::Seed(41);
     Testing::TitleFixture game;
     game.Start();
     EXPECT_TRUE(game.StepUntil([&] { return game.title() && game.title()->buttonsShown(); }));
     game.Tap("enter");
     EXPECT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
     game.Frames(10);
-    if (equipSword) {
+    if (sword != Sword::KeptOn) {
         game.Tap("downArrow");  // from the way into the tower to the inventory
         game.Tap("enter");
-        EXPECT_TRUE(game.StepUntil([&] { return Testing::FindVisibleButton(game.world(), "Iron sword").has_value(); }, 2.f))
+        EXPECT_TRUE(game.StepUntil([&] { return Testing::FindVisibleButton(game.world(), "Weapon: Iron sword").has_value(); }, 2.f))
             << Testing::ScreenText(game.world());
-        EXPECT_TRUE(Testing::ClickButton(game.world(), "Iron sword"));
-        game.Frames(2);
-        EXPECT_TRUE(Testing::ClickButton(game.world(), "Equip"));
-        game.Frames(2);
-        EXPECT_TRUE(Testing::FindVisibleButton(game.world(), "Weapon: Iron sword")) << Testing::ScreenText(game.world());
+        EXPECT_TRUE(Click(game, "Weapon: Iron sword"));
+        EXPECT_TRUE(Click(game, "Unequip"));
+        EXPECT_TRUE(Testing::FindVisibleButton(game.world(), "Weapon: -")) << Testing::ScreenText(game.world());
+        if (sword == Sword::TakenOffAndWornAgain) {
+            EXPECT_TRUE(Click(game, "Iron sword"));  // now in the bag
+            EXPECT_TRUE(Click(game, "Equip"));
+            EXPECT_TRUE(Testing::FindVisibleButton(game.world(), "Weapon: Iron sword"));
+        }
         game.Tap("escape");
         EXPECT_TRUE(game.StepUntil([&] { return Testing::FindVisibleButton(game.world(), "Enter the tower").has_value(); }, 2.f));
         game.Tap("upArrow");  // the focus is still on the inventory button
@@ -45,11 +61,12 @@ float FirstRunAttack(bool equipSword) {
     return hero ? hero->entityStats->StatValue(Combat::Stats::ATK) : -1.f;
 }
 
-TEST(TownInventoryPlayTest, TheSwordEquippedInTownRaisesTheNextRunsAttack) {
-    const float plain = FirstRunAttack(false);
-    const float armed = FirstRunAttack(true);
-    ASSERT_GT(plain, 0.f);
-    EXPECT_FLOAT_EQ(armed, plain + 10.f) << "the iron sword's first level gives 10 attack";
+TEST(TownInventoryPlayTest, TheSwordTakenOffAndWornAgainInTownShowsInTheNextRunsAttack) {
+    const float worn = FirstRunAttack(Sword::KeptOn);
+    ASSERT_GT(worn, 0.f);
+    // The iron sword's first level gives 10 attack, and an affix may give more.
+    EXPECT_LE(FirstRunAttack(Sword::TakenOff), worn - 10.f);
+    EXPECT_FLOAT_EQ(FirstRunAttack(Sword::TakenOffAndWornAgain), worn);
 }
 
 }  // namespace
