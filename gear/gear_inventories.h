@@ -23,8 +23,7 @@ public:
     virtual std::vector<HeldGear> EquipmentSlots() = 0;
     // The gear pieces in gear storage.
     virtual std::vector<HeldGear> StoredGear() = 0;
-    // A new piece of the item, worn when its slot is free, else put in the bag: its instance id,
-    // empty when it could not be added.
+    // A new piece of the item put in the bag: its instance id, empty when it could not be added.
     virtual std::string AddNewPiece(const std::string& itemId) = 0;
     // The item database's definition, none for an unknown id.
     virtual std::shared_ptr<const GearDefinition> FindGear(const std::string& itemId) = 0;

@@ -4,7 +4,6 @@
 #include "engine/core/log.h"
 #include "gear/gearing_manager.h"
 #include "items/equipable_gear.h"
-#include "items/gear_equip.h"
 #include "items/inventories_manager.h"
 #include "items/inventory_events.h"
 #include "items/items.h"
@@ -71,9 +70,6 @@ public:
         std::shared_ptr<EquipableGear> piece = definition->Clone();
         piece->AssignNewInstanceId();
         piece->Quantity = 1;
-        // The starting gear is worn at once where its slot is free.
-        Inventory* slot = EquipmentInventoryOf(*piece);
-        if (slot && !slot->Peek(0) && slot->AddItem(*piece, 1)) return piece->InstanceID;
         if (!inventories->BagInventory().AddItem(*piece, 1) && !inventories->AddGear(*piece, 1)) return {};
         return piece->InstanceID;
     }

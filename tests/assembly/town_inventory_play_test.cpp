@@ -1,5 +1,5 @@
 // The town's inventory screen as a player works it: opened from the town with the keys, the
-// starting sword taken off and worn again with the mouse, and the next run's attack following it.
+// starting sword worn (and taken off again) with the mouse, and the next run's attack following it.
 #include "assembly/game_manager.h"
 #include "combat/entity_stats.h"
 #include "assembly/login_manager.h"
@@ -14,7 +14,7 @@
 namespace Duskreach::Foundation {
 namespace {
 
-enum class Sword { KeptOn, TakenOff, TakenOffAndWornAgain };
+enum class Sword { LeftInTheBag, Worn, WornAndTakenOff };
 
 bool Click(Testing::TitleFixture& game, std::string_view label) {
     const bool shown = Testing::ClickButton(game.world(), label);
@@ -22,8 +22,8 @@ bool Click(Testing::TitleFixture& game, std::string_view label) {
     return shown;
 }
 
-// The warrior's attack in the first run of a new account, which starts wearing its starting gear.
-// Every game on one seed, so that the starting gear rolls the same affixes each time.
+// The warrior's attack in the first run of a new account, whose starting gear waits in the bag.
+// Every game runs on one seed, so that the starting gear rolls the same affixes each time.
 float FirstRunAttack(Sword sword) {
     Engine::Random::InitState(41);
     Engine::SharedRandom::Seed(41);
@@ -34,18 +34,18 @@ float FirstRunAttack(Sword sword) {
     game.Tap("enter");
     EXPECT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
     game.Frames(10);
-    if (sword != Sword::KeptOn) {
+    if (sword != Sword::LeftInTheBag) {
         game.Tap("downArrow");  // from the way into the tower to the inventory
         game.Tap("enter");
-        EXPECT_TRUE(game.StepUntil([&] { return Testing::FindVisibleButton(game.world(), "Weapon: Iron sword").has_value(); }, 2.f))
+        EXPECT_TRUE(game.StepUntil([&] { return Testing::FindVisibleButton(game.world(), "Iron sword").has_value(); }, 2.f))
             << Testing::ScreenText(game.world());
-        EXPECT_TRUE(Click(game, "Weapon: Iron sword"));
-        EXPECT_TRUE(Click(game, "Unequip"));
-        EXPECT_TRUE(Testing::FindVisibleButton(game.world(), "Weapon: -")) << Testing::ScreenText(game.world());
-        if (sword == Sword::TakenOffAndWornAgain) {
-            EXPECT_TRUE(Click(game, "Iron sword"));  // now in the bag
-            EXPECT_TRUE(Click(game, "Equip"));
-            EXPECT_TRUE(Testing::FindVisibleButton(game.world(), "Weapon: Iron sword"));
+        EXPECT_TRUE(Click(game, "Iron sword"));
+        EXPECT_TRUE(Click(game, "Equip"));
+        EXPECT_TRUE(Testing::FindVisibleButton(game.world(), "Weapon: Iron sword")) << Testing::ScreenText(game.world());
+        if (sword == Sword::WornAndTakenOff) {
+            EXPECT_TRUE(Click(game, "Weapon: Iron sword"));
+            EXPECT_TRUE(Click(game, "Unequip"));
+            EXPECT_TRUE(Testing::FindVisibleButton(game.world(), "Weapon: -"));
         }
         game.Tap("escape");
         EXPECT_TRUE(game.StepUntil([&] { return Testing::FindVisibleButton(game.world(), "Enter the tower").has_value(); }, 2.f));
@@ -61,12 +61,12 @@ float FirstRunAttack(Sword sword) {
     return hero ? hero->entityStats->StatValue(Combat::Stats::ATK) : -1.f;
 }
 
-TEST(TownInventoryPlayTest, TheSwordTakenOffAndWornAgainInTownShowsInTheNextRunsAttack) {
-    const float worn = FirstRunAttack(Sword::KeptOn);
-    ASSERT_GT(worn, 0.f);
+TEST(TownInventoryPlayTest, TheSwordWornInTownRaisesTheNextRunsAttackAndTakenOffDoesNot) {
+    const float plain = FirstRunAttack(Sword::LeftInTheBag);
+    ASSERT_GT(plain, 0.f);
     // The iron sword's first level gives 10 attack, and an affix may give more.
-    EXPECT_LE(FirstRunAttack(Sword::TakenOff), worn - 10.f);
-    EXPECT_FLOAT_EQ(FirstRunAttack(Sword::TakenOffAndWornAgain), worn);
+    EXPECT_GE(FirstRunAttack(Sword::Worn), plain + 10.f);
+    EXPECT_FLOAT_EQ(FirstRunAttack(Sword::WornAndTakenOff), plain);
 }
 
 }  // namespace
