@@ -5,6 +5,9 @@
 #include "engine/core/random.h"
 #include "engine/save/files.h"
 #include "gear/gear_set_immunity.h"
+#include "gear/gear_set_stacking_buffs.h"
+#include "gear/gear_set_upgrade_basic_attacks.h"
+#include "gear/gear_set_upgrade_damage_skills.h"
 #include "gear/gear_set_stat_boost.h"
 #include "gear/gearing_manager.h"
 
@@ -107,6 +110,9 @@ std::vector<GearSetSO> GearData::ReadTiers(const Engine::Json& json) {
 void GearData::Load(GearingManager& manager) {
     GearSetStatBoost::Register();
     GearSetImmunity::Register();
+    GearSetUpgradeDamageSkills::Register();
+    GearSetUpgradeBasicAttacks::Register();
+    GearSetStackingBuffs::Register();
     if (std::optional<Engine::Json> settings = ReadFile("gear/gear_settings.json")) {
         try {
             manager.gearInventoryClasses.clear();
