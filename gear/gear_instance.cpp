@@ -26,13 +26,28 @@ std::string StatName(Combat::Stats stat) { return Engine::EnumName(stat); }
 
 GearInstance::GearInstance(std::string instanceGuid, std::shared_ptr<const GearDefinition> definition, float exp,
                            bool limitBroken, StatProgression primary, StatProgression secondary)
+    : GearInstance(Restoring{}, std::move(instanceGuid), std::move(definition), exp, limitBroken, std::move(primary),
+                   std::move(secondary)) {
+    AddGearBonus(GetSuitableBonus());
+}
+
+GearInstance::GearInstance(Restoring, std::string instanceGuid, std::shared_ptr<const GearDefinition> definition, float exp,
+                           bool limitBroken, StatProgression primary, StatProgression secondary)
     : gearInstanceGuid(std::move(instanceGuid)), gear(std::move(definition)), isLevelLimitBroken(limitBroken),
       Primary(std::move(primary)), Secondary(std::move(secondary)) {
     gearProgressionExp = std::isfinite(exp) && exp > 0.f ? exp : 0.f;
     gearSetType = gear ? gear->gearSet : GearSetType::None;
     GearLevel = CalculateGearLevel(gearProgressionExp);
     UpdateGearStats();
-    AddGearBonus(GetSuitableBonus());
+}
+
+GearInstance GearInstance::Restore(std::string instanceGuid, std::shared_ptr<const GearDefinition> definition, float exp,
+                                   bool limitBroken, StatProgression primary, StatProgression secondary,
+                                   std::vector<GearBonusInstance> affixes) {
+    GearInstance piece(Restoring{}, std::move(instanceGuid), std::move(definition), exp, limitBroken, std::move(primary),
+                       std::move(secondary));
+    piece.gearBonuses = std::move(affixes);
+    return piece;
 }
 
 const std::vector<float>& GearInstance::levels() const { return gear ? gear->gearLevels : NoLevels(); }

@@ -35,6 +35,11 @@ public:
     // Rolls the first affix from the gear manager's templates.
     GearInstance(std::string instanceGuid, std::shared_ptr<const GearDefinition> gear, float gearProgressionExp,
                  bool isLevelLimitBroken, StatProgression primary, StatProgression secondary);
+    // A saved piece as it was: the record's affixes, nothing rolled (a load leaves the random
+    // stream alone).
+    static GearInstance Restore(std::string instanceGuid, std::shared_ptr<const GearDefinition> gear, float gearProgressionExp,
+                                bool isLevelLimitBroken, StatProgression primary, StatProgression secondary,
+                                std::vector<GearBonusInstance> affixes);
 
     Rarity rarity() const { return gear ? gear->itemRarity : Rarity::Common; }
     const std::vector<float>& levels() const;
@@ -71,6 +76,11 @@ public:
     static int GetExpToNextLevel(std::span<const float> table, int level);
     float GetProgressionPercentage() const;
     float GetMissingXpToMaxLv() const { return CapThreshold() - gearProgressionExp; }
+
+private:
+    struct Restoring {};
+    GearInstance(Restoring, std::string instanceGuid, std::shared_ptr<const GearDefinition> gear, float gearProgressionExp,
+                 bool isLevelLimitBroken, StatProgression primary, StatProgression secondary);
 };
 
 }  // namespace Duskreach::Gear

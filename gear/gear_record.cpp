@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <iterator>
+#include <tuple>
 
 namespace Duskreach::Gear {
 
@@ -101,26 +102,46 @@ void AppendText(std::string& out, const std::string& text) { out += Engine::Json
 
 struct Members {
     std::string& out;
-    std::string pad;
     bool first = true;
     std::string& Next(const char* name) {
-        out += first ? "\n" : ",\n";
+        if (!first) out += ',';
         first = false;
-        out += pad;
         out += '"';
         out += name;
-        out += "\": ";
+        out += "\":";
         return out;
     }
 };
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
 
+bool SameTable(const StatProgression& a, const StatProgression& b) {
+    return a.stat == b.stat && a.isPercentage == b.isPercentage && a.levels == b.levels;
+}
+
 }  // namespace
 
-void AppendPieceText(std::string& out, const GearInstance& piece, int indent) {
-    const std::string outer(static_cast<std::size_t>(indent), ' ');
-    Members m{out, outer + "    "};
+const StatProgression* ItemTable(const GearDefinition& gear, const StatProgression& stat, bool primary) {
+    const StatProgression& main = primary ? gear.primaryStatProgression : gear.secondaryStatProgression;
+    if (main.stat == stat.stat && main.isPercentage == stat.isPercentage) return &main;
+    for (const StatProgression& choice : primary ? gear.primaryStatSelection : gear.secondaryStatSelection)
+        if (choice.stat == stat.stat && choice.isPercentage == stat.isPercentage) return &choice;
+    return nullptr;
+}
+
+bool FillTablesFromItem(SerializedGearInstance& piece, const GearDefinition& gear) {
+    for (auto [table, fromItem, primary] : {std::tuple{&piece.primary, piece.primaryFromItem, true},
+                                            std::tuple{&piece.secondary, piece.secondaryFromItem, false}}) {
+        if (!fromItem) continue;
+        const StatProgression* own = ItemTable(gear, *table, primary);
+        if (!own) return false;
+        table->levels = own->levels;
+    }
+    return true;
+}
+
+void AppendPieceText(std::string& out, const GearInstance& piece) {
+    Members m{out};
     out += '{';
     AppendText(m.Next("gearGuid"), piece.gearInstanceGuid);
     AppendText(m.Next("itemId"), piece.gear ? piece.gear->itemId : std::string());
@@ -129,25 +150,27 @@ void AppendPieceText(std::string& out, const GearInstance& piece, int indent) {
     m.Next("gearBonuses") += '[';
     for (std::size_t i = 0; i < piece.gearBonuses.size(); ++i) {
         const GearBonusInstance& a = piece.gearBonuses[i];
-        out += i ? ",\n" : "\n";
-        out += m.pad + "    ";
+        if (i) out += ',';
         fmt::format_to(std::back_inserter(out),
-                       R"({{"guid": null, "stat": {}, "currentValue": {}, "isPercentage": {}, "isPercentageOnUI": {}, "valueIncrements": )",
+                       R"({{"guid":null,"stat":{},"currentValue":{},"isPercentage":{},"isPercentageOnUI":{},"valueIncrements":)",
                        static_cast<int>(a.stat), a.currentValue, Bool(a.isPercentage), Bool(a.isPercentageOnUI));
         AppendNumbers(out, a.valueIncrements);
-        fmt::format_to(std::back_inserter(out), R"(, "upgradeTimes": {}, "soulBinded": {}}})", a.upgradeTimes, Bool(a.soulBinded));
+        fmt::format_to(std::back_inserter(out), R"(,"upgradeTimes":{},"soulBinded":{}}})", a.upgradeTimes, Bool(a.soulBinded));
     }
-    if (!piece.gearBonuses.empty()) out += "\n" + m.pad;
     out += ']';
     fmt::format_to(std::back_inserter(m.Next("primaryStat")), "{}", static_cast<int>(piece.Primary.stat));
-    AppendNumbers(m.Next("primaryStatLevels"), piece.Primary.levels);
+    const auto own = [&piece](const StatProgression& stat, bool primary) {
+        const StatProgression* table = piece.gear ? ItemTable(*piece.gear, stat, primary) : nullptr;
+        return table && SameTable(*table, stat);
+    };
+    if (!own(piece.Primary, true)) AppendNumbers(m.Next("primaryStatLevels"), piece.Primary.levels);
     m.Next("isPrimaryPercentage") += Bool(piece.Primary.isPercentage);
     m.Next("isPrimaryPercentageOnUI") += Bool(piece.Primary.isPercentageOnUI);
     fmt::format_to(std::back_inserter(m.Next("secondaryStat")), "{}", static_cast<int>(piece.Secondary.stat));
-    AppendNumbers(m.Next("secondaryStatLevels"), piece.Secondary.levels);
+    if (!own(piece.Secondary, false)) AppendNumbers(m.Next("secondaryStatLevels"), piece.Secondary.levels);
     m.Next("isSecondaryPercentage") += Bool(piece.Secondary.isPercentage);
     m.Next("isSecondaryPercentageOnUI") += Bool(piece.Secondary.isPercentageOnUI);
-    out += "\n" + outer + "}";
+    out += '}';
 }
 
 Engine::Json AffixToJson(const GearBonusInstance& affix) {
@@ -222,10 +245,14 @@ bool PieceFromJson(const Engine::Json& json, SerializedGearInstance& piece, std:
         }
         read.gearBonuses.push_back(std::move(affix));
     }
-    if (!r.Stat("primaryStat", read.primary.stat) || !r.Numbers("primaryStatLevels", read.primary.levels) ||
+    read.primaryFromItem = !json.contains("primaryStatLevels");
+    read.secondaryFromItem = !json.contains("secondaryStatLevels");
+    if (!r.Stat("primaryStat", read.primary.stat) ||
+        (!read.primaryFromItem && !r.Numbers("primaryStatLevels", read.primary.levels)) ||
         !r.Bool("isPrimaryPercentage", read.primary.isPercentage) ||
         !r.Bool("isPrimaryPercentageOnUI", read.primary.isPercentageOnUI) || !r.Stat("secondaryStat", read.secondary.stat) ||
-        !r.Numbers("secondaryStatLevels", read.secondary.levels) || !r.Bool("isSecondaryPercentage", read.secondary.isPercentage) ||
+        (!read.secondaryFromItem && !r.Numbers("secondaryStatLevels", read.secondary.levels)) ||
+        !r.Bool("isSecondaryPercentage", read.secondary.isPercentage) ||
         !r.Bool("isSecondaryPercentageOnUI", read.secondary.isPercentageOnUI))
         return false;
     piece = std::move(read);

@@ -20,7 +20,16 @@ struct SerializedGearInstance {
     std::vector<GearBonusInstance> gearBonuses;
     StatProgression primary;
     StatProgression secondary;
+    // The record left a table out because it is the item's own: it comes from the definition.
+    bool primaryFromItem = false;
+    bool secondaryFromItem = false;
 };
+
+// The item's own table for a stat of the piece (its progression, or the choice of that stat),
+// none when the item has no table for it. `primary` picks the side.
+const StatProgression* ItemTable(const GearDefinition& gear, const StatProgression& stat, bool primary);
+// Fills the tables the record left out from the item; false when the item has no table for them.
+bool FillTablesFromItem(SerializedGearInstance& piece, const GearDefinition& gear);
 
 Engine::Json AffixToJson(const GearBonusInstance& affix);
 // False with the reason when the value is not an affix (wrong types, a stat out of range, a
@@ -28,9 +37,11 @@ Engine::Json AffixToJson(const GearBonusInstance& affix);
 bool AffixFromJson(const Engine::Json& json, GearBonusInstance& affix, std::string& why);
 
 Engine::Json PieceToJson(const GearInstance& piece);
-// The same piece written straight to text at the given indent: members one a line, number
-// arrays on one line. What the record writes; a tree for 500 pieces costs several times more.
-void AppendPieceText(std::string& out, const GearInstance& piece, int indent);
+// The same piece written straight to compact text: what the record writes, since a tree for
+// 500 pieces costs several times more and the record is the account's largest.
+// A stat table that is the item's own is left out (a record from before keeps them all, and
+// both read back).
+void AppendPieceText(std::string& out, const GearInstance& piece);
 bool PieceFromJson(const Engine::Json& json, SerializedGearInstance& piece, std::string& why);
 
 }  // namespace Duskreach::Gear

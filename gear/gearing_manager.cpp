@@ -251,21 +251,31 @@ std::string GearingManager::OnSave() {
     std::string out = "{";
     bool first = true;
     const auto member = [&](const std::string& id) {
-        out += first ? "\n    " : ",\n    ";
+        if (!first) out += ',';
         first = false;
         out += Engine::Json(id).dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
-        out += ": ";
+        out += ':';
     };
+    for (auto it = written_.begin(); it != written_.end();)
+        it = acquiredGears.contains(it->first) ? std::next(it) : written_.erase(it);
     for (const auto& [id, piece] : acquiredGears) {
         member(id);
-        AppendPieceText(out, piece, 4);
+        WrittenPiece& last = written_[id];
+        if (last.text.empty() || last.gear != piece.gear.get() || last.exp != piece.gearProgressionExp ||
+            last.limitBroken != piece.isLevelLimitBroken || last.affixes != piece.gearBonuses || last.primary != piece.Primary ||
+            last.secondary != piece.Secondary) {
+            last = {piece.gear.get(), piece.gearProgressionExp, piece.isLevelLimitBroken, piece.gearBonuses, piece.Primary,
+                    piece.Secondary, {}};
+            AppendPieceText(last.text, piece);
+        }
+        out += last.text;
     }
     for (const auto& [id, entry] : kept_) {
         if (acquiredGears.contains(id)) continue;
         member(id);
         out += entry.dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
     }
-    out += first ? "}" : "\n}";
+    out += '}';
     return out;
 }
 
@@ -287,10 +297,15 @@ void GearingManager::OnLoad(const std::string& text) {
                 kept[member.key()] = member.value();
                 continue;
             }
-            GearInstance piece(member.key(), gear, saved.gearProgressionExp, saved.isLevelLimitBroken,
-                               std::move(saved.primary), std::move(saved.secondary));
-            piece.gearBonuses = std::move(saved.gearBonuses);
-            loaded.emplace(member.key(), std::move(piece));
+            if (!FillTablesFromItem(saved, *gear)) {
+                Engine::Log::Error("Gear {} ({}) saved no stat table and its item has none for its stat; it is kept as it was.",
+                                   member.key(), saved.itemId);
+                kept[member.key()] = member.value();
+                continue;
+            }
+            loaded.emplace(member.key(), GearInstance::Restore(member.key(), gear, saved.gearProgressionExp, saved.isLevelLimitBroken,
+                                                               std::move(saved.primary), std::move(saved.secondary),
+                                                               std::move(saved.gearBonuses)));
         }
     } catch (const std::exception& e) {
         Engine::Log::Error("Failed to deserialize GearingManager data: {}", e.what());

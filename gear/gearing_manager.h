@@ -99,6 +99,18 @@ private:
 
     std::vector<GearSetSO> allGearSets_;
     std::map<std::string, Engine::Json> kept_;
+    // Each piece's saved text with what it was written from: a save writes again only the
+    // pieces that changed since (formatting the numbers is most of a save's cost).
+    struct WrittenPiece {
+        const GearDefinition* gear = nullptr;
+        float exp = 0.f;
+        bool limitBroken = false;
+        std::vector<GearBonusInstance> affixes;
+        StatProgression primary;
+        StatProgression secondary;
+        std::string text;
+    };
+    std::map<std::string, WrittenPiece> written_;
     bool startingGearGiven_ = false;
     Engine::RoutineHandle refreshing_;
     Engine::Connections listening_;

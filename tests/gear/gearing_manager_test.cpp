@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/save/save_system.h"
 #include "foundation/shared/game_static_events.h"
+#include "gear/gear_record.h"
 #include "gear/gear_test_kit.h"
 #include "support/log_capture.h"
 
@@ -69,6 +70,53 @@ TEST_F(GearingManagerTest, TheRecordKeepsEachPieceAndRecomputesLevelsAndStatsFro
     EXPECT_EQ(saved.find("GearLevel"), std::string::npos) << "levels are not stored";
 }
 
+// The record leaves out the stat tables that are the item's own; a record written with every
+// table (as before) reads back to the same piece, and so does one whose table is its own.
+TEST_F(GearingManagerTest, StatTablesAreLeftOutWhenTheyAreTheItemsOwnAndOldFullRecordsStillLoad) {
+    GearInstance* a = manager.AcquireGear("a", fake->FindGear("Sword"));
+    ASSERT_NE(a, nullptr);
+    a->GainGearExperience(1234.f);
+    const GearInstance before = *a;
+    const std::string compact = manager.OnSave();
+    EXPECT_EQ(compact.find("primaryStatLevels"), std::string::npos);
+    EXPECT_EQ(compact.find("secondaryStatLevels"), std::string::npos);
+    Engine::Json full = Engine::Json::object();
+    full["a"] = PieceToJson(*a);
+    ASSERT_TRUE(full["a"].contains("primaryStatLevels"));
+    GearInstance mine = *a;
+    mine.Primary.levels[0] += 1.f;  // a table of its own is written out
+    manager.acquiredGears.erase("a");
+    manager.acquiredGears.emplace("a", mine);
+    const std::string own = manager.OnSave();
+    EXPECT_NE(own.find("primaryStatLevels"), std::string::npos);
+    EXPECT_EQ(own.find("secondaryStatLevels"), std::string::npos);
+
+    const auto same = [](const GearInstance& x, const GearInstance& y) {
+        EXPECT_EQ(x.GearLevel, y.GearLevel);
+        EXPECT_FLOAT_EQ(x.PrimaryStatValue, y.PrimaryStatValue);
+        EXPECT_EQ(x.Primary, y.Primary);
+        EXPECT_EQ(x.Secondary, y.Secondary);
+        EXPECT_EQ(x.gearBonuses, y.gearBonuses);
+    };
+    for (const auto& [text, expected] : {std::pair{compact, &before}, std::pair{full.dump(), &before}, std::pair{own, static_cast<const GearInstance*>(&mine)}}) {
+        manager.OnLoad(text);
+        ASSERT_TRUE(manager.Find("a")) << text;
+        same(*manager.Find("a"), *expected);
+        EXPECT_FALSE(manager.loadFailed);
+    }
+
+    // Left out, but the item has no table for that stat any more: kept as read, not invented.
+    std::string orphan = compact;
+    const std::string stat = "\"primaryStat\":" + std::to_string(static_cast<int>(before.Primary.stat));
+    ASSERT_NE(orphan.find(stat), std::string::npos);
+    orphan.replace(orphan.find(stat), stat.size(), "\"primaryStat\":" + std::to_string(static_cast<int>(Combat::Stats::MP)));
+    Duskreach::Testing::LogCapture log;
+    manager.OnLoad(orphan);
+    EXPECT_EQ(manager.Find("a"), nullptr);
+    EXPECT_TRUE(manager.keptEntries().contains("a"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "saved no stat table"));
+}
+
 TEST_F(GearingManagerTest, AnUnknownItemIsReportedLeftOutOfThePiecesAndWrittenBackUnchanged) {
     manager.AcquireGear("a", fake->FindGear("Sword"));
     manager.AcquireGear("gone", fake->FindGear("Ring"));
@@ -91,8 +139,8 @@ TEST_F(GearingManagerTest, AnUnreadableRecordRaisesLoadFailedAndKeepsThePieces) 
     const std::string valid = manager.OnSave();
     for (const std::string& bad : {std::string("{not json"), std::string("[]"), std::string(R"({"x":{"gearGuid":1}})"),
                                   valid.substr(0, valid.size() / 2),
-                                  OutOfRange(valid, "\"primaryStat\": 1", "\"primaryStat\": 99"),
-                                  OutOfRange(valid, "\"gearProgressionExp\": 0,", "\"gearProgressionExp\": -5,")}) {
+                                  OutOfRange(valid, "\"primaryStat\":1", "\"primaryStat\":99"),
+                                  OutOfRange(valid, "\"gearProgressionExp\":0,", "\"gearProgressionExp\":-5,")}) {
         store.clear();
         Duskreach::Testing::LogCapture log;
         manager.OnLoad(bad);
