@@ -1,6 +1,8 @@
 #include "gear/gear_record.h"
 
+#include <charconv>
 #include <cmath>
+#include <set>
 #include <fmt/format.h>
 #include <iterator>
 #include <tuple>
@@ -257,6 +259,129 @@ bool PieceFromJson(const Engine::Json& json, SerializedGearInstance& piece, std:
         return false;
     piece = std::move(read);
     return true;
+}
+
+namespace {
+
+// A cursor over the record's own compact text.
+struct Cursor {
+    std::string_view text;
+    std::size_t at = 0;
+
+    bool Take(std::string_view literal) {
+        if (text.substr(at, literal.size()) != literal) return false;
+        at += literal.size();
+        return true;
+    }
+    bool Peek(char c) const { return at < text.size() && text[at] == c; }
+    // A string without escapes.
+    bool String(std::string& out) {
+        if (!Take("\"")) return false;
+        const std::size_t end = text.find('"', at);
+        if (end == std::string_view::npos) return false;
+        const std::string_view body = text.substr(at, end - at);
+        if (body.find('\\') != std::string_view::npos) return false;
+        for (char c : body)
+            if (static_cast<unsigned char>(c) < 0x20) return false;
+        out.assign(body);
+        at = end + 1;
+        return true;
+    }
+    bool Number(float& out) {
+        const char* begin = text.data() + at;
+        const char* end = text.data() + text.size();
+        double d = 0.0;
+        auto [p, ec] = std::from_chars(begin, end, d);
+        if (ec != std::errc() || !std::isfinite(d) || std::fabs(d) > 3.0e38) return false;
+        out = static_cast<float>(d);
+        at += static_cast<std::size_t>(p - begin);
+        return true;
+    }
+    bool Integer(int& out, long long low, long long high) {
+        const char* begin = text.data() + at;
+        const char* end = text.data() + text.size();
+        long long n = 0;
+        auto [p, ec] = std::from_chars(begin, end, n);
+        if (ec != std::errc() || n < low || n > high || (p < end && (*p == '.' || *p == 'e' || *p == 'E'))) return false;
+        out = static_cast<int>(n);
+        at += static_cast<std::size_t>(p - begin);
+        return true;
+    }
+    bool Bool(bool& out) {
+        if (Take("true")) return out = true, true;
+        if (Take("false")) return out = false, true;
+        return false;
+    }
+    bool Stat(Combat::Stats& out) {
+        int n = 0;
+        if (!Integer(n, 0, Combat::kStatCount - 1)) return false;
+        out = static_cast<Combat::Stats>(n);
+        return true;
+    }
+    bool Numbers(std::vector<float>& out) {
+        out.clear();
+        if (!Take("[")) return false;
+        if (Take("]")) return true;
+        do {
+            float v = 0.f;
+            if (!Number(v)) return false;
+            out.push_back(v);
+        } while (Take(","));
+        return Take("]");
+    }
+};
+
+bool ReadAffix(Cursor& c, GearBonusInstance& a) {
+    return c.Take("{\"guid\":null,\"stat\":") && c.Stat(a.stat) && c.Take(",\"currentValue\":") && c.Number(a.currentValue) &&
+           c.Take(",\"isPercentage\":") && c.Bool(a.isPercentage) && c.Take(",\"isPercentageOnUI\":") &&
+           c.Bool(a.isPercentageOnUI) && c.Take(",\"valueIncrements\":") && c.Numbers(a.valueIncrements) &&
+           c.Take(",\"upgradeTimes\":") && c.Integer(a.upgradeTimes, 0, 1'000'000) && c.Take(",\"soulBinded\":") &&
+           c.Bool(a.soulBinded) && c.Take("}");
+}
+
+bool ReadPiece(Cursor& c, SerializedGearInstance& p) {
+    if (!c.Take("{\"gearGuid\":") || !c.String(p.gearGuid) || !c.Take(",\"itemId\":") || !c.String(p.itemId) ||
+        !c.Take(",\"gearProgressionExp\":") || !c.Number(p.gearProgressionExp) || p.gearProgressionExp < 0.f ||
+        !c.Take(",\"isLevelLimitBroken\":") || !c.Bool(p.isLevelLimitBroken) || !c.Take(",\"gearBonuses\":["))
+        return false;
+    if (!c.Take("]")) {
+        do {
+            if (p.gearBonuses.size() >= static_cast<std::size_t>(GearInstance::kMaxAffixes)) return false;
+            GearBonusInstance affix;
+            if (!ReadAffix(c, affix)) return false;
+            p.gearBonuses.push_back(std::move(affix));
+        } while (c.Take(","));
+        if (!c.Take("]")) return false;
+    }
+    if (!c.Take(",\"primaryStat\":") || !c.Stat(p.primary.stat)) return false;
+    p.primaryFromItem = !c.Take(",\"primaryStatLevels\":");
+    if (!p.primaryFromItem && !c.Numbers(p.primary.levels)) return false;
+    if (!c.Take(",\"isPrimaryPercentage\":") || !c.Bool(p.primary.isPercentage) || !c.Take(",\"isPrimaryPercentageOnUI\":") ||
+        !c.Bool(p.primary.isPercentageOnUI) || !c.Take(",\"secondaryStat\":") || !c.Stat(p.secondary.stat))
+        return false;
+    p.secondaryFromItem = !c.Take(",\"secondaryStatLevels\":");
+    if (!p.secondaryFromItem && !c.Numbers(p.secondary.levels)) return false;
+    return c.Take(",\"isSecondaryPercentage\":") && c.Bool(p.secondary.isPercentage) &&
+           c.Take(",\"isSecondaryPercentageOnUI\":") && c.Bool(p.secondary.isPercentageOnUI) && c.Take("}");
+}
+
+}  // namespace
+
+bool ReadWrittenRecord(std::string_view text, std::vector<std::pair<std::string, SerializedGearInstance>>& pieces) {
+    pieces.clear();
+    Cursor c{text};
+    std::set<std::string, std::less<>> seen;
+    if (!c.Take("{")) return false;
+    if (!c.Take("}")) {
+        do {
+            std::string id;
+            SerializedGearInstance piece;
+            if (!c.String(id) || !c.Take(":") || !ReadPiece(c, piece) || !seen.insert(id).second) return false;
+            pieces.emplace_back(std::move(id), std::move(piece));
+        } while (c.Take(","));
+        if (!c.Take("}")) return false;
+    }
+    return c.at == text.size();
 }
 
 }  // namespace Duskreach::Gear

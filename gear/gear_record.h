@@ -8,6 +8,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Duskreach::Gear {
@@ -43,5 +45,10 @@ Engine::Json PieceToJson(const GearInstance& piece);
 // both read back).
 void AppendPieceText(std::string& out, const GearInstance& piece);
 bool PieceFromJson(const Engine::Json& json, SerializedGearInstance& piece, std::string& why);
+
+// Reads a whole record in exactly the compact form the record writes, without building a tree,
+// checking every value as PieceFromJson does. False for anything else (an older layout, a kept
+// entry, escapes, a value out of range): the caller then reads it the general way.
+bool ReadWrittenRecord(std::string_view text, std::vector<std::pair<std::string, SerializedGearInstance>>& pieces);
 
 }  // namespace Duskreach::Gear

@@ -279,7 +279,28 @@ std::string GearingManager::OnSave() {
     return out;
 }
 
+// The record as this game writes it, every item known: read without a tree.
+bool GearingManager::LoadWrittenRecord(const std::string& text) {
+    std::vector<std::pair<std::string, SerializedGearInstance>> pieces;
+    if (!inventories || !ReadWrittenRecord(text, pieces)) return false;
+    std::map<std::string, GearInstance> loaded;
+    for (auto& [id, saved] : pieces) {
+        std::shared_ptr<const GearDefinition> gear = inventories->FindGear(saved.itemId);
+        if (!gear || !FillTablesFromItem(saved, *gear)) return false;  // the general way reports and keeps it
+        loaded.emplace(id, GearInstance::Restore(id, gear, saved.gearProgressionExp, saved.isLevelLimitBroken,
+                                                 std::move(saved.primary), std::move(saved.secondary),
+                                                 std::move(saved.gearBonuses)));
+    }
+    loadFailed = false;
+    acquiredGears = std::move(loaded);
+    kept_.clear();
+    RequestRefresh();
+    GameStaticEvents::InvokeGearLoadedEvent();
+    return true;
+}
+
 void GearingManager::OnLoad(const std::string& text) {
+    if (LoadWrittenRecord(text)) return;
     std::string error;
     std::optional<Engine::Json> json = Engine::ParseJson(text, &error);
     std::map<std::string, GearInstance> loaded;

@@ -96,6 +96,7 @@ protected:
 private:
     static Engine::Routine AfterFrames(Engine::Handle<GearingManager> self, int frames, bool acquire);
     void HandleSceneLoaded();
+    bool LoadWrittenRecord(const std::string& text);
 
     std::vector<GearSetSO> allGearSets_;
     std::map<std::string, Engine::Json> kept_;

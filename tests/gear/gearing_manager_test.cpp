@@ -117,6 +117,29 @@ TEST_F(GearingManagerTest, StatTablesAreLeftOutWhenTheyAreTheItemsOwnAndOldFullR
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "saved no stat table"));
 }
 
+// The record's own compact text is read without a tree; any other layout of the same record
+// (here spread over lines) is read the general way, to the same pieces.
+TEST_F(GearingManagerTest, TheWrittenRecordAndAnyOtherLayoutOfItReadToTheSamePieces) {
+    for (const char* id : {"a", "b"}) manager.AcquireGear(id, fake->FindGear("Sword"))->GainGearExperience(777.f);
+    manager.Find("b")->gearBonuses[0].SoulBind();
+    const std::string written = manager.OnSave();
+    const std::string spread = Engine::Json::parse(written).dump(2);
+    std::vector<std::pair<std::string, SerializedGearInstance>> pieces;
+    EXPECT_TRUE(ReadWrittenRecord(written, pieces));
+    EXPECT_EQ(pieces.size(), 2u);
+    EXPECT_FALSE(ReadWrittenRecord(spread, pieces));
+    EXPECT_FALSE(ReadWrittenRecord(written.substr(0, written.size() - 1), pieces));
+    std::vector<std::string> reads;
+    for (const std::string& text : {written, spread}) {
+        manager.OnLoad(text);
+        ASSERT_EQ(manager.acquiredGears.size(), 2u);
+        EXPECT_FALSE(manager.loadFailed);
+        reads.push_back(manager.OnSave());
+    }
+    EXPECT_EQ(reads[0], written);
+    EXPECT_EQ(reads[1], written);
+}
+
 TEST_F(GearingManagerTest, AnUnknownItemIsReportedLeftOutOfThePiecesAndWrittenBackUnchanged) {
     manager.AcquireGear("a", fake->FindGear("Sword"));
     manager.AcquireGear("gone", fake->FindGear("Ring"));
