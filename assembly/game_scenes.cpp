@@ -61,6 +61,7 @@
 #include "meta/run_statistics_screen.h"
 #include "meta/statistics_manager.h"
 #include "meta/town_scene_manager.h"
+#include "ui/bag_commands_ui.h"
 #include "ui/inventory_commands_ui.h"
 #include "ui/inventory_screen_layout.h"
 #include "passives/alive_enemies.h"
@@ -450,9 +451,17 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 Cameras::DungeonMap& map = BuildRunMaps(root, run);
                 map.uiElements.push_back(&touchControls.object());
                 touchControls.statisticsCanvas = statistics.statisticsCanvas;
-                touchControls.bagInventory = &UI::BuildBagWindow(hud).object();
-                UI::BuildHudSwitcher(root, {.screens = {}, .commands = touchControls.object().GetComponent<Engine::CanvasGroup>(),
-                                            .windows = {{.type = Meta::RequestType::GenericMessage}}});
+                UI::BagWindowUI& bag = UI::BuildBagWindow(hud);
+                touchControls.bagInventory = &bag.object();
+                UI::HUDisplayManager& switcher =
+                    UI::BuildHudSwitcher(root, {.screens = {}, .commands = touchControls.object().GetComponent<Engine::CanvasGroup>(),
+                                                .windows = {{.type = Meta::RequestType::GenericMessage},
+                                                            {.type = Meta::RequestType::DeleteFromBagRequest, .confirm = true}}});
+                Engine::Handle<UI::BagCommandsUI> bagCommands = bag.commands;
+                if (Engine::Button* yes = switcher.requestMessages[1]->confirmButton.get())
+                    yes->onClick.AddListener([bagCommands] {
+                        if (UI::BagCommandsUI* c = bagCommands.get()) c->DestroyItem();
+                    });
             }};
 }
 
