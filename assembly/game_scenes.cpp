@@ -65,6 +65,7 @@
 #include "ui/inventory_commands_ui.h"
 #include "ui/inventory_screen_layout.h"
 #include "passives/alive_enemies.h"
+#include "passives/enemy_blessing_copy.h"
 #include "passives/class_passive_library.h"
 #include "passives/passive_library.h"
 #include "player/camera_target.h"
@@ -138,6 +139,8 @@ void AddCombatPools(PoolManager& pools) {
         const Foundation::RunController* run = Foundation::RunController::Current();
         prop.AddComponent<Items::PickupSpawner>().SetDropConfig(Items::LoadDropConfig(table), run ? std::max(run->GetCurrentFloor(), 1) : 1);
     });
+    // The blessing copies a kind may carry; each kind's data arms the ones it lists.
+    Enemies::AddBodyPart("BlessingCopies", [](Engine::Object& body) { Passives::AddEnemyBlessingCopies(body); });
     PoolManager::Pool enemies;
     enemies.poolAddress = Enemies::kEnemyTemplateKey;
     enemies.poolSize = kEnemyPoolSize;

@@ -61,6 +61,7 @@ void from_json(const Engine::Json& json, EnemyDetailsSO& d) {
     ReadMember(json, "aggroStartScalingLevel", d.aggroStartScalingLevel);
     ReadMember(json, "combatRange", d.combatRange);
     ReadMember(json, "phaseAddresses", d.phaseAddresses);
+    if (auto it = json.find("passiveCopies"); it != json.end() && it->is_object()) d.passiveCopies = *it;
     ReadMember(json, "idleTime", d.idleTime);
     ReadMember(json, "roamSamplingTime", d.roamSamplingTime);
     ReadMember(json, "roamDistance", d.roamDistance);

@@ -73,6 +73,8 @@ public:
     Engine::Color enemyMaterializeColor{1.f, 1.f, 1.f, 1.f};
     Engine::Color enemyDematerializeColor{1.f, 1.f, 1.f, 1.f};
     float enemyDematerializeTime = 0.f;
+    // The blessing copies the kind carries, by copy name, each with its tuning.
+    Engine::Json passiveCopies = Engine::Json::object();
 
     // Tier score + scalingFactor x floor (from 1), rounded half to even, never below 0.
     int GetSpawnWeight(int floor) const;

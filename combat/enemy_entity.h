@@ -23,6 +23,8 @@ public:
 
     // The enemy as the game-wide events carry it.
     virtual Engine::Handle<Enemies::Enemy> AsEnemy() = 0;
+    // Still fading in after its spawn: not yet a target.
+    virtual bool MaterializingNow() const { return false; }
 };
 
 // The same for an entity that may not be an enemy: none for none.

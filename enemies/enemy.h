@@ -87,6 +87,7 @@ public:
     const Foundation::SoundEffectSO* critHitSoundEffect = nullptr;
 
     Engine::Handle<Enemy> AsEnemy() override { return this; }
+    bool MaterializingNow() const override { return Materializing; }
 
     void SetUpEnemyPrefab(std::shared_ptr<const EnemyPrefabConfig> config);
     void InitialiseEnemy(std::shared_ptr<const EnemyDetailsSO> kind, int spawnNumber, Engine::Vec3 position,

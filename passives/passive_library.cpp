@@ -2,7 +2,14 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
+#include "passives/blessings/artemis_descent_passive.h"
 #include "passives/blessings/chain_quake_passive.h"
+#include "passives/blessings/elemental_spirit_passive.h"
+#include "passives/blessings/ethereal_swords_passive.h"
+#include "passives/blessings/pact_with_the_forest_passive.h"
+#include "passives/blessings/thundershock_passive.h"
+#include "passives/blessings/twilight_rift_passive.h"
+#include "passives/blessings/wraith_blades_passive.h"
 #include "passives/cooldown_reduction_passive.h"
 #include "passives/stat_bonus_passive.h"
 
@@ -45,6 +52,20 @@ const std::vector<std::shared_ptr<const PassiveAbility>>& PassiveLibrary::All() 
             passive = Read<CooldownReductionPassive>(*asset);
         else if (asset->type == "ChainQuakePassive")
             passive = Read<ChainQuakePassive>(*asset);
+        else if (asset->type == "ArtemisDescentPassive")
+            passive = Read<ArtemisDescentPassive>(*asset);
+        else if (asset->type == "EtherealSwordsPassive")
+            passive = Read<EtherealSwordsPassive>(*asset);
+        else if (asset->type == "ElementalSpiritPassive")
+            passive = Read<ElementalSpiritPassive>(*asset);
+        else if (asset->type == "ThundershockPassive")
+            passive = Read<ThundershockPassive>(*asset);
+        else if (asset->type == "WraithBladesPassive")
+            passive = Read<WraithBladesPassive>(*asset);
+        else if (asset->type == "PactWithTheForestPassive")
+            passive = Read<PactWithTheForestPassive>(*asset);
+        else if (asset->type == "TwilightRiftPassive")
+            passive = Read<TwilightRiftPassive>(*asset);
         else
             Engine::Log::Warning("Passive {}: unknown kind {}", address, asset->type);
         if (passive) cache->push_back(std::move(passive));

@@ -42,8 +42,7 @@ void AddEnemyPassiveEffect::ReadFields(const Engine::Json& data) {
 
 void AddEnemyPassiveEffect::PreloadPoolableObjects() {
     switch (category) {
-        case PassiveCategory::TwilightRift: Foundation::GameStaticEvents::InvokePreloadPoolableObjectEvent("Twilight_Wave"); break;
-        case PassiveCategory::ArtemisDescent: Foundation::GameStaticEvents::InvokePreloadPoolableObjectEvent("ArtemisArrow"); break;
+        // The waves and arrows are the enemy copies' own pieces: nothing to preload for them.
         case PassiveCategory::EtherealSwords:
             if (swordData) Foundation::GameStaticEvents::InvokePreloadPoolableObjectEvent(swordData->GetKey());
             break;

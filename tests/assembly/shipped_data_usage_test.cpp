@@ -37,7 +37,6 @@ const std::map<std::string, std::string> kUnusedOnPurpose = {
     {"AddImpactEffect", "sets the weapon hitbox's impact, overwritten by the next combo step"},
     {"AddDelayFinishEffect", "a place holder that only completes; no ability needs its count of steps padded"},
     {"AddVisualEffect", "carries a damage visual record that no part of the game reads"},
-    {"AddEnemyPassiveEffect", "announces the enemy copies of three blessings, and no enemy carries those blessings yet"},
 };
 // Modification types of the same kind: what they raise has no listener in the game yet.
 const std::map<Player::SkillModificationType, std::string> kModificationsUnusedOnPurpose = {
