@@ -49,7 +49,7 @@ void ElementalSpiritComponent::InitialiseElementalSpiritPassive(const ElementalS
 }
 
 float ElementalSpiritComponent::GetPassiveDisplayable() const {
-    return std::nearbyint(spiritCooldown_ - currentSpiritCDTimer_);
+    return DisplayedSeconds(spiritCooldown_ - currentSpiritCDTimer_);
 }
 
 float ElementalSpiritComponent::GetPassiveDisplayablePercent() const {

@@ -10,6 +10,7 @@
 #include "passives/laser_shots.h"
 #include "passives/summon_piece.h"
 
+#include <cmath>
 #include <vector>
 
 namespace Duskreach::Combat {
@@ -40,6 +41,8 @@ public:
     float GetPassiveDisplayablePercent() const override;
     std::string GetDescription() override;
 
+    // Whole seconds of recharge left as the HUD shows them: rounded half to even.
+    static float DisplayedSeconds(float left) { return std::nearbyint(left); }
     bool spiritReady() const { return spiritReady_; }
     int shots() const { return totalShots_; }
 
