@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "app/command_line.h"
 
 #include <charconv>
@@ -26,6 +27,7 @@ constexpr Option kOptions[] = {
     {"--start-run", Value::Text, "CLASS", "go past the title into a run with that class (Warrior, Ranger, ...)"},
     {"--floor", Value::Count, "N", "with --start-run: start on floor N (1 is the first)"},
     {"--boss-room", Value::None, "", "begin in the floor's boss room, its stage open"},
+    {"--blessings", Value::Text, "A,B,...", "with --start-run: take these blessings at their highest grade when play begins"},
     {"--show-fps", Value::None, "", "show the frame rate in the bottom left corner"},
     {"--print-buttons", Value::None, "", "log the buttons on the screen and where they are, whenever they change"},
     {"--print-events", Value::None, "", "log every name raised on the game's string channel"},
@@ -48,7 +50,13 @@ void Apply(const Option& option, const std::string& value, CommandLine& line) {
     else if (name == "--print-buttons") line.printButtons = true;
     else if (name == "--print-events") line.printEvents = true;
     else if (name == "--screenshot") line.screenshotPath = value;
-    else if (name == "--start-run") {
+    else if (name == "--blessings") {
+        for (std::size_t at = 0; at <= value.size();) {
+            const std::size_t comma = std::min(value.find(',', at), value.size());
+            if (comma > at) line.start.blessings.push_back(value.substr(at, comma - at));
+            at = comma + 1;
+        }
+    } else if (name == "--start-run") {
         line.scripted = true;
         line.start.className = value;
     }

@@ -10,12 +10,33 @@
 #include "assembly/player_account_manager.h"
 #include "foundation/shared/settings.h"
 #include "player/character.h"
+#include "passives/passive_library.h"
+#include "passives/player_passives_manager.h"
 #include "player/player_controller.h"
 
 namespace Duskreach::App {
 
+void ScriptedStart::GrantBlessings() {
+    Foundation::GameManager* run = Foundation::GameManager::Instance();
+    Player::Character* character = run ? run->GetCharacter() : nullptr;
+    if (!character || !character->playerController || !character->playerController->inputEnabled()) return;
+    auto* passives = character->object().GetComponentInChildren<Passives::PlayerPassivesManager>();
+    if (!passives) return;
+    granted_ = true;
+    for (const std::string& name : def.blessings) {
+        Passives::PassiveRef best;
+        for (const auto& passive : Passives::PassiveLibrary::All())
+            if (passive->passiveName == name && (!best || passive->passiveGrade > best->passiveGrade)) best = passive;
+        if (best)
+            passives->AddPassive(best);
+        else
+            Engine::Log::Error("No blessing named {}", name);
+    }
+}
+
 void ScriptedStart::Tick() {
     Engine::World& world = object().world();
+    if (!granted_ && !def.blessings.empty() && step_ != Step::Title) GrantBlessings();
     switch (step_) {
         case Step::Title: {
             if (!def.skipTitle) {

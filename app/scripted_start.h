@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 
 #include <string>
+#include <vector>
 
 namespace Duskreach::Engine {
 class World;
@@ -20,6 +21,9 @@ struct ScriptedStartDef {
     bool bossRoom = false;
     // False: no class or floor is chosen; whatever run the player enters goes to the boss room.
     bool skipTitle = true;
+    // Blessings taken at their highest grade as soon as the run hands the input to the player,
+    // as a reward card would grant them (for check runs and screenshots of a fight).
+    std::vector<std::string> blessings;
 };
 
 class ScriptedStart : public Engine::Component {
@@ -30,6 +34,8 @@ protected:
     void Tick() override;
 
 private:
+    void GrantBlessings();
+    bool granted_ = false;
     enum class Step { Title, Run, Done };
     static constexpr int kMaxWaitFrames = 3600;
     Step step_ = Step::Title;
