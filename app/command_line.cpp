@@ -1,6 +1,6 @@
-#include <algorithm>
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fmt/format.h>
 

@@ -23,7 +23,7 @@ struct ScriptedStartDef {
     bool skipTitle = true;
     // Blessings taken at their highest grade as soon as the run hands the input to the player,
     // as a reward card would grant them (for check runs and screenshots of a fight).
-    std::vector<std::string> blessings;
+    std::vector<std::string> blessings = {};
 };
 
 class ScriptedStart : public Engine::Component {

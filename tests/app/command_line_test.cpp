@@ -48,6 +48,11 @@ TEST(CommandLineTest, ReadsEveryOptionAndRefusesUnknownOptionsAndBadValues) {
     }
 }
 
+TEST(CommandLineTest, BlessingsAreReadAsACommaList) {
+    const auto parsed = ParseCommandLine({"--start-run", "Mage", "--blessings", "WraithBlades,,Thundershock,"});
+    EXPECT_EQ(parsed.line.start.blessings, (std::vector<std::string>{"WraithBlades", "Thundershock"}));
+}
+
 TEST(CommandLineTest, TheHelpListsEveryOptionOnOneLineEach) {
     EXPECT_TRUE(ParseCommandLine({"--help"}).line.help);
     std::istringstream help(HelpText());
@@ -64,9 +69,10 @@ TEST(CommandLineTest, TheHelpListsEveryOptionOnOneLineEach) {
         if (row.find(name + " N ") != std::string::npos) args.push_back("3");
         else if (name == "--screenshot") args.push_back("x.png");
         else if (name == "--start-run") args.push_back("Mage");
+        else if (name == "--blessings") args.push_back("WraithBlades,Thundershock");
         EXPECT_EQ(ParseCommandLine(args).error, "");
     }
-    EXPECT_EQ(lines, 11);
+    EXPECT_EQ(lines, 12);
 }
 
 }  // namespace
