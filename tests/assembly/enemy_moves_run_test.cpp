@@ -120,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"Seraph", "Fade", true, false}, MoveCase{"Skeleton", "Bone Shot", true, false},
                       MoveCase{"CastleKnight", "Shield Charge", true, false},
                       MoveCase{"Goblin", "War Drum", false, false},
-                      MoveCase{"CastleWarden", "Rings of Judgement", true, false}),
+                      MoveCase{"CastleWarden", "Rings of Judgement", true, false},
+                      MoveCase{"CastleKnight", "EtherealVolley", true, false}, MoveCase{"Thornling", "ArrowRain", true, false},
+                      MoveCase{"Skeleton", "RiftWave", true, false}),
     [](const auto& info) {
         std::string name = std::string(info.param.kind) + "_" + info.param.move;
         for (char& ch : name)
