@@ -83,6 +83,9 @@ void WraithBladesComponent::UnleashBlades(Engine::Vec3 firstDirection) {
     const float a0 = std::atan2(firstDirection.y, firstDirection.x) / kDegToRad;
     const Engine::Vec3 centre = stats ? AimPointOf(*stats) : object().position();
     lastPoints_.clear();
+    // Contact times count from the throw: every blade is home before the next one, and a clock
+    // that only grows would round differently the longer the run.
+    clock_ = 0.f;
     int thrown = 0;
     for (int i = 0; i < maxBlades_ && i < static_cast<int>(blades_.size()); ++i) {
         Blade& blade = blades_[static_cast<std::size_t>(i)];
@@ -225,6 +228,7 @@ void WraithBladesComponent::ResetForNewFloor() {
     currentCdTimer_ = 0.f;
     searchPaused_ = false;
     searchTimer_ = 0.f;
+    clock_ = 0.f;
 }
 
 std::string WraithBladesComponent::GetDescription() {
