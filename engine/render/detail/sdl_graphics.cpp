@@ -37,6 +37,7 @@ std::string TextKey(FontFace face, int size, std::string_view text) {
 struct SdlGraphics::Impl {
     SDL_Surface* surface = nullptr;  // offscreen target
     SDL_Window* window = nullptr;
+    bool ownsWindow = false;  // a hidden window made for this device
     SDL_Renderer* renderer = nullptr;
     std::string name;
     bool ttf = false;
@@ -67,6 +68,10 @@ struct SdlGraphics::Impl {
 
     std::vector<SDL_Vertex> batch;
     TextureId batchTexture = 0;
+    // Untextured, fully opaque triangles under alpha blending are drawn without blending: the
+    // same pixels, but the software renderer then fills them in place instead of blending each
+    // triangle's whole bounding box through a surface of its own.
+    bool batchOpaque = false;
     BlendMode blend = BlendMode::Alpha;
 
     ~Impl() {
@@ -76,6 +81,7 @@ struct SdlGraphics::Impl {
             if (f) TTF_CloseFont(f);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
+        if (ownsWindow && window) SDL_DestroyWindow(window);
         if (ttf) TTF_Quit();
     }
 
@@ -139,7 +145,9 @@ struct SdlGraphics::Impl {
                                              : blend == BlendMode::Multiply ? SDL_BLENDMODE_MOD
                                                                             : SDL_BLENDMODE_BLEND);
         }
+        if (batchOpaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(renderer, tex, batch.data(), static_cast<int>(batch.size()), nullptr, 0);
+        if (batchOpaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         batch.clear();
         return true;
     }
@@ -202,6 +210,27 @@ std::unique_ptr<SdlGraphics> SdlGraphics::CreateForWindow(void* window, bool vsy
     return std::unique_ptr<SdlGraphics>(new SdlGraphics(std::move(impl)));
 }
 
+std::unique_ptr<SdlGraphics> SdlGraphics::CreateHiddenWindow(IntSize size) {
+    SDL_Window* window = SDL_CreateWindow("Duskreach (hidden)", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                          std::max(1, size.width), std::max(1, size.height), SDL_WINDOW_HIDDEN);
+    if (!window) {
+        Log::Error("A hidden window could not be opened: {}", SDL_GetError());
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->window = window;
+    impl->ownsWindow = true;
+    impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) {
+        Log::Error("The hidden window cannot be drawn into: {}", SDL_GetError());
+        return nullptr;
+    }
+    impl->name = "software (hidden window)";
+    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
+    impl->InitText();
+    return std::unique_ptr<SdlGraphics>(new SdlGraphics(std::move(impl)));
+}
+
 IntSize SdlGraphics::outputSize() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
@@ -220,10 +249,13 @@ void SdlGraphics::BeginFrame(Color clear) {
 void SdlGraphics::DrawTriangles(const Vertex* vertices, int count, TextureId texture) {
     if (count < 3) return;
     count -= count % 3;
-    if (texture != impl_->batchTexture) {
+    bool opaque = texture == 0 && impl_->blend == BlendMode::Alpha;
+    for (int i = 0; i < count && opaque; ++i) opaque = vertices[i].color.a == 255;
+    if (texture != impl_->batchTexture || (opaque != impl_->batchOpaque && !impl_->batch.empty())) {
         if (impl_->Flush()) stats_.batches += 1;
         impl_->batchTexture = texture;
     }
+    impl_->batchOpaque = opaque;
     auto& b = impl_->batch;
     std::size_t base = b.size();
     b.resize(base + static_cast<std::size_t>(count));

@@ -14,6 +14,8 @@ public:
     static std::unique_ptr<SdlGraphics> CreateOffscreen(IntSize size);
     // window is an SDL_Window*; kept opaque so that only engine/ sees SDL.
     static std::unique_ptr<SdlGraphics> CreateForWindow(void* window, bool vsync);
+    // A hidden window of its own drawn by the software renderer (SDL's video must be up).
+    static std::unique_ptr<SdlGraphics> CreateHiddenWindow(IntSize size);
     ~SdlGraphics() override;
 
     IntSize outputSize() const override;
