@@ -52,6 +52,42 @@ TEST_F(SdlGraphicsTest, DrawsTilesAndShapesInSortingOrder) {
     EXPECT_EQ(img.At(5, 5), (Rgba8{0, 0, 0, 255})) << "background beyond the room";
 }
 
+// Opaque and see-through triangles go to SDL in separate submissions (the opaque ones without
+// blending): the order of the calls must still decide what ends on top, and blending must be
+// exact where it applies.
+TEST(SdlGraphicsDevice, OpaqueAndTranslucentTrianglesKeepTheirOrder) {
+    auto dev = SdlGraphics::CreateOffscreen({40, 20});
+    ASSERT_TRUE(dev);
+    auto quad = [&](float x0, float x1, Rgba8 c) {
+        const Vertex v[6] = {{{x0, 0.f}, c, {}}, {{x1, 0.f}, c, {}}, {{x1, 20.f}, c, {}},
+                             {{x0, 0.f}, c, {}}, {{x1, 20.f}, c, {}}, {{x0, 20.f}, c, {}}};
+        dev->DrawTriangles(v, 6, 0);
+    };
+    dev->BeginFrame({0.f, 0.f, 0.f, 1.f});
+    quad(0.f, 40.f, {200, 0, 0, 255});   // opaque ground
+    quad(10.f, 30.f, {0, 0, 200, 128});  // half see-through over it
+    quad(20.f, 40.f, {0, 200, 0, 255});  // opaque again, over both
+    quad(30.f, 40.f, {0, 0, 0, 0});      // fully transparent: changes nothing
+    Bitmap img;
+    ASSERT_TRUE(dev->ReadPixels(img));
+    struct Case {
+        int x;
+        Rgba8 expected;
+        const char* why;
+    } cases[] = {
+        {5, {200, 0, 0, 255}, "the opaque ground alone"},
+        {15, {99, 0, 100, 255}, "blended over the ground"},
+        {25, {0, 200, 0, 255}, "the later opaque quad covers the blend"},
+        {35, {0, 200, 0, 255}, "a transparent quad leaves what is under it"},
+    };
+    for (const Case& c : cases) {
+        const Rgba8 got = img.At(c.x, 10);
+        EXPECT_NEAR(got.r, c.expected.r, 1) << c.why;
+        EXPECT_NEAR(got.g, c.expected.g, 1) << c.why;
+        EXPECT_NEAR(got.b, c.expected.b, 1) << c.why;
+    }
+}
+
 TEST_F(SdlGraphicsTest, DrawsTextInBothFaces) {
     Object& a = world.CreateObject("label");
     a.AddComponent<WorldText>(WorldTextDef{.text = "Duskreach", .fontSize = 1.5f});
