@@ -67,6 +67,8 @@
 #include "passives/alive_enemies.h"
 #include "passives/enemy_blessing_copy.h"
 #include "passives/class_passive_library.h"
+#include "passives/enemy_facts.h"
+#include "combat/enemy_details_so.h"
 #include "passives/passive_library.h"
 #include "player/camera_target.h"
 #include "player/dungeon_map.h"
@@ -280,6 +282,15 @@ void ConnectPassives() {
     Passives::ClassPassiveLibrary::Connect();
     Passives::aliveEnemiesSource = [](std::vector<Combat::EnemyEntity*>& into) {
         for (Enemies::Enemy* enemy : Enemies::Enemy::AliveEnemies()) into.push_back(enemy);
+    };
+    Passives::enemyMaterializingSource = [](const Combat::EnemyEntity& enemy) {
+        const auto* e = dynamic_cast<const Enemies::Enemy*>(&enemy);
+        return e && e->Materializing;
+    };
+    Passives::enemyTierSource = [](Engine::Handle<Enemies::Enemy> enemy) -> std::optional<Enemies::EnemyTier> {
+        const Enemies::Enemy* e = enemy.get();
+        if (!e || !e->EnemyDetails) return std::nullopt;
+        return e->EnemyDetails->enemyTier;
     };
 }
 

@@ -22,6 +22,11 @@ Combat::DamageParameters BlessingDamageCopy(const Combat::DamageParameters& asse
 void DealBlessingHit(Combat::DamageParameters& param, Combat::EntityStats* player, Combat::EnemyEntity& enemy,
                      Player::PassiveCategory category) {
     if (player) param.damageType = Combat::Utils::AdaptiveDamage(*player);
+    DealBlessingDirectHit(param, player, enemy, category);
+}
+
+void DealBlessingDirectHit(const Combat::DamageParameters& param, Combat::EntityStats* player, Combat::EnemyEntity& enemy,
+                           Player::PassiveCategory category) {
     const Combat::DamageResult result = Combat::DamageCalculator::CalculateDamage(param, player, enemy.entityStats.get());
     if (Combat::Health* health = enemy.health.get()) health->TakeDamage(result);
     Foundation::GameStaticEvents::InvokeEnemyDamagedEvent(enemy.AsEnemy(), result, Combat::ReactionType::None, category,

@@ -21,6 +21,10 @@ Combat::DamageParameters BlessingDamageCopy(const Combat::DamageParameters& asse
 void DealBlessingHit(Combat::DamageParameters& param, Combat::EntityStats* player, Combat::EnemyEntity& enemy,
                      Player::PassiveCategory category);
 
+// The direct hit with the parameters' own damage type.
+void DealBlessingDirectHit(const Combat::DamageParameters& param, Combat::EntityStats* player, Combat::EnemyEntity& enemy,
+                           Player::PassiveCategory category);
+
 // The run's totals of a category, for the last lines of a blessing's tooltip; the run statistics
 // name them, 0 without.
 using PassiveTotal = int (*)(Player::PassiveCategory);

@@ -10,6 +10,16 @@
 #include "passives/blessings/thundershock_passive.h"
 #include "passives/blessings/twilight_rift_passive.h"
 #include "passives/blessings/wraith_blades_passive.h"
+#include "passives/blessings/bloodlust_passive.h"
+#include "passives/blessings/chains_of_agony_passive.h"
+#include "passives/blessings/distortion_field_passive.h"
+#include "passives/blessings/guardian_angel_passive.h"
+#include "passives/blessings/lifeline_passive.h"
+#include "passives/blessings/mana_eater_passive.h"
+#include "passives/blessings/oath_of_the_corrupted_passive.h"
+#include "passives/blessings/radiant_onslaught_passive.h"
+#include "passives/blessings/reaction_discharge_passive.h"
+#include "passives/blessings/soul_fire_passive.h"
 #include "passives/cooldown_reduction_passive.h"
 #include "passives/stat_bonus_passive.h"
 
@@ -66,6 +76,26 @@ const std::vector<std::shared_ptr<const PassiveAbility>>& PassiveLibrary::All() 
             passive = Read<PactWithTheForestPassive>(*asset);
         else if (asset->type == "TwilightRiftPassive")
             passive = Read<TwilightRiftPassive>(*asset);
+        else if (asset->type == "BloodlustPassive")
+            passive = Read<BloodlustPassive>(*asset);
+        else if (asset->type == "ChainsOfAgonyPassive")
+            passive = Read<ChainsOfAgonyPassive>(*asset);
+        else if (asset->type == "DistortionFieldPassive")
+            passive = Read<DistortionFieldPassive>(*asset);
+        else if (asset->type == "GuardianAngelPassive")
+            passive = Read<GuardianAngelPassive>(*asset);
+        else if (asset->type == "LifelinePassive")
+            passive = Read<LifelinePassive>(*asset);
+        else if (asset->type == "ManaEaterPassive")
+            passive = Read<ManaEaterPassive>(*asset);
+        else if (asset->type == "OathOfTheCorruptedPassive")
+            passive = Read<OathOfTheCorruptedPassive>(*asset);
+        else if (asset->type == "RadiantOnslaughtPassive")
+            passive = Read<RadiantOnslaughtPassive>(*asset);
+        else if (asset->type == "ReactionDischargePassive")
+            passive = Read<ReactionDischargePassive>(*asset);
+        else if (asset->type == "SoulFirePassive")
+            passive = Read<SoulFirePassive>(*asset);
         else
             Engine::Log::Warning("Passive {}: unknown kind {}", address, asset->type);
         if (passive) cache->push_back(std::move(passive));
