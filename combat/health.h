@@ -77,7 +77,8 @@ protected:
     void OnDestroy() override { OnDisable(); }
 
 private:
-    void UnshieldedDamage(int damage);
+    // Damage that broke through a shield is never held by the guardian angel.
+    void UnshieldedDamage(int damage, bool guardianAngelHolds = true);
     void ShieldedDamage(int amount);
     void StartRegeneration();
     void StopRegeneration();

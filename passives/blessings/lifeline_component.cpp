@@ -40,9 +40,9 @@ void LifelineComponent::InitialiseLifelinePassive(const LifelinePassive& passive
     activationSoundEffect_ = passive.activationSoundEffect;
     shieldCooldown_ = passive.cooldown;
     shieldDuration_ = passive.shieldDuration;
-    amountToConvertToHeal_ = passive.amountToConvertInHealth * 0.01f;
-    activationCondition_ = passive.activationCondition * 0.01f;
-    shieldPointsPercent_ = passive.shieldPointsPercent * 0.01f;
+    amountToConvertToHeal_ = passive.amountToConvertInHealth / 100.f;
+    activationCondition_ = passive.activationCondition / 100.f;
+    shieldPointsPercent_ = passive.shieldPointsPercent / 100.f;
     passiveGrade_ = passive.passiveGrade;
     SetDamageReduction(false);
     shieldedDmgRed_ = passive.shieldedDamageReduction;
