@@ -53,6 +53,7 @@ void CorruptionSpikes::Strike() {
     Engine::Handle<CorruptionSpikes> self = this;
     for (int i = 0; i < found && self; ++i) {
         Engine::Collider* collider = colliders_[static_cast<std::size_t>(i)];
+        ++sounds_;
         PlayBlessingSound(burstSfx, at);
         Combat::EntityStats* taker = nullptr;
         Combat::Health* health = nullptr;

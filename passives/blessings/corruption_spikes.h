@@ -41,6 +41,7 @@ public:
     void Strike();
 
     int strikes() const { return strikes_; }
+    int sounds() const { return sounds_; }
 
 protected:
     void OnDisable() override {
@@ -60,6 +61,7 @@ private:
     std::array<Engine::Collider*, kMaxColliders> colliders_{};
     Engine::ObjectHandle look_;
     int strikes_ = 0;
+    int sounds_ = 0;
 };
 
 }  // namespace Duskreach::Passives
