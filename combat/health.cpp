@@ -42,9 +42,9 @@ bool Health::HealingReduced() const {
 
 // ---- damage ----------------------------------------------------------------------------------
 
-void Health::UnshieldedDamage(int damage, bool guardianAngelHolds) {
+void Health::UnshieldedDamage(int damage) {
     // The angel saves only from above its threshold; from below it, it would be a heal.
-    if (guardianAngelHolds && gAngelActive_ && currentHealth_ > gAngelActivation_ && gAngelActivation_ >= currentHealth_ - damage) {
+    if (gAngelActive_ && currentHealth_ > gAngelActivation_ && gAngelActivation_ >= currentHealth_ - damage) {
         gAngelActive_ = false;
         currentHealth_ = gAngelActivation_;
         if (const PlayerEntity* c = character.get())
@@ -63,7 +63,7 @@ void Health::ShieldedDamage(int amount) {
     const int before = shieldPoints_;
     shieldPoints_ = std::max(before - amount, 0);
     const int overflow = std::max(amount - before, 0);
-    if (overflow > 0) UnshieldedDamage(overflow, false);
+    if (overflow > 0) UnshieldedDamage(overflow);
     if (CombatEvents* hub = combatEvents.get()) {
         hub->InvokeShieldDamagedEvent(shieldPoints_, amount - overflow);
         if (shieldPoints_ <= 0) hub->InvokeShieldFallenEvent();

@@ -77,8 +77,7 @@ protected:
     void OnDestroy() override { OnDisable(); }
 
 private:
-    // Damage that broke through a shield is never held by the guardian angel.
-    void UnshieldedDamage(int damage, bool guardianAngelHolds = true);
+    void UnshieldedDamage(int damage);
     void ShieldedDamage(int amount);
     void StartRegeneration();
     void StopRegeneration();

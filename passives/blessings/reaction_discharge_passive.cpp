@@ -1,5 +1,6 @@
 #include "passives/blessings/reaction_discharge_passive.h"
 
+#include "engine/core/log.h"
 #include "engine/text/format.h"
 #include "foundation/shared/utils.h"
 #include "passives/blessing_install.h"
@@ -43,7 +44,11 @@ void from_json(const Engine::Json& json, ReactionDischargePassive& passive) {
     ReadMember(json, "impactEffect", impact);
     if (!impact.empty()) passive.impactEffect = Abilities::LoadImpactEffect(impact);
     // A count interval of 0 would count every frame for ever in one frame's wait.
-    if (!(passive.searchInterval > 0.f)) passive.searchInterval = 0.25f;
+    if (!(passive.searchInterval > 0.f)) {
+        Engine::Log::Error("ReactionDischarge {}: searchInterval {} is not a positive time; 0.25 s is used", passive.passiveID,
+                           passive.searchInterval);
+        passive.searchInterval = 0.25f;
+    }
 }
 
 }  // namespace Duskreach::Passives

@@ -70,12 +70,13 @@ TEST(GuardianAngelTest, OneWindowLosesAtMostTheTriggerShareAndTheWindowCountsFro
     EXPECT_EQ(slow.angel->activationCount(), 0);
 }
 
-TEST(GuardianAngelTest, DamageOnAShieldNeverActivatesItEvenWhenItBreaksThrough) {
-    Angel a(*Grade(100.f));
-    a.f.rig.character->combatEvents->InvokeShieldRaisedEvent(50);
-    a.Hit(5000);
-    EXPECT_TRUE(a.health.IsDead());
+TEST(GuardianAngelTest, AHitTheShieldTakesWholeNeverActivatesIt) {
+    Angel a(*Grade(30.f));
+    a.f.rig.character->combatEvents->InvokeShieldRaisedEvent(5000);
+    a.Hit(4000);
+    EXPECT_EQ(a.health.GetCurrentHp(), 1000);
     EXPECT_EQ(a.angel->activationCount(), 0);
+    EXPECT_TRUE(a.health.GuardianAngelArmed());
 }
 
 TEST(GuardianAngelTest, TwoActivationsAreAtLeastTheInvincibilityAndTheCooldownApart) {
