@@ -2,6 +2,7 @@
 // fields at once: the physics step (the push of every enemy and the aura's contact ledger run in
 // its contact reports) and the whole frame, mean and worst, with allocations per frame.
 // Aim: the physics step within 0.5 ms on average, no allocation per frame once warm.
+#include "support/bench_player.h"
 #include "combat/character_events.h"
 #include "combat/combat_events.h"
 #include "combat/condition_damage_handler.h"
@@ -83,23 +84,11 @@ struct Crowd {
         world.scenes().Register(std::string(Foundation::Settings::runSceneName), [](Engine::World&) {});
         world.scenes().Load(Foundation::Settings::runSceneName);
         details.characterID = "Bench";
-        Engine::Object& player = world.Instantiate({"Player", [](Engine::Object& o) {
-                                                      o.SetTag(std::string(Foundation::Settings::playerTag));
-                                                      o.SetLayer(Engine::LayerMask::NameToLayer("Player"));
-                                                      o.AddComponent<Combat::CombatEvents>();
-                                                      o.AddComponent<Player::CharacterEvents>();
-                                                      o.AddComponent<Combat::MotionEvents>();
-                                                      o.AddComponent<Engine::Rigidbody>(Engine::RigidbodyDef{.gravityScale = 0.f});
-                                                      o.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.25f});
-                                                      o.AddComponent<Combat::EntityStats>();
-                                                      o.AddComponent<Combat::Health>();
-                                                      o.AddComponent<Combat::Mana>();
-                                                      o.AddComponent<Combat::Stamina>();
-                                                      o.AddComponent<Player::PlayerController>();
-                                                      o.AddComponent<Player::CharacterSkillManager>();
-                                                      o.AddComponent<Player::CharacterCrowdControlStates>();
-                                                      o.AddComponent<Player::Character>();
-                                                  }});
+        Engine::Object& player = Bench::InstantiateBenchPlayer(world, [](Engine::Object& o) {
+            o.SetLayer(Engine::LayerMask::NameToLayer("Player"));
+            o.AddComponent<Engine::Rigidbody>(Engine::RigidbodyDef{.gravityScale = 0.f});
+            o.AddComponent<Engine::CircleCollider>(Engine::CircleColliderDef{.radius = 0.25f});
+        });
         character = player.GetComponent<Player::Character>();
         character->InitializeCharacter(details);
         character->entityStats->InitializeEntityStats(&playerTable, 1);

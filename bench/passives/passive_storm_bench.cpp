@@ -3,6 +3,7 @@
 // quake with its first resonance, then the whole chain until no quake strikes a new enemy.
 // Reports handler calls, the deepest nesting of enemy walks, and allocations per storm.
 // Aim: the hit and the quake frame within 1 ms, no allocation once warm.
+#include "support/bench_player.h"
 #include "combat/character_events.h"
 #include "combat/combat_events.h"
 #include "combat/condition_damage_handler.h"
@@ -86,20 +87,7 @@ struct Storm {
         world.scenes().Register(std::string(Foundation::Settings::runSceneName), [](Engine::World&) {});
         world.scenes().Load(Foundation::Settings::runSceneName);
         details.characterID = "Bench";
-        Engine::Object& player = world.Instantiate({"Player", [](Engine::Object& o) {
-                                                      o.SetTag(std::string(Foundation::Settings::playerTag));
-                                                      o.AddComponent<Combat::CombatEvents>();
-                                                      o.AddComponent<Player::CharacterEvents>();
-                                                      o.AddComponent<Combat::MotionEvents>();
-                                                      o.AddComponent<Combat::EntityStats>();
-                                                      o.AddComponent<Combat::Health>();
-                                                      o.AddComponent<Combat::Mana>();
-                                                      o.AddComponent<Combat::Stamina>();
-                                                      o.AddComponent<Player::PlayerController>();
-                                                      o.AddComponent<Player::CharacterSkillManager>();
-                                                      o.AddComponent<Player::CharacterCrowdControlStates>();
-                                                      o.AddComponent<Player::Character>();
-                                                  }});
+        Engine::Object& player = Bench::InstantiateBenchPlayer(world);
         character = player.GetComponent<Player::Character>();
         character->InitializeCharacter(details);
         character->entityStats->InitializeEntityStats(&playerTable, 1);

@@ -4,6 +4,7 @@
 // Reports the mean and worst frame, the same room without any of them side by side, and the
 // allocations per frame after warm-up.
 // Aim: mean <= 0.5 ms above the room without them, 0 allocations per frame once warm.
+#include "support/bench_player.h"
 #include "combat/character_events.h"
 #include "combat/combat_entity.h"
 #include "combat/combat_events.h"
@@ -97,21 +98,7 @@ struct Room {
         world.scenes().Register(std::string(Foundation::Settings::runSceneName), [](Engine::World&) {});
         world.scenes().Load(Foundation::Settings::runSceneName);
         details.characterID = "Bench";
-        Engine::Object& player = world.Instantiate({"Player", [](Engine::Object& o) {
-                                                      o.SetTag(std::string(Foundation::Settings::playerTag));
-                                                      o.AddComponent<Combat::CombatEvents>();
-                                                      o.AddComponent<Player::CharacterEvents>();
-                                                      o.AddComponent<Combat::MotionEvents>();
-                                                      o.AddComponent<Combat::EntityStats>();
-                                                      o.AddComponent<Combat::Health>();
-                                                      o.AddComponent<Combat::Mana>();
-                                                      o.AddComponent<Combat::Stamina>();
-                                                      o.AddComponent<Player::PlayerController>();
-                                                      o.AddComponent<Player::CharacterSkillManager>();
-                                                      o.AddComponent<Player::CharacterCrowdControlStates>();
-                                                      o.AddComponent<Player::Character>();
-                                                      o.AddComponent<Combat::CombatEntity>();
-                                                  }});
+        Engine::Object& player = Bench::InstantiateBenchPlayer(world, nullptr, [](Engine::Object& o) { o.AddComponent<Combat::CombatEntity>(); });
         character = player.GetComponent<Player::Character>();
         character->InitializeCharacter(details);
         character->entityStats->InitializeEntityStats(&playerTable, 1);
