@@ -7,14 +7,17 @@
 #include "set_effects/arcanum_calamity.h"
 #include "set_effects/auric_resonance.h"
 #include "set_effects/azure_sky.h"
+#include "set_effects/chronostasis.h"
 #include "set_effects/condition_mark.h"
 #include "set_effects/dragon_aura.h"
 #include "set_effects/dragon_oath.h"
+#include "set_effects/earth_domain.h"
 #include "set_effects/element_mark.h"
 #include "set_effects/field_strategy.h"
 #include "set_effects/final_judgement.h"
 #include "set_effects/flame_barrage.h"
 #include "set_effects/flame_call.h"
+#include "set_effects/future_insight.h"
 #include "set_effects/infinity_edge.h"
 #include "set_effects/thunder_rage.h"
 #include "set_effects/umbral_despair.h"
@@ -63,6 +66,9 @@ void RegisterSetEffects(const Engine::Json& tuning) {
     RegisterKind(GearSetFlameCall::kKind, tuning, GearSetFlameCall::Read);
     RegisterKind(GearSetFinalJudgement::kKind, tuning, GearSetFinalJudgement::Read);
     RegisterKind(GearSetFlameBarrage::kKind, tuning, GearSetFlameBarrage::Read);
+    RegisterKind(GearSetChronostasis::kKind, tuning, GearSetChronostasis::Read);
+    RegisterKind(GearSetEarthDomain::kKind, tuning, GearSetEarthDomain::Read);
+    RegisterKind(GearSetFutureInsight::kKind, tuning, GearSetFutureInsight::Read);
 }
 
 void RegisterSetEffects() {
