@@ -24,7 +24,9 @@ const std::set<std::string> kNamed = {
     "GearSetArcanumCalamity", "GearSetAuricResonance", "GearSetAzureSky",    "GearSetInfinityEdge", "GearSetUmbralDespair",
     "GearSetThunderRage",     "GearSetConditionMark",  "GearSetLethalTouch", "GearSetBloodMark",    "GearSetVoidTouch",
     "GearSetElementMark",     "GearSetFieldStrategy",  "GearSetFinalJudgement", "GearSetFlameBarrage", "GearSetDragonOath",
-    "GearSetDragonAura",      "GearSetFlameCall"};
+    "GearSetDragonAura",      "GearSetFlameCall",      "GearSetChronostasis", "GearSetEarthDomain", "GearSetFutureInsight"};
+// Effects that strike nothing and so show no impact.
+const std::set<std::string> kLookless = {"GearSetFieldStrategy", "GearSetFutureInsight"};
 
 TEST(SetEffectsLibraryTest, EveryNamedEffectOfTheShippedTiersReadsAndEachElementMarkHasItsElement) {
     Testing::LogCapture log;
@@ -44,8 +46,7 @@ TEST(SetEffectsLibraryTest, EveryNamedEffectOfTheShippedTiersReadsAndEachElement
             ASSERT_NE(ability, nullptr) << entry.name;
             EXPECT_FALSE(ability->GetDescription().empty()) << entry.name;
             if (const auto* asset = dynamic_cast<const SetEffectAsset*>(ability)) {
-                // FieldStrategy strikes nothing; every other effect shows where it strikes.
-                EXPECT_EQ(asset->look.empty(), entry.kind == "GearSetFieldStrategy") << entry.name;
+                EXPECT_EQ(asset->look.empty(), kLookless.contains(entry.kind)) << entry.name;
                 if (!asset->look.empty()) {
                     EXPECT_NE(Abilities::LoadImpactEffect(asset->look), nullptr) << entry.name << " shows " << asset->look;
                 }
