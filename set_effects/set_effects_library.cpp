@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/save/files.h"
 #include "gear/gear_set_ability.h"
+#include "gear/gear_set_stacking_buffs.h"
 #include "set_effects/arcanum_calamity.h"
 #include "set_effects/auric_resonance.h"
 #include "set_effects/azure_sky.h"
@@ -21,6 +22,7 @@
 #include "set_effects/infinity_edge.h"
 #include "set_effects/thunder_rage.h"
 #include "set_effects/umbral_despair.h"
+#include "set_effects/wargod_bless.h"
 
 #include <functional>
 
@@ -69,6 +71,7 @@ void RegisterSetEffects(const Engine::Json& tuning) {
     RegisterKind(GearSetChronostasis::kKind, tuning, GearSetChronostasis::Read);
     RegisterKind(GearSetEarthDomain::kKind, tuning, GearSetEarthDomain::Read);
     RegisterKind(GearSetFutureInsight::kKind, tuning, GearSetFutureInsight::Read);
+    Gear::GearSetStackingBuffs::installer = GearWargodBlessComponent::Install;
 }
 
 void RegisterSetEffects() {
