@@ -71,6 +71,10 @@ std::vector<ComboDataSO> CombatEntity::GetCombos() const {
     return out;
 }
 
+void CombatEntity::UpdateDamageParameters(float damageBonus) {
+    for (auto& [index, step] : comboData_) step.damageParameters.instanceDamageBonus += damageBonus;
+}
+
 void CombatEntity::OnEnable() { Subscribe(); }
 
 void CombatEntity::Subscribe() {

@@ -86,6 +86,8 @@ public:
     Engine::Vec3 GetSkillDirection() const { return skillDirection_; }
     const std::map<int, ComboDataSO>& GetComboData() const { return comboData_; }
     std::vector<ComboDataSO> GetCombos() const;
+    // Adds a signed per-hit damage bonus to every step of the combo, in place.
+    void UpdateDamageParameters(float damageBonus);
     // The attack-details window's texts (combat/basic_attack_texts.h): a step with its bonuses,
     // and its differences from the class's base step of that number.
     std::string GetComboDataDetails(int index) const;

@@ -8,6 +8,8 @@
 #include "set_effects/arcanum_calamity.h"
 #include "set_effects/auric_resonance.h"
 #include "set_effects/azure_sky.h"
+#include "set_effects/blood_end.h"
+#include "set_effects/brute_force.h"
 #include "set_effects/chronostasis.h"
 #include "set_effects/condition_mark.h"
 #include "set_effects/dragon_aura.h"
@@ -18,6 +20,7 @@
 #include "set_effects/final_judgement.h"
 #include "set_effects/flame_barrage.h"
 #include "set_effects/flame_call.h"
+#include "set_effects/force_of_nature.h"
 #include "set_effects/future_insight.h"
 #include "set_effects/infinity_edge.h"
 #include "set_effects/thunder_rage.h"
@@ -71,6 +74,9 @@ void RegisterSetEffects(const Engine::Json& tuning) {
     RegisterKind(GearSetChronostasis::kKind, tuning, GearSetChronostasis::Read);
     RegisterKind(GearSetEarthDomain::kKind, tuning, GearSetEarthDomain::Read);
     RegisterKind(GearSetFutureInsight::kKind, tuning, GearSetFutureInsight::Read);
+    RegisterKind(GearSetBruteForce::kKind, tuning, GearSetBruteForce::Read);
+    RegisterKind(GearSetForceOfNature::kKind, tuning, GearSetForceOfNature::Read);
+    RegisterKind(GearSetBloodEnd::kKind, tuning, GearSetBloodEnd::Read);
     Gear::GearSetStackingBuffs::installer = GearWargodBlessComponent::Install;
 }
 

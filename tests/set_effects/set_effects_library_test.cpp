@@ -24,9 +24,10 @@ const std::set<std::string> kNamed = {
     "GearSetArcanumCalamity", "GearSetAuricResonance", "GearSetAzureSky",    "GearSetInfinityEdge", "GearSetUmbralDespair",
     "GearSetThunderRage",     "GearSetConditionMark",  "GearSetLethalTouch", "GearSetBloodMark",    "GearSetVoidTouch",
     "GearSetElementMark",     "GearSetFieldStrategy",  "GearSetFinalJudgement", "GearSetFlameBarrage", "GearSetDragonOath",
-    "GearSetDragonAura",      "GearSetFlameCall",      "GearSetChronostasis", "GearSetEarthDomain", "GearSetFutureInsight"};
+    "GearSetDragonAura",      "GearSetFlameCall",      "GearSetChronostasis", "GearSetEarthDomain", "GearSetFutureInsight",
+    "GearSetBruteForce",      "GearSetForceOfNature",  "GearSetBloodEnd"};
 // Effects that strike nothing and so show no impact.
-const std::set<std::string> kLookless = {"GearSetFieldStrategy", "GearSetFutureInsight"};
+const std::set<std::string> kLookless = {"GearSetFieldStrategy", "GearSetFutureInsight", "GearSetBruteForce", "GearSetForceOfNature"};
 
 TEST(SetEffectsLibraryTest, EveryNamedEffectOfTheShippedTiersReadsAndEachElementMarkHasItsElement) {
     Testing::LogCapture log;
