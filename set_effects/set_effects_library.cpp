@@ -23,8 +23,11 @@
 #include "set_effects/force_of_nature.h"
 #include "set_effects/future_insight.h"
 #include "set_effects/infinity_edge.h"
+#include "set_effects/nightfall.h"
+#include "set_effects/shadow_bastion.h"
 #include "set_effects/thunder_rage.h"
 #include "set_effects/umbral_despair.h"
+#include "set_effects/verdant_embrace.h"
 #include "set_effects/wargod_bless.h"
 
 #include <functional>
@@ -77,6 +80,9 @@ void RegisterSetEffects(const Engine::Json& tuning) {
     RegisterKind(GearSetBruteForce::kKind, tuning, GearSetBruteForce::Read);
     RegisterKind(GearSetForceOfNature::kKind, tuning, GearSetForceOfNature::Read);
     RegisterKind(GearSetBloodEnd::kKind, tuning, GearSetBloodEnd::Read);
+    RegisterKind(GearSetShadowBastion::kKind, tuning, GearSetShadowBastion::Read);
+    RegisterKind(GearSetVerdantEmbrace::kKind, tuning, GearSetVerdantEmbrace::Read);
+    RegisterKind(GearSetNightfall::kKind, tuning, GearSetNightfall::Read);
     Gear::GearSetStackingBuffs::installer = GearWargodBlessComponent::Install;
 }
 

@@ -25,7 +25,8 @@ const std::set<std::string> kNamed = {
     "GearSetThunderRage",     "GearSetConditionMark",  "GearSetLethalTouch", "GearSetBloodMark",    "GearSetVoidTouch",
     "GearSetElementMark",     "GearSetFieldStrategy",  "GearSetFinalJudgement", "GearSetFlameBarrage", "GearSetDragonOath",
     "GearSetDragonAura",      "GearSetFlameCall",      "GearSetChronostasis", "GearSetEarthDomain", "GearSetFutureInsight",
-    "GearSetBruteForce",      "GearSetForceOfNature",  "GearSetBloodEnd"};
+    "GearSetBruteForce",      "GearSetForceOfNature",  "GearSetBloodEnd",
+    "GearSetShadowBastion",   "GearSetVerdantEmbrace",  "GearSetNightfall"};
 // Effects that strike nothing and so show no impact.
 const std::set<std::string> kLookless = {"GearSetFieldStrategy", "GearSetFutureInsight", "GearSetBruteForce", "GearSetForceOfNature"};
 

@@ -1,0 +1,133 @@
+// The gear refresh with the named set effects themselves: 7 equipped pieces switch on 7 tiers
+// carrying 10 of them (guarding, basic-attack, stacking and the earlier strike effects), every
+// kind registered; the character removes every effect and installs them afresh in the run, and
+// the frame ends (removed objects go). Aim <= 50 us, as with the gear's own stand-in effects.
+#include "combat/character_events.h"
+#include "combat/combat_entity.h"
+#include "combat/combat_events.h"
+#include "combat/entity_stats.h"
+#include "combat/entity_stats_progression_so.h"
+#include "combat/health.h"
+#include "combat/mana.h"
+#include "combat/motion_events.h"
+#include "combat/progression_stat_so.h"
+#include "combat/stamina.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "foundation/shared/current_character.h"
+#include "foundation/shared/settings.h"
+#include "gear/gear_component.h"
+#include "gear/gear_test_kit.h"
+#include "gear/gearing_manager.h"
+#include "player/character.h"
+#include "player/character_crowd_control_states.h"
+#include "player/character_details_so.h"
+#include "player/character_skill_manager.h"
+#include "player/player_controller.h"
+#include "set_effects/set_effects_library.h"
+
+#include <benchmark/benchmark.h>
+
+#include "support/allocation_count.h"
+
+namespace Duskreach::SetEffects {
+namespace {
+
+Gear::GearSetAbilityEntry Entry(const char* kind) {
+    Gear::GearSetAbilityEntry entry;
+    entry.kind = kind;
+    entry.name = kind;
+    return entry;
+}
+
+void BM_GearRefreshSevenPiecesTenNamedEffects(benchmark::State& state) {
+    using namespace Gear;
+    Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
+    RegisterSetEffects();
+    Engine::World world;
+    world.scenes().Register(std::string(Foundation::Settings::runSceneName), [](Engine::World&) {});
+    world.scenes().Load(Foundation::Settings::runSceneName);
+    Player::CharacterDetailsSO details;
+    details.characterID = "Bench";
+    Combat::EntityStatsProgressionSO table;
+    table.address = "Bench";
+    for (auto [stat, value] : {std::pair{Combat::Stats::HP, 1000.f}, {Combat::Stats::ATK, 200.f}, {Combat::Stats::XP_LVLUP, 100.f}}) {
+        Combat::ProgressionStatSO row;
+        row.stat = stat;
+        row.levels = {value};
+        table.progressionStats.push_back(row);
+    }
+    Engine::Object& player = world.Instantiate({"Player", [](Engine::Object& o) {
+                                                  o.SetTag(std::string(Foundation::Settings::playerTag));
+                                                  o.AddComponent<Combat::CombatEvents>();
+                                                  o.AddComponent<Player::CharacterEvents>();
+                                                  o.AddComponent<Combat::MotionEvents>();
+                                                  o.AddComponent<Combat::EntityStats>();
+                                                  o.AddComponent<Combat::Health>();
+                                                  o.AddComponent<Combat::Mana>();
+                                                  o.AddComponent<Combat::Stamina>();
+                                                  o.AddComponent<Combat::CombatEntity>();
+                                                  o.AddComponent<Player::PlayerController>();
+                                                  o.AddComponent<Player::CharacterSkillManager>();
+                                                  o.AddComponent<Player::CharacterCrowdControlStates>();
+                                                  o.AddComponent<Player::Character>();
+                                              }});
+    static Player::Character* character = nullptr;
+    character = player.GetComponent<Player::Character>();
+    character->InitializeCharacter(details);
+    character->entityStats->InitializeEntityStats(&table, 1);
+    character->health->SetHealth(1000);
+    Foundation::runCharacterFinder = [] { return Foundation::CurrentCharacter{character, character ? &character->object() : nullptr}; };
+
+    auto fake = std::make_shared<Testing::FakeInventories>();
+    GearingManager::inventories = fake;
+    GearingManager& manager = GearingManager::Instance();
+    manager.gearInventoryClasses.clear();
+    // Set A: 4 pieces, tiers at 1..4; set B: 3 pieces, tiers at 1..3; three tiers carry two effects.
+    const char* kinds[] = {"GearSetChronostasis", "GearSetEarthDomain",   "GearSetFutureInsight", "GearSetBruteForce", "GearSetForceOfNature",
+                           "GearSetBloodEnd",     "GearSetArcanumCalamity", "GearSetAzureSky",    "GearSetDragonOath", "GearSetFlameCall"};
+    std::vector<GearSetSO> tiers;
+    int effects = 0;
+    for (auto [set, pieces] : {std::pair{GearSetType::ArcanumCalamity, 4}, std::pair{GearSetType::AzureSet, 3}})
+        for (int p = 1; p <= pieces; ++p) {
+            GearSetSO tier;
+            tier.gearSetType = set;
+            tier.rarity = Rarity::Epic;
+            tier.requiredPieces = p;
+            const int count = effects < 6 && p <= 3 && set == GearSetType::ArcanumCalamity ? 2 : 1;
+            for (int e = 0; e < count; ++e) tier.gearSetAbility.push_back(Entry(kinds[effects++]));
+            tiers.push_back(std::move(tier));
+        }
+    manager.SetGearSets(std::move(tiers));
+    for (int i = 1; i <= 7; ++i) {
+        const std::string name = "Slot" + std::to_string(i);
+        manager.gearInventoryClasses.push_back({name, i});
+        auto gear = Testing::Definition("Item" + std::to_string(i), Rarity::Epic, i <= 4 ? GearSetType::ArcanumCalamity : GearSetType::AzureSet, i);
+        fake->database[gear->itemId] = gear;
+        const std::string id = "piece" + std::to_string(i);
+        manager.AcquireGear(id, gear);
+        fake->equipped.push_back({name, id, gear});
+    }
+    GearComponent& component = player.AddComponent<GearComponent>();
+    world.StepFrames(4, 0.016f);
+    manager.RefreshEquippedGears();
+    world.Step(0.016f);
+
+    const long before = Bench::AllocationCount();
+    for (auto _ : state) {
+        manager.RefreshEquippedGears();
+        world.Step(0.016f);
+    }
+    state.counters["effects"] = static_cast<double>(component.ActiveGearSets().size());
+    state.counters["tiers"] = static_cast<double>(manager.sets.activeSets.size());
+    state.counters["allocs/refresh"] =
+        benchmark::Counter(static_cast<double>(Bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.SetLabel("aim: <= 50 us");
+    GearingManager::inventories.reset();
+    Foundation::runCharacterFinder = nullptr;
+    character = nullptr;
+}
+BENCHMARK(BM_GearRefreshSevenPiecesTenNamedEffects)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace Duskreach::SetEffects
