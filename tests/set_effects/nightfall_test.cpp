@@ -52,9 +52,10 @@ TEST(NightfallTest, TheFirstBasicHitMarksLaterOnesStrikeAfterAQuarterSecondAndOt
         EXPECT_EQ(own, c.strikes);
         EXPECT_EQ(f.nightfall->IsMarked(*c.enemy), c.marked);
     }
-    for (const auto& h : f.hits)
-        if (h.action == SkillAction::None && h.result.caster.get() == f.playerStats() && h.enemy == &low && h.result.damageAmount != 10)
-            EXPECT_EQ(h.result.damageType, Combat::DamageType::Physical) << "adaptive: ATK 200 over MAG 50";
+    for (const auto& h : f.hits) {
+        if (h.action != SkillAction::None) continue;
+        EXPECT_EQ(h.result.damageType, Combat::DamageType::Physical) << "adaptive: ATK 200 over MAG 50";
+    }
     EXPECT_GT(f.nightfall->damageDealt(), 0);
 }
 

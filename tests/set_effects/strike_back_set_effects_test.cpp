@@ -5,8 +5,11 @@
 
 #include "combat/entity_stats.h"
 #include "set_effect_rig.h"
+#include "set_effects/set_effect_hit.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace Duskreach::SetEffects {
 namespace {
@@ -53,7 +56,8 @@ TEST(StrikeBackSetEffectsTest, ShadowBastionFiresWhenTheGatheredDamageReachesIts
     EXPECT_EQ(f.hits[0].enemy, &at);
     EXPECT_EQ(f.hits[0].result.damageType, Combat::DamageType::Physical) << "ATK 200 over MAG 50, whatever the asset says";
     const int dealt = f.hits[0].result.damageAmount;
-    EXPECT_EQ(f.rig.character->health->GetCurrentHp(), hpBefore + RoundHalfEven(dealt * 0.5));
+    EXPECT_EQ(f.rig.character->health->GetCurrentHp(), std::min(100000, hpBefore + RoundHalfEven(dealt * 0.5)));
+    EXPECT_GT(f.rig.character->health->GetCurrentHp(), hpBefore);
     EXPECT_EQ(bastion->GetPassiveData(), (Gear::GearSetCounters{dealt, dealt, RoundHalfEven(dealt * 0.5), 0}));
 
     HitPlayer(f, enemy, 250);
