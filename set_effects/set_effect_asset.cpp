@@ -24,6 +24,17 @@ void SetEffectAsset::ReadCommon(const Engine::Json& data) {
     Engine::JsonDetail::ReadMember(data, "look", look);
 }
 
+void SetEffectAsset::LoadLook(SetEffectLook& into) const {
+    if (!lookTried_) {
+        lookTried_ = true;
+        SetEffectLook found;
+        found.address = look;
+        found.Load();
+        lookEffect_ = found.effect();
+    }
+    into.Use(lookEffect_);
+}
+
 bool SetEffectAsset::InRun() { return Foundation::Utils::InRunScene(); }
 
 Engine::Object* SetEffectAsset::MakeObject(Engine::Object& user, const char* objectName) {

@@ -5,6 +5,7 @@
 #include "gear/gear_set_ability.h"
 #include "passives/passive_ability.h"
 #include "passives/passive_type.h"
+#include "set_effects/set_effect_look.h"
 
 #include <memory>
 #include <string>
@@ -49,8 +50,13 @@ protected:
     static Engine::Object* MakeObject(Engine::Object& user, const char* objectName);
     static bool InRun();
 
+    // The impact, found once: every gear change installs the effect afresh.
+    void LoadLook(SetEffectLook& into) const;
+
 private:
     mutable std::shared_ptr<SetEffectCard> card_;
+    mutable std::shared_ptr<const Abilities::ImpactEffectSO> lookEffect_;
+    mutable bool lookTried_ = false;
 };
 
 }  // namespace Duskreach::SetEffects
@@ -64,7 +70,7 @@ C* SetEffectAsset::Install(Engine::Object& user, const char* objectName) const {
     if (!object) return nullptr;
     C& component = object->AddComponent<C>();
     component.look.address = look;
-    if (InRun()) component.look.Load();
+    if (InRun()) LoadLook(component.look);
     return &component;
 }
 }  // namespace Duskreach::SetEffects

@@ -8,6 +8,11 @@ void SetEffectLook::Load() {
     if (effect_) sized_ = *effect_;
 }
 
+void SetEffectLook::Use(std::shared_ptr<const Abilities::ImpactEffectSO> effect) {
+    effect_ = std::move(effect);
+    if (effect_) sized_ = *effect_;
+}
+
 void SetEffectLook::Play(Engine::Vec3 at, float size) const {
     if (!effect_) return;
     sized_.sizeMin = size > 0.f ? size : effect_->sizeMin;

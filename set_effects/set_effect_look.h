@@ -16,6 +16,9 @@ public:
 
     // Finds the impact; run once the effect is installed in the run.
     void Load();
+    // Takes an impact already found (the asset keeps one for all its installs).
+    void Use(std::shared_ptr<const Abilities::ImpactEffectSO> effect);
+    const std::shared_ptr<const Abilities::ImpactEffectSO>& effect() const { return effect_; }
     // At the point, its size the strike's radius (0 keeps the impact's own).
     void Play(Engine::Vec3 at, float size = 0.f) const;
 
