@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
-#include <regex>
 #include <string>
 
 namespace Duskreach::Foundation {
@@ -44,10 +44,15 @@ struct Screen {
         return best;
     }
     int HitPoints() const {
-        static const std::regex bar(R"((\d+)/(\d+))");
-        std::smatch m;
+        // The health bar reads "HP/MAX": the first number that stands before a slash and a number.
         const std::string text = Testing::ScreenText(world);
-        return std::regex_search(text, m, bar) ? std::stoi(m[1]) : -1;
+        auto digit = [&](std::size_t i) { return std::isdigit(static_cast<unsigned char>(text[i])) != 0; };
+        for (std::size_t slash = text.find('/'); slash != std::string::npos; slash = text.find('/', slash + 1)) {
+            std::size_t start = slash;
+            while (start > 0 && digit(start - 1)) --start;
+            if (start < slash && slash + 1 < text.size() && digit(slash + 1)) return std::stoi(text.substr(start, slash - start));
+        }
+        return -1;
     }
 };
 
