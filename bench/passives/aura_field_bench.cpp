@@ -2,7 +2,7 @@
 // fields at once: the physics step (the push of every enemy and the aura's contact ledger run in
 // its contact reports) and the whole frame, mean and worst, with allocations per frame.
 // Aim: the physics step within 0.5 ms on average, no allocation per frame once warm.
-#include "support/bench_player.h"
+#include "support/bench_fighters.h"
 #include "combat/character_events.h"
 #include "combat/combat_events.h"
 #include "combat/condition_damage_handler.h"
@@ -48,10 +48,7 @@ namespace {
 constexpr int kEnemies = 75;
 constexpr float kFrame = 1.f / 60.f;
 
-class StandIn : public Combat::EnemyEntity {
-public:
-    Engine::Handle<Enemies::Enemy> AsEnemy() override { return nullptr; }
-};
+using StandIn = Bench::StandInEnemy;
 
 Combat::EntityStatsProgressionSO Table(float hp) {
     Combat::EntityStatsProgressionSO table;

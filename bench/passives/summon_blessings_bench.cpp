@@ -4,7 +4,7 @@
 // Reports the mean and worst frame, the same room without any of them side by side, and the
 // allocations per frame after warm-up.
 // Aim: mean <= 0.5 ms above the room without them, 0 allocations per frame once warm.
-#include "support/bench_player.h"
+#include "support/bench_fighters.h"
 #include "combat/character_events.h"
 #include "combat/combat_entity.h"
 #include "combat/combat_events.h"
@@ -53,22 +53,7 @@ constexpr int kEnemies = 75;
 constexpr int kCarriers = 20;
 constexpr float kFrame = 1.f / 60.f;
 
-class StandIn : public Combat::EnemyEntity {
-public:
-    Engine::Handle<Enemies::Enemy> AsEnemy() override { return nullptr; }
-};
-
-Combat::EntityStatsProgressionSO Table(float hp, float atk) {
-    Combat::EntityStatsProgressionSO table;
-    table.address = "Bench";
-    for (auto [stat, value] : {std::pair{Combat::Stats::HP, hp}, {Combat::Stats::ATK, atk}, {Combat::Stats::XP_LVLUP, 100.f}}) {
-        Combat::ProgressionStatSO row;
-        row.stat = stat;
-        row.levels = {value};
-        table.progressionStats.push_back(row);
-    }
-    return table;
-}
+using StandIn = Bench::StandInEnemy;
 
 Combat::DamageParameters Hit(float base, float multiplier) {
     return {.damageType = Combat::DamageType::Physical, .baseDamage = base, .multiplier = multiplier};
@@ -77,8 +62,8 @@ Combat::DamageParameters Hit(float base, float multiplier) {
 struct Room {
     Engine::World world;
     Player::CharacterDetailsSO details;
-    Combat::EntityStatsProgressionSO playerTable = Table(1e9f, 200.f);
-    Combat::EntityStatsProgressionSO enemyTable = Table(1e9f, 10.f);
+    Combat::EntityStatsProgressionSO playerTable = Bench::StatsTable(1e9f, 200.f);
+    Combat::EntityStatsProgressionSO enemyTable = Bench::StatsTable(1e9f, 10.f);
     Player::Character* character = nullptr;
     std::vector<Combat::EnemyEntity*> enemies;
     ArtemisDescentPassive artemis;

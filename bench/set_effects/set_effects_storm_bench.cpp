@@ -5,7 +5,7 @@
 // set effects, the floor the sets add to. Reports handler calls, the deepest nesting of enemy
 // walks and allocations per storm.
 // Aim: the hit within 1 ms with the full build.
-#include "support/bench_player.h"
+#include "support/bench_fighters.h"
 #include "combat/character_events.h"
 #include "combat/combat_events.h"
 #include "combat/condition_damage_handler.h"
@@ -66,28 +66,13 @@ using namespace Duskreach::Passives;
 constexpr int kEnemies = 75;
 constexpr float kFrame = 1.f / 60.f;
 
-class StandIn : public Combat::EnemyEntity {
-public:
-    Engine::Handle<Enemies::Enemy> AsEnemy() override { return nullptr; }
-};
-
-Combat::EntityStatsProgressionSO Table(float hp, float atk) {
-    Combat::EntityStatsProgressionSO table;
-    table.address = "Bench";
-    for (auto [stat, value] : {std::pair{Combat::Stats::HP, hp}, {Combat::Stats::ATK, atk}, {Combat::Stats::XP_LVLUP, 100.f}}) {
-        Combat::ProgressionStatSO row;
-        row.stat = stat;
-        row.levels = {value};
-        table.progressionStats.push_back(row);
-    }
-    return table;
-}
+using StandIn = Bench::StandInEnemy;
 
 struct Storm {
     Engine::World world;
     Player::CharacterDetailsSO details;
-    Combat::EntityStatsProgressionSO playerTable = Table(1000.f, 200.f);
-    Combat::EntityStatsProgressionSO enemyTable = Table(1e9f, 10.f);
+    Combat::EntityStatsProgressionSO playerTable = Bench::StatsTable(1000.f, 200.f);
+    Combat::EntityStatsProgressionSO enemyTable = Bench::StatsTable(1e9f, 10.f);
     Player::Character* character = nullptr;
     std::vector<Combat::EnemyEntity*> enemies;
     ChainQuakePassive quake;

@@ -2,6 +2,7 @@
 // spring, the titanic aura and the nearby-enemies count, each ticking every frame. Reports the
 // time per frame and the allocations per frame once warm.
 // Aim: 0 allocations per frame; the side by side is the same world's frame without the talents.
+#include "support/bench_fighters.h"
 #include "combat/combat_events.h"
 #include "combat/element.h"
 #include "combat/element_handler.h"
@@ -38,10 +39,7 @@ constexpr int kEnemies = 30;
 constexpr float kFrame = 1.f / 60.f;
 constexpr float kForever = 1e6f;
 
-class StandIn : public Combat::EnemyEntity {
-public:
-    Engine::Handle<Enemies::Enemy> AsEnemy() override { return nullptr; }
-};
+using StandIn = Bench::StandInEnemy;
 
 Combat::EntityStatsProgressionSO Table(float hp) {
     Combat::EntityStatsProgressionSO table;

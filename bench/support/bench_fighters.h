@@ -1,13 +1,17 @@
 #pragma once
-// The player the passive and set-effect benchmarks fight with: what a character needs to take
-// hits, spend mana and run passives, without a template or a scene set-up. `body` runs after the
-// event hubs (a physics body, a layer), `extra` after the character.
+// What the passive, set-effect and talent benchmarks fight with, without templates or a scene
+// set-up: a player with what a character needs to take hits, spend mana and run passives (`body`
+// runs after the event hubs: a physics body, a layer; `extra` after the character), enemies that
+// stand in for the real ones, and a one-level stat table.
 #include "combat/character_events.h"
 #include "combat/combat_events.h"
+#include "combat/enemy_entity.h"
 #include "combat/entity_stats.h"
+#include "combat/entity_stats_progression_so.h"
 #include "combat/health.h"
 #include "combat/mana.h"
 #include "combat/motion_events.h"
+#include "combat/progression_stat_so.h"
 #include "combat/stamina.h"
 #include "engine/core/world.h"
 #include "foundation/shared/settings.h"
@@ -17,8 +21,26 @@
 #include "player/player_controller.h"
 
 #include <string>
+#include <utility>
 
 namespace Duskreach::Bench {
+
+class StandInEnemy : public Combat::EnemyEntity {
+public:
+    Engine::Handle<Enemies::Enemy> AsEnemy() override { return nullptr; }
+};
+
+inline Combat::EntityStatsProgressionSO StatsTable(float hp, float atk) {
+    Combat::EntityStatsProgressionSO table;
+    table.address = "Bench";
+    for (auto [stat, value] : {std::pair{Combat::Stats::HP, hp}, {Combat::Stats::ATK, atk}, {Combat::Stats::XP_LVLUP, 100.f}}) {
+        Combat::ProgressionStatSO row;
+        row.stat = stat;
+        row.levels = {value};
+        table.progressionStats.push_back(row);
+    }
+    return table;
+}
 
 using ObjectStep = void (*)(Engine::Object&);
 
