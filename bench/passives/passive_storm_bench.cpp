@@ -99,19 +99,9 @@ struct Storm {
         // A ring of bodies 2 units across: the first quake and every resonance reach them all.
         // Each spawn gets the last handler set (the ranger's eagle marks) as in play.
         for (int i = 0; i < kEnemies; ++i) {
-            Engine::Object& body = world.Instantiate({"Enemy", [this](Engine::Object& o) {
-                                                         o.AddComponent<Combat::CombatEvents>();
-                                                         o.AddComponent<Combat::EntityStats>(&enemyTable);
-                                                         o.AddComponent<Combat::Health>();
-                                                         o.AddComponent<Combat::ConditionDamageHandler>();
-                                                         o.AddComponent<StandIn>();
-                                                     }});
             const float angle = 6.2831853f * static_cast<float>(i) / kEnemies;
-            body.SetPosition({std::cos(angle), std::sin(angle), 0.f});
-            auto* e = body.GetComponent<StandIn>();
-            e->health = body.GetComponent<Combat::Health>();
-            e->entityStats = body.GetComponent<Combat::EntityStats>();
-            e->health->SetHealth(1000000000);
+            StandIn* e = &Bench::InstantiateStandInEnemy(world, &enemyTable, {std::cos(angle), std::sin(angle), 0.f});
+            Engine::Object& body = e->object();
             character->PassiveHandler()->SetPassiveTarget(body, {});
             enemies.push_back(e);
         }

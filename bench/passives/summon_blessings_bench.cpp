@@ -100,20 +100,10 @@ struct Room {
             "cooldown": 1}, "EnemyEtherealSwords": {}, "EnemyArtemisDescent": {}, "EnemyTwilightRift": {}})");
         // Three rings round the player, 1.5 to 4.5 units out.
         for (int i = 0; i < kEnemies; ++i) {
-            Engine::Object& body = world.Instantiate({"Enemy", [this](Engine::Object& o) {
-                                                         o.AddComponent<Combat::CombatEvents>();
-                                                         o.AddComponent<Combat::EntityStats>(&enemyTable);
-                                                         o.AddComponent<Combat::Health>();
-                                                         o.AddComponent<Combat::ConditionDamageHandler>();
-                                                         o.AddComponent<StandIn>();
-                                                     }});
             const float angle = 6.2831853f * static_cast<float>(i) / 25.f;
             const float radius = 1.5f + 1.5f * static_cast<float>(i % 3);
-            body.SetPosition({std::cos(angle) * radius, std::sin(angle) * radius, 0.f});
-            auto* e = body.GetComponent<StandIn>();
-            e->health = body.GetComponent<Combat::Health>();
-            e->entityStats = body.GetComponent<Combat::EntityStats>();
-            e->health->SetHealth(1000000000);
+            StandIn* e = &Bench::InstantiateStandInEnemy(world, &enemyTable, {std::cos(angle) * radius, std::sin(angle) * radius, 0.f});
+            Engine::Object& body = e->object();
             enemies.push_back(e);
             if (withBlessings && i < kCarriers) {
                 AddEnemyBlessingCopies(body);

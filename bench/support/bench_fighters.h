@@ -4,6 +4,7 @@
 // runs after the event hubs: a physics body, a layer; `extra` after the character), enemies that
 // stand in for the real ones, and a one-level stat table.
 #include "combat/character_events.h"
+#include "combat/condition_damage_handler.h"
 #include "combat/combat_events.h"
 #include "combat/enemy_entity.h"
 #include "combat/entity_stats.h"
@@ -29,6 +30,23 @@ class StandInEnemy : public Combat::EnemyEntity {
 public:
     Engine::Handle<Enemies::Enemy> AsEnemy() override { return nullptr; }
 };
+
+// A stand-in enemy that takes hits and conditions, all but unkillable, at `at`.
+inline StandInEnemy& InstantiateStandInEnemy(Engine::World& world, Combat::EntityStatsProgressionSO* table, Engine::Vec3 at) {
+    Engine::Object& body = world.Instantiate({"Enemy", [table](Engine::Object& o) {
+                                                  o.AddComponent<Combat::CombatEvents>();
+                                                  o.AddComponent<Combat::EntityStats>(table);
+                                                  o.AddComponent<Combat::Health>();
+                                                  o.AddComponent<Combat::ConditionDamageHandler>();
+                                                  o.AddComponent<StandInEnemy>();
+                                              }});
+    body.SetPosition(at);
+    auto* e = body.GetComponent<StandInEnemy>();
+    e->health = body.GetComponent<Combat::Health>();
+    e->entityStats = body.GetComponent<Combat::EntityStats>();
+    e->health->SetHealth(1000000000);
+    return *e;
+}
 
 inline Combat::EntityStatsProgressionSO StatsTable(float hp, float atk) {
     Combat::EntityStatsProgressionSO table;
