@@ -1,4 +1,7 @@
 #include "assembly/game_scenes.h"
+#include "assembly/town_screens.h"
+
+#include <algorithm>
 
 #include "abilities/effects/damage_zone_template.h"
 #include "abilities/projectiles/projectile_prefabs.h"
@@ -229,42 +232,52 @@ void BuildRunEndScreens(Engine::World& world, GameManager& run, Meta::Statistics
 }
 
 // The town's way into the tower, asked first in a request window; on the way the bag goes to
-// storage.
+// storage. Every town screen hangs under the switcher, and the town's menu has a button for each.
 void BuildTown(Engine::Object& root) {
     TowerEntrance& entrance = BuildTownEntrance(root);
     Engine::CanvasGroup* commands = nullptr;
     if (Engine::Button* button = entrance.enterButton.get()) commands = &button->object().AddComponent<Engine::CanvasGroup>();
-    UI::InventoryCommandsUI& inventory = UI::BuildInventoryScreen(root);
-    UI::HUDisplayManager& hud = UI::BuildHudSwitcher(
-        root, {.screens = {&inventory.object()},
-               .commands = commands,
-               .windows = {{.type = Meta::RequestType::EnterTower, .confirm = true},
-                           {.type = Meta::RequestType::GenericMessage},
-                           {.type = Meta::RequestType::DeleteItemRequest, .confirm = true},
-                           {.type = Meta::RequestType::DeleteGearRequest, .confirm = true}}});
+    UI::HudSwitcherDef def{.screens = {},
+                           .commands = commands,
+                           .windows = {{.type = Meta::RequestType::EnterTower, .confirm = true},
+                                       {.type = Meta::RequestType::GenericMessage}}};
+    std::vector<Engine::Object*> screens;
+    for (const TownScreen& row : TownScreens()) {
+        Engine::Object& screen = row.build(root);
+        screens.push_back(&screen);
+        def.screens.push_back(&screen);
+        for (const UI::RequestWindowDef& window : row.windows)
+            if (std::none_of(def.windows.begin(), def.windows.end(), [&](const UI::RequestWindowDef& w) { return w.type == window.type; }))
+                def.windows.push_back(window);
+    }
+    UI::HUDisplayManager& hud = UI::BuildHudSwitcher(root, def);
+    for (std::size_t i = 0; i < screens.size(); ++i)
+        if (TownScreens()[i].connect) TownScreens()[i].connect(*screens[i], hud);
     Engine::Handle<TowerEntrance> town = &entrance;
     Engine::Handle<UI::HUDisplayManager> switcher = &hud;
-    Engine::Handle<UI::InventoryCommandsUI> screen = &inventory;
-    for (std::size_t window : {2u, 3u})
-        if (Engine::Button* yes = hud.requestMessages[window]->confirmButton.get())
-            yes->onClick.AddListener([screen] {
-                if (UI::InventoryCommandsUI* s = screen.get()) s->MoveSelectedToBin();
-            });
-    // The warehouse stand-in: under the way into the tower, Tab or Down then Enter opens it.
+    // The menu under the way into the tower, three buttons a row: Tab, the arrows or the
+    // gamepad move between them, Enter opens.
     if (Engine::Button* enter = entrance.enterButton.get(); enter && enter->object().parent()) {
         Engine::WidgetStyle style;
         style.background = Engine::Color{0.22f, 0.19f, 0.36f, 1.f};
         style.fontSize = 40.f;
-        Engine::Button& open = Engine::CreateButton(*enter->object().parent(), "OpenInventory",
-                                                    Engine::RectTransform::At({0.5f, 0.5f}, {0.f, -200.f}, {520.f, 96.f}),
-                                                    Utils::LocalizeString("Inventory", "UI_Strings"), style);
-        open.onClick.AddListener([] { GameStaticEvents::InvokeShowHUD(UI::HudCategory::Inventory); });
+        constexpr float kColumnX[] = {0.f, -560.f, 560.f};
+        for (std::size_t i = 0; i < TownScreens().size(); ++i) {
+            const TownScreen& row = TownScreens()[i];
+            const Engine::Vec2 at{kColumnX[i % 3], -200.f - 110.f * static_cast<float>(i / 3)};
+            Engine::Button& open = Engine::CreateButton(*enter->object().parent(), "Open" + std::string(row.labelKey),
+                                                        Engine::RectTransform::At({0.5f, 0.5f}, at, {520.f, 96.f}),
+                                                        Utils::LocalizeString(row.labelKey, "UI_Strings"), style);
+            const UI::HudCategory category = row.category;
+            open.onClick.AddListener([category] { GameStaticEvents::InvokeShowHUD(category); });
+        }
     }
-    if (Engine::Button* yes = hud.requestMessages[0]->confirmButton.get())
-        yes->onClick.AddListener([town, switcher] {
-            if (UI::HUDisplayManager* h = switcher.get()) h->CloseMessages();
-            if (TowerEntrance* t = town.get()) t->EnterTower();
-        });
+    if (UI::RequestMessageUI* ask = FindRequestWindow(hud, Meta::RequestType::EnterTower))
+        if (Engine::Button* yes = ask->confirmButton.get())
+            yes->onClick.AddListener([town, switcher] {
+                if (UI::HUDisplayManager* h = switcher.get()) h->CloseMessages();
+                if (TowerEntrance* t = town.get()) t->EnterTower();
+            });
     entrance.askToEnter = [] {
         GameStaticEvents::InvokeRequestMessageEvent(Meta::RequestType::EnterTower,
                                                     Utils::LocalizeString("EnterTowerConfirm", "UI_Strings"));
