@@ -236,6 +236,11 @@ void GameManager::HandleEscape() {
         case GameState::BossStage:
         case GameState::EngagingEnemies:
         case GameState::EngagingBoss: GameStaticEvents::InvokeGameEvent(Settings::openSettingsMenu); break;
+        // After the boss the floor waits for its portal: the keyboard can still pause and quit,
+        // once the cleared message is gone.
+        case GameState::LevelCompleted:
+            if (!gameMessageOn) GameStaticEvents::InvokeGameEvent(Settings::openSettingsMenu);
+            break;
         case GameState::GamePaused: GameStaticEvents::InvokeGameEvent(Settings::closeSettingsMenu); break;
         default: break;
     }

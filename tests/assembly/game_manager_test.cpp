@@ -270,6 +270,19 @@ TEST_F(GameManagerTest, EscapeOpensTheSettingsInPlayAndTabTheMapOnlyOutsideFight
     tap("escape");
     EXPECT_EQ(game.Count(Settings::closeSettingsMenu), 1);
     EXPECT_EQ(game.run().gameState, GameState::EngagingEnemies);
+
+    // The floor cleared, it waits for its portal: Escape pauses once the message is gone.
+    game.ClearFloor();
+    ASSERT_TRUE(game.run().MessageOn());
+    game.ClearEvents();
+    tap("escape");
+    EXPECT_EQ(game.Count(Settings::openSettingsMenu), 0) << "not over the cleared message";
+    ASSERT_TRUE(game.StepUntil([&] { return !game.run().MessageOn(); }));
+    tap("escape");
+    EXPECT_EQ(game.Count(Settings::openSettingsMenu), 1);
+    EXPECT_EQ(game.run().gameState, GameState::GamePaused);
+    tap("escape");
+    EXPECT_EQ(game.run().gameState, GameState::LevelCompleted);
     listening.Clear();
 }
 
