@@ -248,7 +248,7 @@ bool ArchitectReward::GrantItem() {
 bool ArchitectReward::GrantSoulbinder() {
     Items::InventoriesManager* inventories = &Items::InventoriesManager::Instance();
     if (!soulbinder_ || !inventories || inventories->BagInventory().IsFull()) {
-        BagFull("Bag Full");
+        BagFull(Utils::LocalizeString("BagIsFull", "UI_Strings"));
         return false;
     }
     std::shared_ptr<Items::SoulBinder> copy = soulbinder_->Clone();
@@ -257,7 +257,7 @@ bool ArchitectReward::GrantSoulbinder() {
     inventories->AddSoulbinder(copy->InstanceID, copy->BindedAffix());
     if (!inventories->AddItem(*copy, 1)) {
         inventories->RemoveSoulbinder(copy->InstanceID);
-        BagFull("Bag Full");
+        BagFull(Utils::LocalizeString("BagIsFull", "UI_Strings"));
         return false;
     }
     soulbinder_.reset();

@@ -581,12 +581,17 @@ bool ScriptedPlayer::TakeRewards() {
     if (const GameManager* run = GameManager::Instance(); run && run->currentDungeonFloor != architectsFloor_) {
         architectsFloor_ = run->currentDungeonFloor;
         architectsDone_.clear();
+        rewardsRefused_.clear();
+        rewardsGivenUp_ = false;
+        lastPicked_.clear();
     }
     const std::string screen = ScreenText(*world_);
     const std::vector<SeenButton> seen = VisibleButtons(*world_);
     const bool windowShown = screen.find("Choose a reward") != std::string::npos;
     if (!windowShown && !pendingReward_.empty()) {
         rewardsTaken_.push_back(pendingReward_);
+        lastPicked_ = pendingReward_;
+        lastPickClosedAt_ = frame_;
         pendingReward_.clear();
     }
     // The skipped floors' rewards: the top row's first card is staged, then confirmed.
@@ -616,8 +621,17 @@ bool ScriptedPlayer::TakeRewards() {
     }
     if (windowShown) {
         const SeenButton* card = nullptr;
+        const auto refused = [&](const SeenButton& b) {
+            return std::find(rewardsRefused_.begin(), rewardsRefused_.end(), b.label) != rewardsRefused_.end();
+        };
         for (const SeenButton& b : seen)
-            if (!IsArchitectButton(b.label) && (!card || b.centre.x < card->centre.x)) card = &b;
+            if (!IsArchitectButton(b.label) && !refused(b) && (!card || b.centre.x < card->centre.x)) card = &b;
+        // Every card refused: one is pressed again only to close the window; the figure is left.
+        if (!card) {
+            for (const SeenButton& b : seen)
+                if (!IsArchitectButton(b.label) && (!card || b.centre.x < card->centre.x)) card = &b;
+            if (card) rewardsGivenUp_ = true;
+        }
         if (card) {
             // A click while the window fades in is refused; the last one before it goes is the pick.
             pendingReward_ = card->label;
@@ -627,11 +641,19 @@ bool ScriptedPlayer::TakeRewards() {
         return true;
     }
     for (const SeenButton& b : seen) {
-        if (b.label == kRewardsLabel) {
+        if (b.label == kRewardsLabel && !rewardsGivenUp_) {
+            // Offered again by the same figure right after a pick: the pick was refused (a full
+            // bag), so another card is chosen this time.
+            constexpr std::int64_t kRefusedWithin = 120;
+            if (!lastPicked_.empty() && frame_ - lastPickClosedAt_ < kRefusedWithin) {
+                rewardsRefused_.push_back(lastPicked_);
+                if (!rewardsTaken_.empty() && rewardsTaken_.back() == lastPicked_) rewardsTaken_.pop_back();
+                lastPicked_.clear();
+            }
             Click(b.centre);
             return true;
         }
-        if (b.label == kAdvanceLabel) {
+        if (b.label == kAdvanceLabel || (b.label == kRewardsLabel && rewardsGivenUp_)) {
             if (GameManager* run = GameManager::Instance())
                 if (Player::Character* c = run->GetCharacter()) {
                     const Engine::Vec3 at = c->object().position();

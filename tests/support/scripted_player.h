@@ -217,6 +217,12 @@ private:
     std::int64_t rewardLookedAt_ = -1000;
     bool rewardWindowUp_ = false;
     std::string pendingReward_;
+    // Cards of this floor whose pick was refused (the bag was full): another is chosen instead;
+    // with every card refused the figure is left.
+    std::vector<std::string> rewardsRefused_;
+    std::string lastPicked_;
+    std::int64_t lastPickClosedAt_ = -1000;
+    bool rewardsGivenUp_ = false;
     int retraceStaged_ = 0;
     // Where a figure was met that offered no rewards (the way up): walked to no more.
     std::vector<Engine::Vec3> architectsDone_;
