@@ -36,8 +36,8 @@ TEST_F(LocalizedTextTest, CapitalsShowExceptInRussianAndSimplifiedChinese) {
         EXPECT_EQ(caps.text->text(), "Start") << code;
     }
     Engine::Localization::SelectLocale("fr");
-    EXPECT_EQ(caps.text->text(), "START");
-    EXPECT_EQ(plain.text->text(), "Start");
+    EXPECT_EQ(caps.text->text(), "COMMENCER");
+    EXPECT_EQ(plain.text->text(), "Commencer");
     EXPECT_EQ(LocalizedText::ToUpper("Français ÉTÉ ñ жар"), "FRANÇAIS ÉTÉ Ñ ЖАР");
 }
 
