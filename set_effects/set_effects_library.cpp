@@ -29,6 +29,14 @@
 #include "set_effects/umbral_despair.h"
 #include "set_effects/verdant_embrace.h"
 #include "set_effects/wargod_bless.h"
+#include "set_effects/iron_sentinel.h"
+#include "set_effects/nearby_enemies.h"
+#include "set_effects/scarlet_fury.h"
+#include "set_effects/swift_strike.h"
+#include "set_effects/stormbringer.h"
+#include "set_effects/moon_veil.h"
+#include "set_effects/radiant_grace.h"
+#include "set_effects/ocean_heart.h"
 
 #include <functional>
 
@@ -83,6 +91,14 @@ void RegisterSetEffects(const Engine::Json& tuning) {
     RegisterKind(GearSetShadowBastion::kKind, tuning, GearSetShadowBastion::Read);
     RegisterKind(GearSetVerdantEmbrace::kKind, tuning, GearSetVerdantEmbrace::Read);
     RegisterKind(GearSetNightfall::kKind, tuning, GearSetNightfall::Read);
+    RegisterKind(GearSetIronSentinel::kKind, tuning, GearSetIronSentinel::Read);
+    RegisterKind(GearSetNearbyEnemies::kKind, tuning, GearSetNearbyEnemies::Read);
+    RegisterKind(GearSetScarletFury::kKind, tuning, GearSetScarletFury::Read);
+    RegisterKind(GearSetSwiftStrike::kKind, tuning, GearSetSwiftStrike::Read);
+    RegisterKind(GearSetStormbringer::kKind, tuning, GearSetStormbringer::Read);
+    RegisterKind(GearSetMoonVeil::kKind, tuning, GearSetMoonVeil::Read);
+    RegisterKind(GearSetRadiantGrace::kKind, tuning, GearSetRadiantGrace::Read);
+    RegisterKind(GearSetOceanHeart::kKind, tuning, GearSetOceanHeart::Read);
     Gear::GearSetStackingBuffs::installer = GearWargodBlessComponent::Install;
 }
 
