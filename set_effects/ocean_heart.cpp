@@ -48,8 +48,8 @@ void GearOceanHeartComponent::InitializeComponent(const GearSetOceanHeart& asset
     character_ = Foundation::Utils::Character();
     reactionTypes_ = asset.reactionTypes;
     buffParameters_ = asset.buffParameters;
-    hpToRecover_ = asset.hpToRecover * 0.01f;
-    mpToRecover_ = asset.mpToRecover * 0.01f;
+    hpToRecover_ = asset.hpToRecover / 100.f;
+    mpToRecover_ = asset.mpToRecover / 100.f;
     recoverCooldown_ = asset.recoverCooldown;
     buffCooldown_ = asset.buffCooldown;
     hpRecovered_ = mpRecovered_ = 0;

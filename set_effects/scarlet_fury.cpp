@@ -42,7 +42,8 @@ void GearScarletFuryComponent::InitializeComponent(const GearSetScarletFury& ass
     character_ = Foundation::Utils::Character();
     scarletBuffs_ = asset.scarletBuffs;
     onHitConditions_ = asset.onHitConditions;
-    percentHpTrigger_ = asset.percentHpTrigger * 0.01f;
+    // Divided, not multiplied by 0.01: 40 x 0.01f lands just below 0.4 and would miss a player at exactly 40 %.
+    percentHpTrigger_ = asset.percentHpTrigger / 100.f;
     scarletDuration_ = asset.scarletDuration;
     cooldown_ = asset.cooldown;
     if (Player::Character* c = character(); c && c->combatEvents)
