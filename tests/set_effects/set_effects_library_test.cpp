@@ -26,9 +26,12 @@ const std::set<std::string> kNamed = {
     "GearSetElementMark",     "GearSetFieldStrategy",  "GearSetFinalJudgement", "GearSetFlameBarrage", "GearSetDragonOath",
     "GearSetDragonAura",      "GearSetFlameCall",      "GearSetChronostasis", "GearSetEarthDomain", "GearSetFutureInsight",
     "GearSetBruteForce",      "GearSetForceOfNature",  "GearSetBloodEnd",
-    "GearSetShadowBastion",   "GearSetVerdantEmbrace",  "GearSetNightfall"};
+    "GearSetShadowBastion",   "GearSetVerdantEmbrace",  "GearSetNightfall",    "GearSetIronSentinel", "GearSetNearbyEnemies",
+    "GearSetScarletFury",     "GearSetSwiftStrike",    "GearSetStormbringer", "GearSetMoonVeil",     "GearSetRadiantGrace",
+    "GearSetOceanHeart"};
 // Effects that strike nothing and so show no impact.
-const std::set<std::string> kLookless = {"GearSetFieldStrategy", "GearSetFutureInsight", "GearSetBruteForce", "GearSetForceOfNature"};
+const std::set<std::string> kLookless = {"GearSetFieldStrategy", "GearSetFutureInsight", "GearSetBruteForce", "GearSetForceOfNature",
+                                         "GearSetIronSentinel",  "GearSetNearbyEnemies"};
 
 TEST(SetEffectsLibraryTest, EveryNamedEffectOfTheShippedTiersReadsAndEachElementMarkHasItsElement) {
     Testing::LogCapture log;
