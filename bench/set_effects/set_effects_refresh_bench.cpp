@@ -1,7 +1,9 @@
 // The gear refresh with the named set effects themselves: 7 equipped pieces switch on 7 tiers
-// carrying 10 of them (guarding, basic-attack, stacking and the earlier strike effects), every
-// kind registered; the character removes every effect and installs them afresh in the run, and
-// the frame ends (removed objects go). Aim <= 50 us, as with the gear's own stand-in effects.
+// carrying 10 of them, every kind registered; the character removes every effect and installs
+// them afresh in the run, and the frame ends (removed objects go). Two builds: guarding,
+// basic-attack and the earlier strike effects; then the stacking, conditioning and buff effects
+// (the Nearby Enemies count runs at once on installing). Aim <= 50 us each, as with the gear's
+// own stand-in effects.
 #include "combat/character_events.h"
 #include "combat/combat_entity.h"
 #include "combat/combat_events.h"
@@ -28,6 +30,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+
 #include "support/allocation_count.h"
 
 namespace Duskreach::SetEffects {
@@ -37,10 +41,13 @@ Gear::GearSetAbilityEntry Entry(const char* kind) {
     Gear::GearSetAbilityEntry entry;
     entry.kind = kind;
     entry.name = kind;
+    entry.data = Engine::Json::object();
     return entry;
 }
 
-void BM_GearRefreshSevenPiecesTenNamedEffects(benchmark::State& state) {
+using Kinds = std::array<const char*, 10>;
+
+void GearRefresh(benchmark::State& state, const Kinds& kinds) {
     using namespace Gear;
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
     RegisterSetEffects();
@@ -84,8 +91,6 @@ void BM_GearRefreshSevenPiecesTenNamedEffects(benchmark::State& state) {
     GearingManager& manager = GearingManager::Instance();
     manager.gearInventoryClasses.clear();
     // Set A: 4 pieces, tiers at 1..4; set B: 3 pieces, tiers at 1..3; three tiers carry two effects.
-    const char* kinds[] = {"GearSetChronostasis", "GearSetEarthDomain",   "GearSetFutureInsight", "GearSetBruteForce", "GearSetForceOfNature",
-                           "GearSetBloodEnd",     "GearSetArcanumCalamity", "GearSetAzureSky",    "GearSetDragonOath", "GearSetFlameCall"};
     std::vector<GearSetSO> tiers;
     int effects = 0;
     for (auto [set, pieces] : {std::pair{GearSetType::ArcanumCalamity, 4}, std::pair{GearSetType::AzureSet, 3}})
@@ -127,7 +132,17 @@ void BM_GearRefreshSevenPiecesTenNamedEffects(benchmark::State& state) {
     Foundation::runCharacterFinder = nullptr;
     character = nullptr;
 }
+void BM_GearRefreshSevenPiecesTenNamedEffects(benchmark::State& state) {
+    GearRefresh(state, {"GearSetChronostasis", "GearSetEarthDomain", "GearSetFutureInsight", "GearSetBruteForce", "GearSetForceOfNature",
+                        "GearSetBloodEnd", "GearSetArcanumCalamity", "GearSetAzureSky", "GearSetDragonOath", "GearSetFlameCall"});
+}
 BENCHMARK(BM_GearRefreshSevenPiecesTenNamedEffects)->Unit(benchmark::kMicrosecond);
+
+void BM_GearRefreshSevenPiecesStackingConditioningAndBuffEffects(benchmark::State& state) {
+    GearRefresh(state, {"GearSetIronSentinel", "GearSetNearbyEnemies", "GearSetScarletFury", "GearSetSwiftStrike", "GearSetStormbringer",
+                        "GearSetMoonVeil", "GearSetRadiantGrace", "GearSetOceanHeart", "GearSetNightfall", "GearSetStackingBuffs"});
+}
+BENCHMARK(BM_GearRefreshSevenPiecesStackingConditioningAndBuffEffects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace Duskreach::SetEffects
