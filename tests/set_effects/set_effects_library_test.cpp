@@ -49,7 +49,11 @@ TEST(SetEffectsLibraryTest, EveryNamedEffectOfTheShippedTiersReadsAndEachElement
             found.insert(entry.kind);
             const Gear::GearSetAbility* ability = entry.Resolve();
             ASSERT_NE(ability, nullptr) << entry.name;
-            EXPECT_FALSE(ability->GetDescription().empty()) << entry.name;
+            const std::string text = ability->GetDescription();
+            EXPECT_FALSE(text.empty()) << entry.name;
+            // A text that asks for more values than it is given, or a missing key, shows through.
+            EXPECT_EQ(text.find('{'), std::string::npos) << entry.name << ": " << text;
+            EXPECT_EQ(text.find("GS_"), std::string::npos) << entry.name << ": " << text;
             if (const auto* asset = dynamic_cast<const SetEffectAsset*>(ability)) {
                 EXPECT_EQ(asset->look.empty(), kLookless.contains(entry.kind)) << entry.name;
                 if (!asset->look.empty()) {
