@@ -107,6 +107,7 @@
 #include "ui/assign_skill_point_ui.h"
 #include "ui/attributes_display.h"
 #include "ui/run_hud_layout.h"
+#include "ui/character_account.h"
 
 namespace Duskreach::Foundation {
 
@@ -531,6 +532,25 @@ void ConnectGlyphs() {
     };
 }
 
+// The character selection reads the classes from the account and pays from the balance.
+void ConnectCharacterAccount() {
+    UI::CharacterAccount& account = UI::CharacterAccount::Get();
+    account.assetsLoaded = [] {
+        const PlayerAccountManager* a = PlayerAccountManager::TryInstance();
+        return a && a->CharacterAssetLoaded;
+    };
+    account.isUnlocked = [](const std::string& id) {
+        const PlayerAccountManager* a = PlayerAccountManager::TryInstance();
+        return a && a->IsCharacterUnlocked(id);
+    };
+    account.getClass = [](const std::string& id) -> std::shared_ptr<const Player::CharacterDetailsSO> {
+        const PlayerAccountManager* a = PlayerAccountManager::TryInstance();
+        return a && a->IsValid(id) ? a->GetClassById(id) : nullptr;
+    };
+    account.unlock = [](const std::string& id) { PlayerAccountManager::Instance().UnlockCharacter(id); };
+    account.canAfford = [](int amount) { return Economy::RozuvovCurrency::Instance().CanAfford(amount); };
+}
+
 }  // namespace
 
 void GameScenes::Register(Engine::World& world, GameScenesDefinition definition) {
@@ -547,6 +567,7 @@ void GameScenes::Register(Engine::World& world, GameScenesDefinition definition)
         return account ? account->PlayerID : std::string("TestPlayerID");
     };
     ConnectGlyphs();
+    ConnectCharacterAccount();
     SetEffects::RegisterSetEffects();
     Gear::GearingManager::accountPlayerId = Items::InventoriesManager::accountPlayerId;
     Gear::GearingManager::accountFirstLoad = [] {

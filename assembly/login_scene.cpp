@@ -15,6 +15,8 @@
 #include "combat/combat_feedback.h"
 #include "foundation/resources/sprite_atlas_requests_manager.h"
 #include "glyphs/glyph_paths_manager.h"
+#include "ui/ui_commands_manager.h"
+#include "ui/ui_sound_effect_player.h"
 
 namespace Duskreach::Foundation {
 namespace {
@@ -64,6 +66,7 @@ void BuildSceneAudio(Engine::Object& root) {
     }
     if (!MusicManager::Instance()) world.CreateObject("MusicManager", &root).AddComponent<MusicManager>();
     if (!SoundEffectManager::Instance()) world.CreateObject("SoundEffectManager", &root).AddComponent<SoundEffectManager>();
+    if (!UI::UISoundEffectPlayer::Instance()) world.CreateObject("UISoundEffectPlayer", &root).AddComponent<UI::UISoundEffectPlayer>();
 }
 
 LoginManager& BuildLoginScene(Engine::Object& root) {
@@ -73,6 +76,7 @@ LoginManager& BuildLoginScene(Engine::Object& root) {
     LocalePreloader::Instance();
     SpriteAtlasRequestsManager::Instance();
     PlayerAccountManager::Instance();
+    UI::UICommandsManager::Instance();
     // After the account, so that a first save has unlocked the warrior before the glyphs write.
     Glyphs::GlyphPathsManager::Instance();
     BuildSceneAudio(root);

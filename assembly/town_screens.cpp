@@ -1,6 +1,9 @@
 #include "assembly/town_screens.h"
 
 #include "engine/canvas/button.h"
+#include "assembly/player_account_manager.h"
+#include "ui/character_selection_canvas.h"
+#include "ui/character_selection_layout.h"
 #include "ui/hud_display_manager.h"
 #include "ui/inventory_commands_ui.h"
 #include "ui/inventory_screen_layout.h"
@@ -32,11 +35,29 @@ TownScreen InventoryScreen() {
                 }};
 }
 
+// Every class as a card; a locked one is unlocked for Rozuvov after the confirmation.
+TownScreen CharacterSelectionScreen() {
+    return {.category = UI::HudCategory::CharacterSelector,
+            .labelKey = "Characters",
+            .windows = {{.type = Meta::RequestType::UnlockRequestWithRozuvov, .confirm = true}},
+            .build = [](Engine::Object& root) -> Engine::Object& {
+                return UI::BuildCharacterSelection(root, Foundation::PlayerAccountManager::Instance().characterIds).object();
+            },
+            .connect =
+                [](Engine::Object& screen, UI::HUDisplayManager& hud) {
+                    Engine::Handle<UI::CharacterSelectionCanvas> selection = screen.GetComponent<UI::CharacterSelectionCanvas>();
+                    OnConfirm(hud, Meta::RequestType::UnlockRequestWithRozuvov, [selection] {
+                        if (UI::CharacterSelectionCanvas* s = selection.get()) s->UnlockCharacterWithRozuvov();
+                    });
+                }};
+}
+
 }  // namespace
 
 const std::vector<TownScreen>& TownScreens() {
     static const std::vector<TownScreen> screens = {
         InventoryScreen(),
+        CharacterSelectionScreen(),
     };
     return screens;
 }

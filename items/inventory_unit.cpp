@@ -47,6 +47,7 @@ void InventoryUnit::ReadFields(const Engine::Json& data) {
     descriptionKey = KeyField(data, "descriptionKey", descriptionKey);
     canBeCarriedInBag = Engine::DesignerField(data, "canBeCarriedInBag", canBeCarriedInBag);
     useSoundEffect = Engine::DesignerField(data, "useSoundEffect", useSoundEffect);
+    useCustomSoundEffect = Engine::DesignerField(data, "useCustomSoundEffect", useCustomSoundEffect);
     price = Engine::DesignerField(data, "price", price);
 }
 

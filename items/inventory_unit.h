@@ -29,9 +29,12 @@ public:
     Foundation::LocalizedStringRef descriptionKey;
     bool canBeCarriedInBag = false;
     std::string useSoundEffect;
+    // Used, the item plays its own sound (useSoundEffect; silence without one), not the interface's.
+    bool useCustomSoundEffect = false;
     int price = 0;
 
     bool CanBeCarried() const override { return canBeCarriedInBag; }
+    bool UseCustomSoundEffect() const { return useCustomSoundEffect; }
     // The description, a blank line and the carry line.
     virtual std::string GetDescription() const;
     // The name as shown: the localized name, then the grade after one space when there is one.

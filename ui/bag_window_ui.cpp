@@ -10,6 +10,7 @@
 #include "engine/text/localization.h"
 #include "foundation/shared/game_static_events.h"
 #include "foundation/shared/settings.h"
+#include "items/inventory_events.h"
 #include "items/inventories_manager.h"
 #include "items/inventory_unit.h"
 #include "gear/gearing_manager.h"
@@ -57,7 +58,11 @@ void BagWindowUI::Refresh() {
     text->SetText(all);
 }
 
-void BagWindowUI::Close() { object().SetActive(false); }
+void BagWindowUI::Close() {
+    if (!object().activeSelf()) return;
+    object().SetActive(false);
+    Items::InventoryEvents::OnClosed.Invoke(std::string(Foundation::Settings::bagInventory));
+}
 
 BagWindowUI& BuildBagWindow(Engine::Object& parent) {
     Engine::World& world = parent.world();

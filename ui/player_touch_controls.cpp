@@ -11,6 +11,7 @@
 #include "foundation/shared/settings.h"
 #include "foundation/shared/ui_action_type.h"
 #include "foundation/shared/utils.h"
+#include "items/inventory_events.h"
 #include "player/character.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
@@ -171,7 +172,11 @@ void PlayerTouchControls::TintAim(bool cancelling) {
 
 void PlayerTouchControls::OpenBagInventory() {
     if (isDead_ || skillAction_ != SkillAction::None) return;
-    if (Engine::Object* bag = bagInventory.get()) bag->SetActive(!bag->activeSelf());
+    Engine::Object* bag = bagInventory.get();
+    if (!bag) return;
+    bag->SetActive(!bag->activeSelf());
+    auto& change = bag->activeSelf() ? Items::InventoryEvents::OnOpened : Items::InventoryEvents::OnClosed;
+    change.Invoke(std::string(Foundation::Settings::bagInventory));
 }
 
 void PlayerTouchControls::OpenDungeonMap() {
