@@ -55,7 +55,7 @@ CharacterSelectorUI& BuildCard(Engine::Object& parent, const std::string& name, 
     Engine::Handle<Engine::Image>* bars[] = {&ui.offenseTraitBar, &ui.defenseTraitBar, &ui.sustainabilityTraitBar,
                                              &ui.versatilityTraitBar, &ui.mobilityTraitBar};
     for (int i = 0; i < 5; ++i) {
-        const float y = -250.f - 44.f * static_cast<float>(i);
+        const float y = -240.f - 40.f * static_cast<float>(i);
         Engine::CreateLabel(card, traits[i], RectTransform::At({0.5f, 1.f}, {-70.f, y}, {130.f, 36.f}),
                             {.text = Txt(traits[i]), .fontSize = 20.f, .alignment = Engine::TextAnchor::MiddleLeft, .wrap = false});
         Engine::Image& back = Engine::CreatePanel(card, std::string(traits[i]) + "Back",
@@ -69,7 +69,7 @@ CharacterSelectorUI& BuildCard(Engine::Object& parent, const std::string& name, 
     constexpr ElementType elements[] = {ElementType::Ignis, ElementType::Aqua, ElementType::Terra, ElementType::Venti};
     for (int i = 0; i < 4; ++i) {
         Engine::Image& icon = Engine::CreatePanel(card, "Element" + std::to_string(i),
-                                                  RectTransform::At({0.5f, 1.f}, {-75.f + 50.f * static_cast<float>(i), -480.f}, {36.f, 36.f}),
+                                                  RectTransform::At({0.5f, 1.f}, {-75.f + 50.f * static_cast<float>(i), -435.f}, {36.f, 36.f}),
                                                   ElementColor(elements[i]));
         ui.classElements.push_back({elements[i], &icon.object()});
     }
@@ -83,7 +83,7 @@ CharacterSelectorUI& BuildCard(Engine::Object& parent, const std::string& name, 
     // The price sits on the button, after the word.
     if (Engine::Object* label = unlock.object().FindChild("Label"))
         if (Engine::Text* text = label->GetComponent<Engine::Text>()) text->SetText(Txt("Unlock"));
-    ui.rozuvovPrice = &Engine::CreateLabel(card, "Price", RectTransform::At({0.5f, 0.f}, {0.f, 110.f}, {250.f, 36.f}),
+    ui.rozuvovPrice = &Engine::CreateLabel(card, "Price", RectTransform::At({0.5f, 0.f}, {0.f, 112.f}, {250.f, 34.f}),
                                            {.fontSize = 24.f, .color = {1.f, 0.85f, 0.4f, 1.f}, .wrap = false});
     Engine::Image& badge = Engine::CreatePanel(card, "Unlocked", RectTransform::At({0.5f, 0.f}, {0.f, 50.f}, {250.f, 70.f}),
                                                {0.2f, 0.45f, 0.3f, 1.f});

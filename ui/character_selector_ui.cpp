@@ -52,7 +52,11 @@ void CharacterSelectorUI::Draw(const Player::CharacterDetailsSO& details, bool u
     if (Engine::Image* icon = characterIcon.get()) icon->SetSprite(details.characterSprite);
     SetTraitBars(details.characterTraits);
     _rozuvovUnlockCost = details.rozuvovUnlockCost;
-    if (Engine::Text* price = rozuvovPrice.get()) price->SetText(Utils::FormatExtendedNumber(_rozuvovUnlockCost));
+    if (Engine::Text* price = rozuvovPrice.get()) {
+        price->SetText(Utils::FormatExtendedNumber(_rozuvovUnlockCost));
+        // The price goes with the unlock button.
+        price->object().SetActive(!unlocked);
+    }
     if (Engine::Object* badge = unlockedButton.get()) badge->SetActive(unlocked);
     if (Engine::Button* unlock = unlockWithRozuvovButton.get()) unlock->object().SetActive(!unlocked);
     SetElements(details.classElements);
