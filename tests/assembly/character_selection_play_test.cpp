@@ -1,0 +1,120 @@
+// The town's character selection as a player works it: opened from the town's menu, a class
+// unlocked with the Rozuvov a store holds, another refused for too little, and the whole screen
+// driven by a gamepad.
+#include "assembly/login_manager.h"
+#include "assembly/player_account_data.h"
+#include "engine/input/scripted_input_device.h"
+#include "engine/save/save_store.h"
+#include "meta/rozuvov_currency.h"
+#include "support/screen_reader.h"
+#include "support/title_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace Duskreach::Foundation {
+namespace {
+
+using Testing::ClickButton;
+using Testing::FindVisibleButton;
+using Testing::ScreenText;
+using Testing::VisibleButtons;
+
+void WriteBalance(const Testing::TitleFixture& game, int rozuvov) {
+    PlayerAccountData account;
+    account.unlockedCharacters = {"Warrior"};
+    account.currentCharacterId = "Warrior";
+    account.firstLoad = false;
+    Engine::SaveStore store(game.storeFile());
+    store.Set(Engine::SaveStore::kSceneIndependent, "TestPlayerID", Engine::ToJsonText(account));
+    store.Set(Engine::SaveStore::kSceneIndependent, "TestPlayerID_Rozuvov", std::to_string(rozuvov));
+    ASSERT_TRUE(store.Write());
+}
+
+void ToTown(Testing::TitleFixture& game) {
+    game.Start();
+    ASSERT_TRUE(game.StepUntil([&] { return game.title() && game.title()->buttonsShown(); }));
+    game.Tap("enter");
+    ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
+    game.Frames(10);
+}
+
+bool Shown(Testing::TitleFixture& game, std::string_view label) { return FindVisibleButton(game.world(), label).has_value(); }
+
+bool Click(Testing::TitleFixture& game, std::string_view label) {
+    if (!game.StepUntil([&] { return Shown(game, label); }, 3.f)) return false;
+    const bool clicked = ClickButton(game.world(), label);
+    game.Frames(20);
+    return clicked;
+}
+
+// The class names of the cards, left to right, and whether each shows the unlocked badge.
+std::vector<std::pair<std::string, bool>> Cards(Testing::TitleFixture& game) {
+    std::vector<Testing::SeenButton> cards;
+    for (const Testing::SeenButton& b : VisibleButtons(game.world()))
+        if (b.label.find("Offense") != std::string::npos) cards.push_back(b);
+    std::sort(cards.begin(), cards.end(), [](const auto& a, const auto& b) { return a.centre.x < b.centre.x; });
+    std::vector<std::pair<std::string, bool>> seen;
+    for (const auto& c : cards) seen.emplace_back(c.label.substr(0, c.label.find(' ')), c.label.find("Unlocked") != std::string::npos);
+    return seen;
+}
+
+TEST(CharacterSelectionPlayTest, AClassIsUnlockedForItsPriceAndACostlierOneIsRefused) {
+    Testing::TitleFixture game;
+    WriteBalance(game, 2000);
+    ToTown(game);
+    ASSERT_TRUE(Click(game, "Characters")) << ScreenText(game.world());
+    ASSERT_EQ(Cards(game).size(), 6u) << ScreenText(game.world());
+    EXPECT_EQ(Cards(game).front(), std::make_pair(std::string("Ranger"), false));
+    EXPECT_EQ(Cards(game).back(), std::make_pair(std::string("Warrior"), true));
+
+    // The first Unlock is the ranger's, for 1,500.
+    ASSERT_TRUE(Click(game, "Unlock"));
+    EXPECT_NE(ScreenText(game.world()).find("Unlock Ranger?\nCost: 1,500 Rozuvov"), std::string::npos) << ScreenText(game.world());
+    ASSERT_TRUE(Click(game, "Yes"));
+    EXPECT_NE(ScreenText(game.world()).find("has been unlocked!"), std::string::npos) << ScreenText(game.world());
+    EXPECT_EQ(Economy::RozuvovCurrency::Instance().Rozuvov, 500);
+    ASSERT_TRUE(Click(game, "Close"));
+    EXPECT_EQ(Cards(game).back(), std::make_pair(std::string("Ranger"), true)) << "behind the locked cards";
+    EXPECT_EQ(Cards(game).front().first, "Mage");
+
+    // The mage costs 2,500: refused, nothing spent.
+    ASSERT_TRUE(Click(game, "Unlock"));
+    ASSERT_TRUE(Click(game, "Yes"));
+    EXPECT_NE(ScreenText(game.world()).find("Not enough Rozuvov to unlock\nMage"), std::string::npos) << ScreenText(game.world());
+    EXPECT_EQ(Economy::RozuvovCurrency::Instance().Rozuvov, 500);
+    ASSERT_TRUE(Click(game, "Close"));
+    EXPECT_EQ(Cards(game).front(), std::make_pair(std::string("Mage"), false));
+}
+
+TEST(CharacterSelectionPlayTest, AGamepadOpensTheScreenItsDetailsAndStepsBackOut) {
+    Testing::TitleFixture game;
+    WriteBalance(game, 0);
+    ToTown(game);
+    Engine::ScriptedInputDevice pad(game.world().GetService<Engine::InputService>(), Engine::DeviceKind::Gamepad, "Pad");
+    auto press = [&](const char* control) {
+        pad.Press(control);
+        game.Frames(2);
+        pad.Release(control);
+        game.Frames(20);
+    };
+    // From the way into the tower down to the menu's second row, then right to Characters.
+    press("dpad/down");
+    press("dpad/left");
+    press("buttonSouth");
+    ASSERT_TRUE(game.StepUntil([&] { return Cards(game).size() == 6u; }, 3.f)) << ScreenText(game.world());
+    // The focus starts on the first card; south opens its details.
+    press("buttonSouth");
+    ASSERT_TRUE(game.StepUntil([&] { return Shown(game, "Back") && Shown(game, "Skill A"); }, 3.f)) << ScreenText(game.world());
+    game.Frames(60);
+    EXPECT_NE(ScreenText(game.world()).find("Ranger Combo attack"), std::string::npos) << ScreenText(game.world());
+    press("buttonEast");
+    ASSERT_TRUE(game.StepUntil([&] { return Cards(game).size() == 6u; }, 3.f)) << ScreenText(game.world());
+    press("buttonEast");
+    EXPECT_TRUE(game.StepUntil([&] { return Shown(game, "Enter the tower"); }, 3.f)) << ScreenText(game.world());
+    EXPECT_TRUE(Cards(game).empty());
+}
+
+}  // namespace
+}  // namespace Duskreach::Foundation
