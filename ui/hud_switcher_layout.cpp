@@ -7,6 +7,8 @@
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/world.h"
 #include "engine/text/localization.h"
+#include "foundation/shared/game_static_events.h"
+#include "foundation/shared/ui_action_type.h"
 #include "ui/hud_display_manager.h"
 #include "ui/request_message_ui.h"
 
@@ -45,6 +47,7 @@ HUDisplayManager& BuildHudSwitcher(Engine::Object& parent, const HudSwitcherDef&
     hud.commandsCanvasGroup = def.commands;
     Engine::Handle<HUDisplayManager> manager = &hud;
     auto close = [manager] {
+        Foundation::GameStaticEvents::InvokeUIActionEvent(Foundation::UIActionType::Cancel);
         if (HUDisplayManager* m = manager.get()) m->CloseMessages();
     };
 
@@ -61,6 +64,9 @@ HUDisplayManager& BuildHudSwitcher(Engine::Object& parent, const HudSwitcherDef&
         keys.onCancel = close;
         if (kind.confirm) {
             request.confirmButton = &WindowButton(box.object(), "Confirm", -170.f, Text(kind.confirmKey));
+            // Heard before the scene's own operation, which may raise a sound of its own.
+            request.confirmButton->onClick.AddListener(
+                [] { Foundation::GameStaticEvents::InvokeUIActionEvent(Foundation::UIActionType::Confirm); });
             WindowButton(box.object(), "Close", 170.f, Text(kind.closeKey)).onClick.AddListener(close);
             keys.firstFocus = request.confirmButton.get();
         } else {

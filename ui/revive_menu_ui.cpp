@@ -5,7 +5,9 @@
 #include "engine/canvas/text.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine_scheduler.h"
+#include "foundation/shared/game_static_events.h"
 #include "foundation/shared/run_controller.h"
+#include "foundation/shared/ui_action_type.h"
 #include "foundation/shared/utils.h"
 #include "ui/assign_skill_point_ui.h"
 
@@ -26,6 +28,7 @@ void ReviveMenuUI::OpenReviveMenu() {
     }
     SetButtonsInteractable(true);
     CoverSkillPoints(true);
+    Foundation::GameStaticEvents::InvokeUIActionEvent(Foundation::UIActionType::Open);
 }
 
 void ReviveMenuUI::CoverSkillPoints(bool covered) const {
@@ -39,11 +42,13 @@ void ReviveMenuUI::CoverSkillPoints(bool covered) const {
 
 void ReviveMenuUI::StartReviveProcess() {
     if (!Answer()) return;
+    Foundation::GameStaticEvents::InvokeUIActionEvent(Foundation::UIActionType::Confirm);
     if (RunController* run = RunController::Current()) run->Revive();
 }
 
 void ReviveMenuUI::Quit() {
     if (!Answer()) return;
+    Foundation::GameStaticEvents::InvokeUIActionEvent(Foundation::UIActionType::Cancel);
     if (RunController* run = RunController::Current()) run->GameOver();
 }
 
