@@ -8,6 +8,8 @@
 #include "meta/rozuvov_currency.h"
 #include "support/screen_reader.h"
 #include "support/title_fixture.h"
+#include "ui/ui_commands_manager.h"
+#include "ui/ui_sound_effect_player.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +101,12 @@ TEST(CharacterSelectionPlayTest, AGamepadOpensTheScreenItsDetailsAndStepsBackOut
         pad.Release(control);
         game.Frames(20);
     };
-    // From the way into the tower down to the menu's second row, then right to Characters.
+    game.Frames(1);
+    // The scenes made the router and the sound player; the router took the gamepad.
+    ASSERT_NE(UI::UICommandsManager::TryInstance(), nullptr);
+    EXPECT_TRUE(UI::UICommandsManager::TryInstance()->controllerActive());
+    EXPECT_NE(UI::UISoundEffectPlayer::Instance(), nullptr);
+    // From the way into the tower down to the menu's second row, then left to Characters.
     press("dpad/down");
     press("dpad/left");
     press("buttonSouth");
@@ -114,6 +121,34 @@ TEST(CharacterSelectionPlayTest, AGamepadOpensTheScreenItsDetailsAndStepsBackOut
     press("buttonEast");
     EXPECT_TRUE(game.StepUntil([&] { return Shown(game, "Enter the tower"); }, 3.f)) << ScreenText(game.world());
     EXPECT_TRUE(Cards(game).empty());
+}
+
+// With the command router live beside the focus navigation, the gamepad still opens each town
+// screen from the menu and closes it again.
+TEST(CharacterSelectionPlayTest, EachTownScreenOpensWithSouthAndClosesWithEast) {
+    struct Row {
+        std::vector<const char*> moves;  // from the way into the tower
+        const char* shows;               // a button only that screen has
+    };
+    const Row rows[] = {{{"dpad/down"}, "Sort"}, {{"dpad/down", "dpad/left"}, "Unlock"}};
+    for (const Row& row : rows) {
+        Testing::TitleFixture game;
+        WriteBalance(game, 0);
+        ToTown(game);
+        Engine::ScriptedInputDevice pad(game.world().GetService<Engine::InputService>(), Engine::DeviceKind::Gamepad, "Pad");
+        auto press = [&](const char* control) {
+            pad.Press(control);
+            game.Frames(2);
+            pad.Release(control);
+            game.Frames(20);
+        };
+        for (const char* move : row.moves) press(move);
+        press("buttonSouth");
+        EXPECT_TRUE(game.StepUntil([&] { return Shown(game, row.shows); }, 3.f)) << row.shows << "\n" << ScreenText(game.world());
+        press("buttonEast");
+        EXPECT_TRUE(game.StepUntil([&] { return Shown(game, "Enter the tower") && !Shown(game, row.shows); }, 3.f))
+            << row.shows << "\n" << ScreenText(game.world());
+    }
 }
 
 }  // namespace
