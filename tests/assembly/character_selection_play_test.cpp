@@ -88,6 +88,13 @@ TEST(CharacterSelectionPlayTest, AClassIsUnlockedForItsPriceAndACostlierOneIsRef
     EXPECT_EQ(Economy::RozuvovCurrency::Instance().Rozuvov, 500);
     ASSERT_TRUE(Click(game, "Close"));
     EXPECT_EQ(Cards(game).front(), std::make_pair(std::string("Mage"), false));
+
+    // The unlock and the payment are kept together across a quit.
+    game.Restart();
+    ToTown(game);
+    ASSERT_TRUE(Click(game, "Characters"));
+    EXPECT_EQ(Cards(game).back(), std::make_pair(std::string("Ranger"), true)) << ScreenText(game.world());
+    EXPECT_EQ(Economy::RozuvovCurrency::Instance().Rozuvov, 500);
 }
 
 TEST(CharacterSelectionPlayTest, AGamepadOpensTheScreenItsDetailsAndStepsBackOut) {
