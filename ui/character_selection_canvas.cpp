@@ -37,6 +37,58 @@ void CharacterSelectionCanvas::OnEnable() {
     Engine::Routines::Start(*this, Initialise(this));
 }
 
+void CharacterSelectionCanvas::OnDisable() { TakeGamepad(false); }
+
+// The router keeps receivers by address: the screen leaves its stack before it can go.
+void CharacterSelectionCanvas::TakeGamepad(bool take) {
+    if (take == hasGamepad_) return;
+    hasGamepad_ = take;
+    if (take)
+        GameStaticEvents::InvokeControllerCommandAddEvent(this);
+    else
+        GameStaticEvents::InvokeControllerCommandRemoveEvent(this);
+}
+
+void CharacterSelectionCanvas::OnButtonDown(ControllerButton button) {
+    if (!detailsOpen()) return;
+    if (button == ControllerButton::L1Button) StepDetails(-1);
+    if (button == ControllerButton::R1Button) StepDetails(1);
+}
+
+std::string CharacterSelectionCanvas::GetButtonText(ControllerButton button) {
+    if (button == ControllerButton::L1Button) return Utils::LocalizeString("PreviousClass", "Table_Characters");
+    if (button == ControllerButton::R1Button) return Utils::LocalizeString("NextClass", "Table_Characters");
+    return {};
+}
+
+// The neighbour in the order the cards stand, round the ends.
+void CharacterSelectionCanvas::StepDetails(int step) {
+    std::vector<CharacterSelectorUI*> cards;
+    if (!characterSelectors.empty())
+        if (CharacterSelectorUI* first = characterSelectors.front().get(); first && first->object().parent())
+            for (Engine::Object* child : first->object().parent()->children())
+                if (CharacterSelectorUI* card = child->GetComponent<CharacterSelectorUI>()) cards.push_back(card);
+    if (cards.empty()) return;
+    const auto at = std::find_if(cards.begin(), cards.end(), [&](CharacterSelectorUI* c) { return c->shownId() == _requestedCharacterId; });
+    const int count = static_cast<int>(cards.size());
+    const int index = at == cards.end() ? 0 : static_cast<int>(at - cards.begin());
+    CharacterSelectorUI* next = cards[static_cast<std::size_t>(((index + step) % count + count) % count)];
+    std::shared_ptr<const Player::CharacterDetailsSO> details = CharacterAccount::Get().GetClass(next->shownId());
+    if (!details) return;
+    view_.Kill();
+    _requestedCharacterId = next->shownId();
+    GameStaticEvents::InvokeUIActionEvent(Foundation::UIActionType::Swap);
+    if (CharacterSelectorUI* card = selectedUI.get()) card->SetCharacterSelector(*details);
+    if (CharacterDetailsUI* text = characterDetails.get()) text->SetCharacterDetails(details);
+    SetLayer(detailsCanvasGroup, true, 1.f);
+    if (Engine::CanvasGroup* card = characterSelected.get()) {
+        card->alpha = 1.f;
+        if (auto* rect = card->object().GetComponent<Engine::RectTransform>())
+            rect->SetAnchoredPosition({endPositionX, rect->anchoredPosition().y});
+    }
+    if (Engine::CanvasGroup* panel = selectedDetailsCanvas.get()) panel->alpha = 1.f;
+}
+
 Engine::Routine CharacterSelectionCanvas::Initialise(Engine::Handle<CharacterSelectionCanvas> self) {
     co_await Engine::WaitUntil([] { return CharacterAccount::Get().AssetsLoaded(); });
     if (self) self->SetCharacterSelectors();
@@ -61,6 +113,7 @@ void CharacterSelectionCanvas::Show() {
     fade_.Kill();
     view_.Kill();
     window->SetActive(true);
+    TakeGamepad(true);
     // Every opening starts in the cards view.
     SetLayer(detailsCanvasGroup, false, 0.f);
     SetLayer(selectorCanvasGroup, true, 1.f);
@@ -74,6 +127,7 @@ void CharacterSelectionCanvas::Hide() {
     view_.Kill();
     if (const Engine::Object* window = screen.get(); window && window->activeSelf())
         GameStaticEvents::InvokeUIActionEvent(Foundation::UIActionType::Close);
+    TakeGamepad(false);
     fade_ = Engine::Routines::Start(*this, FadeOut(this), kUnscaled);
 }
 

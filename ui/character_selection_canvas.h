@@ -2,12 +2,15 @@
 // The town's character selection: every class as a card (locked ones first), a details view
 // with the class's base stats, attacks, innate passive, skills and dodge, and the unlock of a
 // locked class for Rozuvov after a confirmation. Choosing the class to play is the guild hall's.
+// While it is open it takes the gamepad's shoulder buttons through the command router: in the
+// details view they step to the previous and the next class.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine.h"
 #include "engine/flow/routine_scheduler.h"
+#include "ui/i_controller_command.h"
 #include "ui/i_hud_displayable.h"
 
 #include <string>
@@ -22,7 +25,7 @@ namespace Duskreach::UI {
 class CharacterDetailsUI;
 class CharacterSelectorUI;
 
-class CharacterSelectionCanvas : public Engine::Component, public IHUDisplayable {
+class CharacterSelectionCanvas : public Engine::Component, public IHUDisplayable, public IControllerCommand {
 public:
     static constexpr float kFadeSeconds = 0.2f;
     static constexpr float kSlideSeconds = 0.5f;
@@ -47,12 +50,17 @@ public:
     void UnlockCharacterWithRozuvov();
     void CloseCharacterDetails();
 
+    // The class whose details are shown, or whose unlock was asked last.
     const std::string& requestedCharacterId() const { return _requestedCharacterId; }
+
+    void OnButtonDown(ControllerButton button) override;
+    std::string GetButtonText(ControllerButton button) override;
     bool detailsOpen() const;
 
 protected:
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void HandleSeeCharacterDetails(const std::string& characterId, Engine::Vec2 position);
@@ -62,6 +70,10 @@ private:
                                        Engine::Vec2 start);
     static Engine::Routine BackToCards(Engine::Handle<CharacterSelectionCanvas> self);
     void SetLayer(const Engine::Handle<Engine::CanvasGroup>& layer, bool active, float alpha);
+    void StepDetails(int step);
+    void TakeGamepad(bool take);
+
+    bool hasGamepad_ = false;
 
     Engine::Handle<Engine::CanvasGroup> _canvasGroup;
     std::string _requestedCharacterId;

@@ -123,11 +123,19 @@ TEST(CharacterSelectionPlayTest, AGamepadOpensTheScreenItsDetailsAndStepsBackOut
     ASSERT_TRUE(game.StepUntil([&] { return Shown(game, "Back") && Shown(game, "Skill A"); }, 3.f)) << ScreenText(game.world());
     game.Frames(60);
     EXPECT_NE(ScreenText(game.world()).find("Ranger Combo attack"), std::string::npos) << ScreenText(game.world());
+    // The shoulders step through the classes in the cards' order, round the ends.
+    const std::pair<const char*, const char*> steps[] = {
+        {"rightShoulder", "Mage Combo attack"}, {"leftShoulder", "Ranger Combo attack"}, {"leftShoulder", "Warrior Combo attack"}};
+    for (const auto& [shoulder, shown] : steps) {
+        press(shoulder);
+        EXPECT_NE(ScreenText(game.world()).find(shown), std::string::npos) << shoulder << "\n" << ScreenText(game.world());
+    }
     press("buttonEast");
     ASSERT_TRUE(game.StepUntil([&] { return Cards(game).size() == 6u; }, 3.f)) << ScreenText(game.world());
     press("buttonEast");
     EXPECT_TRUE(game.StepUntil([&] { return Shown(game, "Enter the tower"); }, 3.f)) << ScreenText(game.world());
     EXPECT_TRUE(Cards(game).empty());
+    EXPECT_EQ(UI::UICommandsManager::TryInstance()->stackSize(), 0u) << "the closed screen left the router";
 }
 
 // With the command router live beside the focus navigation, the gamepad still opens each town
