@@ -31,9 +31,10 @@ TEST_F(LocalizedTextTest, CapitalsShowExceptInRussianAndSimplifiedChinese) {
     LocalizedText& plain = Make(true, false, 24.f);
     EXPECT_EQ(caps.text->text(), "START");
     EXPECT_EQ(plain.text->text(), "Start");
-    for (const char* code : {"ru", "zh-Hans"}) {
-        Engine::Localization::SelectLocale(code);
-        EXPECT_EQ(caps.text->text(), "Start") << code;
+    struct Case { const char* code; const char* shown; };
+    for (const Case& c : {Case{"ru", "Начать"}, Case{"zh-Hans", "Start"}}) {
+        Engine::Localization::SelectLocale(c.code);
+        EXPECT_EQ(caps.text->text(), c.shown) << c.code;
     }
     Engine::Localization::SelectLocale("fr");
     EXPECT_EQ(caps.text->text(), "COMMENCER");
