@@ -58,6 +58,10 @@
 #include "items/inventory_input_handler.h"
 #include "items/items.h"
 #include "items/potion_store.h"
+#include "foundation/ads/ads_manager.h"
+#include "player/character.h"
+#include "player/player_controller.h"
+#include "ui/potion_buttons.h"
 #include "meta/message_popup_manager.h"
 #include "meta/run_end_layout.h"
 #include "meta/run_results_screen.h"
@@ -308,12 +312,22 @@ void ConnectPassives() {
     };
 }
 
+// The rewarded videos pause the current character through this.
+void ConnectAds() {
+    Foundation::AdsManager::setCharacterEnabled = [](bool enabled) {
+        if (Player::Character* c = Foundation::Utils::Character())
+            if (Player::PlayerController* controller = c->playerController.get()) controller->SetEnableCharacter(enabled);
+    };
+    Foundation::AdsManager::Instance();
+}
+
 // Scene managers sit under one root, so that they belong to their scene and go with it.
 Engine::ObjectTemplate TitleScene() {
     return {"LoginScene", [](Engine::Object& root) {
                 // The item data is read once, with the first scene.
                 Items::Items::EnsureInitialized();
                 Meta::MessagePopupManager::Instance();
+                ConnectAds();
                 Items::InventoriesManager::Instance();
                 Economy::RozuvovCurrency::Instance();
                 Items::CraftingRecipesHolder::Instance();
@@ -325,6 +339,7 @@ Engine::ObjectTemplate TitleScene() {
 Engine::ObjectTemplate TownScene() {
     return {"TownScene", [](Engine::Object& root) {
                 Meta::MessagePopupManager::Instance();
+                ConnectAds();
                 ConnectPassives();
                 root.world().CreateObject("TownSceneManager", &root).AddComponent<Meta::TownSceneManager>();
                 BuildSceneAudio(root);
@@ -396,6 +411,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
     return {"MainGameScene", [floors = std::move(floors)](Engine::Object& root) {
                 Engine::World& world = root.world();
                 Meta::MessagePopupManager::Instance();
+                ConnectAds();
                 Glyphs::GlyphPathsManager::Instance();
                 world.CreateObject("GlyphExperienceIntake", &root).AddComponent<Glyphs::GlyphExperienceIntake>();
                 Gear::GearingManager::Instance();
@@ -456,6 +472,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 BuildRunEndScreens(world, run, statistics);
                 BuildRunScreens(world, run);
                 const UI::RunHud vitals = UI::BuildRunHud(world);
+                UI::BuildPotionButtons(vitals.vitals->object().root(), hp, mp);
                 Economy::RozuvovCurrency::Instance();
                 // The Rozuvov picked up in this run, under the vitals.
                 Economy::RozuvovUI::Build(vitals.vitals->object().root(),

@@ -1,5 +1,8 @@
 #include "assembly/town_screens.h"
 
+#include "crafting/craft_details.h"
+#include "crafting/crafter_ledger_ui.h"
+#include "crafting/crafter_screen_layout.h"
 #include "engine/canvas/button.h"
 #include "assembly/player_account_manager.h"
 #include "ui/character_selection_canvas.h"
@@ -52,12 +55,37 @@ TownScreen CharacterSelectionScreen() {
                 }};
 }
 
+// The crafter: its craft window pays Rozuvov or plays a rewarded video instead.
+TownScreen CrafterScreen() {
+    return {.category = UI::HudCategory::Crafter,
+            .labelKey = "Crafter",
+            .windows = {{.type = Meta::RequestType::CraftRequest, .confirm = true, .confirmKey = "Craft", .noFeesKey = "CraftNoFee"},
+                        {.type = Meta::RequestType::GenericMessage}},
+            .build = [](Engine::Object& root) -> Engine::Object& { return Crafting::BuildCrafterScreen(root).object(); },
+            .connect =
+                [](Engine::Object& screen, UI::HUDisplayManager& hud) {
+                    Crafting::CrafterLedgerUI* ledger = screen.GetComponent<Crafting::CrafterLedgerUI>();
+                    Engine::Handle<Crafting::CraftDetails> details = ledger ? Crafting::FindCraftDetails(*ledger) : nullptr;
+                    UI::RequestMessageUI* window = FindRequestWindow(hud, Meta::RequestType::CraftRequest);
+                    if (!window) return;
+                    if (Engine::Button* yes = window->confirmButton.get())
+                        yes->onClick.AddListener([details] {
+                            if (Crafting::CraftDetails* d = details.get()) d->CraftItem();
+                        });
+                    if (Engine::Button* free = window->noFeesButton.get())
+                        free->onClick.AddListener([details] {
+                            if (Crafting::CraftDetails* d = details.get()) d->CraftItemWithNoFees();
+                        });
+                }};
+}
+
 }  // namespace
 
 const std::vector<TownScreen>& TownScreens() {
     static const std::vector<TownScreen> screens = {
         InventoryScreen(),
         CharacterSelectionScreen(),
+        CrafterScreen(),
     };
     return screens;
 }

@@ -55,14 +55,19 @@ HUDisplayManager& BuildHudSwitcher(Engine::Object& parent, const HudSwitcherDef&
         Engine::Image& cover = Engine::CreatePanel(layer, "Request" + std::to_string(static_cast<int>(kind.type)),
                                                    RectTransform::Stretch(), kDim);
         Engine::Object& window = cover.object();
-        Engine::Image& box = Engine::CreatePanel(window, "Box", RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 380.f}), kBox);
+        Engine::Image& box = Engine::CreatePanel(window, "Box", RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {kind.noFeesKey.empty() ? 900.f : 1000.f, 380.f}), kBox);
         RequestMessageUI& request = window.AddComponent<RequestMessageUI>();
         request.requestType = kind.type;
         request.messageText = &Engine::CreateLabel(box.object(), "Message", RectTransform::At({0.5f, 1.f}, {0.f, -115.f}, {840.f, 190.f}),
                                                    {.fontSize = 34.f});
         Engine::FocusScope& keys = window.AddComponent<Engine::FocusScope>();
         keys.onCancel = close;
-        if (kind.confirm) {
+        if (kind.confirm && !kind.noFeesKey.empty()) {
+            request.confirmButton = &WindowButton(box.object(), "Confirm", -310.f, Text(kind.confirmKey));
+            request.noFeesButton = &WindowButton(box.object(), "NoFees", 0.f, Text(kind.noFeesKey));
+            WindowButton(box.object(), "Close", 310.f, Text(kind.closeKey)).onClick.AddListener(close);
+            keys.firstFocus = request.confirmButton.get();
+        } else if (kind.confirm) {
             request.confirmButton = &WindowButton(box.object(), "Confirm", -170.f, Text(kind.confirmKey));
             // Heard before the scene's own operation, which may raise a sound of its own.
             request.confirmButton->onClick.AddListener(

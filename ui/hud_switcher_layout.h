@@ -23,6 +23,8 @@ struct RequestWindowDef {
     bool confirm = false;
     std::string confirmKey = "Yes";
     std::string closeKey = "No";
+    // With a confirm button: a third one that waives the fee (a rewarded video); none when empty.
+    std::string noFeesKey{};
 };
 
 struct HudSwitcherDef {
