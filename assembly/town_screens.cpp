@@ -7,6 +7,10 @@
 #include "assembly/player_account_manager.h"
 #include "ui/character_selection_canvas.h"
 #include "ui/character_selection_layout.h"
+#include "engine/core/world.h"
+#include "shop/shop_manager_ui.h"
+#include "shop/shop_offerings.h"
+#include "shop/shop_screen_layout.h"
 #include "ui/hud_display_manager.h"
 #include "ui/inventory_commands_ui.h"
 #include "ui/inventory_screen_layout.h"
@@ -79,6 +83,32 @@ TownScreen CrafterScreen() {
                 }};
 }
 
+// A merchant; the first one built makes the town's stock.
+TownScreen MerchantScreen(UI::HudCategory merchant) {
+    const bool gear = merchant == UI::HudCategory::GearShop;
+    const Meta::RequestType buy = gear ? Meta::RequestType::PurchaseGearRequest : Meta::RequestType::PurchaseRequest;
+    const Meta::RequestType sell = gear ? Meta::RequestType::SaleGearRequest : Meta::RequestType::SaleRequest;
+    return {.category = merchant,
+            .labelKey = gear ? "GearShop" : "ItemShop",
+            .windows = {{.type = buy, .confirm = true, .confirmKey = "Buy"},
+                        {.type = sell, .confirm = true, .confirmKey = "Sell"},
+                        {.type = Meta::RequestType::GenericMessage}},
+            .build = [merchant](Engine::Object& root) -> Engine::Object& {
+                if (!Shop::ShopOfferings::Instance()) root.world().CreateObject("Merchants", &root).AddComponent<Shop::ShopOfferings>();
+                return Shop::BuildShopScreen(root, merchant).object();
+            },
+            .connect =
+                [buy, sell](Engine::Object& screen, UI::HUDisplayManager& hud) {
+                    Engine::Handle<Shop::ShopManagerUI> shop = screen.GetComponent<Shop::ShopManagerUI>();
+                    OnConfirm(hud, buy, [shop] {
+                        if (Shop::ShopManagerUI* s = shop.get()) s->ConfirmPurchase();
+                    });
+                    OnConfirm(hud, sell, [shop] {
+                        if (Shop::ShopManagerUI* s = shop.get()) s->ConfirmSale();
+                    });
+                }};
+}
+
 }  // namespace
 
 const std::vector<TownScreen>& TownScreens() {
@@ -86,6 +116,8 @@ const std::vector<TownScreen>& TownScreens() {
         InventoryScreen(),
         CharacterSelectionScreen(),
         CrafterScreen(),
+        MerchantScreen(UI::HudCategory::ItemShop),
+        MerchantScreen(UI::HudCategory::GearShop),
     };
     return screens;
 }
