@@ -59,8 +59,8 @@ void BuildOne(Engine::Object& root, Items::PotionStore& store, const char* itemI
 void BuildPotionButtons(Engine::Object& hudRoot, Items::PotionStore& health, Items::PotionStore& mana) {
     health.potionType = Items::PotionType::HealthPotion;
     mana.potionType = Items::PotionType::ManaPotion;
-    BuildOne(hudRoot, health, "HealthPotion", 40.f, "1");
-    BuildOne(hudRoot, mana, "ManaPotion", 40.f + kSize + 16.f, "2");
+    BuildOne(hudRoot, health, "HealthPotion", 40.f, "X");
+    BuildOne(hudRoot, mana, "ManaPotion", 40.f + kSize + 16.f, "Y");
 }
 
 }  // namespace Duskreach::UI

@@ -1,7 +1,7 @@
 #pragma once
 // The run HUD's two potion buttons (health, then mana), each showing its store's count, the
 // cooldown's seconds and a shade that drains while it runs. A press, a tap or the potion key
-// (1 and 2, the gamepad's west and north buttons) drinks one.
+// (the gamepad's west and north buttons, labelled X and Y) drinks one.
 namespace Duskreach::Engine {
 class Object;
 }
