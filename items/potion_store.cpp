@@ -80,12 +80,12 @@ float PotionStore::CooldownSeconds(float cooldown, float reduction) {
 Engine::Routine PotionStore::Cooldown(Engine::Handle<PotionStore> self, float seconds) {
     float elapsed = 0.f;
     while (elapsed < seconds) {
-        elapsed += Engine::Time::deltaTime();
+        co_await Engine::NextFrame();
         PotionStore* s = self.get();
         if (!s) co_return;
+        elapsed += Engine::Time::deltaTime();
         if (Engine::Text* text = s->potionCooldownText.get()) text->SetText(fmt::format("{:.1f}", std::max(0.f, seconds - elapsed)));
         s->SetOverlayFill(1.f - std::min(1.f, elapsed / seconds));
-        co_await Engine::NextFrame();
     }
     PotionStore* s = self.get();
     if (!s) co_return;

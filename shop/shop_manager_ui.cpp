@@ -253,8 +253,7 @@ void ShopManagerUI::ConfirmPurchase() {
 }
 
 bool ShopManagerUI::Purchase() {
-    Items::InventoriesManager* inventories = Items::InventoriesManager::TryInstance();
-    if (!inventories) return false;
+    Items::InventoriesManager* inventories = &Items::InventoriesManager::Instance();
     GameStaticEvents::InvokeUIActionEvent(UIActionType::Purchase);
     const Items::InventoryUnit& good = *_itemSelected;
     if (const auto* gear = dynamic_cast<const Items::EquipableGear*>(&good)) {

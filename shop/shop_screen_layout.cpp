@@ -111,7 +111,11 @@ ShopManagerUI& BuildShopScreen(Object& parent, UI::HudCategory merchant) {
     for (int i = 0; i < kOfferRows; ++i) {
         Engine::Button& b = Engine::CreateButton(buyPage, "Offer" + std::to_string(i),
                                                  RectTransform::At({0.5f, 0.5f}, {-300.f, 360.f - 84.f * static_cast<float>(i)}, {1000.f, 74.f}), "", rowStyle);
-        shop.shopItems.push_back(&MakeRow(buyPage, b));
+        ShopItemUI& row = MakeRow(buyPage, b);
+        row.onSelect = [self](std::shared_ptr<const Items::InventoryUnit> item) {
+            if (ShopManagerUI* s = self.get()) s->OnItemSelectedEvent(std::move(item));
+        };
+        shop.shopItems.push_back(&row);
         b.object().SetActive(false);
     }
     shop.selectedText = &Label(buyPage, "Selected", {560.f, 200.f}, {560.f, 120.f}, 30.f);
