@@ -473,6 +473,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 BuildRunScreens(world, run);
                 const UI::RunHud vitals = UI::BuildRunHud(world);
                 UI::BuildPotionButtons(vitals.vitals->object().root(), hp, mp);
+                hp.takeStoredPotions = mp.takeStoredPotions = true;
                 Economy::RozuvovCurrency::Instance();
                 // The Rozuvov picked up in this run, under the vitals.
                 Economy::RozuvovUI::Build(vitals.vitals->object().root(),

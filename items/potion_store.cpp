@@ -24,6 +24,17 @@ void PotionStore::OnStart() {
     if (Engine::Text* text = potionCooldownText.get()) text->SetText("");
     if (!onCooldown) SetOverlayFill(currentQuantity <= 0 ? 1.f : 0.f);
     if (potion) SetPotion(potion);
+    if (takeStoredPotions) TakeStoredPotions();
+}
+
+void PotionStore::TakeStoredPotions() {
+    InventoriesManager* inventories = InventoriesManager::TryInstance();
+    if (!potion || !inventories) return;
+    const int room = MaxQuantity() - currentQuantity;
+    const int taken = std::min(room, inventories->QuantityInInventory(potion->ItemID));
+    // Taken out first: a count that could not be removed is not added.
+    if (taken <= 0 || !inventories->RemoveItem(potion->ItemID, taken)) return;
+    AddPotion(potionType, taken);
 }
 
 int PotionStore::MaxQuantity() const { return potion ? potion->MaxQuantity() : 99; }

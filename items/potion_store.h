@@ -26,6 +26,8 @@ public:
 
     int currentQuantity = 0;
     bool onCooldown = false;
+    // At the start the potions bought and kept in storage come into the store, up to its maximum.
+    bool takeStoredPotions = false;
 
     void SetPotion(std::shared_ptr<const Potion> definition);
     void AddPotion(PotionType type, int quantity);
@@ -34,6 +36,8 @@ public:
     int GetPotionQuantity() const { return currentQuantity; }
     // The restored run record's count, clamped like any other.
     void SetQuantity(int quantity);
+    // Moves stored potions of this type into the store; what does not fit stays stored.
+    void TakeStoredPotions();
     int MaxQuantity() const;
     // The cooldown with the account's reduction: cooldown x clamp(1 - reduction, 0, 1).
     static float CooldownSeconds(float cooldown, float reduction);

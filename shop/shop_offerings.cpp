@@ -9,18 +9,12 @@
 #include "items/items.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace Duskreach::Shop {
 
 using Foundation::GameStaticEvents;
 
 namespace {
-
-std::int64_t Now() {
-    if (ShopOfferings::now) return ShopOfferings::now();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 void Draw(const std::vector<RarityChance>& qualities, const std::map<Gear::Rarity, std::vector<std::string>>& catalogue,
           int draws, std::vector<std::string>& into) {
@@ -70,7 +64,7 @@ void ShopOfferings::BuildOfferingsDict() {
 }
 
 void ShopOfferings::RefreshOfferings() {
-    record_.lastRefreshTime = Now();
+    record_.lastRefreshTime = Engine::LocalTime::Now();
     record_.itemShopOfferings.clear();
     record_.gearShopOfferings.clear();
     Draw(catalogue.itemQualities, _shopOfferings, catalogue.maxOfferings, record_.itemShopOfferings);
@@ -82,7 +76,7 @@ void ShopOfferings::RefreshOfferings() {
 
 void ShopOfferings::RefreshIfStale() {
     if (record_.itemShopOfferings.empty() || record_.gearShopOfferings.empty() ||
-        Now() - record_.lastRefreshTime >= kRefreshSeconds)
+        Engine::LocalTime::Now().SecondsSince(record_.lastRefreshTime) >= kRefreshSeconds)
         RefreshOfferings();
 }
 

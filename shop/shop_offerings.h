@@ -5,6 +5,7 @@
 // is entered an hour or more after the last roll. Saved with the town scene.
 #include "engine/save/json.h"
 #include "engine/save/save_participant.h"
+#include "engine/text/local_time.h"
 #include "foundation/shared/hud_category.h"
 #include "foundation/shared/rarity.h"
 #include "foundation/shared/singleton.h"
@@ -48,16 +49,14 @@ struct ShopRecord {
     std::vector<std::string> gearShopOfferings;
     int itemVendorBudget = 0;
     int gearVendorBudget = 0;
-    std::int64_t lastRefreshTime = 0;
+    Engine::DateTime lastRefreshTime{};
 };
 DUSKREACH_RECORD(ShopRecord, itemShopOfferings, gearShopOfferings, itemVendorBudget, gearVendorBudget, lastRefreshTime)
 
 class ShopOfferings : public Foundation::Singleton<ShopOfferings>, public Engine::SaveParticipant {
 public:
     static constexpr const char* kAssetAddress = "Merchants";
-    static constexpr std::int64_t kRefreshSeconds = 60 * 60;
-    // Seconds of the local wall clock; tests set their own.
-    static inline std::function<std::int64_t()> now;
+    static constexpr double kRefreshSeconds = 60 * 60;
 
     ShopCatalogue catalogue;
 
@@ -76,7 +75,7 @@ public:
     void UpdateItemVendorBudget(int amount);
     void UpdateGearVendorBudget(int amount);
     void OnItemPurchasedEvent(const Items::InventoryUnit* purchasedItem);
-    std::int64_t lastRefreshTime() const { return record_.lastRefreshTime; }
+    Engine::DateTime lastRefreshTime() const { return record_.lastRefreshTime; }
 
     std::string GetGuid() const override { return "TownScene_Merchants"; }
     std::string OnSave() override;

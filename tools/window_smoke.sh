@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays the real game in a virtual display as a person would, with synthetic keys and clicks:
-# the title, the town, the tower, a fight in the boss room, the fall, the revive window, giving
+# the title with its advertisement consent question, the town, the tower, a fight in the boss room, the fall, the revive window, giving
 # up, the end screens and the town again. A screenshot is taken at
 # each step; each must be neither one flat colour nor the same as the step before, and the
 # game's log must hold no error line.
@@ -147,8 +147,20 @@ done
 xdotool windowfocus "$wid" 2>/dev/null
 xdotool mousemove 640 360
 
+# The first start asks about advertisement data over the title once it has loaded: Tab from the
+# toggle to Confirm, Enter declines.
+wait_for_button "Confirm" 60 "advertisement consent question"
+sleep 0.6
+shot consent
+press Tab
+sleep 0.3
+press Return
+sleep 1
+grep -q '"HasSetGDPRConsent":1' "$out/save/duskreach/preferences.json" 2>/dev/null &&
+  grep -q '"GDPRConsent":0' "$out/save/duskreach/preferences.json" ||
+  fail "the declined consent was not stored in the preferences"
 # The title: Start is offered once the game has loaded; Enter presses it.
-wait_for_button "Start" 60 "title screen"
+wait_for_button "Start" 30 "title screen"
 sleep 1
 shot title
 press Return

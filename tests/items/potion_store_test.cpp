@@ -21,6 +21,7 @@ protected:
         potion->ItemID = "HealthPotion";
         potion->potionType = PotionType::HealthPotion;
         potion->cooldown = 10.f;
+        potion->MaxStack = 99;
         Engine::Object& o = world.CreateObject("HealthPotions");
         store = &o.AddComponent<PotionStore>();
         store->overlay = &world.CreateObject("Overlay", &o).AddComponent<Engine::Image>();
@@ -72,7 +73,7 @@ TEST_F(PotionStoreTest, DrinkingStartsTheCooldownShortenedByTheReduction) {
 TEST_F(PotionStoreTest, NothingIsDrunkDuringTheCooldownNorFromAnEmptyStore) {
     store->SetQuantity(2);
     store->UsePotion();
-    world.Step(1.f);
+    for (int i = 0; i < 50; ++i) world.Step(0.02f);
     EXPECT_EQ(store->potionCooldownText->text(), "9.0");
     EXPECT_NEAR(store->overlay->fillAmount(), 0.9f, 0.01f);
     store->UsePotion();
@@ -84,6 +85,15 @@ TEST_F(PotionStoreTest, NothingIsDrunkDuringTheCooldownNorFromAnEmptyStore) {
     EXPECT_FLOAT_EQ(store->overlay->fillAmount(), 1.f) << "covered again once empty";
     store->UsePotion();
     EXPECT_FALSE(store->onCooldown);
+}
+
+TEST_F(PotionStoreTest, StoredPotionsComeIntoTheStoreUpToItsMaximum) {
+    InventoriesManager& inventories = InventoriesManager::Instance();
+    ASSERT_TRUE(inventories.MainInventory().AddItem(*store->potion, 10));
+    store->SetQuantity(95);
+    store->TakeStoredPotions();
+    EXPECT_EQ(store->GetPotionQuantity(), 99);
+    EXPECT_EQ(inventories.QuantityInInventory("HealthPotion"), 6) << "what does not fit stays stored";
 }
 
 }  // namespace

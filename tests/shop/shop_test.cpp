@@ -5,6 +5,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/text/local_time.h"
 #include "foundation/shared/game_static_events.h"
 #include "gear/gearing_manager.h"
 #include "items/equipable_gear.h"
@@ -90,8 +91,9 @@ protected:
 };
 
 TEST_F(ShopTest, ARollDrawsOnlyRaritiesTheCatalogueHasAndRefreshesAfterAnHour) {
-    std::int64_t clock = 1'000'000;
-    ShopOfferings::now = [&] { return clock; };
+    Engine::DateTime clock = Engine::DateTime::FromParts(2026, 12, 28, 10, 0, 0, 60);
+    const Engine::DateTime first = clock;
+    Engine::LocalTime::SetClock([&] { return clock; });
     Engine::Random::InitState(7);
     stock->RefreshOfferings();
     const auto& items = stock->GetItemShopOfferings();
@@ -101,13 +103,13 @@ TEST_F(ShopTest, ARollDrawsOnlyRaritiesTheCatalogueHasAndRefreshesAfterAnHour) {
     EXPECT_EQ(stock->CurrentItemVendorBudget(), 100);
 
     const std::vector<std::string> before = items;
-    clock += ShopOfferings::kRefreshSeconds - 60;
+    clock = clock.AddSeconds(59 * 60);
     stock->RefreshIfStale();
-    EXPECT_EQ(stock->lastRefreshTime(), 1'000'000);
-    clock += 60;
+    EXPECT_EQ(stock->lastRefreshTime(), first) << "59 minutes keep the stock";
+    clock = clock.AddSeconds(60);
     stock->RefreshIfStale();
     EXPECT_EQ(stock->lastRefreshTime(), clock);
-    ShopOfferings::now = nullptr;
+    Engine::LocalTime::SetClock(nullptr);
 }
 
 TEST_F(ShopTest, SalesArePaidWithinTheBudgetWhichNeverGoesBelowZero) {
