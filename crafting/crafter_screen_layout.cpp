@@ -219,7 +219,7 @@ CrafterLedgerUI& BuildCrafterScreen(Object& parent) {
     AddButton(bench, "ClearFilters", {-500.f, 330.f}, {220.f, 56.f}, Ui("ClearFilters"), tabStyle,
               call([](CrafterLedgerUI& s) { s.ClearFilters(); }));
 
-    Engine::ScrollRect& pages = Engine::CreateScrollView(bench, "Pages", RectTransform::At({0.5f, 0.5f}, {-480.f, -100.f}, {900.f, 780.f}));
+    Engine::ScrollRect& pages = Engine::CreateScrollView(bench, "Pages", RectTransform::At({0.5f, 0.5f}, {-480.f, -60.f}, {900.f, 700.f}));
     Object& content = pages.content()->object();
     for (RecipeCategory category : kPages) {
         Object& title = world.CreateObject(std::string("Title") + CategoryKey(category), &content);
