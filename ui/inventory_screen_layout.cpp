@@ -14,6 +14,7 @@
 #include "gear/gearing_manager.h"
 #include "ui/inventory_commands_ui.h"
 #include "ui/inventory_grid_ui.h"
+#include "ui/item_tooltip.h"
 
 #include <functional>
 #include <string>
@@ -129,6 +130,8 @@ InventoryCommandsUI& BuildInventoryScreen(Engine::Object& parent) {
     screen.selectionText = &Engine::CreateLabel(window, "Selection", RectTransform::At({0.5f, 0.5f}, {-70.f, -260.f}, {960.f, 90.f}),
                                                 {.fontSize = 24.f});
     screen.tooltip = &Gear::BuildGearTooltip(window, {700.f, 20.f});
+    // Other items show their details in the same place.
+    BuildItemTooltip(window, {700.f, 120.f});
 
     // The commands on the selection, shown only while something is selected.
     Engine::Object& commands = world.CreateObject("Commands", &window);
