@@ -48,6 +48,7 @@ void GameSettings::OnInstanceCreate() {
     systemLanguage = Engine::Localization::SystemLocaleCode();
     StoreDefaults();
     window_ = BuildSettingsWindow(object());
+    Keep(Engine::Localization::LocaleChanged().Subscribe([this](const Engine::Locale&) { RelabelSettingsWindow(window_); }));
     BindWindow();
     // Until a record is loaded the window shows the defaults; a new save has no record at all.
     SetUIValues();

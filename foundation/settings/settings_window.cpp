@@ -48,23 +48,33 @@ RectTransformDef Inset(float left, float right, float bottom, float top) {
     return d;
 }
 
-std::string Text(const char* key) { return Engine::Localization::GetString("UI_Strings", key); }
+std::string Text(const std::string& key) { return Engine::Localization::GetString("UI_Strings", key); }
 
-Engine::Button& SmallButton(Engine::Object& parent, const char* name, RectTransformDef rect, const std::string& label) {
+using Labels = std::vector<std::pair<Engine::Handle<Engine::Text>, std::string>>;
+
+// The text of a button, a toggle or a label, kept with its key.
+void Keep(Labels& labels, Engine::Object& holder, const std::string& key) {
+    if (Engine::Text* text = holder.GetComponentInChildren<Engine::Text>(true)) labels.emplace_back(text, key);
+}
+
+Engine::Button& SmallButton(Engine::Object& parent, const char* name, RectTransformDef rect, const char* key, Labels& labels) {
     Engine::WidgetStyle style;
     style.background = kButton;
     style.fontSize = 28.f;
-    return Engine::CreateButton(parent, name, rect, label, style);
+    Engine::Button& button = Engine::CreateButton(parent, name, rect, Text(key), style);
+    Keep(labels, button.object(), key);
+    return button;
 }
 
-void RowName(Engine::Object& panel, const std::string& name, const char* key, float y) {
-    Engine::CreateLabel(panel, name, Left(kMargin, y, kNameWidth, kRowHeight),
-                        {.text = Text(key), .fontSize = 28.f, .alignment = Engine::TextAnchor::MiddleLeft});
+void RowName(Engine::Object& panel, const std::string& name, const char* key, float y, Labels& labels) {
+    Engine::Text& label = Engine::CreateLabel(panel, name, Left(kMargin, y, kNameWidth, kRowHeight),
+                                              {.text = Text(key), .fontSize = 28.f, .alignment = Engine::TextAnchor::MiddleLeft});
+    labels.emplace_back(&label, key);
 }
 
 Engine::Slider& SliderRow(Engine::Object& panel, const char* name, const char* key, float y, float min, float max,
-                          Engine::Handle<Engine::Text>& label) {
-    RowName(panel, std::string(name) + "Name", key, y);
+                          Engine::Handle<Engine::Text>& label, Labels& labels) {
+    RowName(panel, std::string(name) + "Name", key, y, labels);
     Engine::WidgetStyle style;
     style.background = kBox;
     Engine::Slider& slider = Engine::CreateSlider(panel, name, Left(kControlX, y, kControlWidth, 28.f),
@@ -77,13 +87,15 @@ Engine::Slider& SliderRow(Engine::Object& panel, const char* name, const char* k
 // A question over the window: a dimmed cover that takes every click, and the box on it.
 Engine::ObjectHandle Confirmation(Engine::Object& panel, const char* name, const char* question,
                                   Engine::Handle<Engine::Button>& yes, Engine::Handle<Engine::Button>& no,
-                                  Engine::Handle<Engine::FocusScope>& focus) {
+                                  Engine::Handle<Engine::FocusScope>& focus, Labels& labels) {
     Engine::Image& cover = Engine::CreatePanel(panel, name, RectTransform::Stretch(), Color{0.f, 0.f, 0.f, 0.55f});
     Engine::Image& box = Engine::CreatePanel(cover.object(), "Box", At({0.5f, 0.5f}, {0.f, 0.f}, {760.f, 300.f}),
                                              Color{0.16f, 0.14f, 0.26f, 1.f});
-    Engine::CreateLabel(box.object(), "Question", At({0.5f, 1.f}, {0.f, -90.f}, {700.f, 120.f}), {.text = Text(question), .fontSize = 30.f});
-    yes = &SmallButton(box.object(), "Yes", At({0.5f, 0.f}, {-160.f, 70.f}, {260.f, 72.f}), Text("Yes"));
-    no = &SmallButton(box.object(), "No", At({0.5f, 0.f}, {160.f, 70.f}, {260.f, 72.f}), Text("No"));
+    labels.emplace_back(&Engine::CreateLabel(box.object(), "Question", At({0.5f, 1.f}, {0.f, -90.f}, {700.f, 120.f}),
+                                             {.text = Text(question), .fontSize = 30.f}),
+                        question);
+    yes = &SmallButton(box.object(), "Yes", At({0.5f, 0.f}, {-160.f, 70.f}, {260.f, 72.f}), "Yes", labels);
+    no = &SmallButton(box.object(), "No", At({0.5f, 0.f}, {160.f, 70.f}, {260.f, 72.f}), "No", labels);
     Engine::FocusScope& scope = cover.object().AddComponent<Engine::FocusScope>();
     scope.firstFocus = no.get();  // the safe answer
     focus = &scope;
@@ -102,18 +114,20 @@ SettingsWindowControls BuildSettingsWindow(Engine::Object& owner) {
     Engine::Image& window = Engine::CreatePanel(canvas.object(), "SettingsMenu", Inset(80.f, 80.f, 50.f, 50.f), kPanel);
     Engine::Object& panel = window.object();
     c.settingsMenu = &panel.AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f, .blocksRaycasts = false});
-    Engine::CreateLabel(panel, "Title", At({0.5f, 1.f}, {0.f, -65.f}, {800.f, 70.f}), {.text = Text("Settings"), .fontSize = 44.f});
+    c.labels.emplace_back(&Engine::CreateLabel(panel, "Title", At({0.5f, 1.f}, {0.f, -65.f}, {800.f, 70.f}),
+                                               {.text = Text("Settings"), .fontSize = 44.f}),
+                          "Settings");
 
-    RowName(panel, "LanguageName", "Language", -170.f);
+    RowName(panel, "LanguageName", "Language", -170.f, c.labels);
     c.languageDropdown = &Engine::CreateDropdown(panel, "LanguageDropdown", Left(kControlX, -170.f, kControlWidth, kRowHeight),
                                                  {.fontSize = 26.f});
-    c.musicSlider = &SliderRow(panel, "MusicSlider", "MusicVolume", -250.f, 0.f, 20.f, c.musicVolumeText);
-    c.soundSlider = &SliderRow(panel, "SoundSlider", "SoundVolume", -330.f, 0.f, 20.f, c.soundVolumeText);
-    c.bloomSlider = &SliderRow(panel, "BloomSlider", "Bloom", -410.f, 0.f, 5.f, c.bloomText);
+    c.musicSlider = &SliderRow(panel, "MusicSlider", "MusicVolume", -250.f, 0.f, 20.f, c.musicVolumeText, c.labels);
+    c.soundSlider = &SliderRow(panel, "SoundSlider", "SoundVolume", -330.f, 0.f, 20.f, c.soundVolumeText, c.labels);
+    c.bloomSlider = &SliderRow(panel, "BloomSlider", "Bloom", -410.f, 0.f, 5.f, c.bloomText, c.labels);
     c.playerDamageFilterSlider =
-        &SliderRow(panel, "PlayerDamageFilterSlider", "PlayerDamageFilter", -490.f, 0.f, 6.f, c.playerDamageFilterText);
+        &SliderRow(panel, "PlayerDamageFilterSlider", "PlayerDamageFilter", -490.f, 0.f, 6.f, c.playerDamageFilterText, c.labels);
 
-    RowName(panel, "FrameRateName", "FrameRate", -570.f);
+    RowName(panel, "FrameRateName", "FrameRate", -570.f, c.labels);
     Engine::Object& box = world.CreateObject("FpsBox", &panel);
     box.AddComponent<RectTransform>(Left(kControlX, -570.f, 420.f, 48.f));
     auto& group = box.AddComponent<Engine::ToggleGroup>(false);
@@ -147,8 +161,9 @@ SettingsWindowControls BuildSettingsWindow(Engine::Object& owner) {
         const SettingsType type = toggle.type;
         // Each toggle's text is keyed by its setting's name, as the sliders' are.
         const std::string name(Engine::EnumName(type));
-        c.toggles[type] = &Engine::CreateToggle(rows, name, At({0.f, 1.f}, {0.f, 0.f}, kToggleCell), Text(name.c_str()),
+        c.toggles[type] = &Engine::CreateToggle(rows, name, At({0.f, 1.f}, {0.f, 0.f}, kToggleCell), Text(name),
                                                 false, toggleStyle);
+        Keep(c.labels, c.toggles[type]->object(), name);
     }
 
     Engine::Object& revives = world.CreateObject("RevivesInfo", &panel);
@@ -157,19 +172,24 @@ SettingsWindowControls BuildSettingsWindow(Engine::Object& owner) {
                                          {.fontSize = 28.f, .alignment = Engine::TextAnchor::MiddleLeft});
     c.revivesInfo = &revives;
 
-    c.quitButton = &SmallButton(panel, "QuitRun", At({0.f, 0.f}, {kMargin, 85.f}, {300.f, 72.f}, {0.f, 0.5f}), Text("QuitRun"));
+    c.quitButton = &SmallButton(panel, "QuitRun", At({0.f, 0.f}, {kMargin, 85.f}, {300.f, 72.f}, {0.f, 0.5f}), "QuitRun", c.labels);
     c.closeAppButton =
-        &SmallButton(panel, "CloseApp", At({0.f, 0.f}, {kMargin + 320.f, 85.f}, {360.f, 72.f}, {0.f, 0.5f}), Text("QuitApp"));
-    c.closeButton = &SmallButton(panel, "Close", At({1.f, 0.f}, {-kMargin, 85.f}, {300.f, 72.f}, {1.f, 0.5f}), Text("Close"));
-    c.quitConfirmation = Confirmation(panel, "QuitConfirmation", "QuitRunConfirm", c.quitYes, c.quitNo, c.quitFocus);
+        &SmallButton(panel, "CloseApp", At({0.f, 0.f}, {kMargin + 320.f, 85.f}, {360.f, 72.f}, {0.f, 0.5f}), "QuitApp", c.labels);
+    c.closeButton = &SmallButton(panel, "Close", At({1.f, 0.f}, {-kMargin, 85.f}, {300.f, 72.f}, {1.f, 0.5f}), "Close", c.labels);
+    c.quitConfirmation = Confirmation(panel, "QuitConfirmation", "QuitRunConfirm", c.quitYes, c.quitNo, c.quitFocus, c.labels);
     c.closeAppConfirmation =
-        Confirmation(panel, "CloseAppConfirmation", "QuitApp", c.closeAppYes, c.closeAppNo, c.closeAppFocus);
+        Confirmation(panel, "CloseAppConfirmation", "QuitApp", c.closeAppYes, c.closeAppNo, c.closeAppFocus, c.labels);
 
     Engine::FocusScope& focus = panel.AddComponent<Engine::FocusScope>();
     focus.firstFocus = c.languageDropdown.get();
     c.menuFocus = &focus;
     panel.SetActive(false);
     return c;
+}
+
+void RelabelSettingsWindow(const SettingsWindowControls& controls) {
+    for (const auto& [text, key] : controls.labels)
+        if (Engine::Text* t = text.get()) t->SetText(Text(key));
 }
 
 }  // namespace Duskreach::Foundation

@@ -17,6 +17,8 @@
 #include "foundation/shared/settings_type.h"
 
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Duskreach::Foundation {
@@ -39,8 +41,13 @@ struct SettingsWindowControls {
     Engine::Handle<Engine::Button> quitYes, quitNo, closeAppYes, closeAppNo;
     // On the window and on each confirmation; their cancel is bound by the owner.
     Engine::Handle<Engine::FocusScope> menuFocus, quitFocus, closeAppFocus;
+    // Every fixed text with its UI_Strings key, so that the window can follow a language change.
+    std::vector<std::pair<Engine::Handle<Engine::Text>, std::string>> labels;
 };
 
 SettingsWindowControls BuildSettingsWindow(Engine::Object& owner);
+// Writes every fixed text again in the selected language (the window outlives scenes, so it is
+// built only once).
+void RelabelSettingsWindow(const SettingsWindowControls& controls);
 
 }  // namespace Duskreach::Foundation

@@ -178,6 +178,27 @@ TEST(SettingsWindowTest, TheNumberBesideEachSliderFollowsItAsThePlayerMovesIt) {
     EXPECT_EQ(open.settings().GetValueSetting(SettingsType::MusicVolume), 0);
 }
 
+// The window is built once and outlives scenes: a language chosen in it is shown by its own texts
+// at once.
+TEST(SettingsWindowTest, ItsTextsFollowALanguageChange) {
+    OpenWindow open({1280, 720});
+    const SettingsWindowControls& w = open.controls();
+    auto shown = [&](const Engine::Button* button) {
+        const Engine::Text* text = button ? button->object().GetComponentInChildren<Engine::Text>(true) : nullptr;
+        return text ? text->text() : std::string();
+    };
+    ASSERT_EQ(shown(w.closeButton.get()), "Close");
+    Engine::Localization::SelectLocale("fr");
+    open.Frames(1);
+    EXPECT_EQ(shown(w.closeButton.get()), "Fermer");
+    EXPECT_EQ(shown(w.quitNo.get()), "Non") << "the confirmations too";
+    EXPECT_EQ(w.toggles.at(SettingsType::ScreenShake)->object().GetComponentInChildren<Engine::Text>()->text(),
+              "Tremblement de l'écran");
+    Engine::Localization::SelectLocale("en");
+    open.Frames(1);
+    EXPECT_EQ(shown(w.closeButton.get()), "Close");
+}
+
 // Escape (the focus scope's cancel) does what the way back of each window does.
 TEST(SettingsWindowTest, CancelClosesTheConfirmationsWithNoAndTheWindowAsItsCloseButtonDoes) {
     OpenWindow open({1280, 720});
