@@ -62,7 +62,9 @@
 #include "player/character.h"
 #include "player/player_controller.h"
 #include "ui/potion_buttons.h"
+#include "meta/achievement_manager.h"
 #include "meta/message_popup_manager.h"
+#include "meta/quest_manager.h"
 #include "meta/run_end_layout.h"
 #include "meta/run_results_screen.h"
 #include "meta/run_statistics_screen.h"
@@ -332,6 +334,12 @@ Engine::ObjectTemplate TitleScene() {
                 Economy::RozuvovCurrency::Instance();
                 Items::CraftingRecipesHolder::Instance();
                 Gear::GearingManager::Instance();
+                // The achievements are read once, when their manager comes up.
+                if (!Meta::AchievementManager::HasInstance()) {
+                    Meta::AchievementManager::Instance();
+                    GameStaticEvents::InvokeGameEvent(Settings::loadAchievementEvent);
+                }
+                Meta::QuestManager::Instance();
                 BuildLoginScene(root);
             }};
 }
@@ -349,7 +357,10 @@ Engine::ObjectTemplate TownScene() {
                 Items::CraftingRecipesHolder::Instance();
                 root.world().CreateObject("CraftingManager", &root).AddComponent<Items::CraftingManager>();
                 Gear::GearingManager::Instance();
+                Meta::AchievementManager::Instance();
                 BuildTown(root);
+                // The town's menu has no character to announce itself; the quest panel takes its place now.
+                Meta::QuestManager::Instance().HandleCharacterSpawnedNextFrame();
             }};
 }
 
@@ -475,6 +486,8 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 UI::BuildPotionButtons(vitals.vitals->object().root(), hp, mp);
                 hp.takeStoredPotions = mp.takeStoredPotions = true;
                 Economy::RozuvovCurrency::Instance();
+                Meta::AchievementManager::Instance();
+                Meta::QuestManager::Instance();
                 // The Rozuvov picked up in this run, under the vitals.
                 Economy::RozuvovUI::Build(vitals.vitals->object().root(),
                                           {.anchorMin = {0.f, 1.f}, .anchorMax = {0.f, 1.f}, .pivot = {0.f, 1.f},
@@ -577,6 +590,10 @@ void GameScenes::Register(Engine::World& world, GameScenesDefinition definition)
     // Crafts are paid from the balance and act on its answer.
     Items::CraftingManager::removeRozuvov = [](int amount) { return Economy::RozuvovCurrency::Instance().RemoveRozuvov(amount); };
     Economy::RozuvovCurrency::accountPlayerId = [] {
+        PlayerAccountManager* account = PlayerAccountManager::TryInstance();
+        return account ? account->PlayerID : std::string("TestPlayerID");
+    };
+    Meta::AchievementManager::accountPlayerId = [] {
         PlayerAccountManager* account = PlayerAccountManager::TryInstance();
         return account ? account->PlayerID : std::string("TestPlayerID");
     };

@@ -15,6 +15,9 @@
 #include "ui/inventory_commands_ui.h"
 #include "ui/inventory_screen_layout.h"
 #include "ui/request_message_ui.h"
+#include "meta/achievements_screen.h"
+#include "meta/quest_panel_screen.h"
+#include "ui/show_hide_ui.h"
 
 namespace Duskreach {
 
@@ -109,6 +112,22 @@ TownScreen MerchantScreen(UI::HudCategory merchant) {
                 }};
 }
 
+// The achievements and the daily quests.
+TownScreen AchievementsScreen() {
+    return {.category = UI::HudCategory::Achievements,
+            .labelKey = "Achievements",
+            .windows = {},
+            .build = [](Engine::Object& root) -> Engine::Object& { return Meta::BuildAchievementsScreen(root).object(); },
+            .connect = {}};
+}
+TownScreen QuestsScreen() {
+    return {.category = UI::HudCategory::None,
+            .labelKey = "Quests",
+            .windows = {},
+            .build = [](Engine::Object& root) -> Engine::Object& { return Meta::BuildQuestPanelScreen(root).object(); },
+            .connect = {}};
+}
+
 }  // namespace
 
 const std::vector<TownScreen>& TownScreens() {
@@ -118,6 +137,8 @@ const std::vector<TownScreen>& TownScreens() {
         CrafterScreen(),
         MerchantScreen(UI::HudCategory::ItemShop),
         MerchantScreen(UI::HudCategory::GearShop),
+        AchievementsScreen(),
+        QuestsScreen(),
     };
     return screens;
 }

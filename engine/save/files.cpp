@@ -193,6 +193,7 @@ bool Files::Replace(const Path& source, const Path& destination, const Path& bac
         if (!text || !WriteAtomically(destination, *text, {}, error)) return false;
         ::unlink(source.c_str());
     }
+    Step("replaced");
     SyncFolder(destination.parent_path());
     return true;
 }
