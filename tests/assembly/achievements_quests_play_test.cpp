@@ -1,5 +1,5 @@
 // The town's achievements screen and daily quest panel as a player reaches them: from the town's
-// menu with the keys, read on the screen, and closed with Escape.
+// menu with the mouse, read on the screen, and closed with Escape.
 #include "assembly/login_manager.h"
 #include "support/screen_reader.h"
 #include "support/title_fixture.h"
@@ -21,9 +21,7 @@ TEST(AchievementsQuestsPlayTest, TheTownMenuOpensTheAchievementsAndTheDailyQuest
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
     game.Frames(10);
 
-    game.Tap("downArrow");  // from the way into the tower to the inventory
-    game.Tap("rightArrow");  // the achievements beside it
-    game.Tap("enter");
+    ASSERT_TRUE(Testing::ClickButton(game.world(), "Achievements")) << Testing::ScreenText(game.world());
     EXPECT_TRUE(Shows(game, "Tower Challenger I")) << Testing::ScreenText(game.world());
     EXPECT_TRUE(Shows(game, "Reach floor 5 of the tower"));
     EXPECT_TRUE(Testing::FindVisibleButton(game.world(), ">").has_value()) << "the next page";
@@ -31,8 +29,7 @@ TEST(AchievementsQuestsPlayTest, TheTownMenuOpensTheAchievementsAndTheDailyQuest
     ASSERT_TRUE(game.StepUntil([&] { return Testing::FindVisibleButton(game.world(), "Enter the tower").has_value(); }, 2.f));
     EXPECT_EQ(Testing::ScreenText(game.world()).find("Tower Challenger"), std::string::npos);
 
-    game.Tap("downArrow");  // the focus is still on the achievements; the quests are the row below
-    game.Tap("enter");
+    ASSERT_TRUE(Testing::ClickButton(game.world(), "Quests"));
     EXPECT_TRUE(Shows(game, "Daily quests"));
     EXPECT_TRUE(game.StepUntil([&] { return Testing::FindVisibleButton(game.world(), "Reroll").has_value(); }, 2.f))
         << Testing::ScreenText(game.world());
