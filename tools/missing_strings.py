@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Lists string-table keys that a language lacks, or whose texts lose markup.
+
+For every table in data/strings/en/, each other language must have the same
+keys with non-empty texts, and every text must keep the English placeholders
+({0}, {1:N1}...), rich-text tags (<color=...>, </color>, <b>, </b>) and line
+breaks. Exit code 1 when anything is missing or mismatched.
+
+    tools/missing_strings.py             # every language
+    tools/missing_strings.py --lang de   # one language
+    tools/missing_strings.py -v          # also list each key
+"""
+
+import argparse
+import json
+import re
+import sys
+from collections import Counter
+from pathlib import Path
+
+LANGS = ["fr", "de", "it", "pt", "ru", "es", "zh-Hans", "zh-Hant"]
+MARKUP = re.compile(r"\{\d+(?::[^}]*)?\}|</?color(?:=[^>]*)?>|</?b>|\n")
+
+
+def markup(text):
+    return Counter(MARKUP.findall(text))
+
+
+def load(path, problems):
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+    except (OSError, ValueError) as e:
+        problems.append(f"{path}: cannot be read: {e}")
+        return None
+    if not isinstance(data, dict):
+        problems.append(f"{path}: is not an object of key: text")
+        return None
+    return data
+
+
+def check_lang(root, lang, english, verbose):
+    missing, mismatched, problems = 0, 0, []
+    lines = []
+    for table, en in english.items():
+        path = root / lang / table
+        if not path.exists():
+            missing += len(en)
+            lines.append(f"  {table}: table missing ({len(en)} keys)")
+            continue
+        other = load(path, problems)
+        if other is None:
+            missing += len(en)
+            continue
+        lost = [k for k in en if not isinstance(other.get(k), str) or not other[k].strip()]
+        bad = [k for k in en if k not in lost and isinstance(en[k], str)
+               and markup(en[k]) != markup(other[k])]
+        extra = [k for k in other if k not in en]
+        missing += len(lost)
+        mismatched += len(bad)
+        if lost or bad or extra:
+            lines.append(f"  {table}: {len(lost)} missing, {len(bad)} mismatched"
+                         + (f", {len(extra)} not in English" if extra else ""))
+            if verbose:
+                lines += [f"    missing: {k}" for k in lost]
+                lines += [f"    markup differs: {k}: {en[k]!r} -> {other[k]!r}" for k in bad]
+                lines += [f"    not in English: {k}" for k in extra]
+    total = sum(len(t) for t in english.values())
+    print(f"{lang}: {total - missing}/{total} keys, {missing} missing, {mismatched} mismatched")
+    for line in problems + lines:
+        print(line)
+    return missing + mismatched + len(problems) == 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--lang", choices=LANGS, help="check only this language")
+    parser.add_argument("--root", default=Path(__file__).resolve().parent.parent / "data" / "strings",
+                        type=Path, help="the strings folder (default: data/strings)")
+    parser.add_argument("-v", "--verbose", action="store_true", help="list every key")
+    args = parser.parse_args()
+
+    problems = []
+    english = {}
+    for path in sorted((args.root / "en").glob("*.json")):
+        table = load(path, problems)
+        if table is not None:
+            english[path.name] = table
+    if problems or not english:
+        for p in problems or [f"{args.root / 'en'}: no English tables"]:
+            print(p)
+        return 1
+
+    ok = True
+    for lang in [args.lang] if args.lang else LANGS:
+        ok = check_lang(args.root, lang, english, args.verbose) and ok
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
