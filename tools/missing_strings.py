@@ -4,7 +4,8 @@
 For every table in data/strings/en/, each other language must have the same
 keys with non-empty texts, and every text must keep the English placeholders
 ({0}, {1:N1}...), rich-text tags (<color=...>, </color>, <b>, </b>) and line
-breaks. Exit code 1 when anything is missing or mismatched.
+breaks; keys English no longer has are reported too. Exit code 1 when
+anything is missing, mismatched or left over.
 
     tools/missing_strings.py             # every language
     tools/missing_strings.py --lang de   # one language
@@ -40,7 +41,7 @@ def load(path, problems):
 
 
 def check_lang(root, lang, english, verbose):
-    missing, mismatched, problems = 0, 0, []
+    missing, mismatched, stale, problems = 0, 0, 0, []
     lines = []
     for table, en in english.items():
         path = root / lang / table
@@ -58,6 +59,7 @@ def check_lang(root, lang, english, verbose):
         extra = [k for k in other if k not in en]
         missing += len(lost)
         mismatched += len(bad)
+        stale += len(extra)
         if lost or bad or extra:
             lines.append(f"  {table}: {len(lost)} missing, {len(bad)} mismatched"
                          + (f", {len(extra)} not in English" if extra else ""))
@@ -69,7 +71,7 @@ def check_lang(root, lang, english, verbose):
     print(f"{lang}: {total - missing}/{total} keys, {missing} missing, {mismatched} mismatched")
     for line in problems + lines:
         print(line)
-    return missing + mismatched + len(problems) == 0
+    return missing + mismatched + stale + len(problems) == 0
 
 
 def main():
