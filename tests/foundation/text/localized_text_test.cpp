@@ -32,7 +32,7 @@ TEST_F(LocalizedTextTest, CapitalsShowExceptInRussianAndSimplifiedChinese) {
     EXPECT_EQ(caps.text->text(), "START");
     EXPECT_EQ(plain.text->text(), "Start");
     struct Case { const char* code; const char* shown; };
-    for (const Case& c : {Case{"ru", "Начать"}, Case{"zh-Hans", "Start"}}) {
+    for (const Case& c : {Case{"ru", "Начать"}, Case{"zh-Hans", "开始"}}) {
         Engine::Localization::SelectLocale(c.code);
         EXPECT_EQ(caps.text->text(), c.shown) << c.code;
     }
