@@ -1,4 +1,5 @@
 #include "assembly/game_scenes.h"
+#include "assembly/town_layout.h"
 #include "assembly/town_screens.h"
 
 #include <algorithm>
@@ -69,7 +70,12 @@
 #include "meta/run_results_screen.h"
 #include "meta/run_statistics_screen.h"
 #include "meta/statistics_manager.h"
+#include "meta/npc_entity.h"
 #include "meta/town_scene_manager.h"
+#include "assembly/character_template.h"
+#include "player/character.h"
+#include "foundation/audio/music_manager.h"
+#include "ui/interactable_ui.h"
 #include "ui/bag_commands_ui.h"
 #include "ui/inventory_commands_ui.h"
 #include "ui/inventory_screen_layout.h"
@@ -238,16 +244,18 @@ void BuildRunEndScreens(Engine::World& world, GameManager& run, Meta::Statistics
     bind(screens.returnButton, &GameManager::EndRun);
 }
 
-// The town's way into the tower, asked first in a request window; on the way the bag goes to
-// storage. Every town screen hangs under the switcher, and the town's menu has a button for each.
-void BuildTown(Engine::Object& root) {
+// The walkable town: its areas and characters from the designer data, the current class's
+// character walking in it with the camera on it, the interact button, and every town screen
+// under the switcher, opened by the characters by their screen group.
+void BuildTown(Engine::Object& root, Meta::TownSceneManager& town) {
     TowerEntrance& entrance = BuildTownEntrance(root);
-    Engine::CanvasGroup* commands = nullptr;
-    if (Engine::Button* button = entrance.enterButton.get()) commands = &button->object().AddComponent<Engine::CanvasGroup>();
+    const TownLayout layout = BuildTownLayout(root, town);
+    // The town is seen from further away than a fight.
+    if (auto* camera = Cameras::BuildGameplayCamera(root).object().GetComponent<Engine::Camera>()) camera->SetOrthographicSize(8.f);
+    UI::InteractableUI& interact = UI::BuildInteractableUI(root);
     UI::HudSwitcherDef def{.screens = {},
-                           .commands = commands,
-                           .windows = {{.type = Meta::RequestType::EnterTower, .confirm = true},
-                                       {.type = Meta::RequestType::GenericMessage}}};
+                           .commands = interact.object().GetComponent<Engine::CanvasGroup>(),
+                           .windows = {{.type = Meta::RequestType::GenericMessage}}};
     std::vector<Engine::Object*> screens;
     for (const TownScreen& row : TownScreens()) {
         Engine::Object& screen = row.build(root);
@@ -260,35 +268,30 @@ void BuildTown(Engine::Object& root) {
     UI::HUDisplayManager& hud = UI::BuildHudSwitcher(root, def);
     for (std::size_t i = 0; i < screens.size(); ++i)
         if (TownScreens()[i].connect) TownScreens()[i].connect(*screens[i], hud);
-    Engine::Handle<TowerEntrance> town = &entrance;
-    Engine::Handle<UI::HUDisplayManager> switcher = &hud;
-    // The menu under the way into the tower, three buttons a row: Tab, the arrows or the
-    // gamepad move between them, Enter opens.
-    if (Engine::Button* enter = entrance.enterButton.get(); enter && enter->object().parent()) {
-        Engine::WidgetStyle style;
-        style.background = Engine::Color{0.22f, 0.19f, 0.36f, 1.f};
-        style.fontSize = 40.f;
-        constexpr float kColumnX[] = {0.f, -560.f, 560.f};
-        for (std::size_t i = 0; i < TownScreens().size(); ++i) {
-            const TownScreen& row = TownScreens()[i];
-            const Engine::Vec2 at{kColumnX[i % 3], -200.f - 110.f * static_cast<float>(i / 3)};
-            Engine::Button& open = Engine::CreateButton(*enter->object().parent(), "Open" + std::string(row.labelKey),
-                                                        Engine::RectTransform::At({0.5f, 0.5f}, at, {520.f, 96.f}),
-                                                        Utils::LocalizeString(row.labelKey, "UI_Strings"), style);
-            const UI::HudCategory category = row.category;
-            open.onClick.AddListener([category] { GameStaticEvents::InvokeShowHUD(category); });
-        }
-    }
-    if (UI::RequestMessageUI* ask = FindRequestWindow(hud, Meta::RequestType::EnterTower))
-        if (Engine::Button* yes = ask->confirmButton.get())
-            yes->onClick.AddListener([town, switcher] {
-                if (UI::HUDisplayManager* h = switcher.get()) h->CloseMessages();
-                if (TowerEntrance* t = town.get()) t->EnterTower();
-            });
-    entrance.askToEnter = [] {
-        GameStaticEvents::InvokeRequestMessageEvent(Meta::RequestType::EnterTower,
-                                                    Utils::LocalizeString("EnterTowerConfirm", "UI_Strings"));
+    Meta::NPCEntity::screenExists = [](UI::HudCategory category) {
+        return std::any_of(TownScreens().begin(), TownScreens().end(), [&](const TownScreen& row) { return row.category == category; });
     };
+    Engine::Handle<TowerEntrance> way = &entrance;
+    town.fadeCanvas = entrance.fadeOverlay;
+    town.enterTower = [way](bool save) {
+        if (TowerEntrance* t = way.get()) t->EnterTower(save);
+    };
+    town.setDungeonLevel = [](int floor) { PlayerAccountManager::Instance().SetDungeonLevel(floor); };
+    town.instantiateCharacter = [&world = root.world()](const std::string& classId, Engine::Vec3 at) -> Player::Character* {
+        const PlayerAccountManager& account = PlayerAccountManager::Instance();
+        std::shared_ptr<const Player::CharacterDetailsSO> details = classId.empty() ? account.CurrentCharacter : account.GetClassById(classId);
+        if (!details) details = account.CurrentCharacter;
+        if (!details) return nullptr;
+        Engine::Object& node = world.Instantiate(Player::CharacterTemplate());
+        node.SetPosition(at);
+        auto* spawned = node.GetComponent<Player::Character>();
+        if (spawned) spawned->InitializeCharacter(*details);
+        return spawned;
+    };
+    if (!layout.music.empty())
+        town.playMusic = [music = layout.music] {
+            if (MusicManager* m = MusicManager::Instance()) m->PlayMusic(MusicTrackSO{.musicClip = music}, 0.5f, 0.2f);
+        };
     entrance.storeBag = [] {
         Items::InventoriesManager& inventories = Items::InventoriesManager::Instance();
         Items::Inventory& bag = inventories.BagInventory();
@@ -349,7 +352,7 @@ Engine::ObjectTemplate TownScene() {
                 Meta::MessagePopupManager::Instance();
                 ConnectAds();
                 ConnectPassives();
-                root.world().CreateObject("TownSceneManager", &root).AddComponent<Meta::TownSceneManager>();
+                auto& town = root.world().CreateObject("TownSceneManager", &root).AddComponent<Meta::TownSceneManager>();
                 BuildSceneAudio(root);
                 Items::InventoriesManager::Instance();
                 Glyphs::GlyphPathsManager::Instance();
@@ -358,9 +361,7 @@ Engine::ObjectTemplate TownScene() {
                 root.world().CreateObject("CraftingManager", &root).AddComponent<Items::CraftingManager>();
                 Gear::GearingManager::Instance();
                 Meta::AchievementManager::Instance();
-                BuildTown(root);
-                // The town's menu has no character to announce itself; the quest panel takes its place now.
-                Meta::QuestManager::Instance().HandleCharacterSpawnedNextFrame();
+                BuildTown(root, town);
             }};
 }
 

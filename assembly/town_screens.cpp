@@ -12,6 +12,8 @@
 #include "shop/shop_offerings.h"
 #include "shop/shop_screen_layout.h"
 #include "ui/hud_display_manager.h"
+#include "meta/town_scene_manager.h"
+#include "ui/floor_teleporter.h"
 #include "ui/inventory_commands_ui.h"
 #include "ui/inventory_screen_layout.h"
 #include "ui/request_message_ui.h"
@@ -128,6 +130,36 @@ TownScreen QuestsScreen() {
             .connect = {}};
 }
 
+// The ship captain's floors: one button per entrance floor, each asking the town to go in there.
+TownScreen FloorTeleportScreen() {
+    return {.category = UI::HudCategory::FloorTeleport,
+            .labelKey = "FloorTeleport",
+            .windows = {{.type = Meta::RequestType::EnterTower, .confirm = true},
+                        {.type = Meta::RequestType::TollRequest, .confirm = true},
+                        {.type = Meta::RequestType::GenericMessage}},
+            .build = [](Engine::Object& root) -> Engine::Object& {
+                std::vector<int> floors;
+                for (const auto& [floor, toll] : Meta::TownSceneManager::kEntranceToll) floors.push_back(floor);
+                return UI::BuildFloorTeleporter(root, floors, [](int floor) {
+                           if (Meta::TownSceneManager* town = Meta::TownSceneManager::Instance()) town->RequestEnterDungeon(floor);
+                       }).object();
+            },
+            .connect =
+                [](Engine::Object&, UI::HUDisplayManager& hud) {
+                    Engine::Handle<UI::HUDisplayManager> switcher = &hud;
+                    for (Meta::RequestType type : {Meta::RequestType::EnterTower, Meta::RequestType::TollRequest})
+                        OnConfirm(hud, type, [switcher] {
+                            if (UI::HUDisplayManager* h = switcher.get()) h->CloseMessages();
+                            if (Meta::TownSceneManager* town = Meta::TownSceneManager::Instance()) town->EnterDungeon();
+                        });
+                    if (UI::RequestMessageUI* toll = FindRequestWindow(hud, Meta::RequestType::TollRequest))
+                        if (Engine::Button* free = toll->noFeesButton.get())
+                            free->onClick.AddListener([] {
+                                if (Meta::TownSceneManager* town = Meta::TownSceneManager::Instance()) town->FreeEntrance();
+                            });
+                }};
+}
+
 }  // namespace
 
 const std::vector<TownScreen>& TownScreens() {
@@ -139,6 +171,7 @@ const std::vector<TownScreen>& TownScreens() {
         MerchantScreen(UI::HudCategory::GearShop),
         AchievementsScreen(),
         QuestsScreen(),
+        FloorTeleportScreen(),
     };
     return screens;
 }

@@ -1,6 +1,5 @@
 #include "foundation/feedback/tower_entrance.h"
 
-#include "engine/canvas/focus_scope.h"
 #include "engine/canvas/widget_builders.h"
 #include "engine/text/localization.h"
 #include "engine/flow/routine_scheduler.h"
@@ -13,41 +12,18 @@
 
 namespace Duskreach::Foundation {
 
-void TowerEntrance::OnStart() {
-    // The town reads the store again: the account drops an unfinished run once the town is reached.
-    Engine::SaveSystem::Load();
-    if (Engine::Button* button = enterButton.get()) button->onClick.AddListener([this] { EnterButton(); });
-}
-
-void TowerEntrance::EnterButton() {
-    if (entering_) return;
-    if (askToEnter)
-        askToEnter();
-    else
-        EnterTower();
-}
-
-void TowerEntrance::OnApplicationPause(bool paused) {
-    if (paused && !Engine::SaveSystem::loadFailed()) Engine::SaveSystem::Save();
-}
-
-void TowerEntrance::OnApplicationQuit() {
-    if (!Engine::SaveSystem::loadFailed()) Engine::SaveSystem::Save();
-}
-
-void TowerEntrance::EnterTower() {
+void TowerEntrance::EnterTower(bool save) {
     if (entering_) return;
     entering_ = true;
-    if (Engine::Button* button = enterButton.get()) button->SetInteractable(false);
-    Engine::Routines::Start(*this, EnterRoutine());
+    Engine::Routines::Start(*this, EnterRoutine(save));
 }
 
-Engine::Routine TowerEntrance::EnterRoutine() {
+Engine::Routine TowerEntrance::EnterRoutine(bool save) {
     // Every run starts with an empty bag: what may not be carried goes first, the rest after.
     GameStaticEvents::InvokeGameEvent(Settings::enterTower);
     if (storeBag) storeBag();
     // Before the tower, so that the run scene's load finds no run the player left behind.
-    if (!Engine::SaveSystem::loadFailed()) Engine::SaveSystem::Save();
+    if (save && !Engine::SaveSystem::loadFailed()) Engine::SaveSystem::Save();
     GameStaticEvents::InvokeGameEvent(Settings::sceneChanging);
     if (Engine::Image* screen = loadingScreen.get()) {
         screen->SetColor(Engine::Color::Black());
@@ -74,19 +50,15 @@ TowerEntrance& BuildTownEntrance(Engine::Object& root) {
     Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, "TownCanvas", 0);
     canvas.object().SetParent(&root, false);
     Engine::Object& ui = canvas.object();
-    Engine::CreatePanel(ui, "Background", Engine::RectTransform::Stretch(), Engine::Color{0.16f, 0.22f, 0.14f, 1.f});
-    Engine::CreateLabel(ui, "Name", Engine::RectTransform::At({0.5f, 0.5f}, {0.f, 200.f}, {1200.f, 140.f}),
-                        {.text = Engine::Localization::GetString("UI_Strings", "Village"), .fontSize = 96.f});
-    Engine::WidgetStyle style;
-    style.background = Engine::Color{0.22f, 0.19f, 0.36f, 1.f};
-    style.fontSize = 40.f;
-    entrance.enterButton = &Engine::CreateButton(ui, "EnterTower", Engine::RectTransform::At({0.5f, 0.5f}, {0.f, -80.f}, {520.f, 96.f}),
-                                                 Engine::Localization::GetString("UI_Strings", "EnterTower"), style);
-    // Enter or the gamepad's south button on the focused button walks into the tower.
-    ui.AddComponent<Engine::FocusScope>().firstFocus = entrance.enterButton.get();
+    Engine::CreateLabel(ui, "Name", Engine::RectTransform::At({0.5f, 1.f}, {0.f, -50.f}, {600.f, 70.f}),
+                        {.text = Engine::Localization::GetString("UI_Strings", "Village"), .fontSize = 44.f});
     Engine::Image& loading = Engine::CreatePanel(ui, "LoadingScreen", Engine::RectTransform::Stretch(), Engine::Color::Black());
     loading.object().SetActive(false);
     entrance.loadingScreen = &loading;
+    // Drawn only: the overlay never takes a click.
+    Engine::Image& overlay = Engine::CreatePanel(ui, "FadeOverlay", Engine::RectTransform::Stretch(), Engine::Color::Black());
+    overlay.object().AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f, .interactable = false, .blocksRaycasts = false});
+    entrance.fadeOverlay = overlay.object().GetComponent<Engine::CanvasGroup>();
     return entrance;
 }
 

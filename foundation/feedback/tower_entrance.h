@@ -1,8 +1,9 @@
 #pragma once
-// The way from the town into the tower while the town has nothing else: a button (and Return
-// on a keyboard) that announces the scene change, shows the "ToTower" loading picture, waits
-// for the language tables, and loads the run scene. Leaving the game in the town saves.
-#include "engine/canvas/button.h"
+// The walk from the town into the tower: announces it, stores the bag, saves, announces the
+// scene change, shows the "ToTower" loading picture, waits for the language tables, and loads
+// the run scene. The town's own canvas carries its name, the loading picture and the black
+// overlay of its transitions.
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
 #include "engine/core/component.h"
 #include "engine/flow/routine.h"
@@ -17,32 +18,21 @@ namespace Duskreach::Foundation {
 
 class TowerEntrance : public Engine::Component {
 public:
-    Engine::Handle<Engine::Button> enterButton;
     Engine::Handle<Engine::Image> loadingScreen;
-    // Set by the scene: what the button does first (asking the player to confirm); without it the
-    // button enters at once. And what the town does with the bag just before it saves and goes.
-    std::function<void()> askToEnter;
+    Engine::Handle<Engine::CanvasGroup> fadeOverlay;
+    // Set by the scene: what the town does with the bag just before it saves and goes.
     std::function<void()> storeBag;
 
-    // The button: asks first when the scene gave a question.
-    void EnterButton();
-    // Announces "EnterTower", stores the bag, saves and loads the run; once.
-    void EnterTower();
+    // Announces "EnterTower", stores the bag, saves (unless told not to) and loads the run; once.
+    void EnterTower(bool save = true);
     bool entering() const { return entering_; }
 
-    // The town keeps what happened in it when the game is left or put away.
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
-
-protected:
-    void OnStart() override;
-
 private:
-    Engine::Routine EnterRoutine();
+    Engine::Routine EnterRoutine(bool save);
     bool entering_ = false;
 };
 
-// The bare town's screen: its name, the way into the tower and the loading picture.
+// The town's screen canvas: its name, the loading picture and the black overlay.
 TowerEntrance& BuildTownEntrance(Engine::Object& root);
 
 }  // namespace Duskreach::Foundation
