@@ -13,9 +13,7 @@ void GuildHallNPCManager::OnCreate() {
     for (NPCEntity* npc : object().GetComponentsInChildren<NPCEntity>(true)) npcCharacters_.push_back(npc);
     for (const Engine::Handle<NPCEntity>& npc : npcCharacters_)
         if (npc->IsNpcCharacter()) npc->object().SetActive(false);
-}
-
-void GuildHallNPCManager::OnEnable() {
+    // For its whole life: the hall is mostly hidden while the town changes class or unlocks one.
     Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &GuildHallNPCManager::HandleGameEvent));
     Keep(GameStaticEvents::OnCharacterUnlocked.Subscribe([this](const std::string&) { DisplayUnlockedNPCs(); }));
 }

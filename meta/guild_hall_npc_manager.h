@@ -23,7 +23,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnEnable() override;
 
 private:
     void HandleGameEvent(std::string_view name);

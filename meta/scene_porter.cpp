@@ -21,7 +21,8 @@ bool ScenePorter::SameAddress(std::string_view a, std::string_view b) {
     });
 }
 
-void ScenePorter::OnEnable() { Keep(GameStaticEvents::OnTryDestinationTeleport.Subscribe(this, &ScenePorter::HandleTryTeleport)); }
+// For its whole life: the destination's area is hidden until the traveller gets there.
+void ScenePorter::OnCreate() { Keep(GameStaticEvents::OnTryDestinationTeleport.Subscribe(this, &ScenePorter::HandleTryTeleport)); }
 
 void ScenePorter::OnTriggerEnter(Engine::Collider& other) {
     if (other.CompareTag(Foundation::Settings::groundHitbox)) PlayerEntered();
@@ -45,10 +46,11 @@ void ScenePorter::Interact() {
 void ScenePorter::HandleTryTeleport(Engine::Object* target, ActiveScene scene, const std::string& to) {
     if (!target || !SameAddress(to, address)) return;
     GameStaticEvents::InvokeTeleportEvent(scene);
-    Engine::Routines::Start(*this, TeleportTarget(Engine::ObjectHandle(target)));
+    // Run by the traveller, which is about while this porter's area is still hidden.
+    Engine::Routines::Start(*target, TeleportTarget(Engine::ObjectHandle(target), spawnPoint, addressDirection));
 }
 
-Engine::Routine ScenePorter::TeleportTarget(Engine::ObjectHandle target) {
+Engine::Routine ScenePorter::TeleportTarget(Engine::ObjectHandle target, Engine::Vec3 spawnPoint, Foundation::FaceDirection addressDirection) {
     // The town fades to black over a second; the traveller moves while it is dark.
     co_await Engine::WaitUnscaledSeconds(1.f);
     Engine::Object* t = target.get();

@@ -37,13 +37,13 @@ public:
     static bool SameAddress(std::string_view a, std::string_view b);
 
 protected:
-    void OnEnable() override;
+    void OnCreate() override;
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerExit(Engine::Collider& other) override;
 
 private:
     void HandleTryTeleport(Engine::Object* target, ActiveScene scene, const std::string& to);
-    Engine::Routine TeleportTarget(Engine::ObjectHandle target);
+    static Engine::Routine TeleportTarget(Engine::ObjectHandle target, Engine::Vec3 spawnPoint, Foundation::FaceDirection addressDirection);
 };
 
 }  // namespace Duskreach::Meta

@@ -12,6 +12,7 @@
 #include "foundation/shared/settings.h"
 #include "foundation/feedback/tower_entrance.h"
 #include "support/log_capture.h"
+#include "support/screen_reader.h"
 #include "support/title_fixture.h"
 
 #include "engine/text/localization.h"
@@ -44,19 +45,11 @@ void WriteEarlierSession(const TitleFixture& game, bool withRun) {
     ASSERT_TRUE(store.Write());
 }
 
-void EnterTheTowerFromTheTown(TitleFixture& game) {
-    ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
-    game.Frames(10);
-    game.Tap("enter");  // the town asks first: Enter on its focused Yes answers
-    game.Frames(5);
-    game.Tap("enter");
-    ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "MainGameScene"; }));
-    ASSERT_TRUE(game.StepUntil([&] { return game.Count(Settings::playingDungeonLevel) > 0; }));
-}
+void EnterTheTowerFromTheTown(TitleFixture& game) { ASSERT_TRUE(game.EnterTowerFromTown()); }
 
-// The town's way into the tower is a focused button, and its question a window: the gamepad
-// answers both.
-TEST(LoginSceneTest, TheGamepadsSouthButtonEntersTheTowerFromTheTown) {
+// The ship captain is used with the gamepad's west button; his floor buttons and the town's
+// question are answered with south, and east answers no.
+TEST(LoginSceneTest, TheGamepadsButtonsEnterTheTowerFromTheTown) {
     TitleFixture game;
     game.Start();
     ASSERT_TRUE(game.StepUntil([&] { return game.title() && game.title()->buttonsShown(); }));
@@ -69,7 +62,9 @@ TEST(LoginSceneTest, TheGamepadsSouthButtonEntersTheTowerFromTheTown) {
     };
     tap("buttonSouth");
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
-    game.Frames(10);
+    ASSERT_TRUE(game.WalkTo("Character_ShipCaptain", "Ship captain"));
+    tap("buttonWest");
+    ASSERT_TRUE(game.StepUntil([&] { return Testing::FindVisibleButton(game.world(), "Floor 1").has_value(); }, 3.f));
     // The town asks first: east answers no and leaves the player in the town, south answers yes.
     tap("buttonSouth");
     game.Frames(5);
@@ -149,14 +144,7 @@ TEST(LoginSceneTest, TitleToTownToARunAndBackThenTheNextStartReadsTheSave) {
     ASSERT_TRUE(game.StoredAccount().has_value()) << "the first start saved the account";
     EXPECT_TRUE(game.world().FindObjectOfType<TowerEntrance>());
 
-    game.Frames(10);
-    game.Tap("enter");  // the town asks first: Enter on its focused Yes answers
-    game.Frames(5);
-    game.Tap("enter");
-    TowerEntrance* entrance = game.world().FindObjectOfType<TowerEntrance>();
-    EXPECT_TRUE(entrance && entrance->entering());
-    ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "MainGameScene"; }));
-    ASSERT_TRUE(game.StepUntil([&] { return game.Count(Settings::playingDungeonLevel) > 0; }));
+    ASSERT_TRUE(game.EnterTowerFromTown());
     GameManager* run = GameManager::Instance();
     ASSERT_NE(run, nullptr);
     ASSERT_NE(run->GetCharacter(), nullptr) << "the player's character is in the run";

@@ -33,10 +33,13 @@ float FirstRunAttack(Sword sword) {
     EXPECT_TRUE(game.StepUntil([&] { return game.title() && game.title()->buttonsShown(); }));
     game.Tap("enter");
     EXPECT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
-    game.Frames(10);
     if (sword != Sword::LeftInTheBag) {
-        game.Tap("downArrow");  // from the way into the tower to the inventory
-        game.Tap("enter");
+        // Through the porter to the warehouse, whose keeper opens the inventory.
+        EXPECT_TRUE(game.WalkTo("Porter_Town_Warehouse", "To the warehouse"));
+        game.Tap("e");
+        game.Frames(150);
+        EXPECT_TRUE(game.WalkTo("Character_WarehouseManager", "Warehouse keeper"));
+        game.Tap("e");
         EXPECT_TRUE(game.StepUntil([&] { return Testing::FindVisibleButton(game.world(), "Iron sword").has_value(); }, 2.f))
             << Testing::ScreenText(game.world());
         EXPECT_TRUE(Click(game, "Iron sword"));
@@ -48,12 +51,12 @@ float FirstRunAttack(Sword sword) {
             EXPECT_TRUE(Testing::FindVisibleButton(game.world(), "Weapon: -"));
         }
         game.Tap("escape");
-        EXPECT_TRUE(game.StepUntil([&] { return Testing::FindVisibleButton(game.world(), "Enter the tower").has_value(); }, 2.f));
-        game.Tap("upArrow");  // the focus is still on the inventory button
+        EXPECT_TRUE(game.StepUntil([&] { return !Testing::FindVisibleButton(game.world(), "Equip").has_value(); }, 2.f));
+        EXPECT_TRUE(game.WalkTo("Porter_Warehouse_Town", "To the town square"));
+        game.Tap("e");
+        game.Frames(150);
     }
-    game.Tap("enter");  // the town asks first: Enter on its focused Yes answers
-    game.Frames(5);
-    game.Tap("enter");
+    EXPECT_TRUE(game.EnterTowerFromTown());
     EXPECT_TRUE(game.StepUntil([&] { return game.Count(Settings::playingDungeonLevel) > 0; }));
     game.Frames(5);
     GameManager* run = GameManager::Instance();

@@ -1,5 +1,7 @@
 #include "support/title_fixture.h"
 
+#include "support/screen_reader.h"
+
 #include "engine/assets/assets.h"
 #include "engine/core/data_folder.h"
 #include "engine/save/files.h"
@@ -71,6 +73,47 @@ void TitleFixture::Tap(std::string_view key) {
     Frames(1);
     keyboard_->Release(key);
     Frames(1);
+}
+
+bool TitleFixture::WalkTo(std::string_view objectName, std::string_view prompt, float maxSeconds) {
+    const std::string shown = "E: " + std::string(prompt);
+    std::string held;
+    auto hold = [&](std::string keys) {
+        for (char k : held)
+            if (keys.find(k) == std::string::npos) keyboard_->Release(std::string(1, k));
+        for (char k : keys)
+            if (held.find(k) == std::string::npos) keyboard_->Press(std::string(1, k));
+        held = std::move(keys);
+    };
+    const bool reached = StepUntil([&] {
+        if (FindVisibleButton(*world_, shown)) return true;
+        const Engine::Object* target = world_->Find(objectName);
+        const Engine::Object* player = world_->Find("Player");
+        if (!target || !player) return false;
+        const Engine::Vec3 d = target->position() - player->position();
+        std::string keys;
+        if (d.x > 0.3f) keys += 'd';
+        if (d.x < -0.3f) keys += 'a';
+        if (d.y > 0.3f) keys += 'w';
+        if (d.y < -0.3f) keys += 's';
+        hold(keys);
+        return false;
+    }, maxSeconds);
+    hold("");
+    Frames(2);
+    return reached;
+}
+
+bool TitleFixture::EnterTowerFromTown() {
+    if (!StepUntil([&] { return activeScene() == "TownScene"; })) return false;
+    if (!WalkTo("Character_ShipCaptain", "Ship captain")) return false;
+    Tap("e");
+    if (!StepUntil([&] { return FindVisibleButton(*world_, "Floor 1").has_value(); }, 3.f)) return false;
+    Tap("enter");  // the first floor's button has the focus
+    Frames(5);
+    Tap("enter");  // and the question's Yes
+    return StepUntil([&] { return activeScene() == "MainGameScene"; }) &&
+           StepUntil([&] { return Count(Foundation::Settings::playingDungeonLevel) > 0; });
 }
 
 Foundation::LoginManager* TitleFixture::title() const { return world_->FindObjectOfType<Foundation::LoginManager>(); }

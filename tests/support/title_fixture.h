@@ -43,6 +43,13 @@ public:
     bool StepUntil(const std::function<bool()>& test, float maxSeconds = 30.f);
     // Presses a key for one frame.
     void Tap(std::string_view key);
+    // In the town: walks with the movement keys towards the drawn object of that name (a
+    // "Character_" or "Porter_" object) until the interact button names prompt; false if it
+    // never does.
+    bool WalkTo(std::string_view objectName, std::string_view prompt, float maxSeconds = 20.f);
+    // In the town: walks to the ship captain, asks for the first floor and answers yes, all
+    // with keys; true once the run's first floor plays.
+    bool EnterTowerFromTown();
 
     Foundation::LoginManager* title() const;
     std::string activeScene() const;
