@@ -12,6 +12,8 @@
 #include "shop/shop_offerings.h"
 #include "shop/shop_screen_layout.h"
 #include "ui/hud_display_manager.h"
+#include "glyphs/glyph_master_screen.h"
+#include "glyphs/glyph_tree_screen.h"
 #include "meta/town_scene_manager.h"
 #include "ui/floor_teleporter.h"
 #include "ui/inventory_commands_ui.h"
@@ -172,6 +174,17 @@ const std::vector<TownScreen>& TownScreens() {
         AchievementsScreen(),
         QuestsScreen(),
         FloorTeleportScreen(),
+        // The glyph master, and the tree his screen leads to.
+        {.category = UI::HudCategory::GlyphMaster,
+         .labelKey = "GlyphTree",
+         .windows = {},
+         .build = [](Engine::Object& root) -> Engine::Object& { return Glyphs::BuildGlyphMasterScreen(root).object(); },
+         .connect = {}},
+        {.category = UI::HudCategory::Glyph,
+         .labelKey = "GlyphTree",
+         .windows = {},
+         .build = [](Engine::Object& root) -> Engine::Object& { return Glyphs::BuildGlyphTreeScreen(root).object(); },
+         .connect = {}},
     };
     return screens;
 }
