@@ -113,10 +113,7 @@ TEST(GameScenesTest, TheRunIsHeardThroughItsSoundsAndMusic) {
     ASSERT_TRUE(game.StepUntil([&] { return game.title() && game.title()->buttonsShown(); }));
     game.Tap("enter");
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
-    game.Frames(10);
-    game.Tap("enter");  // the town asks first: Enter on its focused Yes answers
-    game.Frames(5);
-    game.Tap("enter");
+    ASSERT_TRUE(game.EnterTowerFromTown());  // walked to the ship captain, the first floor
     ASSERT_TRUE(game.StepUntil([&] { return game.Count(Settings::playingDungeonLevel) > 0; }));
     MusicManager* music = MusicManager::Instance();
     ASSERT_NE(music, nullptr);
@@ -151,9 +148,7 @@ TEST(GameScenesTest, TheRunIsHeardThroughItsSoundsAndMusic) {
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
     game.Frames(10);
     game.ClearEvents();
-    game.Tap("enter");  // the town asks first: Enter on its focused Yes answers
-    game.Frames(5);
-    game.Tap("enter");
+    ASSERT_TRUE(game.EnterTowerFromTown());  // walked to the ship captain, the first floor
     ASSERT_TRUE(game.StepUntil([&] { return game.Count(Settings::playingDungeonLevel) > 0; }));
     GameSettings::Instance().QuitRun();
     EXPECT_TRUE(game.StepUntil([&] { return SoundPlaying(game.world(), "Sfx/QuitRun"); }, 0.5f));

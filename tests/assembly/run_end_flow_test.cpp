@@ -41,10 +41,7 @@ protected:
         ASSERT_TRUE(game.StepUntil([&] { return game.title() && game.title()->buttonsShown(); }));
         game.Tap("enter");
         ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == Settings::townSceneName; }));
-        game.Frames(10);
-        game.Tap("enter");  // the town asks first: Enter on its focused Yes answers
-        game.Frames(5);
-        game.Tap("enter");
+        ASSERT_TRUE(game.EnterTowerFromTown());  // walked to the ship captain, the first floor
         ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == Settings::runSceneName; }));
         ASSERT_TRUE(game.StepUntil([&] { return Playing(); })) << "the first floor starts and hands over the controls";
     }
@@ -160,9 +157,7 @@ TEST_F(RunEndFlowTest, QuittingFromThePauseMenuReachesTheEndScreensAndTheTown) {
     for (bool fallen : {false, true}) {
         SCOPED_TRACE(fallen ? "fallen" : "standing");
         if (game.activeScene() != Settings::runSceneName) {
-            game.Tap("enter");  // the town asks first: Enter on its focused Yes answers
-            game.Frames(5);
-            game.Tap("enter");
+            ASSERT_TRUE(game.EnterTowerFromTown());  // walked to the ship captain, the first floor
             ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == Settings::runSceneName; }));
             ASSERT_TRUE(game.StepUntil([&] { return Playing(); }));
         }

@@ -15,6 +15,7 @@
 #include "foundation/shared/settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 namespace Duskreach::Testing {
@@ -85,12 +86,19 @@ bool TitleFixture::WalkTo(std::string_view objectName, std::string_view prompt, 
             if (held.find(k) == std::string::npos) keyboard_->Press(std::string(1, k));
         held = std::move(keys);
     };
+    int backingOff = 0;
     const bool reached = StepUntil([&] {
         if (FindVisibleButton(*world_, shown)) return true;
         const Engine::Object* target = world_->Find(objectName);
         const Engine::Object* player = world_->Find("Player");
         if (!target || !player) return false;
         const Engine::Vec3 d = target->position() - player->position();
+        // Standing on it without the prompt (the town placed the player there): step out and back.
+        if (backingOff > 0 || (std::abs(d.x) < 0.4f && std::abs(d.y) < 0.4f)) {
+            backingOff = backingOff > 0 ? backingOff - 1 : 40;
+            hold("s");
+            return false;
+        }
         std::string keys;
         if (d.x > 0.3f) keys += 'd';
         if (d.x < -0.3f) keys += 'a';
