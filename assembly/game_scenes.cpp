@@ -74,6 +74,7 @@
 #include "meta/town_scene_manager.h"
 #include "assembly/character_template.h"
 #include "player/character.h"
+#include "player/tap_to_walk.h"
 #include "foundation/audio/music_manager.h"
 #include "ui/interactable_ui.h"
 #include "ui/bag_commands_ui.h"
@@ -253,6 +254,8 @@ void BuildTown(Engine::Object& root, Meta::TownSceneManager& town) {
     // The town is seen from further away than a fight.
     if (auto* camera = Cameras::BuildGameplayCamera(root).object().GetComponent<Engine::Camera>()) camera->SetOrthographicSize(8.f);
     UI::InteractableUI& interact = UI::BuildInteractableUI(root);
+    // No joystick in the town: a tap on the ground walks there.
+    root.world().CreateObject("TapToWalk", &root).AddComponent<Player::TapToWalk>();
     UI::HudSwitcherDef def{.screens = {},
                            .commands = interact.object().GetComponent<Engine::CanvasGroup>(),
                            .windows = {{.type = Meta::RequestType::GenericMessage}}};

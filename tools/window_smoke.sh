@@ -165,11 +165,20 @@ sleep 1
 shot title
 press Return
 
-# The town: Enter on its button asks first; Escape answers no, and Enter on the focused Yes
-# walks into the tower.
-wait_for_button "Enter the tower" 60 "town"
-sleep 1
+# The town: the character walks north (W) to the ship captain, whose name the interact button
+# shows; E opens his floors with the first floor focused. Enter asks first; Escape answers no,
+# and Enter on the floor again and on the focused Yes walks into the tower.
+wait_for_log '^\[info\] Game event: CharInstantiated' 60 "town (the character was never placed)"
+sleep 3
 shot town
+xdotool keydown w
+wait_for_button "E: Ship captain" 20 "the ship captain's prompt"
+xdotool keyup w
+sleep 0.3
+press e
+wait_for_button "Floor 1" 30 "the ship captain's floors"
+sleep 0.6
+shot floors
 press Return
 wait_for_button "Yes" 30 "the question before the tower"
 sleep 0.6
@@ -216,8 +225,15 @@ sleep 1.5
 shot end-town
 press Return
 
-wait_for_button "Enter the tower" 60 "town after the run"
-sleep 1
+# Back in the town the character is placed a second time (the third placing of the session).
+t=0
+until [ "$(grep -ac '^\[info\] Game event: CharInstantiated' "$log")" -ge 3 ]; do
+  alive || fail "the game ended while waiting for the town after the run"
+  [ "$t" -ge 600 ] && fail "no town after the run after 60s"
+  sleep 0.1
+  t=$((t + 1))
+done
+sleep 4
 shot town-again
 
 # A close as the window manager asks for it; the game saves and ends by itself.

@@ -4,6 +4,9 @@
 #include "assembly/game_manager.h"
 #include "assembly/login_manager.h"
 #include "engine/core/random.h"
+#include "engine/input/input_service.h"
+#include "engine/input/scripted_input_device.h"
+#include "engine/render/camera.h"
 #include "foundation/shared/settings.h"
 #include "glyphs/glyph_paths_manager.h"
 #include "items/inventories_manager.h"
@@ -127,6 +130,34 @@ TEST(TownWalkPlayTest, ANewAccountWalksIntoTheTowerAndBackThenSpendsItsGlyphPoin
     ASSERT_TRUE(Click(game, drop));
     ASSERT_TRUE(Click(game, "Equip")) << Testing::ScreenText(game.world());
     EXPECT_NE(Testing::ScreenText(game.world()).find(": " + drop), std::string::npos) << Testing::ScreenText(game.world());
+}
+
+}  // namespace
+}  // namespace Duskreach::Foundation
+
+namespace Duskreach::Foundation {
+namespace {
+
+// Without a joystick in the town, a tap on the ground walks there: a finger on the drawn ship
+// captain brings his prompt, and a tap on the prompt opens his floors.
+TEST(TownWalkPlayTest, ATapOnTheGroundWalksThereAndATapOnThePromptUsesIt) {
+    Testing::TitleFixture game;
+    game.Start();
+    ASSERT_TRUE(game.StepUntil([&] { return game.title() && game.title()->buttonsShown(); }));
+    game.Tap("enter");
+    ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
+    game.Frames(10);
+    Engine::ScriptedInputDevice finger(game.world().GetService<Engine::InputService>(), Engine::DeviceKind::Touchscreen, "Finger");
+    const Engine::Object* captain = game.world().Find("Character_ShipCaptain");
+    ASSERT_TRUE(captain && Engine::Camera::main());
+    const Engine::Vec2 at = Engine::Camera::main()->WorldToScreenPoint(captain->position().xy());
+    finger.TouchDown(0, at);
+    game.Frames(2);
+    finger.TouchUp(0, at);
+    ASSERT_TRUE(game.StepUntil([&] { return Testing::FindVisibleButton(game.world(), "E: Ship captain").has_value(); }, 10.f))
+        << Testing::ScreenText(game.world());
+    ASSERT_TRUE(Testing::ClickButton(game.world(), "E: Ship captain"));
+    EXPECT_TRUE(game.StepUntil([&] { return Testing::FindVisibleButton(game.world(), "Floor 1").has_value(); }, 3.f));
 }
 
 }  // namespace
