@@ -69,17 +69,19 @@ void GlyphsTreeUI::DrawTree() {
         const std::vector<GlyphPathSO*>& paths = manager->CurrentPaths();
         for (std::size_t p = 0; p < paths.size(); ++p) {
             GlyphPathSO* path = paths[p];
-            const float columnX = -560.f + 560.f * static_cast<float>(p);
+            // Three paths a row, two rows, left of the details panel.
+            const float columnX = -800.f + 380.f * static_cast<float>(p % 3);
+            const float baseY = p < 3 ? -400.f : 40.f;
             if (!path->glyphLayers.empty() && path->glyphLayers.front()->glyphNodes.size() > 0)
-                Engine::CreateLabel(*tree, "Path", Engine::RectTransform::At({0.5f, 0.5f}, {columnX, -400.f}, {520.f, 50.f}),
-                                    {.text = Glyph(path->glyphLayers.front()->glyphNodes.front()->glyphPathKey), .fontSize = 30.f});
+                Engine::CreateLabel(*tree, "Path", Engine::RectTransform::At({0.5f, 0.5f}, {columnX, baseY - 62.f}, {340.f, 44.f}),
+                                    {.text = Glyph(path->glyphLayers.front()->glyphNodes.front()->glyphPathKey), .fontSize = 28.f});
             for (std::size_t l = 0; l < path->glyphLayers.size(); ++l) {
                 const GlyphLayerSO& layer = *path->glyphLayers[l];
                 const float n = static_cast<float>(layer.glyphNodes.size());
                 for (std::size_t i = 0; i < layer.glyphNodes.size(); ++i) {
                     GlyphNodeSO* node = layer.glyphNodes[i].get();
-                    const Engine::Vec2 at{columnX + (static_cast<float>(i) - (n - 1.f) * 0.5f) * 175.f, -320.f + 100.f * static_cast<float>(l)};
-                    Engine::Button& b = Engine::CreateButton(*tree, "Node_" + node->nodeGuid, Engine::RectTransform::At({0.5f, 0.5f}, at, {165.f, 84.f}),
+                    const Engine::Vec2 at{columnX + (static_cast<float>(i) - (n - 1.f) * 0.5f) * 160.f, baseY + 90.f * static_cast<float>(l)};
+                    Engine::Button& b = Engine::CreateButton(*tree, "Node_" + node->nodeGuid, Engine::RectTransform::At({0.5f, 0.5f}, at, {152.f, 80.f}),
                                                              NodeName(*node), style);
                     const std::size_t index = nodes_.size();
                     b.onClick.AddListener([this, index] { SelectNode(index); });
@@ -188,7 +190,7 @@ GlyphsTreeUI& BuildGlyphTreeScreen(Engine::Object& root) {
     screen.assignButton->onClick.AddListener(call(&GlyphsTreeUI::AssignPoint));
     screen.refundPathButton = &Engine::CreateButton(panel.object(), "RefundPath", Engine::RectTransform::At({0.5f, 0.f}, {0.f, 90.f}, {360.f, 80.f}), Glyph("Refund"), style);
     screen.refundPathButton->onClick.AddListener(call(&GlyphsTreeUI::RefundAllPointsInPath));
-    screen.refundAllButton = &Engine::CreateButton(window, "RefundAll", Engine::RectTransform::At({0.f, 0.f}, {200.f, 70.f}, {340.f, 80.f}), Ui("RefundAll"), style);
+    screen.refundAllButton = &Engine::CreateButton(window, "RefundAll", Engine::RectTransform::At({1.f, 0.f}, {-260.f, 90.f}, {340.f, 80.f}), Ui("RefundAll"), style);
     screen.refundAllButton->onClick.AddListener(call(&GlyphsTreeUI::RefundAllPoints));
     Engine::FocusScope& keys = window.AddComponent<Engine::FocusScope>();
     keys.onCancel = call(&GlyphsTreeUI::Hide);
