@@ -1,4 +1,4 @@
-// The town's character selection as a player works it: opened from the town's menu, a class
+// The town's character selection as a player works it: opened from the guild receptionist, a class
 // unlocked with the Rozuvov a store holds, another refused for too little, and the whole screen
 // driven by a gamepad.
 #include "assembly/login_manager.h"
@@ -42,6 +42,18 @@ void ToTown(Testing::TitleFixture& game) {
     game.Frames(10);
 }
 
+// Through the guild hall's porter to the receptionist; E opens her screen.
+bool ToReceptionist(Testing::TitleFixture& game) {
+    return game.WalkToCharacter("GuildReceptionist", "Guild receptionist", "Porter_Town_Guild", "To the guild hall");
+}
+
+bool OpenCharacters(Testing::TitleFixture& game) {
+    if (!ToReceptionist(game)) return false;
+    game.Tap("e");
+    game.Frames(20);
+    return true;
+}
+
 bool Shown(Testing::TitleFixture& game, std::string_view label) { return FindVisibleButton(game.world(), label).has_value(); }
 
 bool Click(Testing::TitleFixture& game, std::string_view label) {
@@ -66,7 +78,7 @@ TEST(CharacterSelectionPlayTest, AClassIsUnlockedForItsPriceAndACostlierOneIsRef
     Testing::TitleFixture game;
     WriteBalance(game, 2000);
     ToTown(game);
-    ASSERT_TRUE(Click(game, "Characters")) << ScreenText(game.world());
+    ASSERT_TRUE(OpenCharacters(game)) << ScreenText(game.world());
     ASSERT_EQ(Cards(game).size(), 6u) << ScreenText(game.world());
     EXPECT_EQ(Cards(game).front(), std::make_pair(std::string("Ranger"), false));
     EXPECT_EQ(Cards(game).back(), std::make_pair(std::string("Warrior"), true));
@@ -92,7 +104,7 @@ TEST(CharacterSelectionPlayTest, AClassIsUnlockedForItsPriceAndACostlierOneIsRef
     // The unlock and the payment are kept together across a quit.
     game.Restart();
     ToTown(game);
-    ASSERT_TRUE(Click(game, "Characters"));
+    ASSERT_TRUE(OpenCharacters(game));
     EXPECT_EQ(Cards(game).back(), std::make_pair(std::string("Ranger"), true)) << ScreenText(game.world());
     EXPECT_EQ(Economy::RozuvovCurrency::Instance().Rozuvov, 500);
 }
@@ -113,10 +125,9 @@ TEST(CharacterSelectionPlayTest, AGamepadOpensTheScreenItsDetailsAndStepsBackOut
     ASSERT_NE(UI::UICommandsManager::TryInstance(), nullptr);
     EXPECT_TRUE(UI::UICommandsManager::TryInstance()->controllerActive());
     EXPECT_NE(UI::UISoundEffectPlayer::Instance(), nullptr);
-    // From the way into the tower down to the menu's second row, then left to Characters.
-    press("dpad/down");
-    press("dpad/left");
-    press("buttonSouth");
+    // Walked to the receptionist; the gamepad's west button talks to her.
+    ASSERT_TRUE(ToReceptionist(game));
+    press("buttonWest");
     ASSERT_TRUE(game.StepUntil([&] { return Cards(game).size() == 6u; }, 3.f)) << ScreenText(game.world());
     // The focus starts on the first card; south opens its details.
     press("buttonSouth");
@@ -133,19 +144,19 @@ TEST(CharacterSelectionPlayTest, AGamepadOpensTheScreenItsDetailsAndStepsBackOut
     press("buttonEast");
     ASSERT_TRUE(game.StepUntil([&] { return Cards(game).size() == 6u; }, 3.f)) << ScreenText(game.world());
     press("buttonEast");
-    EXPECT_TRUE(game.StepUntil([&] { return Shown(game, "Enter the tower"); }, 3.f)) << ScreenText(game.world());
-    EXPECT_TRUE(Cards(game).empty());
+    EXPECT_TRUE(game.StepUntil([&] { return Cards(game).empty(); }, 3.f)) << ScreenText(game.world());
     EXPECT_EQ(UI::UICommandsManager::TryInstance()->stackSize(), 0u) << "the closed screen left the router";
 }
 
 // With the command router live beside the focus navigation, the gamepad still opens each town
-// screen from the menu and closes it again.
-TEST(CharacterSelectionPlayTest, EachTownScreenOpensWithSouthAndClosesWithEast) {
+// screen from its character and closes it again.
+TEST(CharacterSelectionPlayTest, EachTownScreenOpensFromItsCharacterAndClosesWithEast) {
     struct Row {
-        std::vector<const char*> moves;  // from the way into the tower
-        const char* shows;               // a button only that screen has
+        const char *key, *prompt, *porter, *porterPrompt;
+        const char* shows;  // a button only that screen has
     };
-    const Row rows[] = {{{"dpad/down"}, "Sort"}, {{"dpad/down", "dpad/left"}, "Unlock"}};
+    const Row rows[] = {{"WarehouseManager", "Warehouse keeper", "Porter_Town_Warehouse", "To the warehouse", "Sort"},
+                        {"GuildReceptionist", "Guild receptionist", "Porter_Town_Guild", "To the guild hall", "Unlock"}};
     for (const Row& row : rows) {
         Testing::TitleFixture game;
         WriteBalance(game, 0);
@@ -157,11 +168,11 @@ TEST(CharacterSelectionPlayTest, EachTownScreenOpensWithSouthAndClosesWithEast) 
             pad.Release(control);
             game.Frames(20);
         };
-        for (const char* move : row.moves) press(move);
-        press("buttonSouth");
+        ASSERT_TRUE(game.WalkToCharacter(row.key, row.prompt, row.porter, row.porterPrompt));
+        press("buttonWest");
         EXPECT_TRUE(game.StepUntil([&] { return Shown(game, row.shows); }, 3.f)) << row.shows << "\n" << ScreenText(game.world());
         press("buttonEast");
-        EXPECT_TRUE(game.StepUntil([&] { return Shown(game, "Enter the tower") && !Shown(game, row.shows); }, 3.f))
+        EXPECT_TRUE(game.StepUntil([&] { return !Shown(game, row.shows); }, 3.f))
             << row.shows << "\n" << ScreenText(game.world());
     }
 }

@@ -112,11 +112,22 @@ bool TitleFixture::WalkTo(std::string_view objectName, std::string_view prompt, 
     return reached;
 }
 
+bool TitleFixture::WalkToCharacter(std::string_view key, std::string_view prompt, std::string_view porter, std::string_view porterPrompt) {
+    const std::string name = "Character_" + std::string(key);
+    if (!world_->Find(name)) {
+        if (!WalkTo(porter, porterPrompt)) return false;
+        Tap("e");
+        Frames(150);
+    }
+    return WalkTo(name, prompt);
+}
+
 bool TitleFixture::EnterTowerFromTown() {
     if (!StepUntil([&] { return activeScene() == "TownScene"; })) return false;
     if (!WalkTo("Character_ShipCaptain", "Ship captain")) return false;
     Tap("e");
-    if (!StepUntil([&] { return FindVisibleButton(*world_, "Floor 1").has_value(); }, 3.f)) return false;
+    const std::string first = Engine::Localization::GetString("UI_Strings", "Floor") + " 1";
+    if (!StepUntil([&] { return FindVisibleButton(*world_, first).has_value(); }, 3.f)) return false;
     Tap("enter");  // the first floor's button has the focus
     Frames(5);
     Tap("enter");  // and the question's Yes

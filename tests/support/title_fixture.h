@@ -47,6 +47,9 @@ public:
     // "Character_" or "Porter_" object) until the interact button names prompt; false if it
     // never does.
     bool WalkTo(std::string_view objectName, std::string_view prompt, float maxSeconds = 20.f);
+    // In the town: walks to the character "Character_" + key, through the porter named first
+    // when its area is not the one shown (letting the porter's fade pass); the prompt names it.
+    bool WalkToCharacter(std::string_view key, std::string_view prompt, std::string_view porter, std::string_view porterPrompt);
     // In the town: walks to the ship captain, asks for the first floor and answers yes, all
     // with keys; true once the run's first floor plays.
     bool EnterTowerFromTown();
