@@ -44,7 +44,9 @@ TEST(MerchantPlayTest, TheStartingSwordSellsToTheGearMerchantAndTheCrafterOpensA
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
     game.Frames(10);
 
-    ASSERT_TRUE(Click(game, "Gear merchant")) << Testing::ScreenText(game.world());
+    // Walked up to the gear merchant on the square; E talks to him.
+    ASSERT_TRUE(game.WalkToCharacter("GearMerchant", "Gear merchant", "", "")) << Testing::ScreenText(game.world());
+    game.Tap("e");
     ASSERT_TRUE(Click(game, "Sell")) << Testing::ScreenText(game.world());
     ASSERT_TRUE(Shown(game, "Iron sword 300")) << Testing::ScreenText(game.world());
     ASSERT_TRUE(Click(game, "Iron sword 300"));
@@ -64,9 +66,12 @@ TEST(MerchantPlayTest, TheStartingSwordSellsToTheGearMerchantAndTheCrafterOpensA
     game.Tap("escape");  // back to the merchant's front page
     game.Frames(20);
     game.Tap("escape");  // and out of the screen
-    ASSERT_TRUE(Shown(game, "Crafter")) << Testing::ScreenText(game.world());
+    ASSERT_TRUE(game.StepUntil([&] { return !Testing::FindVisibleButton(game.world(), "Sell").has_value(); }, 2.f))
+        << Testing::ScreenText(game.world());
 
-    ASSERT_TRUE(Click(game, "Crafter"));
+    // Through the porter to the crafters' stalls.
+    ASSERT_TRUE(game.WalkToCharacter("Crafter", "Crafter", "Porter_Town_Crafters", "To the crafters' stalls"));
+    game.Tap("e");
     ASSERT_TRUE(Click(game, "Workbench")) << Testing::ScreenText(game.world());
     ASSERT_TRUE(Click(game, "Essence")) << Testing::ScreenText(game.world());
     const std::string bench = Testing::ScreenText(game.world());
