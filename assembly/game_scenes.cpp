@@ -121,6 +121,9 @@
 #include "ui/attributes_display.h"
 #include "ui/run_hud_layout.h"
 #include "ui/character_account.h"
+#include "assembly/tower_tutorial_setup.h"
+#include "ui/skill_details_display.h"
+#include "ui/skill_details_layout.h"
 
 namespace Duskreach::Foundation {
 
@@ -499,6 +502,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                                           true);
                 UI::PlayerTouchControls& touchControls = UI::BuildPlayerTouchControls(world);
                 UI::SkillUpgraderUI& upgrades = UI::BuildSkillUpgradeWindow(world);
+                UI::SkillDetailsDisplay& skillDetails = UI::BuildSkillDetailsPanel(world);
                 revive.uiAssignSkill = upgrades.object().root().GetComponentInChildren<UI::AssignSkillPointUI>();
                 UI::RewardSelectionDisplay& rewards = UI::BuildRewardSelectionWindow(world);
                 UI::BuildArchitectPanel(world, architect);
@@ -508,9 +512,10 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 rewards.uiElements.push_back(&touchControls.object());
                 // The HUD's canvases go with the MainHud, which the end of the run hides.
                 for (Engine::Object* canvas : {&vitals.vitals->object().root(), &touchControls.object().root(),
-                                               &upgrades.object().root(), &rewards.object().root()})
+                                               &upgrades.object().root(), &rewards.object().root(), &skillDetails.object().root()})
                     canvas->SetParent(&hud, false);
-                Cameras::BuildGameplayCamera(root);
+                Cameras::CameraTarget& camera = Cameras::BuildGameplayCamera(root);
+                BuildTowerTutorial(root, camera);
                 Cameras::DungeonMap& map = BuildRunMaps(root, run);
                 map.uiElements.push_back(&touchControls.object());
                 touchControls.statisticsCanvas = statistics.statisticsCanvas;

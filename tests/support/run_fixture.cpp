@@ -127,6 +127,7 @@ void RunFixture::EnterTitle() {
 }
 
 void RunFixture::LoadRunScene() {
+    if (towerTourSeen) account().TowerTutorialDone = true;
     GameStaticEvents::InvokeGameEvent(Settings::sceneChanging);
     world_->scenes().Load(Settings::runSceneName);
 }

@@ -77,6 +77,8 @@ public:
     std::filesystem::path storeFile() const { return folder_ / "save.json"; }
 
     std::vector<std::shared_ptr<Dungeon::DungeonLevelSO>> floors;
+    // A returning player: the tower's tour was seen on an earlier run and is not offered.
+    bool towerTourSeen = true;
 
 private:
     void StartWorld();

@@ -35,6 +35,8 @@ void ShippedGame::LoadRun(std::string_view className, int startFloor) {
     Foundation::PlayerAccountManager& account = Foundation::PlayerAccountManager::Instance();
     account.ChangeCharacter(std::string(className));
     account.SetDungeonLevel(startFloor);
+    // A returning player: the tower's tour is not offered.
+    account.TowerTutorialDone = true;
     world_->scenes().Load(Foundation::Settings::runSceneName);
 }
 
