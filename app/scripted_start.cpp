@@ -47,6 +47,8 @@ void ScriptedStart::Tick() {
             if (!account.CharacterAssetLoaded) return;
             account.ChangeCharacter(def.className);
             account.SetDungeonLevel(def.floor);
+            // Check runs go straight to play: the tower's tour counts as seen.
+            account.TowerTutorialDone = true;
             world.scenes().Load(Foundation::Settings::runSceneName);
             step_ = def.bossRoom ? Step::Run : Step::Done;
             return;

@@ -194,6 +194,9 @@ press Return
 wait_for_log '^\[info\] Game event: CharInstantiated' 60 "run (the character was never placed)"
 sleep 2
 shot tower
+# A first run offers the tower's tour; this player skips it.
+wait_for_button "Skip" 30 "the tower tour's offer"
+click_button "Skip"
 fight_start=$(date +%s)
 sleep 6
 shot fight

@@ -34,8 +34,8 @@ SkillDetailsDisplay& BuildSkillDetailsPanel(Engine::World& world) {
     SkillDetailsDisplay& display = world.CreateObject("SkillDetailsDisplay", &root).AddComponent<SkillDetailsDisplay>();
     Engine::Handle<SkillDetailsDisplay> self(&display);
 
-    // The HUD's button, beside the map.
-    Engine::Button& open = Engine::CreateButton(root, "SkillDetailsButton", RectTransform::At({1.f, 1.f}, {-340.f, -80.f}, {130.f, 110.f}),
+    // The HUD's button, under the passives.
+    Engine::Button& open = Engine::CreateButton(root, "SkillDetailsButton", RectTransform::At({0.f, 1.f}, {90.f, -420.f}, {150.f, 70.f}),
                                                 Ui("SkillDetails"));
     open.onClick.AddListener([self] {
         if (SkillDetailsDisplay* d = self.get()) d->Toggle();
@@ -110,6 +110,7 @@ SkillDetailsDisplay& BuildSkillDetailsPanel(Engine::World& world) {
                                                Engine::TextDef{.fontSize = 24.f, .alignment = Engine::TextAnchor::MiddleRight});
     }
 
+    p.SetActive(false);
     Engine::FocusScope& keys = p.AddComponent<Engine::FocusScope>();
     keys.firstFocus = first;
     keys.onCancel = [self] {

@@ -148,6 +148,8 @@ TEST(LoginSceneTest, TitleToTownToARunAndBackThenTheNextStartReadsTheSave) {
     GameManager* run = GameManager::Instance();
     ASSERT_NE(run, nullptr);
     ASSERT_NE(run->GetCharacter(), nullptr) << "the player's character is in the run";
+    game.Tap("escape");  // a first run offers the tower's tour: Escape skips it
+    game.Frames(20);
 
     // Escape opens the settings; quitting the run from there ends it and returns to the town.
     game.Tap("escape");

@@ -44,6 +44,8 @@ protected:
         ASSERT_TRUE(game.EnterTowerFromTown());  // walked to the ship captain, the first floor
         ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == Settings::runSceneName; }));
         ASSERT_TRUE(game.StepUntil([&] { return Playing(); })) << "the first floor starts and hands over the controls";
+        game.Tap("escape");  // a first run offers the tower's tour: Escape skips it
+        game.Frames(20);
     }
 
     GameManager& run() { return *GameManager::Instance(); }

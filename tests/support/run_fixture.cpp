@@ -122,6 +122,7 @@ void RunFixture::EnterTitle() {
     world_->scenes().Load(Settings::loginSceneName);
     Engine::SaveSystem::Load();
     ASSERT_TRUE(StepUntil([this] { return account().CharacterAssetLoaded; }));
+    if (towerTourSeen && account().FirstLoad) account().TowerTutorialDone = true;
     if (account().FirstLoad) Engine::SaveSystem::Save();
     ASSERT_TRUE(StepUntil([this] { return account().CurrentCharacter != nullptr; }));
 }

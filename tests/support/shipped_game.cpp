@@ -28,6 +28,8 @@ bool ShippedGame::EnterTitle() {
     Foundation::PlayerAccountManager& account = Foundation::PlayerAccountManager::Instance();
     world_->scenes().Load(Foundation::Settings::loginSceneName);
     for (int i = 0; i < 10 && !account.CharacterAssetLoaded; ++i) world_->Step(kFrame);
+    // A returning player: the tower's tour is not offered.
+    account.TowerTutorialDone = true;
     return account.CharacterAssetLoaded;
 }
 
@@ -35,8 +37,6 @@ void ShippedGame::LoadRun(std::string_view className, int startFloor) {
     Foundation::PlayerAccountManager& account = Foundation::PlayerAccountManager::Instance();
     account.ChangeCharacter(std::string(className));
     account.SetDungeonLevel(startFloor);
-    // A returning player: the tower's tour is not offered.
-    account.TowerTutorialDone = true;
     world_->scenes().Load(Foundation::Settings::runSceneName);
 }
 
