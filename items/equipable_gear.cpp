@@ -26,6 +26,7 @@ float EquipableGear::SecondaryStatValue(int level) const { return ValueAt(second
 void EquipableGear::ReadFields(const Engine::Json& data) {
     InventoryUnit::ReadFields(data);
     gearSet = Engine::DesignerField(data, "gearSet", gearSet);
+    spriteMaterial = Engine::DesignerField(data, "spriteMaterial", spriteMaterial);
     gearLevels = Engine::DesignerField(data, "gearLevels", gearLevels);
     randomizePrimaryStat = Engine::DesignerField(data, "randomizePrimaryStat", randomizePrimaryStat);
     primaryStatSelection = Engine::DesignerField(data, "primaryStatSelection", primaryStatSelection);

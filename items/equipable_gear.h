@@ -25,6 +25,8 @@ DUSKREACH_RECORD(GearStatProgression, stat, progressionLevels, isPercentage, isP
 class EquipableGear : public InventoryUnit {
 public:
     int gearSet = 0;  // no set
+    // The icon's look in a slot; empty for the plain look.
+    std::string spriteMaterial;
     // Cumulative experience per level.
     std::vector<float> gearLevels;
     bool randomizePrimaryStat = false;

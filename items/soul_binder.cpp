@@ -61,6 +61,7 @@ void SoulBinder::ReadFields(const Engine::Json& data) {
     soulBindCost = Engine::DesignerField(data, "soulBindCost", soulBindCost);
     bindableLevel = Engine::DesignerField(data, "bindableLevel", bindableLevel);
     affixUpgrades = Engine::DesignerField(data, "affixUpgrades", affixUpgrades);
+    soulBinderMaterial = Engine::DesignerField(data, "soulBinderMaterial", soulBinderMaterial);
 }
 
 }  // namespace Duskreach::Items

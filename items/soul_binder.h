@@ -16,6 +16,8 @@ public:
     // Lowest shown gear level that may take part.
     int bindableLevel = 0;
     std::vector<int> affixUpgrades;
+    // The icon's look in a slot while the binder holds a soul-bound affix.
+    std::string soulBinderMaterial = "SoulBound";
 
     int BindableLevel() const { return bindableLevel; }
     int ExtractCost() const { return extractCost; }

@@ -1,5 +1,7 @@
 #include "ui/bag_window_ui.h"
 
+#include "ui/inventory_slot_ui.h"
+
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/focus_scope.h"
@@ -116,6 +118,9 @@ BagWindowUI& BuildBagWindow(Engine::Object& parent) {
                                                 if (InventoryGridUI* g = held.get()) g->Select(i);
                                             }));
         }
+    for (auto* g : {&equipment, &slots})
+        for (const Engine::Handle<Engine::Button>& b : g->buttons)
+            if (b) AddSlotLook(*b);
     button(window, "PreviousPage", {-240.f, -110.f}, {110.f, 54.f}, "<", style, [held] {
         if (InventoryGridUI* g = held.get()) g->PreviousPage();
     });

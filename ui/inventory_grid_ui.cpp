@@ -7,6 +7,7 @@
 #include "items/inventories_manager.h"
 #include "items/inventory_events.h"
 #include "items/inventory_unit.h"
+#include "ui/inventory_slot_ui.h"
 
 #include <algorithm>
 
@@ -87,6 +88,14 @@ void InventoryGridUI::Refresh() {
             if (inventoryNames[n] == slot.inventory) caption = captions[n];
         if (auto* label = button->object().GetComponentInChildren<Engine::Text>(true))
             label->SetText(SlotLabel(caption, slot.inventory, slot.index));
+        if (InventorySlotUI* look = button->object().GetComponent<InventorySlotUI>()) {
+            look->slotItem = [slot]() -> const Items::InventoryItem* {
+                Items::InventoriesManager* inventories = Items::InventoriesManager::TryInstance();
+                const Items::Inventory* holder = inventories ? inventories->Find(slot.inventory) : nullptr;
+                return holder ? holder->Peek(slot.index) : nullptr;
+            };
+            look->OnSlotChanged(nullptr);
+        }
     }
     if (Engine::Text* text = pageText.get())
         text->SetText(slots.empty() ? Engine::Localization::GetString("UI_Strings", "InventoryEmpty")

@@ -1,5 +1,7 @@
 #include "ui/inventory_screen_layout.h"
 
+#include "ui/inventory_slot_ui.h"
+
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/focus_scope.h"
@@ -117,6 +119,9 @@ InventoryCommandsUI& BuildInventoryScreen(Engine::Object& parent) {
                 if (InventoryGridUI* g = slots.get()) g->Select(i);
             }));
         }
+    for (auto* g : {&equipment, &grid})
+        for (const Engine::Handle<Engine::Button>& b : g->buttons)
+            if (b) AddSlotLook(*b);
     AddButton(window, "PreviousPage", {-250.f, -170.f}, {110.f, 56.f}, "<", tabStyle, [slots] {
         if (InventoryGridUI* g = slots.get()) g->PreviousPage();
     });

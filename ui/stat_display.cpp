@@ -4,6 +4,7 @@
 #include "combat/entity_stats.h"
 #include "engine/core/object.h"
 #include "engine/text/format.h"
+#include "foundation/resources/resource_lookups.h"
 #include "foundation/shared/utils.h"
 #include "player/character.h"
 
@@ -17,7 +18,7 @@ std::string StatDisplay::FormatTotal(Combat::Stats stat, float value) {
     return Engine::Format("{0:+#;-#;0}", value);
 }
 
-std::string StatDisplay::StatText(Combat::Stats stat) { return Utils::LocalizeString(Combat::ToString(stat), "Table_Stats"); }
+std::string StatDisplay::StatText(Combat::Stats stat) { return Foundation::GetStatText(stat, Utils::StatPercentage(stat)); }
 
 void StatDisplay::TakeHubs() {
     if (!characterEvents || !entityStats)
