@@ -122,6 +122,7 @@
 #include "ui/run_hud_layout.h"
 #include "ui/character_account.h"
 #include "assembly/tower_tutorial_setup.h"
+#include "assembly/town_tutorial_setup.h"
 #include "ui/skill_details_display.h"
 #include "ui/skill_details_layout.h"
 
@@ -368,6 +369,7 @@ Engine::ObjectTemplate TownScene() {
                 Gear::GearingManager::Instance();
                 Meta::AchievementManager::Instance();
                 BuildTown(root, town);
+                BuildTownTutorial(root);
             }};
 }
 

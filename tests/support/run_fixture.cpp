@@ -123,6 +123,7 @@ void RunFixture::EnterTitle() {
     Engine::SaveSystem::Load();
     ASSERT_TRUE(StepUntil([this] { return account().CharacterAssetLoaded; }));
     if (towerTourSeen && account().FirstLoad) account().TowerTutorialDone = true;
+    if (townToursSeen && account().FirstLoad) account().TownTutorialDone = true;
     if (account().FirstLoad) Engine::SaveSystem::Save();
     ASSERT_TRUE(StepUntil([this] { return account().CurrentCharacter != nullptr; }));
 }

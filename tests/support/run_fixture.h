@@ -77,8 +77,9 @@ public:
     std::filesystem::path storeFile() const { return folder_ / "save.json"; }
 
     std::vector<std::shared_ptr<Dungeon::DungeonLevelSO>> floors;
-    // A returning player: the tower's tour was seen on an earlier run and is not offered.
+    // A returning player: the tower's and the town's tours were seen before and are not offered.
     bool towerTourSeen = true;
+    bool townToursSeen = true;
 
 private:
     void StartWorld();

@@ -28,8 +28,9 @@ bool ShippedGame::EnterTitle() {
     Foundation::PlayerAccountManager& account = Foundation::PlayerAccountManager::Instance();
     world_->scenes().Load(Foundation::Settings::loginSceneName);
     for (int i = 0; i < 10 && !account.CharacterAssetLoaded; ++i) world_->Step(kFrame);
-    // A returning player: the tower's tour is not offered.
+    // A returning player: the tower's and the town's tours are not offered.
     account.TowerTutorialDone = true;
+    account.TownTutorialDone = true;
     return account.CharacterAssetLoaded;
 }
 
