@@ -171,6 +171,10 @@ press Return
 wait_for_log '^\[info\] Game event: CharInstantiated' 60 "town (the character was never placed)"
 sleep 3
 shot town
+# The first visit offers the town's tour; this player skips it.
+wait_for_button "Skip" 30 "the town tour's offer"
+click_button "Skip"
+sleep 0.6
 xdotool keydown w
 wait_for_button "E: Ship captain" 20 "the ship captain's prompt"
 xdotool keyup w

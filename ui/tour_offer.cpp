@@ -6,7 +6,7 @@
 
 namespace Duskreach::UI {
 
-bool TourOffer::shown() const { return canvasGroup && canvasGroup->object().activeSelf(); }
+bool TourOffer::shown() const { return canvasGroup && canvasGroup->object().activeSelf() && canvasGroup->interactable; }
 
 void TourOffer::Show(Engine::Component& owner, const std::string& question, std::function<void()> follow,
                      std::function<void()> skip) {
@@ -17,7 +17,8 @@ void TourOffer::Show(Engine::Component& owner, const std::string& question, std:
     group->alpha = 0.f;
     group->interactable = true;
     group->blocksRaycasts = true;
-    Engine::Routines::Start(owner, Foundation::Utils::FadeCanvasGroup(canvasGroup, 0.25f, 1.f));
+    fade_.Kill();
+    fade_ = Engine::Routines::Start(owner, Foundation::Utils::FadeCanvasGroup(canvasGroup, 0.25f, 1.f));
     Engine::Handle<Engine::Component> self(&owner);
     auto answer = [this, self](std::function<void()> chosen) {
         return [this, self, chosen] {
@@ -40,7 +41,8 @@ void TourOffer::Hide(Engine::Component& owner) {
     // Its input goes at once; the look fades.
     group->interactable = false;
     group->blocksRaycasts = false;
-    Engine::Routines::Start(owner, [](Engine::Handle<Engine::CanvasGroup> g) -> Engine::Routine {
+    fade_.Kill();
+    fade_ = Engine::Routines::Start(owner, [](Engine::Handle<Engine::CanvasGroup> g) -> Engine::Routine {
         co_await Foundation::Utils::FadeCanvasGroup(g, 0.25f, 0.f);
         if (g) g->object().SetActive(false);
     }(canvasGroup));

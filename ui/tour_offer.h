@@ -17,12 +17,16 @@ struct TourOffer {
     Engine::Handle<Engine::Button> followButton;
     Engine::Handle<Engine::Button> skipButton;
 
+    // Up and waiting for an answer (not fading out).
     bool shown() const;
     // Shows the question and fades it in; a press of either button takes both buttons' handlers
     // away and fades the question out before calling its own.
     void Show(Engine::Component& owner, const std::string& question, std::function<void()> follow,
               std::function<void()> skip);
     void Hide(Engine::Component& owner);
+
+private:
+    Engine::RoutineHandle fade_;
 };
 
 }  // namespace Duskreach::UI

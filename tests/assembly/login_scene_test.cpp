@@ -62,6 +62,9 @@ TEST(LoginSceneTest, TheGamepadsButtonsEnterTheTowerFromTheTown) {
     };
     tap("buttonSouth");
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
+    game.Frames(10);
+    tap("buttonEast");  // the first visit offers the town's tour: east skips it
+    game.Frames(20);
     ASSERT_TRUE(game.WalkTo("Character_ShipCaptain", "Ship captain"));
     tap("buttonWest");
     ASSERT_TRUE(game.StepUntil([&] { return Testing::FindVisibleButton(game.world(), "Floor 1").has_value(); }, 3.f));

@@ -33,6 +33,9 @@ float FirstRunAttack(Sword sword) {
     EXPECT_TRUE(game.StepUntil([&] { return game.title() && game.title()->buttonsShown(); }));
     game.Tap("enter");
     EXPECT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
+    game.Frames(10);
+    game.Tap("escape");  // the first visit offers the town's tour: Escape skips it
+    game.Frames(20);
     if (sword != Sword::LeftInTheBag) {
         // Through the porter to the warehouse, whose keeper opens the inventory.
         EXPECT_TRUE(game.WalkTo("Porter_Town_Warehouse", "To the warehouse"));

@@ -77,6 +77,12 @@ void TitleFixture::Tap(std::string_view key) {
 }
 
 bool TitleFixture::WalkTo(std::string_view objectName, std::string_view prompt, float maxSeconds) {
+    // A first visit offers the town's tour: a player in a hurry skips it with Escape.
+    const std::string follow = Engine::Localization::GetString("UI_Strings", "FollowTutorial");
+    if (FindVisibleButton(*world_, follow).has_value()) {
+        Tap("escape");
+        Frames(20);
+    }
     const std::string shown = "E: " + std::string(prompt);
     std::string held;
     auto hold = [&](std::string keys) {
