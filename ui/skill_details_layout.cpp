@@ -87,12 +87,12 @@ SkillDetailsDisplay& BuildSkillDetailsPanel(Engine::World& world) {
     // The two blocks in the middle.
     display.abilityName = &Engine::CreateLabel(p, "AbilityName", RectTransform::At({0.f, 1.f}, {640.f, -60.f}, {760.f, 70.f}),
                                                Engine::TextDef{.fontSize = 44.f, .alignment = Engine::TextAnchor::MiddleLeft});
-    display.skillDetailsText = &Engine::CreateLabel(p, "SkillDetailsText", RectTransform::At({0.f, 1.f}, {640.f, -330.f}, {760.f, 460.f}),
+    display.skillDetailsText = &Engine::CreateLabel(p, "SkillDetailsText", RectTransform::At({0.f, 1.f}, {640.f, -310.f}, {760.f, 420.f}),
                                                     Engine::TextDef{.fontSize = 26.f, .alignment = Engine::TextAnchor::UpperLeft});
-    display.upgradesTitle = &Engine::CreateLabel(p, "UpgradesTitle", RectTransform::At({0.f, 1.f}, {640.f, -600.f}, {760.f, 50.f}),
+    display.upgradesTitle = &Engine::CreateLabel(p, "UpgradesTitle", RectTransform::At({0.f, 1.f}, {640.f, -555.f}, {760.f, 50.f}),
                                                  Engine::TextDef{.fontSize = 34.f, .alignment = Engine::TextAnchor::MiddleLeft});
-    display.skillUpgradesText = &Engine::CreateLabel(p, "SkillUpgradesText", RectTransform::At({0.f, 1.f}, {640.f, -750.f}, {760.f, 260.f}),
-                                                     Engine::TextDef{.fontSize = 22.f, .alignment = Engine::TextAnchor::UpperLeft});
+    display.skillUpgradesText = &Engine::CreateLabel(p, "SkillUpgradesText", RectTransform::At({0.f, 1.f}, {640.f, -725.f}, {760.f, 290.f}),
+                                                     Engine::TextDef{.fontSize = 20.f, .alignment = Engine::TextAnchor::UpperLeft, .lineSpacing = 0.95f});
 
     // The stat lines on the right, two columns.
     Engine::CreateLabel(p, "StatsTitle", RectTransform::At({1.f, 1.f}, {-330.f, -60.f}, {600.f, 60.f}),
