@@ -40,6 +40,8 @@ void ToTown(Testing::TitleFixture& game) {
     game.Tap("enter");
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
     game.Frames(10);
+    game.Tap("escape");  // the first visit offers the town's tour: Escape skips it
+    game.Frames(20);
 }
 
 // Through the guild hall's porter to the receptionist; E opens her screen.
