@@ -30,23 +30,22 @@ protected:
         Player::Character* c = game.run().GetCharacter();
         return c && c->playerController && c->playerController->inputEnabled();
     }
-    void Tap() {
-        keyboard.Press("space");
+    void Press(std::string_view key) {
+        Engine::ScriptedInputDevice keyboard(game.world().GetService<Engine::InputService>(), Engine::DeviceKind::Keyboard);
+        keyboard.Press(key);
         game.Frames(1);
-        keyboard.Release("space");
+        keyboard.Release(key);
         game.Frames(1);
     }
+    void Tap() { Press("space"); }
     Testing::RunFixture game{3, true};
-    Engine::ScriptedInputDevice keyboard{game.world().GetService<Engine::InputService>(), Engine::DeviceKind::Keyboard};
 };
 
 TEST_F(TowerTutorialPlayTest, TheFollowedTourTypesEachTextWaitsForATapAndGivesThePlayerBack) {
     ASSERT_TRUE(game.StepUntil([&] { return Shows("First time in the tower?"); }, 5.f)) << "a first run offers the tour";
     game.Seconds(0.5f);
     // The focus starts on "Show me": Enter follows the tour.
-    keyboard.Press("enter");
-    game.Frames(1);
-    keyboard.Release("enter");
+    Press("enter");
     EXPECT_TRUE(game.account().TowerTutorialDone) << "done from the start: a broken-off tour is not offered again";
     game.Frames(2);
     EXPECT_FALSE(InputOn()) << "the character stands still during the tour";
