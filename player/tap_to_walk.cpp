@@ -30,7 +30,12 @@ void TapToWalk::Tick() {
     PlayerController* controller = c ? c->object().GetComponent<PlayerController>() : nullptr;
     if (!input || !camera || !controller) return;
     const bool pressed = input->GetMouseButtonDown(0) || (input->touchCount() > 0 && input->GetTouch(0).phase == Engine::TouchPhase::Began);
-    if (pressed && !(events && events->IsPointerOverUi())) target_ = camera->ScreenToWorldPoint(input->pointerPosition());
+    // Where the press is now: a tap lands where the finger went down, and a click may come in the
+    // same frame as the move, before the event system has seen the pointer there.
+    if (pressed) {
+        if (events) events->RaycastAll(input->pointerPosition(), hits_);
+        if (!events || (hits_.empty() && !events->PressedUiThisFrame())) target_ = camera->ScreenToWorldPoint(input->pointerPosition());
+    }
     if (!target_) return;
     const Engine::Vec2 way = *target_ - c->object().position().xy();
     // Keys or the stick take over at once; an input-less controller (a screen is open) stops it.

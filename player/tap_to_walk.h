@@ -1,10 +1,12 @@
 #pragma once
 // Walking by pointer where there is no joystick (the town): a tap or click on the ground walks
 // the character there; a press on the interface is the interface's.
+#include "engine/canvas/event_system.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
 #include <optional>
+#include <vector>
 
 namespace Duskreach::Player {
 
@@ -18,6 +20,7 @@ protected:
 
 private:
     std::optional<Engine::Vec2> target_;
+    std::vector<Engine::RaycastResult> hits_;
 };
 
 }  // namespace Duskreach::Player

@@ -134,6 +134,8 @@ void EventSystem::Click(Vec2 position, PointerButton button) {
     PointerUp(position, button);
 }
 
+bool EventSystem::PressedUiThisFrame() const { return uiPressFrame_ == world_.clock().frameCount; }
+
 bool EventSystem::IsPointerOverUi(int pointerId) const {
     const Pointer* p = FindPointer(pointerId);
     return p && p->seen && !RaycastAll(p->position).empty();
@@ -170,6 +172,7 @@ void EventSystem::Down(Pointer& p, const Queued& q) {
     p.data.dragging = false;
     std::vector<RaycastResult> hits = RaycastAll(q.position);
     Object* top = hits.empty() ? nullptr : hits.front().object;
+    if (top) uiPressFrame_ = world_.clock().frameCount;
     UpdateHover(p, top);
     Object* owner = nullptr;
     if (PointerHandler* h = FindPointerHandler(top, kPointerDown, &owner)) {

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/service.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Duskreach::Engine {
@@ -46,6 +47,9 @@ public:
     Vec2 pointerPosition(int pointerId = 0) const;
     // The handler a press went to, while held.
     Object* pressedObject(int pointerId = 0) const;
+    // A press of this frame landed on an element that takes hits: it was the interface's, even
+    // if what it pressed is gone by the time game code looks (a button that closed its window).
+    bool PressedUiThisFrame() const;
 
     void BeginFrame() override;
 
@@ -78,6 +82,7 @@ private:
 
     World& world_;
     std::vector<Queued> queue_;
+    std::int64_t uiPressFrame_ = -1;
     std::vector<Pointer> pointers_;
     // Reused by RaycastAll; a raycast started inside another (a layout that asks) uses its own.
     struct RaycastScratch {

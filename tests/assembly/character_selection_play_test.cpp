@@ -40,7 +40,7 @@ void ToTown(Testing::TitleFixture& game) {
     game.Tap("enter");
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
     game.Frames(10);
-    game.Tap("escape");  // the first visit offers the town's tour: Escape skips it
+    game.SkipTourOffer();  // the first visit offers the town's tour: Escape skips it
     game.Frames(20);
 }
 
@@ -106,7 +106,7 @@ TEST(CharacterSelectionPlayTest, AClassIsUnlockedForItsPriceAndACostlierOneIsRef
     // The unlock and the payment are kept together across a quit.
     game.Restart();
     ToTown(game);
-    ASSERT_TRUE(OpenCharacters(game));
+    ASSERT_TRUE(OpenCharacters(game)) << ScreenText(game.world());
     EXPECT_EQ(Cards(game).back(), std::make_pair(std::string("Ranger"), true)) << ScreenText(game.world());
     EXPECT_EQ(Economy::RozuvovCurrency::Instance().Rozuvov, 500);
 }

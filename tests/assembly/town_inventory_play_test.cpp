@@ -34,7 +34,7 @@ float FirstRunAttack(Sword sword) {
     game.Tap("enter");
     EXPECT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
     game.Frames(10);
-    game.Tap("escape");  // the first visit offers the town's tour: Escape skips it
+    game.SkipTourOffer();  // the first visit offers the town's tour: Escape skips it
     game.Frames(20);
     if (sword != Sword::LeftInTheBag) {
         // Through the porter to the warehouse, whose keeper opens the inventory.

@@ -101,6 +101,8 @@ TEST(TownWalkPlayTest, ANewAccountWalksIntoTheTowerAndBackThenSpendsItsGlyphPoin
     game.Tap("enter");  // the way to the tree has the focus
     ASSERT_TRUE(game.StepUntil([&] { return Testing::ScreenText(game.world()).find("Available: " + std::to_string(points)) != std::string::npos; }, 3.f))
         << Testing::ScreenText(game.world());
+    game.Frames(30);
+    game.SkipTourOffer();  // the tree's first opening offers its tour
     for (int spent = 0; spent < points; ++spent) {
         game.Tap("enter");  // the first node of the first path has the focus
         ASSERT_TRUE(Click(game, "Assign")) << Testing::ScreenText(game.world());
@@ -147,6 +149,7 @@ TEST(TownWalkPlayTest, ATapOnTheGroundWalksThereAndATapOnThePromptUsesIt) {
     game.Tap("enter");
     ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
     game.Frames(10);
+    game.SkipTourOffer();
     Engine::ScriptedInputDevice finger(game.world().GetService<Engine::InputService>(), Engine::DeviceKind::Touchscreen, "Finger");
     const Engine::Object* captain = game.world().Find("Character_ShipCaptain");
     ASSERT_TRUE(captain && Engine::Camera::main());

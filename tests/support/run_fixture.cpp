@@ -1,4 +1,6 @@
 #include "support/run_fixture.h"
+#include "foundation/text/locale_preloader.h"
+#include "foundation/settings/game_settings.h"
 
 #include "support/dungeon_kit.h"
 #include "enemies/enemy.h"
@@ -126,6 +128,13 @@ void RunFixture::EnterTitle() {
     if (townToursSeen && account().FirstLoad) account().TownTutorialDone = true;
     if (account().FirstLoad) Engine::SaveSystem::Save();
     ASSERT_TRUE(StepUntil([this] { return account().CurrentCharacter != nullptr; }));
+    // A first start passes through another language before the system's: the run begins in the
+    // system's, as a person's would once the title has settled.
+    ASSERT_TRUE(StepUntil([] {
+        const std::string& system = Foundation::GameSettings::Instance().systemLanguage;
+        const std::string_view prefix = system.empty() ? std::string_view("en") : std::string_view(system);
+        return Foundation::LocalePreloader::Ready() && Engine::Localization::SelectedLocale().code.starts_with(prefix);
+    }));
 }
 
 void RunFixture::LoadRunScene() {

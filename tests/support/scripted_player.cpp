@@ -33,6 +33,7 @@
 #include "foundation/shared/game_static_events.h"
 #include "assembly/game_manager.h"
 #include "foundation/shared/settings.h"
+#include "foundation/shared/utils.h"
 #include "support/screen_reader.h"
 #include "player/character.h"
 #include "player/character_details_so.h"
@@ -437,6 +438,13 @@ void ScriptedPlayer::Decide() {
     }
     deadSeconds_ = 0.f;
     reviveAsked_ = false;
+    // A first run offers the tower's tour: skipped, as a player who knows the game would.
+    if (frame_ % 10 == 0)
+        if (const std::optional<SeenButton> skip = FindVisibleButton(*world_, Foundation::Utils::LocalizeString("SkipTutorial", "UI_Strings"));
+            skip && FindVisibleButton(*world_, Foundation::Utils::LocalizeString("FollowTutorial", "UI_Strings"))) {
+            Click(skip->centre);
+            return;
+        }
     // The reward window holds the controls while it is up: a card is taken first.
     if (TakeRewards()) {
         StandStill();

@@ -76,13 +76,16 @@ void TitleFixture::Tap(std::string_view key) {
     Frames(1);
 }
 
-bool TitleFixture::WalkTo(std::string_view objectName, std::string_view prompt, float maxSeconds) {
-    // A first visit offers the town's tour: a player in a hurry skips it with Escape.
+void TitleFixture::SkipTourOffer() {
     const std::string follow = Engine::Localization::GetString("UI_Strings", "FollowTutorial");
     if (FindVisibleButton(*world_, follow).has_value()) {
         Tap("escape");
         Frames(20);
     }
+}
+
+bool TitleFixture::WalkTo(std::string_view objectName, std::string_view prompt, float maxSeconds) {
+    SkipTourOffer();
     const std::string shown = "E: " + std::string(prompt);
     std::string held;
     auto hold = [&](std::string keys) {
@@ -93,8 +96,15 @@ bool TitleFixture::WalkTo(std::string_view objectName, std::string_view prompt, 
         held = std::move(keys);
     };
     int backingOff = 0;
+    const std::string follow = Engine::Localization::GetString("UI_Strings", "FollowTutorial");
     const bool reached = StepUntil([&] {
         if (FindVisibleButton(*world_, shown)) return true;
+        // A tour offered on the way (a porter into the guild hall): skipped as well.
+        if (FindVisibleButton(*world_, follow)) {
+            hold("");
+            SkipTourOffer();
+            return false;
+        }
         const Engine::Object* target = world_->Find(objectName);
         const Engine::Object* player = world_->Find("Player");
         if (!target || !player) return false;

@@ -43,6 +43,9 @@ public:
     bool StepUntil(const std::function<bool()>& test, float maxSeconds = 30.f);
     // Presses a key for one frame.
     void Tap(std::string_view key);
+    // A first visit offers the town's tour: a player in a hurry skips it with Escape (nothing
+    // happens when none is offered). WalkTo does this first.
+    void SkipTourOffer();
     // In the town: walks with the movement keys towards the drawn object of that name (a
     // "Character_" or "Porter_" object) until the interact button names prompt; false if it
     // never does.
