@@ -5,6 +5,7 @@
 // answers hits (sounds, screen shake), reports its death once per life (points and the kill
 // reward), dissolves in and out, and undoes at its return to the pool everything the kind set.
 // An entity carrying an Enemy is an enemy to the combat model.
+#include "combat/conditions_display.h"
 #include "combat/enemy_entity.h"
 #include "combat/enemy_tier.h"
 #include "enemies/living_enemies.h"
@@ -60,6 +61,8 @@ public:
     Engine::Handle<Engine::Object> rangedTargetTransform;
     Engine::Handle<Engine::Object> textFeedbackTransform;
     Engine::Handle<HealthBar> healthBar;
+    // The row of condition icons over the body.
+    Engine::Handle<Combat::ConditionsDisplay> conditionsDisplay;
 
     // The kind this enemy is set up as; none between spawns.
     std::shared_ptr<const EnemyDetailsSO> EnemyDetails;

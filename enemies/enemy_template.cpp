@@ -50,7 +50,7 @@ void BuildBody(Engine::Object& o) {
                 o.SetTag(std::string(Foundation::Settings::enemyTag));
                 o.SetLayer(LayerMask::NameToLayer("Enemy"));
                 auto& hub = o.AddComponent<Combat::CombatEvents>();
-                o.AddComponent<Combat::MotionEvents>();
+                auto& motion = o.AddComponent<Combat::MotionEvents>();
                 o.AddComponent<Engine::Rigidbody>(
                     Engine::RigidbodyDef{.mass = 64.f, .linearDrag = 0.f, .gravityScale = 0.f, .freezeRotation = true});
                 // The body walls stop, and the trigger hitboxes and strikes find.
@@ -120,6 +120,7 @@ void BuildBody(Engine::Object& o) {
                 auto& enemy = o.AddComponent<Enemy>();
                 enemy.statusTransform = status;
                 enemy.healthBar = &HealthBar::Build(status, &hub);
+                enemy.conditionsDisplay = &Combat::ConditionsDisplay::Build(status, &hub, &motion);
                 enemy.shadowPrefab = shadow;
                 enemy.hitBoxes = hitBoxes;
                 enemy.rangedTargetTransform = rangedTarget;

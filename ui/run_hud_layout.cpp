@@ -7,6 +7,10 @@
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/world.h"
 #include "ui/attributes_display.h"
+#include "ui/boss_health_bar.h"
+#include "ui/boss_hp_bars_display.h"
+#include "ui/chain_stacks_display.h"
+#include "ui/condition_icons.h"
 #include "ui/enemy_health_bars.h"
 #include "ui/exp_display.h"
 #include "ui/passive_rows_layout.h"
@@ -49,6 +53,54 @@ Engine::Text& Label(Object& parent, std::string name, const Engine::RectTransfor
                     Color colour = Color::White()) {
     return Engine::CreateLabel(parent, std::move(name), rect,
                                Engine::TextDef{.text = "", .fontSize = size, .color = colour, .wrap = false});
+}
+
+// The boss bars across the top centre and the two chain counters under the vitals.
+void BuildCombatStatus(Object& root) {
+    Engine::World& world = root.world();
+    Object& bosses = world.CreateObject("BossBars", &root);
+    bosses.AddComponent<RectTransform>(RectTransform::Stretch());
+    auto& display = bosses.AddComponent<BossHPBarsDisplay>();
+    for (int i = 0; i < 2; ++i) {
+        Object& holder = world.CreateObject("BossBar" + std::to_string(i), &bosses);
+        holder.AddComponent<RectTransform>(Engine::RectTransformDef{
+            .anchorMin = {0.5f, 1.f}, .anchorMax = {0.5f, 1.f}, .pivot = {0.5f, 1.f},
+            .anchoredPosition = {0.f, -60.f - 78.f * static_cast<float>(i)}, .sizeDelta = {760.f, 30.f}});
+        holder.AddComponent<Image>(ImageDef{.color = {0.05f, 0.03f, 0.05f, 0.85f}, .raycastTarget = false});
+        auto& bar = holder.AddComponent<BossHealthBar>();
+        Object& fill = world.CreateObject("BossHp", &holder);
+        fill.AddComponent<RectTransform>(RectTransform::Stretch());
+        bar.hpBar = &fill.AddComponent<Image>(ImageDef{.color = {0.85f, 0.12f, 0.18f, 1.f}, .type = Engine::ImageType::Filled,
+                                                       .fillMethod = Engine::FillMethod::Horizontal, .raycastTarget = false});
+        Object& shield = world.CreateObject("BossShield", &holder);
+        shield.AddComponent<RectTransform>(Engine::RectTransformDef{
+            .anchorMin = {0.f, 0.f}, .anchorMax = {1.f, 0.f}, .pivot = {0.5f, 0.f}, .sizeDelta = {0.f, 9.f}});
+        bar.shieldBar = &shield.AddComponent<Image>(ImageDef{.color = {0.85f, 0.92f, 1.f, 1.f}, .type = Engine::ImageType::Filled,
+                                                             .fillMethod = Engine::FillMethod::Horizontal, .fillAmount = 0.f,
+                                                             .raycastTarget = false});
+        bar.bossNameText = &Label(holder, "BossName", Engine::RectTransformDef{.anchorMin = {0.f, 1.f}, .anchorMax = {0.f, 1.f},
+                                  .pivot = {0.f, 0.f}, .anchoredPosition = {0.f, 2.f}, .sizeDelta = {600.f, 34.f}}, 26.f,
+                                  {1.f, 0.85f, 0.6f, 1.f});
+        bar.bossLevelText = &Label(holder, "BossLevel", Engine::RectTransformDef{.anchorMin = {1.f, 1.f}, .anchorMax = {1.f, 1.f},
+                                   .pivot = {1.f, 0.f}, .anchoredPosition = {0.f, 2.f}, .sizeDelta = {160.f, 34.f}}, 24.f);
+        display.bossHPBars.emplace_back(&bar);
+    }
+    const Engine::Sprite ring{.name = "ChainRing", .shape = Engine::Shape::Ring, .size = {1.f, 1.f}, .ringThickness = 0.3f};
+    for (int i = 0; i < 2; ++i) {
+        const bool action = i == 0;
+        Object& holder = world.CreateObject(action ? "ActionChain" : "ReactionChain", &root);
+        holder.AddComponent<RectTransform>(Engine::RectTransformDef{
+            .anchorMin = {0.f, 1.f}, .anchorMax = {0.f, 1.f}, .pivot = {0.f, 1.f},
+            .anchoredPosition = {kBarsLeft + 90.f * static_cast<float>(i), -150.f}, .sizeDelta = {76.f, 76.f}});
+        auto& chain = holder.AddComponent<ChainStacksDisplay>();
+        chain.isActionChain = action;
+        Object& fill = world.CreateObject("Progress", &holder);
+        fill.AddComponent<RectTransform>(RectTransform::Stretch());
+        chain.circularProgressionBar = &fill.AddComponent<Image>(ImageDef{
+            .sprite = ring, .color = action ? Color{1.f, 0.75f, 0.25f, 1.f} : Color{0.55f, 0.8f, 1.f, 1.f},
+            .type = Engine::ImageType::Filled, .fillMethod = Engine::FillMethod::Radial360, .raycastTarget = false});
+        chain.chainStacksText = &Label(holder, "Stacks", RectTransform::Stretch(), 30.f);
+    }
 }
 
 }  // namespace
@@ -98,6 +150,8 @@ RunHud BuildRunHud(Engine::World& world) {
     exp.levelTextTMP->SetText("1");
     hud.experience = &exp;
     world.CreateObject("EnemyHealthBars", &root).AddComponent<EnemyHealthBars>();
+    world.CreateObject("ConditionIcons", &root).AddComponent<ConditionIcons>();
+    BuildCombatStatus(root);
     BuildPassiveRows(root);
     return hud;
 }
