@@ -98,6 +98,7 @@
 #include "player/character_details_so.h"
 #include "enemies/enemy_template.h"
 #include "items/crafting_manager.h"
+#include "items/town_payments.h"
 #include "items/crafting_recipes_holder.h"
 #include "items/pickup_spawner.h"
 #include "items/pickup_template.h"
@@ -600,6 +601,7 @@ void GameScenes::Register(Engine::World& world, GameScenesDefinition definition)
     Abilities::Visuals::VisualPrefabs::Register();
     // Crafts are paid from the balance and act on its answer.
     Items::CraftingManager::removeRozuvov = [](int amount) { return Economy::RozuvovCurrency::Instance().RemoveRozuvov(amount); };
+    Items::TownPayments::canAfford = [](int amount) { return Economy::RozuvovCurrency::Instance().CanAfford(amount); };
     Economy::RozuvovCurrency::accountPlayerId = [] {
         PlayerAccountManager* account = PlayerAccountManager::TryInstance();
         return account ? account->PlayerID : std::string("TestPlayerID");

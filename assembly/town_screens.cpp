@@ -11,6 +11,13 @@
 #include "shop/shop_manager_ui.h"
 #include "shop/shop_offerings.h"
 #include "shop/shop_screen_layout.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/widget_builders.h"
+#include "items/gear_refiner_ui.h"
+#include "items/refiner_layout.h"
+#include "items/soul_binder_layout.h"
+#include "items/soul_binder_ui.h"
+#include "ui/show_hide_ui.h"
 #include "ui/hud_display_manager.h"
 #include "glyphs/glyph_master_screen.h"
 #include "glyphs/glyph_tree_screen.h"
@@ -162,6 +169,64 @@ TownScreen FloorTeleportScreen() {
                 }};
 }
 
+// A bench window in its own canvas, opened and closed by a show/hide screen of its group.
+template <class Window>
+Engine::Object& BenchScreen(Engine::Object& root, const char* name, UI::HudCategory category,
+                            Window& (*build)(Engine::Object&, std::function<void()>)) {
+    Engine::World& world = root.world();
+    Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, name, 40);
+    canvas.object().SetParent(&root, false);
+    auto& screen = canvas.object().AddComponent<UI::ShowHideUI>();
+    screen.hudCategory = category;
+    Engine::Handle<UI::ShowHideUI> self(&screen);
+    Window& window = build(canvas.object(), [self] {
+        if (UI::ShowHideUI* s = self.get()) s->Hide();
+    });
+    screen.toggleWindow = &window.object();
+    return canvas.object();
+}
+
+template <class Window>
+void Confirms(Engine::Object& screen, UI::HUDisplayManager& hud, std::initializer_list<std::pair<Meta::RequestType, void (Window::*)()>> ops) {
+    Engine::Handle<Window> window;
+    for (Engine::Object* child : screen.children())
+        if (auto* w = child->GetComponent<Window>()) window = w;
+    for (const auto& [type, op] : ops)
+        OnConfirm(hud, type, [window, op] {
+            if (Window* w = window.get()) (w->*op)();
+        });
+}
+
+TownScreen RefinerScreen() {
+    return {.category = UI::HudCategory::Refiner,
+            .labelKey = "Refiner",
+            .windows = {{.type = Meta::RequestType::RefineGearRequest, .confirm = true},
+                        {.type = Meta::RequestType::BreakLevelLimit, .confirm = true}},
+            .build = [](Engine::Object& root) -> Engine::Object& {
+                return BenchScreen(root, "RefinerCanvas", UI::HudCategory::Refiner, &Items::BuildGearRefiner);
+            },
+            .connect =
+                [](Engine::Object& screen, UI::HUDisplayManager& hud) {
+                    Confirms<Items::GearRefinerUI>(screen, hud, {{Meta::RequestType::RefineGearRequest, &Items::GearRefinerUI::RefineGear},
+                                                                 {Meta::RequestType::BreakLevelLimit, &Items::GearRefinerUI::BreakLimit}});
+                }};
+}
+
+TownScreen SoulBinderScreen() {
+    return {.category = UI::HudCategory::SoulBinder,
+            .labelKey = "SoulBinder",
+            .windows = {{.type = Meta::RequestType::ExtractBonus, .confirm = true},
+                        {.type = Meta::RequestType::ImbueBonus, .confirm = true}},
+            .build = [](Engine::Object& root) -> Engine::Object& {
+                return BenchScreen(root, "SoulBinderCanvas", UI::HudCategory::SoulBinder, &Items::BuildSoulBinder);
+            },
+            .connect =
+                [](Engine::Object& screen, UI::HUDisplayManager& hud) {
+                    Confirms<Items::SoulBinderUI>(screen, hud, {{Meta::RequestType::ExtractBonus, &Items::SoulBinderUI::Extract},
+                                                                {Meta::RequestType::ImbueBonus, &Items::SoulBinderUI::Soulbind}});
+                }};
+}
+
 }  // namespace
 
 const std::vector<TownScreen>& TownScreens() {
@@ -185,6 +250,9 @@ const std::vector<TownScreen>& TownScreens() {
          .windows = {},
          .build = [](Engine::Object& root) -> Engine::Object& { return Glyphs::BuildGlyphTreeScreen(root).object(); },
          .connect = {}},
+        // The blacksmith's refiner and the soul binder.
+        RefinerScreen(),
+        SoulBinderScreen(),
     };
     return screens;
 }

@@ -53,17 +53,16 @@ std::string Thousands(long long v) { return Foundation::Utils::FormatExtendedNum
 
 }  // namespace
 
-void GearRefinerUI::OnCreate() {
+void GearRefinerUI::FindGearSlots() {
+    refineableGearSlots_.clear();
     std::vector<Engine::Object*> stack{&object()};
     while (!stack.empty()) {
         Engine::Object* o = stack.back();
         stack.pop_back();
         if (auto* slot = o->GetComponent<GearSlotUI>()) refineableGearSlots_.emplace_back(slot);
-        for (Engine::Object* child : o->children()) stack.push_back(child);
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
     }
-    if (Engine::CanvasGroup* g = breakTCanvasGroup.get()) g->alpha = 0.f;
-    if (Engine::CanvasGroup* g = refinerCanvasGroup.get()) g->alpha = 0.f;
-    if (Engine::CanvasGroup* g = catalystsCanvasGroup.get()) g->alpha = 0.f;
+    slotsFound_ = true;
 }
 
 void GearRefinerUI::OnEnable() {
@@ -75,6 +74,7 @@ void GearRefinerUI::OnEnable() {
     SetRefineLabel(refineButtonText);
     if (Engine::Object* a = arrowToStaged.get()) a->SetActive(false);
     ClearStagedGear();
+    if (displayOnEnable) DisplayRefiner();
 }
 
 void GearRefinerUI::OnDisable() {
@@ -140,6 +140,7 @@ void GearRefinerUI::SetUpCatalysts() {
 }
 
 void GearRefinerUI::DisplayRefiner() {
+    if (!slotsFound_) FindGearSlots();
     FillRefineableGear();
     FindCatalysts();
     auto* gear = Gear::GearingManager::TryInstance();

@@ -56,6 +56,9 @@ public:
                 gearLimitAlreadyBroken = "GearLimitAlreadyBroken", gearLimitBroken = "GearLimitBroken",
                 notEnoughResources = "NotEnoughResources", useResBreakthrough = "UseResBreakthrough";
 
+    // Opened on its own (not from the blacksmith's entry buttons): lists the bag when shown.
+    bool displayOnEnable = false;
+
     void DisplayRefiner();
     void StaticEvents_GearInstanceSelected(Gear::GearInstance* instance, int index);
     void StaticEvents_GearCatalystSelected(Engine::Handle<GearCatalyst> catalyst, Engine::Handle<RefinerSlotUI> slot);
@@ -88,12 +91,12 @@ public:
     bool catalystsShown() const { return showCatalysts_; }
 
 protected:
-    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void Tick() override;
 
 private:
+    void FindGearSlots();
     void FillRefineableGear();
     void FindCatalysts();
     void SetUpCatalysts();
@@ -120,6 +123,7 @@ private:
     const CraftingRecipeSO* recipe_ = nullptr;
     int catalystQuantity_ = 0;
     int breakthroughCost_ = 0;
+    bool slotsFound_ = false;
     bool showCatalysts_ = false;
     bool canModifyQty_ = true;
     bool endGearExpProcess_ = false;

@@ -67,9 +67,12 @@ void CollectUnder(Engine::Object& root, std::vector<Engine::Handle<T>>& out) {
 
 }  // namespace
 
-void SoulBinderUI::OnCreate() {
+void SoulBinderUI::FindSlots() {
+    gearSlots_.clear();
+    soulBinderSlots_.clear();
     CollectUnder(object(), gearSlots_);
     CollectUnder(object(), soulBinderSlots_);
+    slotsFound_ = true;
 }
 
 void SoulBinderUI::OnEnable() {
@@ -80,6 +83,7 @@ void SoulBinderUI::OnEnable() {
     ClearGearSelected();
     ClearSoulbinderSelected();
     SetBinding(false);
+    if (displayOnEnable) DisplaySoulBinder();
 }
 
 Gear::GearInstance* SoulBinderUI::selectedGear() const {
@@ -119,6 +123,7 @@ void SoulBinderUI::FillSoulbinders() {
 }
 
 void SoulBinderUI::DisplaySlots() {
+    if (!slotsFound_) FindSlots();
     auto* gear = Gear::GearingManager::TryInstance();
     for (std::size_t i = 0; i < gearSlots_.size(); ++i)
         if (GearSlotUI* slot = gearSlots_[i].get()) {
@@ -143,7 +148,7 @@ void SoulBinderUI::DisplaySoulBinder() {
     SetCost();
     Fade(soulbinderGrid, false);
     showSoulbinders_ = false;
-    object().SetActive(true);
+    if (!object().activeSelf()) object().SetActive(true);
 }
 
 void SoulBinderUI::Hide() { object().SetActive(false); }
@@ -231,8 +236,6 @@ void SoulBinderUI::DisplayCanvas() {
 void SoulBinderUI::ShowExtraction() {
     Fade(soulbindCanvas, false);
     if (auto* stage = stageExtraction.get()) stage->SetGearBonus(-1, nullptr, false);
-    for (auto& row : tooltipSelectables)
-        if (auto* r = row.get()) r->SetDefault();
     Fade(extractionCanvas, true);
     Fade(tooltipCanvasGroup, true);
 }
@@ -477,7 +480,8 @@ void SoulBinderUI::StaticEvents_OnGameEvent(std::string_view gameEvent) {
     DisplaySlots();
 }
 
-GearSlotUI* SoulBinderUI::GetGearSlot(const std::string& gearInstanceId) const {
+GearSlotUI* SoulBinderUI::GetGearSlot(const std::string& gearInstanceId) {
+    if (!slotsFound_) FindSlots();
     for (const auto& s : gearSlots_)
         if (GearSlotUI* slot = s.get(); slot && slot->CompareId(gearInstanceId)) return slot;
     return nullptr;

@@ -42,6 +42,9 @@ public:
     std::vector<Engine::Handle<Gear::GearBonusSelectableUI>> soulbindingSelectables;
     Engine::Handle<Engine::CanvasGroup> soulbindablesCanvas;
 
+    // Opened on its own (not from the crafter's screen): lists the bag when shown.
+    bool displayOnEnable = false;
+
     void DisplaySoulBinder();
     void Hide();
     void ToggleSoulbinderGrid();
@@ -52,7 +55,7 @@ public:
     void Soulbind();
     void SoulbindWithNoFees();
     void SetBinding(bool bind);
-    GearSlotUI* GetGearSlot(const std::string& gearInstanceId) const;
+    GearSlotUI* GetGearSlot(const std::string& gearInstanceId);
     void SelectAnySoulbinderSlot();
     void CleanTutorialWindow();
 
@@ -78,10 +81,10 @@ public:
     bool gridShown() const { return showSoulbinders_; }
 
 protected:
-    void OnCreate() override;
     void OnEnable() override;
 
 private:
+    void FindSlots();
     void FillGear();
     void FillSoulbinders();
     void DisplaySlots();
@@ -108,6 +111,7 @@ private:
     int selectedIndex_ = -1;
     std::shared_ptr<SoulBinder> selectedSoulbinder_;
     bool showSoulbinders_ = false;
+    bool slotsFound_ = false;
 };
 
 }  // namespace Duskreach::Items

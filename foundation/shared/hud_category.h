@@ -21,6 +21,8 @@ enum class HudCategory : int {
     Achievements = 15,
     GuideBook = 16,
     GlyphMaster = 17,
+    Refiner = 18,
+    SoulBinder = 19,
 };
 
 }  // namespace Duskreach::UI
