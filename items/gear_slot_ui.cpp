@@ -12,6 +12,12 @@
 
 namespace Duskreach::Items {
 
+namespace {
+// Slots are dark: the rarity shows as a deep tint under the white text.
+constexpr Engine::Color kEmptyColour{0.2f, 0.19f, 0.3f, 1.f};
+Engine::Color Tint(Engine::Color c) { return {c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, 1.f}; }
+}  // namespace
+
 using Foundation::GameStaticEvents;
 
 namespace {
@@ -32,7 +38,7 @@ void GearSlotUI::Display(const Gear::GearInstance& instance) {
     gearInstanceGuid_ = instance.gearInstanceGuid;
     const std::string id = instance.gear ? instance.gear->itemId : std::string();
     if (Engine::Text* t = itemName.get()) t->SetText(TownPayments::GearName(id));
-    if (Engine::Image* f = frame.get()) f->SetColor(Foundation::GetRarityColor(instance.rarity()));
+    if (Engine::Image* f = frame.get()) f->SetColor(Tint(Foundation::GetRarityColor(instance.rarity())));
     SetLevel(instance.GearLevel + 1, instance.isLevelLimitBroken);
     Show(selected, false);
     if (!object().activeSelf()) object().SetActive(true);
@@ -41,7 +47,7 @@ void GearSlotUI::Display(const Gear::GearInstance& instance) {
 void GearSlotUI::Clear() {
     gearInstanceGuid_.clear();
     if (Engine::Text* t = itemName.get()) t->SetText("");
-    if (Engine::Image* f = frame.get()) f->SetColor(Engine::Color::White());
+    if (Engine::Image* f = frame.get()) f->SetColor(kEmptyColour);
     if (Engine::Text* t = currentLevel.get()) {
         t->SetText("");
         t->object().SetActive(false);

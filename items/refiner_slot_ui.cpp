@@ -10,11 +10,17 @@
 
 namespace Duskreach::Items {
 
+namespace {
+// Slots are dark: the rarity shows as a deep tint under the white text.
+constexpr Engine::Color kEmptyColour{0.2f, 0.19f, 0.3f, 1.f};
+Engine::Color Tint(Engine::Color c) { return {c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, 1.f}; }
+}  // namespace
+
 using Foundation::GameStaticEvents;
 
 void RefinerSlotUI::Show(const GearCatalyst& catalyst, int quantity) {
     if (Engine::Text* t = itemName.get()) t->SetText(catalyst.DisplayName());
-    if (Engine::Image* f = frame.get()) f->SetColor(Foundation::GetRarityColor(catalyst.itemRarity));
+    if (Engine::Image* f = frame.get()) f->SetColor(Tint(Foundation::GetRarityColor(catalyst.itemRarity)));
     ModifyQuantity(quantity);
 }
 
@@ -44,7 +50,7 @@ void RefinerSlotUI::SetRemainingQuantity(const std::string& itemId, int quantity
 void RefinerSlotUI::Clear() {
     if (Engine::Text* t = itemName.get()) t->SetText("");
     if (Engine::Text* t = quantityText.get()) t->SetText("");
-    if (Engine::Image* f = frame.get()) f->SetColor(Engine::Color::White());
+    if (Engine::Image* f = frame.get()) f->SetColor(kEmptyColour);
 }
 
 void RefinerSlotUI::Reset() {

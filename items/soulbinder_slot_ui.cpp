@@ -9,6 +9,12 @@
 
 namespace Duskreach::Items {
 
+namespace {
+// Slots are dark: the rarity shows as a deep tint under the white text.
+constexpr Engine::Color kEmptyColour{0.2f, 0.19f, 0.3f, 1.f};
+Engine::Color Tint(Engine::Color c) { return {c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, 1.f}; }
+}  // namespace
+
 using Foundation::GameStaticEvents;
 
 void SoulbinderSlotUI::DisplaySoulbinder(std::shared_ptr<SoulBinder> binder) {
@@ -20,7 +26,7 @@ void SoulbinderSlotUI::DisplaySoulbinder(std::shared_ptr<SoulBinder> binder) {
     object().SetActive(true);
     if (Engine::Text* t = label.get())
         t->SetText(soulBinder_->Soulbinded() ? "<color=#FFE92B>" + soulBinder_->DisplayName() + "</color>" : soulBinder_->DisplayName());
-    if (Engine::Image* f = frame.get()) f->SetColor(Foundation::GetRarityColor(soulBinder_->itemRarity));
+    if (Engine::Image* f = frame.get()) f->SetColor(Tint(Foundation::GetRarityColor(soulBinder_->itemRarity)));
     if (Engine::Object* s = selected.get()) s->SetActive(false);
 }
 

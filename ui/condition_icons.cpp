@@ -19,7 +19,7 @@ using Engine::Color;
 
 constexpr int kSortingOrder = 43;
 // Over the health bar and its level text.
-constexpr float kRowHeight = 0.42f;
+constexpr float kRowHeight = 0.5f;
 
 // The look of one row, kept beside its display.
 class ConditionRowLook : public Engine::Component {
@@ -83,7 +83,7 @@ ConditionRowLook& Dress(Combat::ConditionsDisplay& display) {
         Engine::Object& count = world.CreateObject("Stacks", &icon);
         count.SetLocalPosition({ConditionIcons::kTile * 0.35f, -ConditionIcons::kTile * 0.3f, 0.f});
         look.stacks.emplace_back(&count.AddComponent<Engine::WorldText>(
-            Engine::WorldTextDef{.fontSize = 0.16f, .color = Color::White(), .outlineColor = {0.f, 0.f, 0.f, 1.f},
+            Engine::WorldTextDef{.fontSize = 0.2f, .color = Color::White(), .outlineColor = {0.f, 0.f, 0.f, 1.f},
                                  .outlineWidth = 1.5f, .richText = false, .sortingOrder = kSortingOrder + 2}));
         icon.SetActive(false);
     }

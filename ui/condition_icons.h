@@ -14,7 +14,7 @@ namespace Duskreach::UI {
 class ConditionIcons : public Engine::Component {
 public:
     static constexpr const char* kIconName = "ConditionIcon";
-    static constexpr float kTile = 0.22f;
+    static constexpr float kTile = 0.3f;
 
     // Brings one row's look up to date; made on the first call.
     static void Paint(Combat::ConditionsDisplay& display);

@@ -26,7 +26,7 @@ using Meta::RequestType;
 
 std::string Ui(std::string_view key) { return Engine::Localization::GetString("UI_Strings", key); }
 
-// Levels 100 experience apart: the cap (index 79) is reached at 7,900.
+// Level i lasts until 100 * i experience: the cap (index 79) is reached at 7,900.
 class GearRefinerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -161,7 +161,7 @@ TEST_F(GearRefinerTest, ASkippedFlowGrantsTheRestAtOnceAndEverythingIsPaidOnce) 
     world.Step(0.02f);
     EXPECT_FALSE(refiner->processingExp());
     EXPECT_FLOAT_EQ(Piece().gearProgressionExp, 600.f);
-    EXPECT_EQ(Piece().GearLevel, 6);
+    EXPECT_EQ(Piece().GearLevel, 7);
 }
 
 TEST_F(GearRefinerTest, ClosingTheWindowDuringTheFlowStillGrantsItAll) {

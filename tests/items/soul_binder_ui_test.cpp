@@ -3,6 +3,7 @@
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/world.h"
 #include "engine/text/localization.h"
+#include "foundation/resources/resource_lookups.h"
 #include "foundation/shared/game_static_events.h"
 #include "foundation/shared/utils.h"
 #include "gear/gear_instance.h"
@@ -31,7 +32,7 @@ GearBonusInstance Affix(Stats stat, float value, int upgrades = 0, bool bound = 
     return GearBonusInstance(stat, false, false, value, {1.f}, upgrades, bound);
 }
 
-class SoulBinderTest : public ::testing::Test {
+class SoulBinderWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = std::exchange(Items::LookupCache, {});
@@ -39,7 +40,7 @@ protected:
         sword->ItemID = "Sword";
         sword->itemName = "Sword";
         sword->itemClass = ItemClasses::Weapon;
-        for (int i = 0; i < 99; ++i) sword->gearLevels.push_back(100.f * static_cast<float>(i));
+        for (int i = 0; i < 99; ++i) sword->gearLevels.push_back(100.f * static_cast<float>(i + 1));
         Items::LookupCache["Sword"] = sword;
         auto binder = std::make_shared<SoulBinder>();
         binder->ItemID = "Binder";
@@ -106,7 +107,7 @@ protected:
     std::unordered_map<std::string, Items::Definition> saved_;
 };
 
-TEST_F(SoulBinderTest, RefusalsNameTheirReasonAndChangeNothing) {
+TEST_F(SoulBinderWindowTest, RefusalsNameTheirReasonAndChangeNothing) {
     const GearBonusInstance crit = Affix(Stats::CRIT, 5.f);
     struct Case {
         const char* why;
@@ -152,7 +153,7 @@ TEST_F(SoulBinderTest, RefusalsNameTheirReasonAndChangeNothing) {
     }
 }
 
-TEST_F(SoulBinderTest, ExtractingIntoAFilledBinderIsRefused) {
+TEST_F(SoulBinderWindowTest, ExtractingIntoAFilledBinderIsRefused) {
     Gear::GearInstance& piece = Piece(20, {Affix(Stats::CRIT, 5.f)});
     auto binder = Binder(Affix(Stats::MAG, 3.f, 0, true));
     Choose(piece, binder->InstanceID, 0);
@@ -162,7 +163,7 @@ TEST_F(SoulBinderTest, ExtractingIntoAFilledBinderIsRefused) {
     EXPECT_EQ(piece.gearBonuses[0].stat, Stats::CRIT);
 }
 
-TEST_F(SoulBinderTest, AnExtractedAffixIsASoulBoundCopyAndThePieceKeepsItsUpgrades) {
+TEST_F(SoulBinderWindowTest, AnExtractedAffixIsASoulBoundCopyAndThePieceKeepsItsUpgrades) {
     Gear::GearInstance& piece = Piece(25, {Affix(Stats::HP, 7.f, 3)});
     auto binder = Binder(std::nullopt);
     Choose(piece, binder->InstanceID, 0);
@@ -185,7 +186,7 @@ TEST_F(SoulBinderTest, AnExtractedAffixIsASoulBoundCopyAndThePieceKeepsItsUpgrad
     EXPECT_FALSE(window->selectedSoulbinder());
 }
 
-TEST_F(SoulBinderTest, ImbuingAppendsBelowFourReplacesTheChosenRowAtFourAndUsesTheBinderUp) {
+TEST_F(SoulBinderWindowTest, ImbuingAppendsBelowFourReplacesTheChosenRowAtFourAndUsesTheBinderUp) {
     const struct {
         const char* why;
         std::vector<GearBonusInstance> affixes;
@@ -221,7 +222,7 @@ TEST_F(SoulBinderTest, ImbuingAppendsBelowFourReplacesTheChosenRowAtFourAndUsesT
     }
 }
 
-TEST_F(SoulBinderTest, ABinderAloneOpensNoViewAfterAnOperation) {
+TEST_F(SoulBinderWindowTest, ABinderAloneOpensNoViewAfterAnOperation) {
     Gear::GearInstance& piece = Piece(20, {Affix(Stats::HP, 1.f)});
     auto empty = Binder(std::nullopt);
     Choose(piece, empty->InstanceID, 0);
