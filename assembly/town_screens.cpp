@@ -186,44 +186,59 @@ Engine::Object& BenchScreen(Engine::Object& root, const char* name, UI::HudCateg
     return canvas.object();
 }
 
+// Each request kind's confirm button runs its operation, and its free button (a video) the other.
 template <class Window>
-void Confirms(Engine::Object& screen, UI::HUDisplayManager& hud, std::initializer_list<std::pair<Meta::RequestType, void (Window::*)()>> ops) {
+struct BenchRequest {
+    Meta::RequestType type;
+    void (Window::*confirm)();
+    void (Window::*noFees)();
+};
+
+template <class Window>
+void Confirms(Engine::Object& screen, UI::HUDisplayManager& hud, std::initializer_list<BenchRequest<Window>> requests) {
     Engine::Handle<Window> window;
     for (Engine::Object* child : screen.children())
         if (auto* w = child->GetComponent<Window>()) window = w;
-    for (const auto& [type, op] : ops)
-        OnConfirm(hud, type, [window, op] {
-            if (Window* w = window.get()) (w->*op)();
-        });
+    for (const BenchRequest<Window>& r : requests) {
+        UI::RequestMessageUI* request = FindRequestWindow(hud, r.type);
+        if (!request) continue;
+        for (auto [button, op] : {std::pair{request->confirmButton.get(), r.confirm}, std::pair{request->noFeesButton.get(), r.noFees}})
+            if (button)
+                button->onClick.AddListener([window, op] {
+                    if (Window* w = window.get()) (w->*op)();
+                });
+    }
 }
 
 TownScreen RefinerScreen() {
     return {.category = UI::HudCategory::Refiner,
             .labelKey = "Refiner",
-            .windows = {{.type = Meta::RequestType::RefineGearRequest, .confirm = true},
-                        {.type = Meta::RequestType::BreakLevelLimit, .confirm = true}},
+            .windows = {{.type = Meta::RequestType::RefineGearRequest, .confirm = true, .noFeesKey = "FreeWithVideo"},
+                        {.type = Meta::RequestType::BreakLevelLimit, .confirm = true, .noFeesKey = "FreeWithVideo"}},
             .build = [](Engine::Object& root) -> Engine::Object& {
                 return BenchScreen(root, "RefinerCanvas", UI::HudCategory::Refiner, &Items::BuildGearRefiner);
             },
             .connect =
                 [](Engine::Object& screen, UI::HUDisplayManager& hud) {
-                    Confirms<Items::GearRefinerUI>(screen, hud, {{Meta::RequestType::RefineGearRequest, &Items::GearRefinerUI::RefineGear},
-                                                                 {Meta::RequestType::BreakLevelLimit, &Items::GearRefinerUI::BreakLimit}});
+                    using R = Items::GearRefinerUI;
+                    Confirms<R>(screen, hud, {{Meta::RequestType::RefineGearRequest, &R::RefineGear, &R::RefineGearWithNoFees},
+                                              {Meta::RequestType::BreakLevelLimit, &R::BreakLimit, &R::BreakLimitWithNoFees}});
                 }};
 }
 
 TownScreen SoulBinderScreen() {
     return {.category = UI::HudCategory::SoulBinder,
             .labelKey = "SoulBinder",
-            .windows = {{.type = Meta::RequestType::ExtractBonus, .confirm = true},
-                        {.type = Meta::RequestType::ImbueBonus, .confirm = true}},
+            .windows = {{.type = Meta::RequestType::ExtractBonus, .confirm = true, .noFeesKey = "FreeWithVideo"},
+                        {.type = Meta::RequestType::ImbueBonus, .confirm = true, .noFeesKey = "FreeWithVideo"}},
             .build = [](Engine::Object& root) -> Engine::Object& {
                 return BenchScreen(root, "SoulBinderCanvas", UI::HudCategory::SoulBinder, &Items::BuildSoulBinder);
             },
             .connect =
                 [](Engine::Object& screen, UI::HUDisplayManager& hud) {
-                    Confirms<Items::SoulBinderUI>(screen, hud, {{Meta::RequestType::ExtractBonus, &Items::SoulBinderUI::Extract},
-                                                                {Meta::RequestType::ImbueBonus, &Items::SoulBinderUI::Soulbind}});
+                    using B = Items::SoulBinderUI;
+                    Confirms<B>(screen, hud, {{Meta::RequestType::ExtractBonus, &B::Extract, &B::ExtractWithNoFees},
+                                              {Meta::RequestType::ImbueBonus, &B::Soulbind, &B::SoulbindWithNoFees}});
                 }};
 }
 

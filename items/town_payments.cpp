@@ -1,6 +1,7 @@
 #include "items/town_payments.h"
 
 #include "engine/save/save_system.h"
+#include "foundation/ads/ads_manager.h"
 #include "foundation/shared/game_static_events.h"
 #include "foundation/shared/request_type.h"
 #include "foundation/shared/ui_action_type.h"
@@ -16,14 +17,19 @@ void TownPayments::ShowRewardedVideo(const std::string& placement, std::function
                                      std::function<void()> onFailure) {
     if (showRewardedVideo)
         showRewardedVideo(placement, std::move(onSuccess), std::move(onFailure));
+    else if (Foundation::AdsManager* ads = Foundation::AdsManager::TryInstance())
+        ads->ShowRewardedVideo(placement, std::move(onSuccess), std::move(onFailure));
     else if (onFailure)
         onFailure();
 }
 
 void TownPayments::VideoFailed() {
     GameStaticEvents::InvokeUIActionEvent(Foundation::UIActionType::Error);
-    GameStaticEvents::InvokeRequestMessageEvent(Meta::RequestType::PopupMessage,
-                                                Foundation::Utils::LocalizeString("LoadAdError", "UI_Strings"));
+    const std::string text = Foundation::Utils::LocalizeString("LoadAdError", "UI_Strings");
+    if (Foundation::AdsManager* ads = Foundation::AdsManager::TryInstance())
+        ads->PopupMessage(text);
+    else
+        GameStaticEvents::InvokeRequestMessageEvent(Meta::RequestType::PopupMessage, text);
 }
 
 void TownPayments::SaveAccount() {

@@ -2,7 +2,7 @@
 // What the town's benches need of the account outside the items: whether the Rozuvov balance
 // covers an amount (the payment itself is raised as OnRozuvovSpent), the rewarded video that
 // stands in for a fee, and the one save that writes a finished change with the whole account.
-// The scene wires them; unwired, nothing is affordable and no video plays.
+// The scene wires the balance; the video is the advertisement manager's unless a hook stands in.
 #include <functional>
 #include <string>
 
