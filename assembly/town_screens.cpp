@@ -13,6 +13,8 @@
 #include "shop/shop_screen_layout.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/widget_builders.h"
+#include "foundation/shared/game_static_events.h"
+#include "items/bench_widgets.h"
 #include "items/gear_refiner_ui.h"
 #include "items/refiner_layout.h"
 #include "items/soul_binder_layout.h"
@@ -211,12 +213,20 @@ void Confirms(Engine::Object& screen, UI::HUDisplayManager& hud, std::initialize
 }
 
 TownScreen RefinerScreen() {
-    return {.category = UI::HudCategory::Refiner,
+    // The blacksmith opens the refiner; the soul binder is a button of its window.
+    return {.category = UI::HudCategory::Blacksmith,
             .labelKey = "Refiner",
             .windows = {{.type = Meta::RequestType::RefineGearRequest, .confirm = true, .noFeesKey = "FreeWithVideo"},
                         {.type = Meta::RequestType::BreakLevelLimit, .confirm = true, .noFeesKey = "FreeWithVideo"}},
             .build = [](Engine::Object& root) -> Engine::Object& {
-                return BenchScreen(root, "RefinerCanvas", UI::HudCategory::Refiner, &Items::BuildGearRefiner);
+                Engine::Object& canvas = BenchScreen(root, "RefinerCanvas", UI::HudCategory::Blacksmith, &Items::BuildGearRefiner);
+                Engine::Handle<UI::ShowHideUI> refiner = canvas.GetComponent<UI::ShowHideUI>();
+                if (Engine::Object* window = refiner ? refiner->toggleWindow.get() : nullptr)
+                    Items::Bench::AddButton(*window, "OpenSoulBinder", {560.f, -470.f}, {260.f, 64.f}, Items::Bench::Ui("SoulBinder"), [refiner] {
+                        if (UI::ShowHideUI* r = refiner.get()) r->Hide();
+                        Foundation::GameStaticEvents::InvokeShowHUD(UI::HudCategory::SoulBinder);
+                    });
+                return canvas;
             },
             .connect =
                 [](Engine::Object& screen, UI::HUDisplayManager& hud) {
