@@ -65,6 +65,7 @@ void StatisticsManager::OnCreate() {
 
 void StatisticsManager::OnEnable() {
     Keep(GameStaticEvents::OnEnemyDefeated.Subscribe([this](auto, auto, int points) { HandleEnemyDefeated(points); }));
+    Keep(GameStaticEvents::OnGameEvent.Subscribe(this, &StatisticsManager::HandleGameEvent));
     Keep(GameStaticEvents::OnRozuvovPicked.Subscribe(this, &StatisticsManager::HandleRozuvovPicked));
     Keep(GameStaticEvents::OnPointsScored.Subscribe(this, &StatisticsManager::HandlePointsScored));
     Keep(GameStaticEvents::OnActionChained.Subscribe(this, &StatisticsManager::HandleActionChained));

@@ -5,12 +5,19 @@
 // running tables ride in the run record so that a continued run keeps them; the manager also
 // shows the run statistics screen.
 #include "engine/core/handle.h"
+#include "engine/save/save_participant.h"
 #include "foundation/shared/biome.h"
 #include "foundation/shared/passive_category.h"
 #include "foundation/shared/singleton.h"
+#include "foundation/shared/character_class.h"
+#include "meta/persistent_class_statistics.h"
 #include "meta/run_statistic_data.h"
+#include "meta/statistic_type.h"
+#include "meta/statistic_value.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace Duskreach::Combat {
@@ -26,8 +33,15 @@ enum class SkillAction : int;
 
 namespace Duskreach::Meta {
 
-class StatisticsManager : public Foundation::Singleton<StatisticsManager> {
+// It also keeps the lifetime statistics of every class, one save record shared by the town and
+// the run scene (both name the manager's object kObjectName); an ended run folds into them once,
+// at the first save after its end.
+class StatisticsManager : public Foundation::Singleton<StatisticsManager>, public Engine::SaveParticipant {
 public:
+    static constexpr const char* kObjectName = "StatisticsManager";
+    // The account's player id, set by the game's set-up.
+    static inline std::function<std::string()> accountPlayerId;
+
     int enemyPoints = 0;       // points of the enemies defeated in the run
     int runRozuvovGained = 0;  // Rozuvov picked up in the run
     // The run statistics screen of the run scene; may be absent.
@@ -52,6 +66,22 @@ public:
     RunStatisticData SaveRunStatisticsData() const;
     // Makes a snapshot the running statistics and sets the run controller's run time from it.
     void LoadStatistics(const RunStatisticData& data);
+
+    // A run statistic; any other type yields the integer 0.
+    StatisticValue GetStatistic(StatisticType type) const;
+    // A lifetime statistic of a class; empty when the class has no record.
+    StatisticValue GetPersistentStatistic(PersistentStatisticType type, CharacterClass characterClass) const;
+    // The highest floor any class reached, 0 without records.
+    int TopFloorReached() const;
+    // Folds the ended run into its class's record; OnSave calls it at most once per run.
+    void UpdatePersistentStatistics();
+    PersistentStatisticsTable persistentStatistics;
+
+    std::string GetGuid() const override;
+    std::string OnSave() override;
+    void OnLoad(const std::string& text) override;
+    bool ShouldBeSaved() const override { return true; }
+    bool IsSceneIndependent() const override { return true; }
 
     // The handlers, public for the hubs that raise them.
     void HandlePointsScored(int points);
@@ -80,7 +110,11 @@ private:
     void HandleRozuvovPicked(int amount);
     void ListenToCharacter();
 
+    void HandleGameEvent(std::string_view name);
+
     RunStatisticData running_;
+    bool runFolded_ = false;
+    mutable TimeTable biomeTimes_;  // the biome manager's times, as the last reader saw them
     float actionScoreMultiplier_ = 0.f;
     float reactionScoreMultiplier_ = 0.f;
     int prevActionStacks_ = 0;

@@ -62,9 +62,12 @@ public:
     RunControllerDouble();
     ~RunControllerDouble();
     std::map<Player::SkillAction, Combat::DamageParameters> upgrades;
+    int floors = 1;
+    int currentFloor = 0;
+    float gameTime = 0.f;
 
     int GetRevivesLeft() const override { return 0; }
-    float GetGameTime() const override { return 0.f; }
+    float GetGameTime() const override { return gameTime; }
     void SetGameTime(float) override {}
     void Revive() override {}
     void GameOver() override {}
@@ -76,8 +79,8 @@ public:
     Engine::Vec3 SuitablePositionInCurrentRoom(Engine::Vec3 center, float) const override { return center; }
     bool InCurrentRoom(const Engine::Object&) const override { return false; }
     const Combat::DamageParameters* SkillDamageUpgrade(Player::SkillAction slot) const override;
-    int GetCurrentFloor() const override { return 0; }
-    int GetFloors() const override { return 1; }
+    int GetCurrentFloor() const override { return currentFloor; }
+    int GetFloors() const override { return floors; }
     bool MessageOn() const override { return false; }
     bool CanOpenMap() const override { return false; }
     void DisplayDungeonOverviewMap() override {}
