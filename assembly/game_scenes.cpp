@@ -69,8 +69,11 @@
 #include "meta/run_end_layout.h"
 #include "meta/run_results_screen.h"
 #include "meta/run_statistics_screen.h"
+#include "meta/persistent_statistics_canvas.h"
 #include "meta/statistics_manager.h"
 #include "meta/npc_entity.h"
+#include "engine/save/save_system.h"
+#include "engine/save/save_store.h"
 #include "meta/town_scene_manager.h"
 #include "assembly/character_template.h"
 #include "player/character.h"
@@ -355,6 +358,14 @@ Engine::ObjectTemplate TitleScene() {
             }};
 }
 
+// The town's statistics manager serves the statistics screen; the store was read before the
+// town, so it takes its record now, or the town's next save would write an empty table.
+void BuildTownStatistics(Engine::Object& root) {
+    auto& statistics = root.world().CreateObject(Meta::StatisticsManager::kObjectName, &root).AddComponent<Meta::StatisticsManager>();
+    if (auto record = Engine::SaveSystem::Store().Get(Engine::SaveStore::kSceneIndependent, statistics.GetGuid()))
+        statistics.OnLoad(*record);
+}
+
 Engine::ObjectTemplate TownScene() {
     return {"TownScene", [](Engine::Object& root) {
                 Meta::MessagePopupManager::Instance();
@@ -369,6 +380,7 @@ Engine::ObjectTemplate TownScene() {
                 root.world().CreateObject("CraftingManager", &root).AddComponent<Items::CraftingManager>();
                 Gear::GearingManager::Instance();
                 Meta::AchievementManager::Instance();
+                BuildTownStatistics(root);
                 BuildTown(root, town);
                 BuildTownTutorial(root);
             }};
@@ -466,7 +478,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                     return account && account->HasTowerSavedData;
                 };
                 architect.architectAvatar = &Dungeon::CreateArchitectAvatar(root, architect.architectAvatarData);
-                auto& statistics = world.CreateObject("StatisticsManager", &root).AddComponent<Meta::StatisticsManager>();
+                auto& statistics = world.CreateObject(Meta::StatisticsManager::kObjectName, &root).AddComponent<Meta::StatisticsManager>();
                 Engine::Object& shake = world.CreateObject("ScreenShakeManager", &root);
                 shake.AddComponent<Engine::ImpulseSource>();
                 shake.AddComponent<ScreenShakeManager>();
@@ -613,6 +625,15 @@ void GameScenes::Register(Engine::World& world, GameScenesDefinition definition)
     Items::InventoriesManager::accountPlayerId = [] {
         PlayerAccountManager* account = PlayerAccountManager::TryInstance();
         return account ? account->PlayerID : std::string("TestPlayerID");
+    };
+    Meta::StatisticsManager::accountPlayerId = Items::InventoriesManager::accountPlayerId;
+    Meta::PersistentStatisticsCanvas::unlockedClasses = [] {
+        const PlayerAccountManager* account = PlayerAccountManager::TryInstance();
+        return account ? account->charactersClasses : std::vector<Meta::CharacterClass>{};
+    };
+    Meta::PersistentStatisticsCanvas::currentClass = [] {
+        const PlayerAccountManager* account = PlayerAccountManager::TryInstance();
+        return account && account->CurrentCharacter ? account->CurrentCharacter->characterClass : Meta::CharacterClass::Warrior;
     };
     ConnectGlyphs();
     ConnectCharacterAccount();

@@ -3,6 +3,7 @@
 #include "crafting/craft_details.h"
 #include "crafting/crafter_ledger_ui.h"
 #include "crafting/crafter_screen_layout.h"
+#include "assembly/statistics_screen_layout.h"
 #include "engine/canvas/button.h"
 #include "assembly/player_account_manager.h"
 #include "ui/character_selection_canvas.h"
@@ -252,6 +253,14 @@ TownScreen SoulBinderScreen() {
                 }};
 }
 
+TownScreen StatisticsScreen() {
+    return {.category = UI::HudCategory::Statistics,
+            .labelKey = "Statistics",
+            .windows = {},
+            .build = [](Engine::Object& root) -> Engine::Object& { return BuildStatisticsScreen(root); },
+            .connect = {}};
+}
+
 }  // namespace
 
 const std::vector<TownScreen>& TownScreens() {
@@ -278,6 +287,7 @@ const std::vector<TownScreen>& TownScreens() {
         // The blacksmith's refiner and the soul binder.
         RefinerScreen(),
         SoulBinderScreen(),
+        StatisticsScreen(),
     };
     return screens;
 }
