@@ -1,5 +1,6 @@
 #include "assembly/game_scenes.h"
 #include "assembly/town_layout.h"
+#include "assembly/reward_wheel_grants.h"
 #include "assembly/town_screens.h"
 
 #include <algorithm>
@@ -627,6 +628,7 @@ void GameScenes::Register(Engine::World& world, GameScenesDefinition definition)
         return account ? account->PlayerID : std::string("TestPlayerID");
     };
     Meta::StatisticsManager::accountPlayerId = Items::InventoriesManager::accountPlayerId;
+    InstallRewardWheelGrants();
     Meta::PersistentStatisticsCanvas::unlockedClasses = [] {
         const PlayerAccountManager* account = PlayerAccountManager::TryInstance();
         return account ? account->charactersClasses : std::vector<Meta::CharacterClass>{};

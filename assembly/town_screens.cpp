@@ -3,6 +3,8 @@
 #include "crafting/craft_details.h"
 #include "crafting/crafter_ledger_ui.h"
 #include "crafting/crafter_screen_layout.h"
+#include "assembly/craft_trees_screen.h"
+#include "assembly/reward_wheel_screen.h"
 #include "assembly/statistics_screen_layout.h"
 #include "engine/canvas/button.h"
 #include "assembly/player_account_manager.h"
@@ -261,6 +263,22 @@ TownScreen StatisticsScreen() {
             .connect = {}};
 }
 
+TownScreen RewardWheel() {
+    return {.category = UI::HudCategory::RewardWheel,
+            .labelKey = "RewardWheel",
+            .windows = {},
+            .build = [](Engine::Object& root) -> Engine::Object& { return BuildRewardWheelScreen(root); },
+            .connect = {}};
+}
+
+TownScreen CraftTrees() {
+    return {.category = UI::HudCategory::CraftingTrees,
+            .labelKey = "CraftingTrees",
+            .windows = {},
+            .build = [](Engine::Object& root) -> Engine::Object& { return BuildCraftTreesScreen(root); },
+            .connect = {}};
+}
+
 }  // namespace
 
 const std::vector<TownScreen>& TownScreens() {
@@ -288,6 +306,8 @@ const std::vector<TownScreen>& TownScreens() {
         RefinerScreen(),
         SoulBinderScreen(),
         StatisticsScreen(),
+        RewardWheel(),
+        CraftTrees(),
     };
     return screens;
 }

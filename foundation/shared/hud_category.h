@@ -23,6 +23,7 @@ enum class HudCategory : int {
     GlyphMaster = 17,
     Refiner = 18,
     SoulBinder = 19,
+    RewardWheel = 20,
 };
 
 }  // namespace Duskreach::UI

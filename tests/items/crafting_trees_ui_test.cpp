@@ -1,0 +1,123 @@
+#include "items/crafting_trees_ui.h"
+
+#include "engine/canvas/image.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/core/world.h"
+#include "foundation/shared/game_static_events.h"
+#include "items/craft_tree_node.h"
+
+#include <gtest/gtest.h>
+
+namespace Duskreach::Crafting {
+namespace {
+
+using Engine::Vec2;
+
+TEST(CraftingTreesMathTest, ZoomOutStopsWhereTheTreeCoversTheView) {
+    EXPECT_FLOAT_EQ(CraftingTreesUI::MinZoom({1920.f, 1080.f}, {2400.f, 1500.f}), 0.8f);
+    EXPECT_FLOAT_EQ(CraftingTreesUI::MinZoom({1920.f, 1080.f}, {4000.f, 900.f}), 1.2f);
+}
+
+TEST(CraftingTreesMathTest, TargetsStayInsideTheTreeLessTheTolerance) {
+    struct Case {
+        Vec2 target;
+        float scale;
+        Vec2 expected;
+    } cases[] = {
+        {{5000.f, -5000.f}, 1.f, {220.f, -190.f}},  // (|1920-2400|-40)/2, (|1080-1500|-40)/2
+        {{100.f, 50.f}, 1.f, {100.f, 50.f}},
+        {{5000.f, 5000.f}, 0.8f, {0.f, 40.f}},  // the tree just covers the view across: no room left that way
+    };
+    for (const Case& c : cases) {
+        const Vec2 v = CraftingTreesUI::ClampTarget(c.target, {1920.f, 1080.f}, {2400.f, 1500.f}, c.scale, 40.f);
+        EXPECT_NEAR(v.x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(v.y, c.expected.y, 1e-3f);
+    }
+}
+
+TEST(CraftingTreesMathTest, StatRanges) {
+    EXPECT_EQ(CraftingTreesUI::FormatStatValue(1.f, 5.f, true), "+1.0% - +5.0%");
+    EXPECT_EQ(CraftingTreesUI::FormatStatValue(-2.5f, 0.f, true), "-2.5% - 0.0%");
+    EXPECT_EQ(CraftingTreesUI::FormatStatValue(12.f, 1340.f, false), "12 - 1,340");
+}
+
+struct ViewerFixture : ::testing::Test {
+    Engine::World world;
+    CraftingTreesUI* viewer = nullptr;
+    CraftTreeNode* far = nullptr;
+    CraftTreeNode* locked = nullptr;
+
+    void SetUp() override {
+        Engine::Object& root = world.CreateObject("Viewer");
+        auto& mask = root.AddComponent<Engine::RectTransform>(Engine::RectTransformDef{.sizeDelta = {1920.f, 1080.f}});
+        viewer = &root.AddComponent<CraftingTreesUI>();
+        viewer->maskRect = &mask;
+        viewer->smoothStep = 0.5f;
+        Engine::Object& tree = world.CreateObject("Tree", &root);
+        auto& treeRect = tree.AddComponent<Engine::RectTransform>(Engine::RectTransformDef{.sizeDelta = {2400.f, 1500.f}});
+        viewer->craftTrees = {{Items::CraftTreeType::SwordTree, &treeRect}};
+        far = &Node(tree, "IronSword", {150.f, 100.f});
+        locked = &Node(tree, "GarnetRing", {0.f, 0.f});
+        locked->requiresBlueprint = true;
+        locked->blueprintId = "BlueprintGarnet";
+        CraftTreeNode::hasBlueprint = [](const std::string&) { return false; };
+        world.Step(0.02f);
+    }
+    void TearDown() override { CraftTreeNode::hasBlueprint = nullptr; }
+
+    CraftTreeNode& Node(Engine::Object& tree, const std::string& id, Vec2 at) {
+        Engine::Object& o = world.CreateObject(id, &tree);
+        auto& rect = o.AddComponent<Engine::RectTransform>(Engine::RectTransformDef{.anchoredPosition = at});
+        auto& node = o.AddComponent<CraftTreeNode>();
+        node.rect = &rect;
+        node.itemId = id;
+        node.nodeIcon = &o.AddComponent<Engine::Image>();
+        return node;
+    }
+};
+
+TEST_F(ViewerFixture, ShowingCentresTheItemAndTheGlideSnapsOnceClose) {
+    viewer->Show("IronSword", Items::CraftTreeType::SwordTree);
+    EXPECT_NEAR(viewer->targetPosition().x, -150.f, 1e-3f);
+    int frames = 0;
+    while (viewer->gliding() && frames < 200) {
+        world.Step(0.02f);
+        ++frames;
+        if (viewer->gliding()) {
+            const Vec2 p = viewer->treePosition();
+            EXPECT_GT((p.x + 150.f) * (p.x + 150.f) + (p.y + 100.f) * (p.y + 100.f), 0.01f) << "still gliding within 0.1";
+        }
+    }
+    EXPECT_FALSE(viewer->gliding());
+    EXPECT_EQ(viewer->treePosition().x, -150.f);
+    EXPECT_EQ(viewer->treePosition().y, -100.f);
+}
+
+TEST_F(ViewerFixture, ZoomStaysBetweenCoverAndOneAndAQuarter) {
+    viewer->Show("IronSword", Items::CraftTreeType::SwordTree);
+    viewer->Zoom(-5.f);
+    EXPECT_FLOAT_EQ(viewer->scale(), 0.8f);
+    viewer->Zoom(5.f);
+    EXPECT_FLOAT_EQ(viewer->scale(), 1.25f);
+}
+
+TEST_F(ViewerFixture, AnUnownedBlueprintNodeShowsOnlyItsFrameAndTapsSelectNothing) {
+    viewer->Show("IronSword", Items::CraftTreeType::SwordTree);
+    std::vector<std::string> selected;
+    Engine::Connection c = CraftTreeNode::OnCraftNodeSelected.Subscribe([&](const std::string& id) { selected.push_back(id); });
+    far->SelectNode();
+    EXPECT_TRUE(selected.empty()) << "taps in the first 0.1 s select nothing";
+    for (int i = 0; i < 30; ++i) world.Step(0.02f);
+    EXPECT_FALSE(locked->selectable());
+    EXPECT_EQ(locked->nodeIcon->color().a, 0.f);
+    locked->SelectNode();
+    Foundation::GameStaticEvents::InvokeCanvasDraggingEvent(true);
+    far->SelectNode();
+    Foundation::GameStaticEvents::InvokeCanvasDraggingEvent(false);
+    EXPECT_TRUE(selected.empty()) << "neither a locked node nor a tap ending a drag selects";
+    far->SelectNode();
+    EXPECT_EQ(selected, (std::vector<std::string>{"IronSword"}));
+}
+
+}  // namespace
+}  // namespace Duskreach::Crafting
