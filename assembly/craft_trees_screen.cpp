@@ -13,6 +13,7 @@
 #include "items/crafting_trees_ui.h"
 #include "items/items.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -25,7 +26,7 @@ namespace {
 
 struct NodeDef {
     std::string itemId;
-    Vec2 position{};
+    std::array<float, 2> position{};
     bool requiresBlueprint = false;
     std::string blueprintId;
     int parent = -1;  // the node it is forged from, for the joining line
@@ -33,16 +34,13 @@ struct NodeDef {
 struct TreeDef {
     Items::CraftTreeType type = Items::CraftTreeType::None;
     std::string label;
-    Vec2 size{2400.f, 1600.f};
+    std::array<float, 2> size{2400.f, 1600.f};
     std::vector<NodeDef> nodes;
 };
 struct CraftTreesDef {
     std::vector<TreeDef> trees;
 };
-void from_json(const Engine::Json& j, Vec2& v) {
-    v.x = j.at(0).get<float>();
-    v.y = j.at(1).get<float>();
-}
+Vec2 At(const std::array<float, 2>& a) { return {a[0], a[1]}; }
 DUSKREACH_RECORD_READER(NodeDef, itemId, position, requiresBlueprint, blueprintId, parent)
 DUSKREACH_RECORD_READER(TreeDef, type, label, size, nodes)
 DUSKREACH_RECORD_READER(CraftTreesDef, trees)
@@ -83,27 +81,27 @@ Engine::Object& BuildCraftTreesScreen(Engine::Object& parent) {
     auto& viewer = window.AddComponent<Crafting::CraftingTreesUI>();
     screen.viewer = &viewer;
     viewer.canvasGroup = &window.AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f});
-    viewer.maskRect = window.GetComponent<RectTransform>();
-    // The stretched window's size is the design canvas.
-    viewer.maskRect->SetSizeDelta({1920.f, 1080.f});
+    // The visible area: the whole design canvas.
+    Engine::Object& visible = world.CreateObject("VisibleArea", &window);
+    viewer.maskRect = &visible.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {1920.f, 1080.f}));
 
     const auto def = Engine::Assets::Load(CraftTreesScreen::kAssetAddress).As<CraftTreesDef>();
     if (!def) Engine::Log::Error("The craft trees ({}) could not be read; the viewer shows none.", CraftTreesScreen::kAssetAddress);
     Engine::Object& trees = world.CreateObject("Trees", &window);
     trees.AddComponent<RectTransform>(RectTransform::Stretch());
     for (const TreeDef& t : def ? def->trees : std::vector<TreeDef>{}) {
-        Engine::Image& back = Engine::CreatePanel(trees, t.label, RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, t.size),
+        Engine::Image& back = Engine::CreatePanel(trees, t.label, RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, At(t.size)),
                                                   Engine::Color{0.09f, 0.10f, 0.15f, 1.f});
         back.SetRaycastTarget(false);
         Engine::Object& tree = back.object();
         for (const NodeDef& n : t.nodes)
-            if (n.parent >= 0 && n.parent < static_cast<int>(t.nodes.size())) Joint(tree, t.nodes[static_cast<std::size_t>(n.parent)].position, n.position);
+            if (n.parent >= 0 && n.parent < static_cast<int>(t.nodes.size())) Joint(tree, At(t.nodes[static_cast<std::size_t>(n.parent)].position), At(n.position));
         for (const NodeDef& n : t.nodes) {
             const auto item = Items::Items::TryGetItem(n.itemId);
             Engine::WidgetStyle style;
             style.background = Engine::Color{0.22f, 0.22f, 0.28f, 1.f};
             style.fontSize = 22.f;
-            Engine::Button& button = Engine::CreateButton(tree, "Node_" + n.itemId, RectTransform::At({0.5f, 0.5f}, n.position, {200.f, 120.f}),
+            Engine::Button& button = Engine::CreateButton(tree, "Node_" + n.itemId, RectTransform::At({0.5f, 0.5f}, At(n.position), {200.f, 120.f}),
                                                           "", style);
             auto& node = button.object().AddComponent<Crafting::CraftTreeNode>();
             node.rect = button.object().GetComponent<RectTransform>();

@@ -15,6 +15,10 @@ class AdsRewardsUI;
 
 namespace Duskreach {
 
+// The wheel's screen group: the next value after the shared list's last (it is not named there
+// yet, so that adding it does not rebuild every file that sees the list).
+inline constexpr UI::HudCategory kRewardWheelCategory = static_cast<UI::HudCategory>(18);
+
 // The switcher's side of the wheel: opening and closing go through the wheel's own rules.
 class RewardWheelScreen : public Engine::Component, public UI::IHUDisplayable {
 public:
@@ -23,7 +27,7 @@ public:
 
     void Show() override;
     void Hide() override;
-    UI::HudCategory GetCategory() const override { return UI::HudCategory::RewardWheel; }
+    UI::HudCategory GetCategory() const override { return kRewardWheelCategory; }
 };
 
 // The window under parent, closed; returns the object carrying its RewardWheelScreen.

@@ -264,7 +264,7 @@ TownScreen StatisticsScreen() {
 }
 
 TownScreen RewardWheel() {
-    return {.category = UI::HudCategory::RewardWheel,
+    return {.category = kRewardWheelCategory,
             .labelKey = "RewardWheel",
             .windows = {},
             .build = [](Engine::Object& root) -> Engine::Object& { return BuildRewardWheelScreen(root); },

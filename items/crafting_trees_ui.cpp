@@ -164,19 +164,21 @@ void CraftingTreesUI::MoveTo(Vec2 target) {
 void CraftingTreesUI::Pan(Vec2 delta) { MoveTo({target_.x + delta.x, target_.y + delta.y}); }
 
 Engine::Routine CraftingTreesUI::MoveCanvas(Engine::Handle<CraftingTreesUI> self) {
+    const auto far = [](Vec2 p, Vec2 t) { return (t.x - p.x) * (t.x - p.x) + (t.y - p.y) * (t.y - p.y) > 0.01f; };
     while (CraftingTreesUI* v = self.get()) {
         Engine::RectTransform* rect = v->tree_.get();
         if (!rect) co_return;
         const Vec2 p = rect->anchoredPosition();
-        const Vec2 d{v->target_.x - p.x, v->target_.y - p.y};
-        if (d.x * d.x + d.y * d.y <= 0.01f) {
-            rect->SetAnchoredPosition(v->target_);
-            co_return;
-        }
+        if (!far(p, v->target_)) break;
         const float k = std::clamp(v->smoothStep, 0.f, 1.f);
-        rect->SetAnchoredPosition({p.x + d.x * k, p.y + d.y * k});
+        const Vec2 next{p.x + (v->target_.x - p.x) * k, p.y + (v->target_.y - p.y) * k};
+        rect->SetAnchoredPosition(next);
+        // Within a tenth of a unit the glide snaps at once.
+        if (!far(next, v->target_)) break;
         co_await Engine::NextFrame();
     }
+    if (CraftingTreesUI* v = self.get())
+        if (Engine::RectTransform* rect = v->tree_.get()) rect->SetAnchoredPosition(v->target_);
 }
 
 void CraftingTreesUI::Zoom(float delta) {

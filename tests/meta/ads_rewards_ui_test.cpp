@@ -20,6 +20,21 @@ namespace {
 
 using Foundation::GameStaticEvents;
 
+AdsRewardSO Reward(std::string name, Gear::Rarity rarity = Gear::Rarity::Common) {
+    AdsRewardSO reward;
+    reward.name = std::move(name);
+    reward.rarity = rarity;
+    return reward;
+}
+
+AdsRewardSO Rozuvov(std::string name, int low, int high) {
+    AdsRewardSO reward = Reward(std::move(name));
+    reward.rozuvovReward = true;
+    reward.rozuvovAmountMin = low;
+    reward.rozuvovAmountMax = high;
+    return reward;
+}
+
 TEST(AdsRewardsCostTest, FourFreeSpinsThenDoubling) {
     struct Case {
         int spins, cost;
@@ -41,7 +56,7 @@ TEST(AdsRewardsCostTest, RevealTimeGrowsWithRarity) {
 
 TEST(AdsRewardsGrantTest, RozuvovRewardDrawsFromTheWholeRangeBothEndsIncluded) {
     Engine::Random::InitState(7);
-    AdsRewardSO reward{.name = "Pouch", .rozuvovReward = true, .rozuvovAmountMin = 50, .rozuvovAmountMax = 100};
+    const AdsRewardSO reward = Rozuvov("Pouch", 50, 100);
     int low = 1000, high = 0;
     Engine::Connection c = GameStaticEvents::OnRozuvovGained.Subscribe([&](int amount) {
         low = std::min(low, amount);
@@ -53,8 +68,9 @@ TEST(AdsRewardsGrantTest, RozuvovRewardDrawsFromTheWholeRangeBothEndsIncluded) {
 }
 
 TEST(AdsRewardsGrantTest, AnUnknownIdStopsTheKindsAfterIt) {
-    AdsRewardSO reward{.name = "Broken", .itemReward = true, .itemId = "NoSuchItem", .rozuvovReward = true, .rozuvovAmountMin = 5,
-                       .rozuvovAmountMax = 5};
+    AdsRewardSO reward = Rozuvov("Broken", 5, 5);
+    reward.itemReward = true;
+    reward.itemId = "NoSuchItem";
     AdsRewardSO::grant = [](AdsRewardSO::Kind, const std::string&, bool) { return std::optional<AdsRewardSO::Granted>{}; };
     int gained = 0;
     Engine::Connection c = GameStaticEvents::OnRozuvovGained.Subscribe([&](int amount) { gained += amount; });
@@ -87,7 +103,7 @@ struct WheelFixture : ::testing::Test {
         def.initialTime = def.cruiseTime = def.endTime = 0.2f;
         def.initialSpeed = 1000.f;
         def.maxSpeed = 2000.f;
-        def.rewards = {{rarity, {AdsRewardSO{.name = "A", .rarity = rarity, .weight = 1}, AdsRewardSO{.name = "B", .rarity = rarity, .weight = 1}}}};
+        def.rewards = {{rarity, {Reward("A", rarity), Reward("B", rarity)}}};
         def.rarityWeights = {{rarity, 1}};
         return def;
     }

@@ -1,0 +1,82 @@
+// The town's statistics screen and reward wheel as a player works them: opened from the town's
+// menu, a class's lifetime record read off the screen, the class list stepped to a class
+// without record, and a free spin that ends in a granted reward.
+#include "assembly/login_manager.h"
+#include "assembly/player_account_data.h"
+#include "engine/save/save_store.h"
+#include "meta/persistent_class_statistics.h"
+#include "support/screen_reader.h"
+#include "support/title_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Duskreach::Foundation {
+namespace {
+
+using Testing::ClickButton;
+using Testing::FindVisibleButton;
+using Testing::ScreenText;
+
+void WriteAccount(const Testing::TitleFixture& game) {
+    PlayerAccountData account;
+    account.unlockedCharacters = {"Warrior"};
+    account.currentCharacterId = "Warrior";
+    account.firstLoad = false;
+    Meta::PersistentStatisticsTable table;
+    table["Warrior"].runAttempts = 3;
+    table["Warrior"].highestFloorReached = 12;
+    table["Warrior"].fastestClearRun = -1.f;
+    Engine::SaveStore store(game.storeFile());
+    store.Set(Engine::SaveStore::kSceneIndependent, "TestPlayerID", Engine::ToJsonText(account));
+    store.Set(Engine::SaveStore::kSceneIndependent, "TestPlayerID-StatisticsManager-PERSISTENT_STATISTICS", Engine::Json(table).dump());
+    ASSERT_TRUE(store.Write());
+}
+
+bool Click(Testing::TitleFixture& game, std::string_view label) {
+    if (!game.StepUntil([&] { return FindVisibleButton(game.world(), label).has_value(); }, 3.f)) return false;
+    const bool clicked = ClickButton(game.world(), label);
+    game.Frames(20);
+    return clicked;
+}
+
+bool Shows(Testing::TitleFixture& game, std::string_view text) { return ScreenText(game.world()).find(text) != std::string::npos; }
+
+struct TownStatisticsPlayTest : ::testing::Test {
+    Testing::TitleFixture game;
+    void SetUp() override {
+        WriteAccount(game);
+        game.Start();
+        ASSERT_TRUE(game.StepUntil([&] { return game.title() && game.title()->buttonsShown(); }));
+        game.Tap("enter");
+        ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
+        game.Frames(10);
+    }
+};
+
+TEST_F(TownStatisticsPlayTest, TheScreenShowsTheClassRecordAndNoResultsForAnotherEntry) {
+    ASSERT_TRUE(Click(game, "Statistics")) << ScreenText(game.world());
+    const std::string text = ScreenText(game.world());
+    EXPECT_TRUE(Shows(game, "Runs")) << text;
+    EXPECT_TRUE(Shows(game, "Highest floor")) << text;
+    EXPECT_TRUE(Shows(game, "12")) << text;
+    EXPECT_TRUE(Shows(game, "No Results")) << "a class without a successful run has no fastest clear\n" << text;
+    EXPECT_FALSE(Shows(game, "Rozuvov")) << text;
+
+    ASSERT_TRUE(Click(game, ">"));
+    EXPECT_TRUE(Shows(game, "None")) << ScreenText(game.world());
+    EXPECT_FALSE(Shows(game, "12")) << ScreenText(game.world());
+    ASSERT_TRUE(Click(game, "Close"));
+    EXPECT_FALSE(Shows(game, "Highest floor")) << ScreenText(game.world());
+}
+
+TEST_F(TownStatisticsPlayTest, AFreeSpinRevealsTheRingAndGrantsWhereTheOutlineStops) {
+    ASSERT_TRUE(Click(game, "Reward wheel")) << ScreenText(game.world());
+    EXPECT_TRUE(Shows(game, "Spins: 0")) << ScreenText(game.world());
+    EXPECT_TRUE(Shows(game, "Next spin: 0")) << ScreenText(game.world());
+    ASSERT_TRUE(Click(game, "Spin"));
+    ASSERT_TRUE(game.StepUntil([&] { return Shows(game, "Obtained"); }, 20.f)) << ScreenText(game.world());
+    EXPECT_TRUE(Shows(game, "Spins: 1")) << ScreenText(game.world());
+}
+
+}  // namespace
+}  // namespace Duskreach::Foundation
