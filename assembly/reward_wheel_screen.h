@@ -15,9 +15,8 @@ class AdsRewardsUI;
 
 namespace Duskreach {
 
-// The wheel's screen group: the next value after the shared list's last (it is not named there
-// yet, so that adding it does not rebuild every file that sees the list).
-inline constexpr UI::HudCategory kRewardWheelCategory = static_cast<UI::HudCategory>(18);
+// The wheel's screen group.
+inline constexpr UI::HudCategory kRewardWheelCategory = UI::HudCategory::RewardWheel;
 
 // The switcher's side of the wheel: opening and closing go through the wheel's own rules.
 class RewardWheelScreen : public Engine::Component, public UI::IHUDisplayable {

@@ -54,7 +54,9 @@ struct TownStatisticsPlayTest : ::testing::Test {
 };
 
 TEST_F(TownStatisticsPlayTest, TheScreenShowsTheClassRecordAndNoResultsForAnotherEntry) {
-    ASSERT_TRUE(Click(game, "Statistics")) << ScreenText(game.world());
+    ASSERT_TRUE(game.WalkToCharacter("Statistics", "Chronicler", "", "")) << ScreenText(game.world());
+    game.Tap("e");
+    game.Frames(30);  // the screen fades in
     const std::string text = ScreenText(game.world());
     EXPECT_TRUE(Shows(game, "Runs")) << text;
     EXPECT_TRUE(Shows(game, "Highest floor")) << text;
@@ -70,7 +72,8 @@ TEST_F(TownStatisticsPlayTest, TheScreenShowsTheClassRecordAndNoResultsForAnothe
 }
 
 TEST_F(TownStatisticsPlayTest, AFreeSpinRevealsTheRingAndGrantsWhereTheOutlineStops) {
-    ASSERT_TRUE(Click(game, "Reward wheel")) << ScreenText(game.world());
+    ASSERT_TRUE(game.WalkToCharacter("RewardWheel", "Fortune wheel", "", "")) << ScreenText(game.world());
+    game.Tap("e");
     EXPECT_TRUE(Shows(game, "Spins: 0")) << ScreenText(game.world());
     EXPECT_TRUE(Shows(game, "Next spin: 0")) << ScreenText(game.world());
     ASSERT_TRUE(Click(game, "Spin"));
