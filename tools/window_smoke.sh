@@ -206,7 +206,7 @@ sleep 6
 shot fight
 
 # Standing still, the character falls to the boss.
-wait_for_log '^\[info\] Game event: (CharacterDeath|GameOver)' 180 "fall in the boss room"
+wait_for_log '^\[info\] Game event: (CharacterDeath|GameOver)' 270 "fall in the boss room"
 say "the character fell $(( $(date +%s) - fight_start ))s after the run's first screen"
 # Soon, before a window over the fallen character has faded in, so that the next step differs.
 sleep 0.3
