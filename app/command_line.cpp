@@ -27,6 +27,7 @@ constexpr Option kOptions[] = {
     {"--start-run", Value::Text, "CLASS", "go past the title into a run with that class (Warrior, Ranger, ...)"},
     {"--floor", Value::Count, "N", "with --start-run: start on floor N (1 is the first)"},
     {"--boss-room", Value::None, "", "begin in the floor's boss room, its stage open"},
+    {"--frail", Value::None, "", "with --boss-room: enter the boss room with a tenth of the hit points, to see a fall soon"},
     {"--blessings", Value::Text, "A,B,...", "with --start-run: take these blessings at their highest grade when play begins"},
     {"--show-fps", Value::None, "", "show the frame rate in the bottom left corner"},
     {"--print-buttons", Value::None, "", "log the buttons on the screen and where they are, whenever they change"},
@@ -46,6 +47,7 @@ void Apply(const Option& option, const std::string& value, CommandLine& line) {
     if (name == "--help") line.help = true;
     else if (name == "--test-scene") line.testScene = true;
     else if (name == "--boss-room") line.start.bossRoom = true;
+    else if (name == "--frail") line.start.frail = true;
     else if (name == "--show-fps") line.showFrameRate = true;
     else if (name == "--print-buttons") line.printButtons = true;
     else if (name == "--print-events") line.printEvents = true;

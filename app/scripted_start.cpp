@@ -1,5 +1,6 @@
 #include "app/scripted_start.h"
 
+#include "combat/health.h"
 #include "dungeon/dungeon_builder.h"
 #include "dungeon/room.h"
 #include "dungeon/room_node_type.h"
@@ -13,6 +14,8 @@
 #include "passives/passive_library.h"
 #include "passives/player_passives_manager.h"
 #include "player/player_controller.h"
+
+#include <algorithm>
 
 namespace Duskreach::App {
 
@@ -81,6 +84,9 @@ void ScriptedStart::Tick() {
             run->RoomEnemiesDefeated();
             character->object().SetPosition({(boss->lowerBounds.x + boss->upperBounds.x) / 2.f + 0.5f,
                                              (boss->lowerBounds.y + boss->upperBounds.y) / 2.f - 3.f, 0.f});
+            if (def.frail)
+                if (auto* health = character->object().GetComponentInChildren<Combat::Health>())
+                    health->SetCurrentHp(std::max(1, health->GetMaxHP() / 10));
             return;
         }
         case Step::Done: return;

@@ -19,6 +19,8 @@ struct ScriptedStartDef {
     std::string className = "Warrior";
     int floor = 0;  // 0 is the first floor
     bool bossRoom = false;
+    // With bossRoom: the character enters it with a tenth of its hit points (a fall comes soon).
+    bool frail = false;
     // False: no class or floor is chosen; whatever run the player enters goes to the boss room.
     bool skipTitle = true;
     // Blessings taken at their highest grade as soon as the run hands the input to the player,

@@ -134,7 +134,7 @@ shot() {
 
 say "starting $program on display $DISPLAY"
 XDG_DATA_HOME=$out/save SDL_AUDIODRIVER=dummy \
-  "$program" --seed 7 --boss-room --print-buttons --print-events > "$log" 2>&1 &
+  "$program" --seed 7 --boss-room --frail --print-buttons --print-events > "$log" 2>&1 &
 game_pid=$!
 wid=
 for _ in $(seq 200); do
@@ -205,8 +205,8 @@ fight_start=$(date +%s)
 sleep 6
 shot fight
 
-# Standing still, the character falls to the boss.
-wait_for_log '^\[info\] Game event: (CharacterDeath|GameOver)' 270 "fall in the boss room"
+# Standing still with a tenth of its hit points (--frail), the character falls to the boss.
+wait_for_log '^\[info\] Game event: (CharacterDeath|GameOver)' 180 "fall in the boss room"
 say "the character fell $(( $(date +%s) - fight_start ))s after the run's first screen"
 # Soon, before a window over the fallen character has faded in, so that the next step differs.
 sleep 0.3

@@ -12,7 +12,7 @@ namespace {
 TEST(CommandLineTest, ReadsEveryOptionAndRefusesUnknownOptionsAndBadValues) {
     const CommandLineResult good = ParseCommandLine({"--frames", "120", "--screenshot", "a.png", "--seed", "4294967295",
                                                      "--start-run", "Ranger", "--floor", "5", "--boss-room",
-                                                     "--show-fps", "--print-buttons", "--print-events", "--test-scene"});
+                                                     "--frail", "--show-fps", "--print-buttons", "--print-events", "--test-scene"});
     ASSERT_EQ(good.error, "");
     EXPECT_EQ(good.line.frames, 120);
     EXPECT_EQ(good.line.screenshotPath, "a.png");
@@ -21,7 +21,7 @@ TEST(CommandLineTest, ReadsEveryOptionAndRefusesUnknownOptionsAndBadValues) {
     EXPECT_TRUE(good.line.scripted);
     EXPECT_EQ(good.line.start.className, "Ranger");
     EXPECT_EQ(good.line.start.floor, 4);
-    EXPECT_TRUE(good.line.start.bossRoom && good.line.showFrameRate && good.line.printButtons &&
+    EXPECT_TRUE(good.line.start.bossRoom && good.line.start.frail && good.line.showFrameRate && good.line.printButtons &&
                 good.line.printEvents && good.line.testScene);
     EXPECT_FALSE(good.line.help);
 
@@ -72,7 +72,7 @@ TEST(CommandLineTest, TheHelpListsEveryOptionOnOneLineEach) {
         else if (name == "--blessings") args.push_back("WraithBlades,Thundershock");
         EXPECT_EQ(ParseCommandLine(args).error, "");
     }
-    EXPECT_EQ(lines, 12);
+    EXPECT_EQ(lines, 13);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "foundation/shared/settings.h"
 #include "assembly/tower_save_manager.h"
 #include "player/character.h"
+#include "player/dungeon_map.h"
 #include "player/character_skill_manager.h"
 #include "player/player_controller.h"
 #include "support/log_capture.h"
@@ -260,6 +261,10 @@ TEST_F(GameManagerTest, EscapeOpensTheSettingsInPlayAndTabTheMapOnlyOutsideFight
     tap("tab");
     EXPECT_EQ(actions, std::vector<UIActionType>{UIActionType::Open}) << "the map opens in PlayingLevel";
     actions.clear();
+    game.Seconds(1.f);
+    tap("escape");  // closes the map, whose travel buttons would take the next presses
+    ASSERT_TRUE(game.StepUntil([] { return !Cameras::DungeonMap::Instance()->MapOpened(); }));
+    game.Seconds(1.f);
     GameStaticEvents::InvokeRoomChangedEvent(&game.room("Room1"));  // the fight begins
     tap("tab");
     EXPECT_TRUE(actions.empty()) << "no map while fighting";

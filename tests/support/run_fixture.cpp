@@ -12,6 +12,7 @@
 #include "combat/combat_events.h"
 #include "engine/assets/assets.h"
 #include "engine/core/data_folder.h"
+#include "engine/core/random.h"
 #include "engine/text/localization.h"
 #include "engine/save/save_store.h"
 #include "engine/save/save_system.h"
@@ -53,6 +54,9 @@ RunFixture::RunFixture(int floorCount, bool designerData) : designerData_(design
 RunFixture::~RunFixture() { StopWorld(); }
 
 void RunFixture::StartWorld() {
+    // One world per test: an unseeded run would clear its rooms in another number of frames each time.
+    Engine::Random::InitState(kSeed);
+    Engine::SharedRandom::Seed(kSeed);
     const std::filesystem::path sourceData = std::filesystem::path(DUSKREACH_SOURCE_DIR) / "data";
     if (designerData_) {
         Engine::DataFolder::Set(sourceData);

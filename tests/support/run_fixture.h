@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "support/temp_folder.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ namespace Duskreach::Testing {
 class RunFixture {
 public:
     static constexpr float kFrame = 1.f / 60.f;
+    static constexpr std::uint32_t kSeed = 7;
 
     explicit RunFixture(int floorCount = 3, bool designerData = false);
     ~RunFixture();
