@@ -72,6 +72,10 @@ void LoginManager::HandleLocaleChanged(const Engine::Locale&) {
         list->RefreshShownValue();
     }
     SetButtons();
+    // A prompt typed out whole is written again in the new language.
+    const Engine::CanvasGroup* prompt = communityPrompt.get();
+    if (Engine::Text* label = communityText.get(); label && prompt && prompt->blocksRaycasts)
+        label->SetText(Utils::LocalizeString("JoinDiscord", Settings::uiStringsTableDb));
 }
 
 Engine::Routine LoginManager::CoverRoutine() {
@@ -307,7 +311,6 @@ Engine::Routine LoginManager::CommunityPromptRoutine() {
     if (!prompt || !label) co_return;
     prompt->blocksRaycasts = false;
     label->SetText("");
-    const std::string text = Utils::LocalizeString("JoinDiscord", Settings::uiStringsTableDb);
     Engine::Handle<Engine::CanvasGroup> group(prompt);
     communityTween_ = Engine::Tweens::FromTo<float>(0.f, 1.f, 0.5f, [group](float a) {
         if (group) group->alpha = a;
@@ -317,6 +320,8 @@ Engine::Routine LoginManager::CommunityPromptRoutine() {
     while (true) {
         Engine::Text* current = communityText.get();
         if (!current) co_return;
+        // Read each step: the language may change while it types.
+        const std::string text = Utils::LocalizeString("JoinDiscord", Settings::uiStringsTableDb);
         const std::size_t bytes = PrefixOfCharacters(text, ++shown);
         current->SetText(text.substr(0, bytes));
         if (bytes >= text.size()) break;

@@ -24,6 +24,19 @@ void AdsManager::OnInstanceCreate() {
     for (Engine::CanvasGroup* group : {dataConsentCanvGr.get(), blockerCanvGr.get(), messageCanvGr.get()})
         if (group) group->object().SetActive(false);
     listening_ += GameStaticEvents::OnGameEvent.Subscribe(this, &AdsManager::OnGameEventHandler);
+    // Built before a first start has settled its language: the texts follow every change.
+    listening_ += Engine::Localization::LocaleChanged().Subscribe(this, &AdsManager::Relabel);
+}
+
+void AdsManager::Relabel(const Engine::Locale&) {
+    auto set = [](Engine::Component* widget, const char* key) {
+        if (Engine::Text* label = widget ? widget->object().GetComponentInChildren<Engine::Text>(true) : nullptr)
+            label->SetText(Ui(key));
+    };
+    set(consentQuestion_.get(), "AdsConsentQuestion");
+    set(acceptToggle.get(), "AdsConsentAccept");
+    set(consentButton.get(), "Confirm");
+    set(messageCloseButton.get(), "Close");
 }
 
 void AdsManager::OnInstanceDestroy() {
@@ -54,8 +67,8 @@ void AdsManager::Build() {
     Engine::Image& consent = Engine::CreatePanel(canvas.object(), "DataConsent", RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {1200.f, 560.f}),
                                                  Engine::Color{0.12f, 0.11f, 0.2f, 1.f});
     dataConsentCanvGr = &consent.object().AddComponent<Engine::CanvasGroup>();
-    Engine::CreateLabel(consent.object(), "Question", RectTransform::At({0.5f, 1.f}, {0.f, -150.f}, {1100.f, 240.f}),
-                        {.text = Ui("AdsConsentQuestion"), .fontSize = 32.f});
+    consentQuestion_ = &Engine::CreateLabel(consent.object(), "Question", RectTransform::At({0.5f, 1.f}, {0.f, -150.f}, {1100.f, 240.f}),
+                                            {.text = Ui("AdsConsentQuestion"), .fontSize = 32.f});
     acceptToggle = &Engine::CreateToggle(consent.object(), "Accept", RectTransform::At({0.5f, 0.5f}, {0.f, -60.f}, {700.f, 70.f}),
                                          Ui("AdsConsentAccept"), false, style);
     consentButton = &Engine::CreateButton(consent.object(), "Confirm", RectTransform::At({0.5f, 0.f}, {0.f, 80.f}, {320.f, 84.f}),

@@ -20,6 +20,10 @@
 #include <string>
 #include <string_view>
 
+namespace Duskreach::Engine {
+struct Locale;
+}
+
 namespace Duskreach::Foundation {
 
 class IRewardedVideoService;
@@ -71,6 +75,7 @@ private:
     static Engine::Routine PopupDataConsentWindow(Engine::Handle<AdsManager> self);
     static Engine::Routine FadeOutCanvasGroup(Engine::Handle<Engine::CanvasGroup> group, float seconds);
     void Build();
+    void Relabel(const Engine::Locale& locale);
     void SubscribeRewardedVideoEvents();
     void UnsubscribeRewardedVideoEvents();
     void OnGameEventHandler(std::string_view gameEvent);
@@ -84,6 +89,7 @@ private:
     std::function<void()> onRewardGranted_;
     std::function<void()> onRewardFailed_;
     Engine::Connections listening_;
+    Engine::Handle<Engine::Text> consentQuestion_;
     Engine::Connection settings_;
     Engine::RoutineHandle configure_;
     Engine::RoutineHandle messageFade_;

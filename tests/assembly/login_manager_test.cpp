@@ -4,6 +4,7 @@
 #include "engine/save/save_store.h"
 #include "foundation/text/locale_preloader.h"
 #include "assembly/player_account_manager.h"
+#include "foundation/ads/ads_manager.h"
 #include "support/log_capture.h"
 #include "support/screen_reader.h"
 #include "support/title_fixture.h"
@@ -106,6 +107,28 @@ TEST(LoginManagerTest, TheLanguageListHasTheFirstLanguageOnceMoreAndFollowsAChan
     EXPECT_EQ(Engine::Localization::SelectedIndex(), 0) << "the extra last entry is the first language";
     EXPECT_EQ(title->languageDropdown->value(), 0);
     EXPECT_EQ(Label(title->startText), "Start");
+}
+
+TEST(LoginManagerTest, TheCommunityLineAndTheConsentQuestionFollowALanguageChange) {
+    TitleFixture game;
+    game.Start();
+    LoginManager* title = game.title();
+    ASSERT_TRUE(game.StepUntil([&] { return title->buttonsShown(); }));
+    ASSERT_TRUE(game.StepUntil([&] { return !Label(title->communityText).empty() && title->communityPrompt->blocksRaycasts; }, 20.f))
+        << "typed out";
+    AdsManager* ads = AdsManager::TryInstance();
+    ASSERT_NE(ads, nullptr);
+    const Engine::Text* accept = ads->acceptToggle->object().GetComponentInChildren<Engine::Text>(true);
+    ASSERT_NE(accept, nullptr);
+    const std::string community = Label(title->communityText), consent = accept->text();
+
+    title->languageDropdown->SetValue(2);
+    ASSERT_EQ(Engine::Localization::SelectedLocale().code, "de");
+    game.Frames(1);
+    EXPECT_NE(Label(title->communityText), community);
+    EXPECT_EQ(Label(title->communityText), Engine::Localization::GetString("UI_Strings", "JoinDiscord"));
+    EXPECT_NE(accept->text(), consent);
+    EXPECT_EQ(accept->text(), Engine::Localization::GetString("UI_Strings", "AdsConsentAccept"));
 }
 
 // The label of the widget the keyboard is on ("" when none).
