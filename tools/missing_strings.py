@@ -10,6 +10,8 @@ anything is missing, mismatched or left over.
     tools/missing_strings.py             # every language
     tools/missing_strings.py --lang de   # one language
     tools/missing_strings.py -v          # also list each key
+    tools/missing_strings.py --offered engine/text/localization.cpp
+                                         # the languages the game's list offers
 """
 
 import argparse
@@ -74,13 +76,35 @@ def check_lang(root, lang, english, verbose):
     return missing + mismatched + stale + len(problems) == 0
 
 
+def offered_langs(path):
+    """The codes of the game's language list (AllLocales() in FILE), English left out."""
+    try:
+        source = path.read_text(encoding="utf-8")
+    except OSError as e:
+        return None, f"{path}: cannot be read: {e}"
+    body = re.search(r"AllLocales\(\)\s*\{(.*?)\n\}", source, re.S)
+    codes = re.findall(r'\{\s*"([A-Za-z-]+)"\s*,\s*"', body.group(1)) if body else []
+    if "en" not in codes:
+        return None, f"{path}: no language list with English found"
+    return [c for c in codes if c != "en"], None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--lang", choices=LANGS, help="check only this language")
     parser.add_argument("--root", default=Path(__file__).resolve().parent.parent / "data" / "strings",
                         type=Path, help="the strings folder (default: data/strings)")
     parser.add_argument("-v", "--verbose", action="store_true", help="list every key")
+    parser.add_argument("--offered", type=Path, metavar="FILE",
+                        help="check every language the game's list in FILE offers, not the built-in list")
     args = parser.parse_args()
+
+    langs = [args.lang] if args.lang else LANGS
+    if args.offered:
+        langs, error = offered_langs(args.offered)
+        if error:
+            print(error)
+            return 1
 
     problems = []
     english = {}
@@ -94,7 +118,7 @@ def main():
         return 1
 
     ok = True
-    for lang in [args.lang] if args.lang else LANGS:
+    for lang in langs:
         ok = check_lang(args.root, lang, english, args.verbose) and ok
     return 0 if ok else 1
 

@@ -49,6 +49,22 @@ def main():
             code, out = run(root)
             if code != 1 or "zh-Hant: 0/4 keys" not in out:
                 failures.append(f"all languages: exit {code}\n{out}")
+    # --offered reads the game's language list: a language it offers without texts fails, and a
+    # file without the list fails rather than checking nothing.
+    offered = 'const std::vector<Locale>& AllLocales() {\n    static const std::vector<Locale> locales = {\n' \
+              '        {"en", "English"}, {"de", "Deutsch"},\n        {"xx", "Neu"},\n    };\n}\n'
+    for source, want_code, want_words in [(offered, 1, ["de: 4/4 keys", "xx: 0/4 keys"]),
+                                          (offered.replace('{"xx", "Neu"},', ""), 0, ["de: 4/4 keys"]),
+                                          ("int main() {}\n", 1, ["no language list"])]:
+        with tempfile.TemporaryDirectory() as tmp:
+            root = Path(tmp)
+            for lang in ("en", "de"):
+                (root / lang).mkdir()
+                (root / lang / "T.json").write_text(json.dumps(ENGLISH), encoding="utf-8")
+            (root / "localization.cpp").write_text(source, encoding="utf-8")
+            code, out = run(root, "--offered", str(root / "localization.cpp"))
+            if code != want_code or any(w not in out for w in want_words) or "fr:" in out:
+                failures.append(f"offered list: exit {code}, wanted {want_code} and {want_words}\n{out}")
     for f in failures:
         print(f)
     return 1 if failures else 0
