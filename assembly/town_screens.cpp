@@ -17,7 +17,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/widget_builders.h"
 #include "foundation/shared/game_static_events.h"
-#include "items/bench_widgets.h"
+#include "foundation/shared/screen_builders.h"
 #include "items/gear_refiner_ui.h"
 #include "items/refiner_layout.h"
 #include "items/soul_binder_layout.h"
@@ -225,7 +225,7 @@ TownScreen RefinerScreen() {
                 Engine::Object& canvas = BenchScreen(root, "RefinerCanvas", UI::HudCategory::Blacksmith, &Items::BuildGearRefiner);
                 Engine::Handle<UI::ShowHideUI> refiner = canvas.GetComponent<UI::ShowHideUI>();
                 if (Engine::Object* window = refiner ? refiner->toggleWindow.get() : nullptr)
-                    Items::Bench::AddButton(*window, "OpenSoulBinder", {560.f, -470.f}, {260.f, 64.f}, Items::Bench::Ui("SoulBinder"), [refiner] {
+                    Foundation::ScreenBuild::AddButton(*window, "OpenSoulBinder", {560.f, -470.f}, {260.f, 64.f}, Foundation::ScreenBuild::Ui("SoulBinder"), [refiner] {
                         if (UI::ShowHideUI* r = refiner.get()) r->Hide();
                         Foundation::GameStaticEvents::InvokeShowHUD(UI::HudCategory::SoulBinder);
                     });

@@ -63,7 +63,6 @@ protected:
     void OnStart() override;
 
 private:
-    static Engine::Routine UpdateCraftQuantity(Engine::Handle<CraftDetails> self, int quantity, float duration);
     void SetAlternativeRecipe(int alt);
     void SetRecipeDetails();
     void SetBasicInfo();

@@ -8,7 +8,7 @@
 #include "engine/canvas/layout_group.h"
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/world.h"
-#include "engine/text/localization.h"
+#include "foundation/shared/screen_builders.h"
 
 #include <functional>
 #include <string>
@@ -23,28 +23,10 @@ using Engine::RectTransform;
 using Engine::Vec2;
 using Items::RecipeCategory;
 
-std::string Ui(const std::string& key) { return Engine::Localization::GetString("UI_Strings", key); }
-
-Engine::WidgetStyle Style(Color background, float fontSize) {
-    Engine::WidgetStyle style;
-    style.background = background;
-    style.fontSize = fontSize;
-    return style;
-}
-
-Engine::Button& AddButton(Object& parent, std::string name, Vec2 at, Vec2 size, std::string label, const Engine::WidgetStyle& style,
-                          std::function<void()> press) {
-    Engine::Button& button =
-        Engine::CreateButton(parent, std::move(name), RectTransform::At({0.5f, 0.5f}, at, size), std::move(label), style);
-    button.onClick.AddListener(std::move(press));
-    return button;
-}
-
-Engine::Image& Square(Object& parent, std::string name, const Engine::RectTransformDef& rect, Color color) {
-    Object& o = parent.world().CreateObject(std::move(name), &parent);
-    o.AddComponent<RectTransform>(rect);
-    return o.AddComponent<Engine::Image>(Engine::ImageDef{.color = color, .raycastTarget = false});
-}
+using Foundation::ScreenBuild::AddButton;
+using Foundation::ScreenBuild::Square;
+using Foundation::ScreenBuild::Style;
+using Foundation::ScreenBuild::Ui;
 
 // The icon in its rarity frame, on the left of a row.
 void SlotLook(UI::ItemSlotUI& slot, Object& on, float size) {
@@ -82,10 +64,7 @@ RecipeHolderUI& MakeEntry(Object& parent) {
                                                       .sizeDelta = {-80.f, 0.f}},
                                           {.fontSize = 22.f, .alignment = Engine::TextAnchor::MiddleLeft});
     entry.overlayImage = &Square(o, "Overlay", RectTransform::Stretch(), {0.f, 0.f, 0.f, 0.5f}).object();
-    Engine::Handle<RecipeHolderUI> self = &entry;
-    button.onClick.AddListener([self] {
-        if (RecipeHolderUI* e = self.get()) e->OnRecipeSelected();
-    });
+    button.onClick.AddListener(Foundation::ScreenBuild::Call(entry, &RecipeHolderUI::OnRecipeSelected));
     return entry;
 }
 
@@ -96,12 +75,7 @@ CraftDetails& BuildDetails(Object& bench) {
     Object& p = panel.object();
     p.AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f});
     CraftDetails& details = p.AddComponent<CraftDetails>();
-    Engine::Handle<CraftDetails> self = &details;
-    auto call = [self](std::function<void(CraftDetails&)> op) {
-        return [self, op] {
-            if (CraftDetails* d = self.get()) op(*d);
-        };
-    };
+    auto call = [&details](auto op) { return Foundation::ScreenBuild::Call(details, std::move(op)); };
     const Engine::WidgetStyle small = Style({0.28f, 0.24f, 0.44f, 1.f}, 26.f);
 
     Object& result = world.CreateObject("Result", &p);
@@ -178,11 +152,7 @@ CrafterLedgerUI& BuildCrafterScreen(Object& parent) {
     canvas.object().SetParent(&parent, false);
     CrafterLedgerUI& screen = world.CreateObject("CrafterScreen", &canvas.object()).AddComponent<CrafterLedgerUI>();
     Engine::Handle<CrafterLedgerUI> self = &screen;
-    auto call = [self](std::function<void(CrafterLedgerUI&)> op) {
-        return [self, op] {
-            if (CrafterLedgerUI* s = self.get()) op(*s);
-        };
-    };
+    auto call = [&screen](auto op) { return Foundation::ScreenBuild::Call(screen, std::move(op)); };
 
     Engine::Image& panel = Engine::CreatePanel(canvas.object(), "CrafterWindow", RectTransform::Stretch(), {0.08f, 0.08f, 0.13f, 1.f});
     Object& window = panel.object();
