@@ -110,6 +110,7 @@ void CraftDetails::SetRecipeDetails() {
     SetShown(overlay, !(crafting && crafting->CanCraft(_craftMats, _quantityToCraft)));
     SetCraftingMaterials();
     SetWishlistButtons();
+    SetShown(showCraftTreeButton, _recipe->craftTreeType != Items::CraftTreeType::None);
 }
 
 void CraftDetails::SetBasicInfo() {
@@ -155,6 +156,7 @@ void CraftDetails::SetDefaultValues() {
     for (const Engine::Handle<Engine::Text>& text : {craftResultName, craftResultDescription, craftResultQuantity})
         if (Engine::Text* t = text.get()) t->SetText("");
     SetShown(sparkles, false);
+    SetShown(showCraftTreeButton, false);
     SetShown(overlay, true);
     if (Engine::Text* t = craftCost.get()) {
         t->SetText("0");
@@ -184,6 +186,21 @@ void CraftDetails::RaiseCraftRequest() {
     const std::string text = fmt::format("{}\n<color={}>{} x{}?</color>", Ui("Craft"), kGold, RecipeName(), _quantityToCraft);
     GameStaticEvents::InvokeRequestMessageEvent(requestType, text);
     GameStaticEvents::InvokeUIActionEvent(UIActionType::Confirm);
+}
+
+void CraftDetails::RaiseCraftGearRequest() {
+    const Items::CraftingManager* crafting = Items::CraftingManager::Instance();
+    if (_recipe && crafting && Items::Items::TryGetGear(_recipe->resultId) && _recipe->RequiresGearMats() &&
+        crafting->HasGearMats(_recipe->craftingMaterials)) {
+        GameStaticEvents::InvokeGearMaterialSelectEvent(_recipe);
+        GameStaticEvents::InvokeUIActionEvent(UIActionType::Confirm);
+        return;
+    }
+    RaiseCraftRequest();
+}
+
+void CraftDetails::ShowRecipeTree() {
+    if (_recipe) GameStaticEvents::InvokeShowRecipeTreeEvent(_recipe);
 }
 
 void CraftDetails::CraftItem() {
