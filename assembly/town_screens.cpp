@@ -1,5 +1,7 @@
 #include "assembly/town_screens.h"
 
+#include "crafting/blacksmith_ledger_ui.h"
+#include "crafting/blacksmith_screen_layout.h"
 #include "crafting/craft_details.h"
 #include "crafting/crafter_ledger_ui.h"
 #include "crafting/crafter_screen_layout.h"
@@ -17,7 +19,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/widget_builders.h"
 #include "foundation/shared/game_static_events.h"
-#include "items/bench_widgets.h"
+#include "foundation/shared/screen_builders.h"
 #include "items/gear_refiner_ui.h"
 #include "items/refiner_layout.h"
 #include "items/soul_binder_layout.h"
@@ -191,51 +193,43 @@ Engine::Object& BenchScreen(Engine::Object& root, const char* name, UI::HudCateg
     return canvas.object();
 }
 
-// Each request kind's confirm button runs its operation, and its free button (a video) the other.
+// A request kind's confirm button runs confirm on the window, its free button noFees.
 template <class Window>
-struct BenchRequest {
-    Meta::RequestType type;
-    void (Window::*confirm)();
-    void (Window::*noFees)();
-};
-
-template <class Window>
-void Confirms(Engine::Object& screen, UI::HUDisplayManager& hud, std::initializer_list<BenchRequest<Window>> requests) {
-    Engine::Handle<Window> window;
-    for (Engine::Object* child : screen.children())
-        if (auto* w = child->GetComponent<Window>()) window = w;
-    for (const BenchRequest<Window>& r : requests) {
-        UI::RequestMessageUI* request = FindRequestWindow(hud, r.type);
-        if (!request) continue;
-        for (auto [button, op] : {std::pair{request->confirmButton.get(), r.confirm}, std::pair{request->noFeesButton.get(), r.noFees}})
-            if (button)
-                button->onClick.AddListener([window, op] {
-                    if (Window* w = window.get()) (w->*op)();
-                });
-    }
+void Bind(UI::HUDisplayManager& hud, Meta::RequestType type, Engine::Handle<Window> window, void (Window::*confirm)(),
+          void (Window::*noFees)()) {
+    UI::RequestMessageUI* request = FindRequestWindow(hud, type);
+    if (!request) return;
+    for (auto [button, op] : {std::pair{request->confirmButton.get(), confirm}, std::pair{request->noFeesButton.get(), noFees}})
+        if (button)
+            button->onClick.AddListener([window, op] {
+                if (Window* w = window.get()) (w->*op)();
+            });
 }
 
-TownScreen RefinerScreen() {
-    // The blacksmith opens the refiner; the soul binder is a button of its window.
+TownScreen BlacksmithScreen() {
     return {.category = UI::HudCategory::Blacksmith,
-            .labelKey = "Refiner",
-            .windows = {{.type = Meta::RequestType::RefineGearRequest, .confirm = true, .noFeesKey = "FreeWithVideo"},
+            .labelKey = "Blacksmith",
+            .windows = {{.type = Meta::RequestType::SmithRequest, .confirm = true, .confirmKey = "Craft", .noFeesKey = "CraftNoFee"},
+                        {.type = Meta::RequestType::CraftGearRequest, .confirm = true, .confirmKey = "Craft", .noFeesKey = "CraftNoFee"},
+                        {.type = Meta::RequestType::GenericMessage},
+                        {.type = Meta::RequestType::RefineGearRequest, .confirm = true, .noFeesKey = "FreeWithVideo"},
                         {.type = Meta::RequestType::BreakLevelLimit, .confirm = true, .noFeesKey = "FreeWithVideo"}},
-            .build = [](Engine::Object& root) -> Engine::Object& {
-                Engine::Object& canvas = BenchScreen(root, "RefinerCanvas", UI::HudCategory::Blacksmith, &Items::BuildGearRefiner);
-                Engine::Handle<UI::ShowHideUI> refiner = canvas.GetComponent<UI::ShowHideUI>();
-                if (Engine::Object* window = refiner ? refiner->toggleWindow.get() : nullptr)
-                    Items::Bench::AddButton(*window, "OpenSoulBinder", {560.f, -470.f}, {260.f, 64.f}, Items::Bench::Ui("SoulBinder"), [refiner] {
-                        if (UI::ShowHideUI* r = refiner.get()) r->Hide();
-                        Foundation::GameStaticEvents::InvokeShowHUD(UI::HudCategory::SoulBinder);
-                    });
-                return canvas;
-            },
+            .build = [](Engine::Object& root) -> Engine::Object& { return Crafting::BuildBlacksmithScreen(root).object(); },
             .connect =
                 [](Engine::Object& screen, UI::HUDisplayManager& hud) {
+                    auto* smith = screen.GetComponent<Crafting::BlacksmithLedgerUI>();
+                    if (!smith) return;
+                    Engine::Handle<CraftTreesScreen> trees = screen.world().FindObjectOfType<CraftTreesScreen>(true);
+                    smith->showTree = [trees](const std::string& itemId, Items::CraftTreeType type) {
+                        if (CraftTreesScreen* t = trees.get()) t->ShowTree(itemId, type);
+                    };
+                    Bind(hud, Meta::RequestType::SmithRequest, Engine::Handle<Crafting::CraftDetails>(Crafting::FindCraftDetails(*smith)),
+                         &Crafting::CraftDetails::CraftItem, &Crafting::CraftDetails::CraftItemWithNoFees);
+                    using M = Crafting::CraftMaterialSelectionUI;
+                    Bind(hud, Meta::RequestType::CraftGearRequest, smith->matsSelectUI, &M::CraftGear, &M::CraftGearWithNoFees);
                     using R = Items::GearRefinerUI;
-                    Confirms<R>(screen, hud, {{Meta::RequestType::RefineGearRequest, &R::RefineGear, &R::RefineGearWithNoFees},
-                                              {Meta::RequestType::BreakLevelLimit, &R::BreakLimit, &R::BreakLimitWithNoFees}});
+                    Bind(hud, Meta::RequestType::RefineGearRequest, smith->gearRefinerUI, &R::RefineGear, &R::RefineGearWithNoFees);
+                    Bind(hud, Meta::RequestType::BreakLevelLimit, smith->gearRefinerUI, &R::BreakLimit, &R::BreakLimitWithNoFees);
                 }};
 }
 
@@ -250,8 +244,9 @@ TownScreen SoulBinderScreen() {
             .connect =
                 [](Engine::Object& screen, UI::HUDisplayManager& hud) {
                     using B = Items::SoulBinderUI;
-                    Confirms<B>(screen, hud, {{Meta::RequestType::ExtractBonus, &B::Extract, &B::ExtractWithNoFees},
-                                              {Meta::RequestType::ImbueBonus, &B::Soulbind, &B::SoulbindWithNoFees}});
+                    Engine::Handle<B> binder = screen.GetComponentInChildren<B>(true);
+                    Bind(hud, Meta::RequestType::ExtractBonus, binder, &B::Extract, &B::ExtractWithNoFees);
+                    Bind(hud, Meta::RequestType::ImbueBonus, binder, &B::Soulbind, &B::SoulbindWithNoFees);
                 }};
 }
 
@@ -302,8 +297,8 @@ const std::vector<TownScreen>& TownScreens() {
          .windows = {},
          .build = [](Engine::Object& root) -> Engine::Object& { return Glyphs::BuildGlyphTreeScreen(root).object(); },
          .connect = {}},
-        // The blacksmith's refiner and the soul binder.
-        RefinerScreen(),
+        // The blacksmith and the soul binder.
+        BlacksmithScreen(),
         SoulBinderScreen(),
         StatisticsScreen(),
         RewardWheel(),

@@ -5,6 +5,7 @@
 #include "engine/flow/routine_scheduler.h"
 #include "foundation/ads/ads_manager.h"
 #include "foundation/shared/game_static_events.h"
+#include "foundation/shared/quantity_stepper.h"
 #include "foundation/shared/utils.h"
 #include "items/crafting_manager.h"
 #include "items/crafting_recipes_holder.h"
@@ -66,36 +67,10 @@ void CraftDetails::OnRecipeSelected(const Items::CraftingRecipeSO* recipe) {
 }
 
 void CraftDetails::ModifyCraftQuantity(int quantity) {
-    if (!_recipe) return;
-    const float duration = (quantity == 1 || quantity == -1) ? 0.1f : 0.2f;
-    Engine::Routines::Start(*this, UpdateCraftQuantity(this, quantity, duration), {.segment = Engine::RoutineSegment::Unscaled});
-}
-
-Engine::Routine CraftDetails::UpdateCraftQuantity(Engine::Handle<CraftDetails> self, int quantity, float duration) {
-    CraftDetails* s = self.get();
     const Items::CraftingManager* crafting = Items::CraftingManager::Instance();
-    if (!s || !crafting) co_return;
-    const int initial = s->_quantityToCraft;
-    const int max = crafting->GetMaxCraftableQuantity(s->_craftMats);
-    const int sum = initial + quantity;
-    const int target = sum < 1 ? 1 : (max < sum ? max : sum);
-    const bool unitStep = quantity == 1 || quantity == -1;
-    float elapsed = 0.f;
-    while (elapsed < duration) {
-        elapsed += Engine::Time::unscaledDeltaTime();
-        s = self.get();
-        if (!s) co_return;
-        if (!unitStep) {
-            const float t = std::clamp(elapsed / duration, 0.f, 1.f);
-            s->_quantityToCraft = static_cast<int>(std::nearbyint(static_cast<float>(initial) + static_cast<float>(target - initial) * t));
-        }
-        s->SetRecipeDetails();
-        co_await Engine::NextFrame();
-    }
-    if (CraftDetails* d = self.get()) {
-        d->_quantityToCraft = target;
-        d->SetRecipeDetails();
-    }
+    if (!_recipe || !crafting) return;
+    Foundation::StepQuantity(*this, &CraftDetails::_quantityToCraft, &CraftDetails::SetRecipeDetails, quantity,
+                             crafting->GetMaxCraftableQuantity(_craftMats));
 }
 
 void CraftDetails::ModifyAlternative(int alt) {
@@ -135,6 +110,7 @@ void CraftDetails::SetRecipeDetails() {
     SetShown(overlay, !(crafting && crafting->CanCraft(_craftMats, _quantityToCraft)));
     SetCraftingMaterials();
     SetWishlistButtons();
+    SetShown(showCraftTreeButton, _recipe->craftTreeType != Items::CraftTreeType::None);
 }
 
 void CraftDetails::SetBasicInfo() {
@@ -180,6 +156,7 @@ void CraftDetails::SetDefaultValues() {
     for (const Engine::Handle<Engine::Text>& text : {craftResultName, craftResultDescription, craftResultQuantity})
         if (Engine::Text* t = text.get()) t->SetText("");
     SetShown(sparkles, false);
+    SetShown(showCraftTreeButton, false);
     SetShown(overlay, true);
     if (Engine::Text* t = craftCost.get()) {
         t->SetText("0");
@@ -209,6 +186,21 @@ void CraftDetails::RaiseCraftRequest() {
     const std::string text = fmt::format("{}\n<color={}>{} x{}?</color>", Ui("Craft"), kGold, RecipeName(), _quantityToCraft);
     GameStaticEvents::InvokeRequestMessageEvent(requestType, text);
     GameStaticEvents::InvokeUIActionEvent(UIActionType::Confirm);
+}
+
+void CraftDetails::RaiseCraftGearRequest() {
+    const Items::CraftingManager* crafting = Items::CraftingManager::Instance();
+    if (_recipe && crafting && Items::Items::TryGetGear(_recipe->resultId) && _recipe->RequiresGearMats() &&
+        crafting->HasGearMats(_recipe->craftingMaterials)) {
+        GameStaticEvents::InvokeGearMaterialSelectEvent(_recipe);
+        GameStaticEvents::InvokeUIActionEvent(UIActionType::Confirm);
+        return;
+    }
+    RaiseCraftRequest();
+}
+
+void CraftDetails::ShowRecipeTree() {
+    if (_recipe) GameStaticEvents::InvokeShowRecipeTreeEvent(_recipe);
 }
 
 void CraftDetails::CraftItem() {

@@ -37,6 +37,8 @@ public:
     std::vector<Engine::Handle<CraftMaterialUI>> craftMaterials;
     Engine::ObjectHandle alternativesConfig;
     Engine::Handle<Engine::Text> alternativeNr;
+    // Shown for a recipe with a craft tree; on the blacksmith's panel only.
+    Engine::ObjectHandle showCraftTreeButton;
     Engine::Color defaultColor = Engine::Color::White();
     Engine::Color insufficientRozuvovlColor{1.f, 0.35f, 0.3f, 1.f};
 
@@ -44,6 +46,10 @@ public:
     void ModifyCraftQuantity(int quantity);
     void ModifyAlternative(int alt);
     void RaiseCraftRequest();
+    // The blacksmith's craft button: a recipe that consumes owned gear pieces opens the gear
+    // material window instead of the plain request.
+    void RaiseCraftGearRequest();
+    void ShowRecipeTree();
     void CraftItem();
     void CraftItemWithNoFees();
     void AddToWishlist();
@@ -63,7 +69,6 @@ protected:
     void OnStart() override;
 
 private:
-    static Engine::Routine UpdateCraftQuantity(Engine::Handle<CraftDetails> self, int quantity, float duration);
     void SetAlternativeRecipe(int alt);
     void SetRecipeDetails();
     void SetBasicInfo();

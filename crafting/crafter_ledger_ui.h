@@ -63,10 +63,10 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
+    static Engine::Routine FadeInCrafter(Engine::Handle<CrafterLedgerUI> self);
 
 private:
     static Engine::Routine FadeOut(Engine::Handle<CrafterLedgerUI> self);
-    static Engine::Routine FadeInCrafter(Engine::Handle<CrafterLedgerUI> self);
     const CraftingLedger* PageOf(Items::RecipeCategory category) const;
 
     std::vector<Engine::Handle<RecipeHolderUI>> _recipeHolders;

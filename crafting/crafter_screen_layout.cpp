@@ -8,9 +8,10 @@
 #include "engine/canvas/layout_group.h"
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/world.h"
-#include "engine/text/localization.h"
+#include "foundation/shared/screen_builders.h"
 
 #include <functional>
+#include <span>
 #include <string>
 
 namespace Duskreach::Crafting {
@@ -23,30 +24,13 @@ using Engine::RectTransform;
 using Engine::Vec2;
 using Items::RecipeCategory;
 
-std::string Ui(const std::string& key) { return Engine::Localization::GetString("UI_Strings", key); }
+using Foundation::ScreenBuild::AddButton;
+using Foundation::ScreenBuild::Square;
+using Foundation::ScreenBuild::Style;
+using Foundation::ScreenBuild::Ui;
 
-Engine::WidgetStyle Style(Color background, float fontSize) {
-    Engine::WidgetStyle style;
-    style.background = background;
-    style.fontSize = fontSize;
-    return style;
-}
+}  // namespace
 
-Engine::Button& AddButton(Object& parent, std::string name, Vec2 at, Vec2 size, std::string label, const Engine::WidgetStyle& style,
-                          std::function<void()> press) {
-    Engine::Button& button =
-        Engine::CreateButton(parent, std::move(name), RectTransform::At({0.5f, 0.5f}, at, size), std::move(label), style);
-    button.onClick.AddListener(std::move(press));
-    return button;
-}
-
-Engine::Image& Square(Object& parent, std::string name, const Engine::RectTransformDef& rect, Color color) {
-    Object& o = parent.world().CreateObject(std::move(name), &parent);
-    o.AddComponent<RectTransform>(rect);
-    return o.AddComponent<Engine::Image>(Engine::ImageDef{.color = color, .raycastTarget = false});
-}
-
-// The icon in its rarity frame, on the left of a row.
 void SlotLook(UI::ItemSlotUI& slot, Object& on, float size) {
     const Engine::RectTransformDef at{.anchorMin = {0.f, 0.5f}, .anchorMax = {0.f, 0.5f}, .pivot = {0.f, 0.5f},
                                       .anchoredPosition = {8.f, 0.f}, .sizeDelta = {size, size}};
@@ -56,19 +40,20 @@ void SlotLook(UI::ItemSlotUI& slot, Object& on, float size) {
     slot.Clear();
 }
 
-constexpr RecipeCategory kPages[] = {RecipeCategory::Material, RecipeCategory::Alloy, RecipeCategory::Essence,
-                                     RecipeCategory::MagicDust, RecipeCategory::GemStone, RecipeCategory::Utility};
+namespace {
 
-const char* CategoryKey(RecipeCategory c) {
-    switch (c) {
-        case RecipeCategory::Material: return "Category_Material";
-        case RecipeCategory::Alloy: return "Category_Alloy";
-        case RecipeCategory::Essence: return "Category_Essence";
-        case RecipeCategory::MagicDust: return "Category_MagicDust";
-        case RecipeCategory::GemStone: return "Category_GemStone";
-        default: return "Category_Utility";
-    }
-}
+struct Page {
+    RecipeCategory category;
+    const char* key;
+};
+constexpr Page kCrafterPages[] = {{RecipeCategory::Material, "Category_Material"}, {RecipeCategory::Alloy, "Category_Alloy"},
+                                  {RecipeCategory::Essence, "Category_Essence"},   {RecipeCategory::MagicDust, "Category_MagicDust"},
+                                  {RecipeCategory::GemStone, "Category_GemStone"}, {RecipeCategory::Utility, "Category_Utility"}};
+// The blacksmith's pages name the gear slots.
+constexpr Page kBlacksmithPages[] = {{RecipeCategory::Weapon, "Weapon"},     {RecipeCategory::Armor, "Slot_Gear_Armor"},
+                                     {RecipeCategory::Circlet, "Circlet"},   {RecipeCategory::Belt, "Belt"},
+                                     {RecipeCategory::Necklace, "Necklace"}, {RecipeCategory::Bracer, "Bracer"},
+                                     {RecipeCategory::Ring, "Ring"}};
 
 RecipeHolderUI& MakeEntry(Object& parent) {
     Engine::Button& button = Engine::CreateButton(parent, "Recipe", RectTransform::At({0.f, 1.f}, {0.f, 0.f}, {280.f, 72.f}), "",
@@ -82,26 +67,19 @@ RecipeHolderUI& MakeEntry(Object& parent) {
                                                       .sizeDelta = {-80.f, 0.f}},
                                           {.fontSize = 22.f, .alignment = Engine::TextAnchor::MiddleLeft});
     entry.overlayImage = &Square(o, "Overlay", RectTransform::Stretch(), {0.f, 0.f, 0.f, 0.5f}).object();
-    Engine::Handle<RecipeHolderUI> self = &entry;
-    button.onClick.AddListener([self] {
-        if (RecipeHolderUI* e = self.get()) e->OnRecipeSelected();
-    });
+    button.onClick.AddListener(Foundation::ScreenBuild::Call(entry, &RecipeHolderUI::OnRecipeSelected));
     return entry;
 }
 
-CraftDetails& BuildDetails(Object& bench) {
+CraftDetails& BuildDetails(Object& bench, bool gear) {
     Engine::World& world = bench.world();
     Engine::Image& panel = Engine::CreatePanel(bench, "CraftDetails", RectTransform::At({0.5f, 0.5f}, {470.f, -40.f}, {860.f, 860.f}),
                                                {0.12f, 0.11f, 0.19f, 1.f});
     Object& p = panel.object();
     p.AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f});
     CraftDetails& details = p.AddComponent<CraftDetails>();
-    Engine::Handle<CraftDetails> self = &details;
-    auto call = [self](std::function<void(CraftDetails&)> op) {
-        return [self, op] {
-            if (CraftDetails* d = self.get()) op(*d);
-        };
-    };
+    if (gear) details.requestType = Meta::RequestType::SmithRequest;
+    auto call = [&details](auto op) { return Foundation::ScreenBuild::Call(details, std::move(op)); };
     const Engine::WidgetStyle small = Style({0.28f, 0.24f, 0.44f, 1.f}, 26.f);
 
     Object& result = world.CreateObject("Result", &p);
@@ -161,33 +139,38 @@ CraftDetails& BuildDetails(Object& bench) {
                                              {.text = "0", .fontSize = 32.f, .color = {1.f, 0.8f, 0.21f, 1.f}});
     details.defaultColor = {1.f, 0.8f, 0.21f, 1.f};
     Engine::Button& craft = AddButton(p, "CraftButton", {-200.f, -360.f}, {280.f, 76.f}, Ui("Craft"), Style({0.26f, 0.4f, 0.24f, 1.f}, 32.f),
-                                      call([](CraftDetails& d) { d.RaiseCraftRequest(); }));
+                                      call([gear](CraftDetails& d) {
+                                          if (gear) d.RaiseCraftGearRequest();
+                                          else d.RaiseCraftRequest();
+                                      }));
     details.overlay = &Square(craft.object(), "Overlay", RectTransform::Stretch(), {0.f, 0.f, 0.f, 0.55f}).object();
     details.addWishlist = &AddButton(p, "AddWishlist", {180.f, -360.f}, {280.f, 76.f}, Ui("AddWishlist"), small,
                                      call([](CraftDetails& d) { d.AddToWishlist(); })).object();
     details.removeWishlist = &AddButton(p, "RemoveWishlist", {180.f, -360.f}, {280.f, 76.f}, Ui("RemoveWishlist"), small,
                                         call([](CraftDetails& d) { d.RemoveFromWishlist(); })).object();
+    if (gear)
+        details.showCraftTreeButton = &AddButton(p, "ShowCraftTree", {290.f, -60.f}, {200.f, 56.f}, Ui("ShowCraftTree"), small,
+                                                 call([](CraftDetails& d) { d.ShowRecipeTree(); })).object();
     return details;
 }
 
 }  // namespace
 
-CrafterLedgerUI& BuildCrafterScreen(Object& parent) {
+namespace {
+
+CrafterLedgerUI& BuildLedgerScreen(Object& parent, const std::string& name, std::span<const Page> pageList, bool gear,
+                                   const std::function<CrafterLedgerUI&(Object&)>& make) {
     Engine::World& world = parent.world();
-    Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, "CrafterCanvas", 40);
+    Engine::Canvas& canvas = Engine::CreateScreenCanvas(world, name + "Canvas", 40);
     canvas.object().SetParent(&parent, false);
-    CrafterLedgerUI& screen = world.CreateObject("CrafterScreen", &canvas.object()).AddComponent<CrafterLedgerUI>();
+    CrafterLedgerUI& screen = make(world.CreateObject(name + "Screen", &canvas.object()));
     Engine::Handle<CrafterLedgerUI> self = &screen;
-    auto call = [self](std::function<void(CrafterLedgerUI&)> op) {
-        return [self, op] {
-            if (CrafterLedgerUI* s = self.get()) op(*s);
-        };
-    };
+    auto call = [&screen](auto op) { return Foundation::ScreenBuild::Call(screen, std::move(op)); };
 
     Engine::Image& panel = Engine::CreatePanel(canvas.object(), "CrafterWindow", RectTransform::Stretch(), {0.08f, 0.08f, 0.13f, 1.f});
     Object& window = panel.object();
     screen.canvasGroup = &window.AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f});
-    Engine::CreateLabel(window, "Title", RectTransform::At({0.5f, 1.f}, {0.f, -56.f}, {900.f, 80.f}), {.text = Ui("Crafter"), .fontSize = 52.f});
+    Engine::CreateLabel(window, "Title", RectTransform::At({0.5f, 1.f}, {0.f, -56.f}, {900.f, 80.f}), {.text = Ui(name), .fontSize = 52.f});
     const Engine::WidgetStyle tabStyle = Style({0.3f, 0.25f, 0.45f, 1.f}, 26.f);
 
     // The entry buttons.
@@ -204,10 +187,11 @@ CrafterLedgerUI& BuildCrafterScreen(Object& parent) {
     screen.crafterCanvasGroup = &bench.AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f});
     AddButton(bench, "TabAll", {-860.f + 70.f, 400.f}, {130.f, 56.f}, Ui("AllCategories"), tabStyle,
               call([](CrafterLedgerUI& s) { s.FilterByCategory(0); }));
-    for (std::size_t i = 0; i < std::size(kPages); ++i) {
-        const int category = static_cast<int>(kPages[i]);
-        AddButton(bench, std::string("Tab") + CategoryKey(kPages[i]), {-860.f + 210.f + 140.f * static_cast<float>(i), 400.f}, {130.f, 56.f},
-                  Ui(CategoryKey(kPages[i])), Style({0.3f, 0.25f, 0.45f, 1.f}, 20.f),
+    for (std::size_t i = 0; i < pageList.size(); ++i) {
+        const int category = static_cast<int>(pageList[i].category);
+        const float width = pageList.size() > 6 ? 100.f : 130.f;
+        AddButton(bench, std::string("Tab") + pageList[i].key, {-860.f + 210.f + (width + (pageList.size() > 6 ? 6.f : 10.f)) * static_cast<float>(i), 400.f}, {width, 56.f},
+                  Ui(pageList[i].key), Style({0.3f, 0.25f, 0.45f, 1.f}, 20.f),
                   call([category](CrafterLedgerUI& s) { s.FilterByCategory(category); }));
     }
     Engine::Dropdown& rarity = Engine::CreateDropdown(bench, "RarityFilter", RectTransform::At({0.5f, 0.5f}, {-230.f, 330.f}, {260.f, 56.f}),
@@ -221,12 +205,13 @@ CrafterLedgerUI& BuildCrafterScreen(Object& parent) {
 
     Engine::ScrollRect& pages = Engine::CreateScrollView(bench, "Pages", RectTransform::At({0.5f, 0.5f}, {-480.f, -60.f}, {900.f, 700.f}));
     Object& content = pages.content()->object();
-    for (RecipeCategory category : kPages) {
-        Object& title = world.CreateObject(std::string("Title") + CategoryKey(category), &content);
+    for (const Page& page : pageList) {
+        const RecipeCategory category = page.category;
+        Object& title = world.CreateObject(std::string("Title") + page.key, &content);
         title.AddComponent<RectTransform>(Engine::RectTransformDef{.sizeDelta = {0.f, 44.f}});
-        title.AddComponent<Engine::Text>(Engine::TextDef{.text = Ui(CategoryKey(category)), .fontSize = 28.f,
+        title.AddComponent<Engine::Text>(Engine::TextDef{.text = Ui(page.key), .fontSize = 28.f,
                                                          .color = {1.f, 0.85f, 0.45f, 1.f}, .alignment = Engine::TextAnchor::MiddleLeft});
-        Object& list = world.CreateObject(std::string("Page") + CategoryKey(category), &content);
+        Object& list = world.CreateObject(std::string("Page") + page.key, &content);
         list.AddComponent<RectTransform>(Engine::RectTransformDef{.sizeDelta = {0.f, 80.f}});
         list.AddComponent<Engine::LayoutGroup>(Engine::LayoutGroupDef{.axis = Engine::LayoutAxis::Grid, .spacing = 8.f,
                                                                       .cellSize = {284.f, 72.f}, .columns = 3, .fitContent = true});
@@ -234,7 +219,7 @@ CrafterLedgerUI& BuildCrafterScreen(Object& parent) {
     }
     screen.recipeHolderPrefab = [](Object& page) -> RecipeHolderUI& { return MakeEntry(page); };
 
-    BuildDetails(bench);
+    BuildDetails(bench, gear);
     AddButton(bench, "Back", {-700.f, -480.f}, {220.f, 64.f}, Ui("Back"), tabStyle, call([](CrafterLedgerUI& s) { s.FadeIn(); }));
     AddButton(bench, "CloseBench", {-460.f, -480.f}, {220.f, 64.f}, Ui("Close"), tabStyle, call([](CrafterLedgerUI& s) { s.Hide(); }));
 
@@ -247,6 +232,17 @@ CrafterLedgerUI& BuildCrafterScreen(Object& parent) {
     bench.SetActive(false);
     window.SetActive(false);
     return screen;
+}
+
+}  // namespace
+
+CrafterLedgerUI& BuildCrafterScreen(Object& parent) {
+    return BuildLedgerScreen(parent, "Crafter", kCrafterPages, false,
+                             [](Object& o) -> CrafterLedgerUI& { return o.AddComponent<CrafterLedgerUI>(); });
+}
+
+CrafterLedgerUI& BuildGearLedgerScreen(Object& parent, const std::function<CrafterLedgerUI&(Object&)>& make) {
+    return BuildLedgerScreen(parent, "Blacksmith", kBlacksmithPages, true, make);
 }
 
 CraftDetails* FindCraftDetails(CrafterLedgerUI& screen) {

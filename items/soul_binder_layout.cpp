@@ -6,8 +6,8 @@
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "foundation/shared/screen_builders.h"
 #include "gear/gear_bonus_selectable_ui.h"
-#include "items/bench_widgets.h"
 #include "items/gear_slot_ui.h"
 #include "items/refiner_layout.h"
 #include "items/soul_binder_ui.h"
@@ -17,11 +17,11 @@
 
 namespace Duskreach::Items {
 
-using Bench::AddButton;
-using Bench::AddGroup;
-using Bench::AddLabel;
-using Bench::Call;
-using Bench::Ui;
+using Foundation::ScreenBuild::AddButton;
+using Foundation::ScreenBuild::AddGroup;
+using Foundation::ScreenBuild::Label;
+using Foundation::ScreenBuild::Call;
+using Foundation::ScreenBuild::Ui;
 using Engine::RectTransform;
 
 namespace {
@@ -35,9 +35,9 @@ Gear::GearBonusSelectableUI& AffixRow(Engine::Object& parent, std::string name, 
     Engine::Object& o = b.object();
     auto& row = o.AddComponent<Gear::GearBonusSelectableUI>();
     row.selectable = selectable;
-    row.bonusStat = &AddLabel(o, "Stat", {-140.f, 0.f}, {320.f, 44.f}, 24.f);
-    row.bonusValue = &AddLabel(o, "Value", {90.f, 0.f}, {140.f, 44.f}, 24.f);
-    row.upgradeTimes = &AddLabel(o, "Upgrades", {230.f, 0.f}, {140.f, 44.f}, 20.f);
+    row.bonusStat = &Label(o, "Stat", {-140.f, 0.f}, {320.f, 44.f}, 24.f);
+    row.bonusValue = &Label(o, "Value", {90.f, 0.f}, {140.f, 44.f}, 24.f);
+    row.upgradeTimes = &Label(o, "Upgrades", {230.f, 0.f}, {140.f, 44.f}, 20.f);
     if (selectable) b.onClick.AddListener(Call(row, &Gear::GearBonusSelectableUI::Select));
     return row;
 }
@@ -48,7 +48,7 @@ SoulBinderUI& BuildSoulBinder(Engine::Object& parent, std::function<void()> clos
     Engine::World& world = parent.world();
     Engine::Image& panel = Engine::CreatePanel(parent, "SoulBinderWindow", RectTransform::Stretch(), {0.07f, 0.08f, 0.11f, 1.f});
     Engine::Object& window = panel.object();
-    AddLabel(window, "Title", {0.f, 470.f}, {900.f, 80.f}, 50.f, Ui("SoulBinder"));
+    Label(window, "Title", {0.f, 470.f}, {900.f, 80.f}, 50.f, Ui("SoulBinder"));
     Engine::Object& gear = world.CreateObject("Gear", &window);
     gear.AddComponent<RectTransform>(RectTransform::Stretch());
     Engine::Button* first = nullptr;
@@ -57,14 +57,14 @@ SoulBinderUI& BuildSoulBinder(Engine::Object& parent, std::function<void()> clos
         if (!first) first = slot.object().GetComponent<Engine::Button>();
     }
     auto& binder = window.AddComponent<SoulBinderUI>();
-    binder.gearName = &AddLabel(window, "GearChosen", {-180.f, 360.f}, {420.f, 60.f}, 30.f);
-    binder.bindingLink = &AddLabel(window, "BindingLink", {60.f, 360.f}, {80.f, 60.f}, 34.f, "<=>").object();
+    binder.gearName = &Label(window, "GearChosen", {-180.f, 360.f}, {420.f, 60.f}, 30.f);
+    binder.bindingLink = &Label(window, "BindingLink", {60.f, 360.f}, {80.f, 60.f}, 34.f, "<=>").object();
     Engine::Button& pick = AddButton(window, "BinderChosen", {320.f, 360.f}, {420.f, 64.f}, Ui("ChooseSoulbinder"),
                                      Call(binder, &SoulBinderUI::ToggleSoulbinderGrid), {0.3f, 0.25f, 0.4f, 1.f});
-    binder.soulbinderName = &AddLabel(window, "BinderName", {320.f, 300.f}, {420.f, 44.f}, 24.f);
+    binder.soulbinderName = &Label(window, "BinderName", {320.f, 300.f}, {420.f, 44.f}, 24.f);
     (void)pick;
-    AddLabel(window, "CostLabel", {-180.f, -330.f}, {200.f, 50.f}, 28.f, Ui("Cost"));
-    binder.costText = &AddLabel(window, "Cost", {0.f, -330.f}, {200.f, 50.f}, 28.f, "0");
+    Label(window, "CostLabel", {-180.f, -330.f}, {200.f, 50.f}, 28.f, Ui("Cost"));
+    binder.costText = &Label(window, "Cost", {0.f, -330.f}, {200.f, 50.f}, 28.f, "0");
 
     Engine::CanvasGroup& extraction = AddGroup(window, "Extraction");
     binder.extractionCanvas = &extraction;
@@ -96,7 +96,7 @@ SoulBinderUI& BuildSoulBinder(Engine::Object& parent, std::function<void()> clos
         Engine::Button& b = AddButton(grid.object(), "Binder" + std::to_string(i), {320.f, 250.f - 70.f * static_cast<float>(i)},
                                       {400.f, 60.f}, "", nullptr, {0.2f, 0.19f, 0.3f, 1.f});
         auto& slot = b.object().AddComponent<SoulbinderSlotUI>();
-        slot.label = Bench::LabelOf(b);
+        slot.label = Foundation::ScreenBuild::LabelOf(b);
         slot.frame = b.object().GetComponent<Engine::Image>();
         slot.selected = &Engine::CreatePanel(b.object(), "Selected", RectTransform::At({0.f, 0.5f}, {6.f, 0.f}, {10.f, 48.f}),
                                              {1.f, 0.85f, 0.3f, 1.f}).object();

@@ -6,6 +6,7 @@
 #include "engine/flow/routine_scheduler.h"
 #include "foundation/resources/resource_lookups.h"
 #include "foundation/shared/game_static_events.h"
+#include "foundation/shared/quantity_stepper.h"
 #include "foundation/shared/utils.h"
 #include "gear/gearing_manager.h"
 #include "items/equipable_gear.h"
@@ -399,32 +400,7 @@ void ShopManagerUI::UpdateBudget(int amount) {
 
 void ShopManagerUI::ModifySaleQuantity(int qty) {
     if (!_itemSelected || !_sellCanvasOpen) return;
-    const float duration = (qty == 1 || qty == -1) ? 0.1f : 0.2f;
-    Engine::Routines::Start(*this, UpdateSellQuantity(this, qty, duration), {.segment = Engine::RoutineSegment::Unscaled});
-}
-
-Engine::Routine ShopManagerUI::UpdateSellQuantity(Engine::Handle<ShopManagerUI> self, int quantity, float duration) {
-    ShopManagerUI* s = self.get();
-    if (!s) co_return;
-    const int start = s->_sellQty;
-    const int target = start + quantity <= 0 ? 1 : std::min(s->_availableToSell, start + quantity);
-    const bool unitStep = quantity == 1 || quantity == -1;
-    float elapsed = 0.f;
-    while (elapsed < duration) {
-        elapsed += Engine::Time::unscaledDeltaTime();
-        s = self.get();
-        if (!s) co_return;
-        if (!unitStep) {
-            const float t = std::clamp(elapsed / duration, 0.f, 1.f);
-            s->_sellQty = static_cast<int>(std::nearbyint(static_cast<float>(start) + static_cast<float>(target - start) * t));
-        }
-        s->SetSellInfo();
-        co_await Engine::NextFrame();
-    }
-    if (ShopManagerUI* d = self.get()) {
-        d->_sellQty = target;
-        d->SetSellInfo();
-    }
+    Foundation::StepQuantity(*this, &ShopManagerUI::_sellQty, &ShopManagerUI::SetSellInfo, qty, _availableToSell);
 }
 
 }  // namespace Duskreach::Shop

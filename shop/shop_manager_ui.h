@@ -86,7 +86,6 @@ protected:
 
 private:
     static Engine::Routine FadeOut(Engine::Handle<ShopManagerUI> self);
-    static Engine::Routine UpdateSellQuantity(Engine::Handle<ShopManagerUI> self, int quantity, float duration);
     bool Purchase();
     void SetSellInfo();
     void ShowSellRecap(bool shown);

@@ -3,7 +3,7 @@
 #include "engine/canvas/focus_scope.h"
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/world.h"
-#include "engine/text/localization.h"
+#include "foundation/shared/screen_builders.h"
 #include "shop/shop_item_ui.h"
 #include "shop/shop_manager_ui.h"
 
@@ -21,32 +21,11 @@ using Engine::Vec2;
 
 constexpr int kOfferRows = 8;
 
-std::string Ui(const std::string& key) { return Engine::Localization::GetString("UI_Strings", key); }
-
-Engine::WidgetStyle Style(Color background, float fontSize) {
-    Engine::WidgetStyle style;
-    style.background = background;
-    style.fontSize = fontSize;
-    return style;
-}
-
-Engine::Button& AddButton(Object& parent, std::string name, Vec2 at, Vec2 size, std::string label, const Engine::WidgetStyle& style,
-                          std::function<void()> press) {
-    Engine::Button& button =
-        Engine::CreateButton(parent, std::move(name), RectTransform::At({0.5f, 0.5f}, at, size), std::move(label), style);
-    button.onClick.AddListener(std::move(press));
-    return button;
-}
-
-Engine::Image& Square(Object& parent, std::string name, const Engine::RectTransformDef& rect, Color color) {
-    Object& o = parent.world().CreateObject(std::move(name), &parent);
-    o.AddComponent<RectTransform>(rect);
-    return o.AddComponent<Engine::Image>(Engine::ImageDef{.color = color, .raycastTarget = false});
-}
-
-Engine::Text& Label(Object& parent, std::string name, Vec2 at, Vec2 size, float fontSize, Engine::TextAnchor alignment = Engine::TextAnchor::MiddleCenter) {
-    return Engine::CreateLabel(parent, std::move(name), RectTransform::At({0.5f, 0.5f}, at, size), {.fontSize = fontSize, .alignment = alignment});
-}
+using Foundation::ScreenBuild::AddButton;
+using Foundation::ScreenBuild::Label;
+using Foundation::ScreenBuild::Square;
+using Foundation::ScreenBuild::Style;
+using Foundation::ScreenBuild::Ui;
 
 // A row: the slot on the left, then name, price and held count.
 ShopItemUI& MakeRow(Object& parent, Engine::Button& button) {
@@ -61,10 +40,7 @@ ShopItemUI& MakeRow(Object& parent, Engine::Button& button) {
     row.itemPrice = &Engine::CreateLabel(o, "Price", RectTransform::At({1.f, 0.5f}, {-250.f, 0.f}, {120.f, 60.f}),
                                          {.fontSize = 26.f, .color = {1.f, 0.8f, 0.21f, 1.f}});
     row.inInventory = &Engine::CreateLabel(o, "Held", RectTransform::At({1.f, 0.5f}, {-90.f, 0.f}, {170.f, 60.f}), {.fontSize = 20.f});
-    Engine::Handle<ShopItemUI> self = &row;
-    button.onClick.AddListener([self] {
-        if (ShopItemUI* r = self.get()) r->OnClick();
-    });
+    button.onClick.AddListener(Foundation::ScreenBuild::Call(row, &ShopItemUI::OnClick));
     (void)parent;
     return row;
 }
@@ -81,11 +57,7 @@ ShopManagerUI& BuildShopScreen(Object& parent, UI::HudCategory merchant) {
     shop.buyRequestType = gear ? Meta::RequestType::PurchaseGearRequest : Meta::RequestType::PurchaseRequest;
     shop.sellRequestType = gear ? Meta::RequestType::SaleGearRequest : Meta::RequestType::SaleRequest;
     Engine::Handle<ShopManagerUI> self = &shop;
-    auto call = [self](std::function<void(ShopManagerUI&)> op) {
-        return [self, op] {
-            if (ShopManagerUI* s = self.get()) op(*s);
-        };
-    };
+    auto call = [&shop](auto op) { return Foundation::ScreenBuild::Call(shop, std::move(op)); };
     const Engine::WidgetStyle pageStyle = Style({0.3f, 0.25f, 0.45f, 1.f}, 30.f);
     const Engine::WidgetStyle rowStyle = Style({0.2f, 0.19f, 0.3f, 1.f}, 22.f);
 
