@@ -63,6 +63,7 @@
 #include "foundation/ads/ads_manager.h"
 #include "player/character.h"
 #include "player/player_controller.h"
+#include "ui/pause_menu_ui.h"
 #include "ui/potion_buttons.h"
 #include "meta/achievement_manager.h"
 #include "meta/message_popup_manager.h"
@@ -282,6 +283,11 @@ void BuildTown(Engine::Object& root, Meta::TownSceneManager& town) {
         if (TownScreens()[i].connect) TownScreens()[i].connect(*screens[i], hud);
     Meta::NPCEntity::screenExists = [](UI::HudCategory category) {
         return std::any_of(TownScreens().begin(), TownScreens().end(), [&](const TownScreen& row) { return row.category == category; });
+    };
+    // Escape or Start in the town: the pause menu, whose quit leads back to the title.
+    UI::PauseMenuUI& pause = UI::BuildPauseMenu(root);
+    pause.quit = [manager = Engine::Handle<Meta::TownSceneManager>(&town)] {
+        if (Meta::TownSceneManager* t = manager.get()) t->QuitToTitle();
     };
     Engine::Handle<TowerEntrance> way = &entrance;
     town.fadeCanvas = entrance.fadeOverlay;
