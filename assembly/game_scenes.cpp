@@ -43,7 +43,7 @@
 #include "enemies/enemy.h"
 #include "player/character_details_so.h"
 #include "glyphs/effects/glyph_effect_rules.h"
-#include "glyphs/glyph_experience_intake.h"
+#include "glyphs/glyph_exp_bar_ui.h"
 #include "glyphs/glyph_paths_manager.h"
 #include "assembly/room_path_grid_source.h"
 #include "assembly/enemy_summoner_source.h"
@@ -244,6 +244,8 @@ void BuildRunEndScreens(Engine::World& world, GameManager& run, Meta::Statistics
     const Meta::RunEndScreens screens = Meta::BuildRunEndScreens(world);
     statistics.statisticsCanvas = &screens.statistics->object();
     run.gearResultsCanvas = &screens.results->object();
+    // Under the gear rows: the class's glyph level fills with the same points.
+    Glyphs::BuildGlyphExpBar(screens.results->object(), {0.f, -170.f});
     Engine::Handle<GameManager> manager = &run;
     auto bind = [manager](Engine::Button* button, void (GameManager::*press)()) {
         button->onClick.AddListener([manager, press] {
@@ -453,7 +455,6 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 Meta::MessagePopupManager::Instance();
                 ConnectAds();
                 Glyphs::GlyphPathsManager::Instance();
-                world.CreateObject("GlyphExperienceIntake", &root).AddComponent<Glyphs::GlyphExperienceIntake>();
                 Gear::GearingManager::Instance();
                 BuildSceneAudio(root);
                 ConnectPassives();
