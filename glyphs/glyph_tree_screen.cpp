@@ -205,6 +205,12 @@ GlyphsTreeUI& BuildGlyphTreeScreen(Engine::Object& root) {
     view.mask = &visible.AddComponent<Engine::RectTransform>(Engine::RectTransform::At({0.5f, 0.5f}, {}, {1920.f, 1080.f}));
     view.content = chart.object().GetComponent<Engine::RectTransform>();
     screen.view = &view;
+    // The header and the hint keep their own ground over a zoomed tree; presses go through them.
+    for (const auto& [name, rect] : {std::pair{"Header", Engine::RectTransformDef{.anchorMin = {0.f, 1.f}, .anchorMax = {1.f, 1.f}, .pivot = {0.5f, 1.f},
+                                                                                 .sizeDelta = {0.f, 170.f}}},
+                                     std::pair{"Footer", Engine::RectTransformDef{.anchorMin = {0.f, 0.f}, .anchorMax = {1.f, 0.f}, .pivot = {0.5f, 0.f},
+                                                                                 .sizeDelta = {0.f, 70.f}}}})
+        Engine::CreatePanel(window, name, rect, Engine::Color{0.06f, 0.05f, 0.12f, 0.92f}).SetRaycastTarget(false);
     Engine::CreateLabel(window, "Title", Engine::RectTransform::At({0.5f, 1.f}, {0.f, -60.f}, {900.f, 80.f}),
                         {.text = Glyph("GlyphPoints"), .fontSize = 48.f});
     screen.availablePointsText = &Engine::CreateLabel(window, "Available", Engine::RectTransform::At({0.f, 1.f}, {230.f, -60.f}, {420.f, 50.f}), {.fontSize = 32.f});

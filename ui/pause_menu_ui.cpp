@@ -167,6 +167,18 @@ PauseMenuUI& BuildPauseMenu(Engine::Object& root) {
     Engine::Canvas& canvas = Engine::CreateScreenCanvas(root.world(), "PauseMenuCanvas", 35);
     canvas.object().SetParent(&root, false);
     auto& menu = canvas.object().AddComponent<PauseMenuUI>();
+    Engine::Handle<PauseMenuUI> opener = &menu;
+    // For the mouse and touch: a pause button in the upper left corner, drawn as two bars.
+    Engine::WidgetStyle corner;
+    corner.background = Engine::Color{0.1f, 0.09f, 0.18f, 0.85f};
+    Engine::Button& pause = Engine::CreateButton(canvas.object(), "PauseButton",
+                                                 RectTransform::At({0.f, 1.f}, {40.f, -40.f}, {90.f, 90.f}, {0.f, 1.f}), "", corner);
+    for (float x : {-14.f, 14.f})
+        Engine::CreatePanel(pause.object(), "Bar", RectTransform::At({0.5f, 0.5f}, {x, 0.f}, {14.f, 44.f}), Engine::Color::White())
+            .SetRaycastTarget(false);
+    pause.onClick.AddListener([opener] {
+        if (PauseMenuUI* m = opener.get()) m->Open();
+    });
     // A dim cover that takes every click, and the panel on it.
     Engine::Image& cover = Engine::CreatePanel(canvas.object(), "PauseMenu", RectTransform::Stretch(), Engine::Color{0.f, 0.f, 0.f, 0.6f});
     menu.panel = &cover.object();
@@ -176,7 +188,7 @@ PauseMenuUI& BuildPauseMenu(Engine::Object& root) {
     Engine::WidgetStyle style;
     style.background = Engine::Color{0.24f, 0.22f, 0.4f, 1.f};
     style.fontSize = 30.f;
-    Engine::Handle<PauseMenuUI> self = &menu;
+    Engine::Handle<PauseMenuUI> self = opener;
     auto call = [self](void (PauseMenuUI::*op)()) {
         return [self, op] {
             if (PauseMenuUI* m = self.get()) (m->*op)();

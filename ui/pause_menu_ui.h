@@ -60,7 +60,7 @@ private:
     bool paused_ = false;
 };
 
-// The panel under root, hidden.
+// The panel under root, hidden, with the corner button that opens it.
 PauseMenuUI& BuildPauseMenu(Engine::Object& root);
 
 }  // namespace Duskreach::UI

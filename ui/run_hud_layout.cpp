@@ -150,18 +150,18 @@ RunHud BuildRunHud(Engine::World& world) {
     exp.levelTextTMP = &Label(globe, "Level", RectTransform::Stretch(), 54.f);
     exp.levelTextTMP->SetText("1");
     hud.experience = &exp;
-    // The score and its multiplier under the vitals' right end, out of the boss bars' way.
+    // The score and its multiplier under the map, in the upper right corner.
     Object& score = world.CreateObject("Score", &root);
-    score.AddComponent<RectTransform>(Engine::RectTransformDef{.anchorMin = {0.f, 1.f}, .anchorMax = {0.f, 1.f}, .pivot = {0.f, 1.f},
-                                                               .anchoredPosition = {kBarsLeft, -140.f}, .sizeDelta = {kBarWidth, 36.f}});
+    score.AddComponent<RectTransform>(Engine::RectTransformDef{.anchorMin = {1.f, 1.f}, .anchorMax = {1.f, 1.f}, .pivot = {1.f, 1.f},
+                                                               .anchoredPosition = {-40.f, -380.f}, .sizeDelta = {440.f, 36.f}});
     auto& scoreUi = score.AddComponent<ScoreUI>();
-    scoreUi.scoreTextTMP = &Engine::CreateLabel(score, "ScoreText", RectTransform::At({0.f, 0.5f}, {0.f, 0.f}, {320.f, 36.f}, {0.f, 0.5f}),
+    scoreUi.scoreTextTMP = &Engine::CreateLabel(score, "ScoreText", RectTransform::At({1.f, 0.5f}, {-120.f, 0.f}, {320.f, 36.f}, {1.f, 0.5f}),
                                                 Engine::TextDef{.text = ScoreUI::ScoreText(0), .fontSize = 26.f,
-                                                                .alignment = Engine::TextAnchor::MiddleLeft, .wrap = false});
-    scoreUi.multiplierTextTMP = &Engine::CreateLabel(score, "Multiplier", RectTransform::At({0.f, 0.5f}, {330.f, 0.f}, {130.f, 36.f}, {0.f, 0.5f}),
+                                                                .alignment = Engine::TextAnchor::MiddleRight, .wrap = false});
+    scoreUi.multiplierTextTMP = &Engine::CreateLabel(score, "Multiplier", RectTransform::At({1.f, 0.5f}, {0.f, 0.f}, {110.f, 36.f}, {1.f, 0.5f}),
                                                      Engine::TextDef{.text = ScoreUI::MultiplierText(0.f, 0.f), .fontSize = 26.f,
                                                                      .color = {1.f, 0.85f, 0.45f, 1.f},
-                                                                     .alignment = Engine::TextAnchor::MiddleLeft, .wrap = false});
+                                                                     .alignment = Engine::TextAnchor::MiddleRight, .wrap = false});
     world.CreateObject("EnemyHealthBars", &root).AddComponent<EnemyHealthBars>();
     world.CreateObject("ConditionIcons", &root).AddComponent<ConditionIcons>();
     BuildCombatStatus(root);

@@ -1,7 +1,9 @@
-// The town's pause menu worked with the keys and the gamepad: Escape opens it and stops the
-// clock, a slider moves with the arrows and stores its setting, Escape or Start resumes, and Tab
+// The town's pause menu worked with the mouse, the keys and the gamepad: the corner button or
+// Escape opens it and stops the clock, a slider moves with the arrows and stores its setting, Escape or Start resumes, and Tab
 // and Enter on its quit lead back to the title with the clock running.
 #include "assembly/login_manager.h"
+#include "engine/canvas/event_system.h"
+#include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/input/input_service.h"
 #include "engine/input/scripted_input_device.h"
@@ -10,6 +12,8 @@
 #include "support/title_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace Duskreach::Foundation {
 namespace {
@@ -29,6 +33,19 @@ TEST(TownPausePlayTest, EscapeAndStartPauseTheTownAndItsQuitLeadsToTheTitle) {
     game.SkipTourOffer();
     game.Frames(300);  // the arrival's black fade lifts
     ASSERT_FALSE(Paused(game));
+
+    // The corner button, for the mouse and touch; Escape closes what it opened.
+    const std::vector<Testing::SeenButton> buttons = Testing::VisibleButtons(game.world());
+    const auto corner = std::find_if(buttons.begin(), buttons.end(),
+                                     [](const Testing::SeenButton& b) { return b.button->object().name() == "PauseButton"; });
+    ASSERT_NE(corner, buttons.end()) << ScreenText(game.world());
+    game.world().GetService<Engine::EventSystem>().Click(corner->centre);
+    game.Frames(40);
+    ASSERT_TRUE(Paused(game)) << ScreenText(game.world());
+    game.Tap("escape");
+    game.Frames(40);
+    ASSERT_FALSE(Paused(game));
+    EXPECT_EQ(Engine::Time::timeScale(), 1.f);
 
     game.Tap("escape");
     game.Frames(40);
