@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "foundation/shared/game_static_events.h"
+#include "foundation/shared/pan_zoom_view.h"
 #include "foundation/shared/utils.h"
 #include "items/craft_tree_node.h"
 #include "items/crafting_trees_ui.h"
@@ -83,7 +84,9 @@ Engine::Object& BuildCraftTreesScreen(Engine::Object& parent) {
     viewer.canvasGroup = &window.AddComponent<Engine::CanvasGroup>(Engine::CanvasGroupDef{.alpha = 0.f});
     // The visible area: the whole design canvas.
     Engine::Object& visible = world.CreateObject("VisibleArea", &window);
-    viewer.maskRect = &visible.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {1920.f, 1080.f}));
+    auto& view = window.AddComponent<Foundation::PanZoomView>();
+    view.mask = &visible.AddComponent<RectTransform>(RectTransform::At({0.5f, 0.5f}, {0.f, 0.f}, {1920.f, 1080.f}));
+    viewer.view = &view;
 
     const auto def = Engine::Assets::Load(CraftTreesScreen::kAssetAddress).As<CraftTreesDef>();
     if (!def) Engine::Log::Error("The craft trees ({}) could not be read; the viewer shows none.", CraftTreesScreen::kAssetAddress);
@@ -149,7 +152,7 @@ Engine::Object& BuildCraftTreesScreen(Engine::Object& parent) {
     Engine::CreateLabel(window, "Title", RectTransform::At({0.5f, 1.f}, {0.f, -50.f}, {900.f, 70.f}),
                         {.text = Ui("CraftingTrees"), .fontSize = 46.f});
     Engine::CreateLabel(window, "Hint", RectTransform::At({0.5f, 0.f}, {0.f, 140.f}, {1400.f, 40.f}),
-                        {.text = Ui("CraftTreesHint"), .fontSize = 22.f, .color = Engine::Color{0.7f, 0.7f, 0.8f, 1.f}});
+                        {.text = Ui("TreeViewHint"), .fontSize = 22.f, .color = Engine::Color{0.7f, 0.7f, 0.8f, 1.f}});
     Engine::WidgetStyle style;
     style.background = Engine::Color{0.26f, 0.22f, 0.42f, 1.f};
     style.fontSize = 30.f;

@@ -43,7 +43,7 @@
 #include "enemies/enemy.h"
 #include "player/character_details_so.h"
 #include "glyphs/effects/glyph_effect_rules.h"
-#include "glyphs/glyph_experience_intake.h"
+#include "glyphs/glyph_exp_bar_ui.h"
 #include "glyphs/glyph_paths_manager.h"
 #include "assembly/room_path_grid_source.h"
 #include "assembly/enemy_summoner_source.h"
@@ -63,6 +63,7 @@
 #include "foundation/ads/ads_manager.h"
 #include "player/character.h"
 #include "player/player_controller.h"
+#include "ui/pause_menu_ui.h"
 #include "ui/potion_buttons.h"
 #include "meta/achievement_manager.h"
 #include "meta/message_popup_manager.h"
@@ -243,6 +244,8 @@ void BuildRunEndScreens(Engine::World& world, GameManager& run, Meta::Statistics
     const Meta::RunEndScreens screens = Meta::BuildRunEndScreens(world);
     statistics.statisticsCanvas = &screens.statistics->object();
     run.gearResultsCanvas = &screens.results->object();
+    // Under the gear rows: the class's glyph level fills with the same points.
+    Glyphs::BuildGlyphExpBar(screens.results->object(), {0.f, -170.f});
     Engine::Handle<GameManager> manager = &run;
     auto bind = [manager](Engine::Button* button, void (GameManager::*press)()) {
         button->onClick.AddListener([manager, press] {
@@ -282,6 +285,11 @@ void BuildTown(Engine::Object& root, Meta::TownSceneManager& town) {
         if (TownScreens()[i].connect) TownScreens()[i].connect(*screens[i], hud);
     Meta::NPCEntity::screenExists = [](UI::HudCategory category) {
         return std::any_of(TownScreens().begin(), TownScreens().end(), [&](const TownScreen& row) { return row.category == category; });
+    };
+    // Escape or Start in the town: the pause menu, whose quit leads back to the title.
+    UI::PauseMenuUI& pause = UI::BuildPauseMenu(root);
+    pause.quit = [manager = Engine::Handle<Meta::TownSceneManager>(&town)] {
+        if (Meta::TownSceneManager* t = manager.get()) t->QuitToTitle();
     };
     Engine::Handle<TowerEntrance> way = &entrance;
     town.fadeCanvas = entrance.fadeOverlay;
@@ -447,7 +455,6 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 Meta::MessagePopupManager::Instance();
                 ConnectAds();
                 Glyphs::GlyphPathsManager::Instance();
-                world.CreateObject("GlyphExperienceIntake", &root).AddComponent<Glyphs::GlyphExperienceIntake>();
                 Gear::GearingManager::Instance();
                 BuildSceneAudio(root);
                 ConnectPassives();

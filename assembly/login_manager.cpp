@@ -13,6 +13,7 @@
 #include "foundation/text/locale_preloader.h"
 #include "foundation/audio/music_manager.h"
 #include "assembly/player_account_manager.h"
+#include "foundation/resources/sprite_atlas_requests_manager.h"
 #include "foundation/shared/settings.h"
 #include "foundation/audio/sound_effect_manager.h"
 #include "foundation/resources/sprite_atlas.h"
@@ -49,6 +50,9 @@ void LoginManager::OnDestroy() {
 
 void LoginManager::OnStart() {
     if (Engine::CanvasGroup* cover = fadeCanvas.get()) cover->alpha = 1.f;
+    // Back on the title from the town, the atlas came long ago and will not be announced again.
+    if (const SpriteAtlasRequestsManager* atlases = SpriteAtlasRequestsManager::TryInstance())
+        uiAtlasLoaded = uiAtlasLoaded || atlases->AtlasLoaded(SpriteAtlasRequestsManager::kUiAtlas);
     Engine::SaveSystem::Load();
     Engine::Routines::Start(*this, LanguageListRoutine());
     GameStaticEvents::InvokeGameEvent(Settings::loadAchievementEvent);

@@ -35,6 +35,7 @@
 #include "ui/request_message_ui.h"
 #include "meta/achievements_screen.h"
 #include "meta/quest_panel_screen.h"
+#include "meta/statistics_manager.h"
 #include "ui/show_hide_ui.h"
 
 namespace Duskreach {
@@ -151,14 +152,20 @@ TownScreen FloorTeleportScreen() {
     return {.category = UI::HudCategory::FloorTeleport,
             .labelKey = "FloorTeleport",
             .windows = {{.type = Meta::RequestType::EnterTower, .confirm = true},
-                        {.type = Meta::RequestType::TollRequest, .confirm = true},
+                        {.type = Meta::RequestType::TollRequest, .confirm = true, .noFeesKey = "FreeWithVideo"},
                         {.type = Meta::RequestType::GenericMessage}},
             .build = [](Engine::Object& root) -> Engine::Object& {
                 std::vector<int> floors;
                 for (const auto& [floor, toll] : Meta::TownSceneManager::kEntranceToll) floors.push_back(floor);
-                return UI::BuildFloorTeleporter(root, floors, [](int floor) {
-                           if (Meta::TownSceneManager* town = Meta::TownSceneManager::Instance()) town->RequestEnterDungeon(floor);
-                       }).object();
+                UI::FloorTeleporter& screen = UI::BuildFloorTeleporter(root, floors, [](int floor) {
+                    if (Meta::TownSceneManager* town = Meta::TownSceneManager::Instance()) town->RequestEnterDungeon(floor);
+                });
+                // The lifetime records of every class open the floors.
+                screen.topFloor = [] {
+                    const Meta::StatisticsManager* statistics = Meta::StatisticsManager::Instance();
+                    return statistics ? statistics->TopFloorReached() : 0;
+                };
+                return screen.object();
             },
             .connect =
                 [](Engine::Object&, UI::HUDisplayManager& hud) {
@@ -170,7 +177,8 @@ TownScreen FloorTeleportScreen() {
                         });
                     if (UI::RequestMessageUI* toll = FindRequestWindow(hud, Meta::RequestType::TollRequest))
                         if (Engine::Button* free = toll->noFeesButton.get())
-                            free->onClick.AddListener([] {
+                            free->onClick.AddListener([switcher] {
+                                if (UI::HUDisplayManager* h = switcher.get()) h->CloseMessages();
                                 if (Meta::TownSceneManager* town = Meta::TownSceneManager::Instance()) town->FreeEntrance();
                             });
                 }};

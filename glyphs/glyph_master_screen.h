@@ -1,9 +1,11 @@
 #pragma once
-// The glyph master's screen: the class's glyph level and points, and the way to its tree.
+// The glyph master's screen: the class's glyph level, its progress to the next and the points,
+// and the way to its tree.
 #include "ui/show_hide_ui.h"
 
 namespace Duskreach::Engine {
 class Button;
+class Image;
 class Text;
 }  // namespace Duskreach::Engine
 
@@ -12,6 +14,7 @@ namespace Duskreach::Glyphs {
 class GlyphMasterUI : public UI::ShowHideUI {
 public:
     Engine::Handle<Engine::Text> summary;
+    Engine::Handle<Engine::Image> glyphExpBar;
     Engine::Handle<Engine::Button> treeButton;
 
     void Show() override;

@@ -3,10 +3,13 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/focus_scope.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/world.h"
 #include "foundation/shared/game_static_events.h"
+#include "foundation/shared/pan_zoom_view.h"
 #include "foundation/shared/settings.h"
 #include "foundation/shared/utils.h"
 #include "glyphs/glyph_layer_so.h"
@@ -16,12 +19,17 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace Duskreach::Glyphs {
 
 using Foundation::GameStaticEvents;
 using Foundation::Utils;
 
 namespace {
+
+// The chart's size; the nodes stand about its middle.
+constexpr Engine::Vec2 kTreeSize{2300.f, 1400.f};
 
 std::string Ui(std::string_view key) { return Utils::LocalizeString(key, "UI_Strings"); }
 std::string Glyph(std::string_view key) { return Utils::LocalizeString(key, "Table_Glyphs"); }
@@ -43,10 +51,22 @@ void GlyphsTreeUI::OnEnable() {
     }));
     Keep(GameStaticEvents::OnGlyphPointAssigned.Subscribe([this](const GlyphNodeSO*) { Refresh(); }));
     Keep(GameStaticEvents::OnGlyphsRefundAll.Subscribe([this] { Refresh(); }));
+    Keep(GameStaticEvents::OnGlyphsExpUpdated.Subscribe([this] { Refresh(); }));
+    Keep(GameStaticEvents::OnCanvasDragging.Subscribe([this](bool dragging) { dragging_ = dragging; }));
+    Keep(GameStaticEvents::OnPointDownEmpty.Subscribe([this](Engine::Vec2) {
+        if (selected_ >= 0) Deselect();
+    }));
+}
+
+void GlyphsTreeUI::Deselect() {
+    selected_ = -1;
+    Refresh();
 }
 
 void GlyphsTreeUI::Show() {
     GameStaticEvents::InvokeGameEvent(Foundation::Settings::glyphMasterTutorial);
+    dragging_ = false;
+    if (Foundation::PanZoomView* v = view.get()) v->Reset();
     DrawTree();
     UI::ShowHideUI::Show();
 }
@@ -108,6 +128,7 @@ void GlyphsTreeUI::Refresh() {
     if (Engine::Text* t = availablePointsText.get()) t->SetText(fmt::format("{0}: {1}", Ui("Available"), manager->AvailableGlyphPoints()));
     if (Engine::Text* t = glyphLevel.get())
         t->SetText(fmt::format("{0}: {1} ({2:.0f}%)", Ui("GlyphLevel"), manager->GetGlyphLevel(), manager->GetGlyphExperiencePercentage() * 100.f));
+    if (Engine::Image* bar = glyphExpBar.get()) bar->SetFillAmount(std::clamp(manager->GetGlyphExperiencePercentage(), 0.f, 1.f));
     for (const NodeButton& n : nodes_) {
         Engine::Button* b = n.button.get();
         if (!b) continue;
@@ -129,9 +150,17 @@ void GlyphsTreeUI::Refresh() {
 }
 
 void GlyphsTreeUI::SelectNode(std::size_t index) {
-    if (index >= nodes_.size()) return;
+    // The press that ends a drag is no choice.
+    if (index >= nodes_.size() || dragging_) return;
     selected_ = static_cast<int>(index);
     GameStaticEvents::InvokeUIActionEvent(Foundation::UIActionType::Select);
+    // A node chosen by keys or pad may lie outside the window: bring it to the middle.
+    Foundation::PanZoomView* v = view.get();
+    Engine::Button* b = nodes_[index].button.get();
+    if (const Engine::RectTransform* rect = b ? b->object().GetComponent<Engine::RectTransform>() : nullptr; v && rect) {
+        const Engine::Vec2 at = rect->anchoredPosition();
+        v->MoveTo({-at.x * v->scale(), -at.y * v->scale()});
+    }
     Refresh();
 }
 
@@ -165,13 +194,37 @@ GlyphsTreeUI& BuildGlyphTreeScreen(Engine::Object& root) {
     auto& screen = canvas.object().AddComponent<GlyphsTreeUI>();
     screen.hudCategory = UI::HudCategory::Glyph;
     screen.toggleWindow = &window;
+    // First under the window, so the texts and the details panel are drawn over it. It is larger
+    // than the design canvas, which is the visible area, so there is always something to pan to.
+    Engine::Image& chart = Engine::CreatePanel(window, "Tree", Engine::RectTransform::At({0.5f, 0.5f}, {}, {kTreeSize.x, kTreeSize.y}),
+                                               Engine::Color{0.08f, 0.07f, 0.15f, 1.f});
+    chart.SetRaycastTarget(false);
+    screen.treeRoot = &chart.object();
+    Engine::Object& visible = root.world().CreateObject("VisibleArea", &window);
+    auto& view = window.AddComponent<Foundation::PanZoomView>();
+    view.mask = &visible.AddComponent<Engine::RectTransform>(Engine::RectTransform::At({0.5f, 0.5f}, {}, {1920.f, 1080.f}));
+    view.content = chart.object().GetComponent<Engine::RectTransform>();
+    screen.view = &view;
+    // The header and the hint keep their own ground over a zoomed tree; presses go through them.
+    for (const auto& [name, rect] : {std::pair{"Header", Engine::RectTransformDef{.anchorMin = {0.f, 1.f}, .anchorMax = {1.f, 1.f}, .pivot = {0.5f, 1.f},
+                                                                                 .sizeDelta = {0.f, 170.f}}},
+                                     std::pair{"Footer", Engine::RectTransformDef{.anchorMin = {0.f, 0.f}, .anchorMax = {1.f, 0.f}, .pivot = {0.5f, 0.f},
+                                                                                 .sizeDelta = {0.f, 70.f}}}})
+        Engine::CreatePanel(window, name, rect, Engine::Color{0.06f, 0.05f, 0.12f, 0.92f}).SetRaycastTarget(false);
     Engine::CreateLabel(window, "Title", Engine::RectTransform::At({0.5f, 1.f}, {0.f, -60.f}, {900.f, 80.f}),
                         {.text = Glyph("GlyphPoints"), .fontSize = 48.f});
     screen.availablePointsText = &Engine::CreateLabel(window, "Available", Engine::RectTransform::At({0.f, 1.f}, {230.f, -60.f}, {420.f, 50.f}), {.fontSize = 32.f});
     screen.glyphLevel = &Engine::CreateLabel(window, "Level", Engine::RectTransform::At({0.f, 1.f}, {230.f, -110.f}, {420.f, 50.f}), {.fontSize = 28.f});
-    Engine::Object& tree = root.world().CreateObject("Tree", &window);
-    tree.AddComponent<Engine::RectTransform>(Engine::RectTransform::Stretch());
-    screen.treeRoot = &tree;
+    Engine::CreatePanel(window, "ExpBack", Engine::RectTransform::At({0.f, 1.f}, {230.f, -148.f}, {360.f, 14.f}), Engine::Color{0.03f, 0.03f, 0.06f, 1.f})
+        .SetRaycastTarget(false);
+    Engine::Image& bar = Engine::CreatePanel(window, "ExpBar", Engine::RectTransform::At({0.f, 1.f}, {230.f, -148.f}, {360.f, 14.f}),
+                                             Engine::Color{0.62f, 0.42f, 1.f, 1.f});
+    bar.SetRaycastTarget(false);
+    bar.SetType(Engine::ImageType::Filled);
+    bar.SetFillMethod(Engine::FillMethod::Horizontal);
+    screen.glyphExpBar = &bar;
+    Engine::CreateLabel(window, "Hint", Engine::RectTransform::At({0.5f, 0.f}, {0.f, 40.f}, {1400.f, 40.f}),
+                        {.text = Ui("TreeViewHint"), .fontSize = 22.f, .color = Engine::Color{0.7f, 0.7f, 0.8f, 1.f}});
     Engine::Image& panel = Engine::CreatePanel(window, "Details", Engine::RectTransform::At({1.f, 0.5f}, {-260.f, 0.f}, {480.f, 520.f}),
                                                Engine::Color{0.12f, 0.1f, 0.22f, 1.f});
     screen.details = &panel.object();

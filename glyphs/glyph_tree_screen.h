@@ -2,7 +2,9 @@
 // The glyph tree screen of the town: the current class's paths, their layers bottom first and
 // each layer's nodes as buttons. Choosing a node shows its details; the details assign a point
 // or refund its path; a button refunds every path. It holds no glyph state: it reads and
-// changes the glyph manager's and redraws after each change.
+// changes the glyph manager's and redraws after each change. The tree pans and zooms (drag,
+// wheel, pinch, the right stick and triggers, - and =); a press on empty space or a drag closes
+// the details, and a node is not chosen while the tree is being dragged.
 #include "engine/core/handle.h"
 #include "foundation/shared/character_class.h"
 #include "ui/show_hide_ui.h"
@@ -11,8 +13,12 @@
 
 namespace Duskreach::Engine {
 class Button;
+class Image;
 class Text;
 }  // namespace Duskreach::Engine
+namespace Duskreach::Foundation {
+class PanZoomView;
+}
 
 namespace Duskreach::Glyphs {
 
@@ -29,6 +35,9 @@ public:
     };
 
     Engine::Handle<Engine::Text> availablePointsText, glyphLevel;
+    // The class's progress within its glyph level.
+    Engine::Handle<Engine::Image> glyphExpBar;
+    Engine::Handle<Foundation::PanZoomView> view;
     Engine::Handle<Engine::Text> glyphName, requiredToUnlock;
     Engine::Handle<Engine::Button> assignButton, refundPathButton, refundAllButton;
     Engine::ObjectHandle treeRoot, details;
@@ -49,9 +58,11 @@ protected:
 private:
     void DrawTree();
     void Refresh();
+    void Deselect();
     std::vector<NodeButton> nodes_;
     Meta::CharacterClass _currentClass = Meta::CharacterClass::None;
     int selected_ = -1;
+    bool dragging_ = false;
 };
 
 // The screen under root (group Glyph).

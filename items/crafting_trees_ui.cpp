@@ -8,10 +8,10 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
-#include "engine/input/input_service.h"
 #include "engine/text/format.h"
 #include "foundation/resources/resource_lookups.h"
 #include "foundation/shared/game_static_events.h"
+#include "foundation/shared/pan_zoom_view.h"
 #include "foundation/shared/ui_action_type.h"
 #include "foundation/shared/utils.h"
 #include "items/craft_tree_node.h"
@@ -46,17 +46,6 @@ std::string CraftingTreesUI::FormatStatValue(float startValue, float endValue, b
     return Engine::FormatNumber(static_cast<double>(startValue), "N0") + " - " + Engine::FormatNumber(static_cast<double>(endValue), "N0");
 }
 
-float CraftingTreesUI::MinZoom(Vec2 visible, Vec2 tree) {
-    if (tree.x <= 0.f || tree.y <= 0.f) return 1.f;
-    return std::max(visible.x / tree.x, visible.y / tree.y);
-}
-
-Vec2 CraftingTreesUI::ClampTarget(Vec2 target, Vec2 visible, Vec2 tree, float scale, float tolerance) {
-    const float rangeX = std::max(0.f, (std::abs(visible.x - tree.x * scale) - tolerance) / 2.f);
-    const float rangeY = std::max(0.f, (std::abs(visible.y - tree.y * scale) - tolerance) / 2.f);
-    return {std::clamp(target.x, -rangeX, rangeX), std::clamp(target.y, -rangeY, rangeY)};
-}
-
 void CraftingTreesUI::OnEnable() {
     Keep(CraftTreeNode::OnCraftNodeSelected.Subscribe([this](const std::string& id) {
         SetItemDetails(id);
@@ -75,7 +64,7 @@ void CraftingTreesUI::OnEnable() {
 void CraftingTreesUI::Show(const std::string& itemId, Items::CraftTreeType type) {
     GameStaticEvents::InvokeUIActionEvent(Foundation::UIActionType::Open);
     nodes_.clear();
-    tree_ = {};
+    if (Foundation::PanZoomView* v = view.get()) v->content = {};
     for (const CraftTree& tree : craftTrees) {
         if (tree.craftTreeType == type) SetupCraftingTreeUI(tree);
         else if (Engine::RectTransform* rect = tree.craftTreeRect.get()) rect->object().SetActive(false);
@@ -95,25 +84,13 @@ void CraftingTreesUI::Hide() {
 void CraftingTreesUI::SetupCraftingTreeUI(const CraftTree& tree) {
     Engine::RectTransform* rect = tree.craftTreeRect.get();
     if (!rect) return;
-    tree_ = rect;
-    rect->SetLocalScale({1.f, 1.f});
     for (CraftTreeNode* node : rect->object().GetComponentsInChildren<CraftTreeNode>(true)) nodes_.emplace_back(node);
-    rect->SetAnchoredPosition({0.f, 0.f});
-    target_ = {0.f, 0.f};
-    const Engine::RectTransform* mask = maskRect.get();
-    minZoom_ = mask ? MinZoom(mask->sizeDelta(), rect->sizeDelta()) : 1.f;
+    if (Foundation::PanZoomView* v = view.get()) {
+        v->content = rect;
+        v->Reset();
+    }
     if (Engine::Object* details = treeNodeDetails.get()) details->SetActive(false);
     rect->object().SetActive(true);
-}
-
-float CraftingTreesUI::scale() const {
-    const Engine::RectTransform* rect = tree_.get();
-    return rect ? rect->localScale().x : 1.f;
-}
-
-Vec2 CraftingTreesUI::treePosition() const {
-    const Engine::RectTransform* rect = tree_.get();
-    return rect ? rect->anchoredPosition() : Vec2{};
 }
 
 void CraftingTreesUI::SetItemDetails(const std::string& itemId) {
@@ -149,80 +126,7 @@ void CraftingTreesUI::FocusOnNode() {
     const Engine::RectTransform* rect = node->rect.get();
     if (!rect) return;
     const Vec2 at = rect->anchoredPosition();
-    MoveTo({-at.x * scale(), -at.y * scale()});
-}
-
-void CraftingTreesUI::MoveTo(Vec2 target) {
-    const Engine::RectTransform* mask = maskRect.get();
-    const Engine::RectTransform* tree = tree_.get();
-    if (!tree) return;
-    target_ = mask ? ClampTarget(target, mask->sizeDelta(), tree->sizeDelta(), scale(), toleranceSpace) : target;
-    move_.Kill();
-    move_ = Engine::Routines::Start(*this, MoveCanvas(this), {.segment = Engine::RoutineSegment::Unscaled});
-}
-
-void CraftingTreesUI::Pan(Vec2 delta) { MoveTo({target_.x + delta.x, target_.y + delta.y}); }
-
-Engine::Routine CraftingTreesUI::MoveCanvas(Engine::Handle<CraftingTreesUI> self) {
-    const auto far = [](Vec2 p, Vec2 t) { return (t.x - p.x) * (t.x - p.x) + (t.y - p.y) * (t.y - p.y) > 0.01f; };
-    while (CraftingTreesUI* v = self.get()) {
-        Engine::RectTransform* rect = v->tree_.get();
-        if (!rect) co_return;
-        const Vec2 p = rect->anchoredPosition();
-        if (!far(p, v->target_)) break;
-        const float k = std::clamp(v->smoothStep, 0.f, 1.f);
-        const Vec2 next{p.x + (v->target_.x - p.x) * k, p.y + (v->target_.y - p.y) * k};
-        rect->SetAnchoredPosition(next);
-        // Within a tenth of a unit the glide snaps at once.
-        if (!far(next, v->target_)) break;
-        co_await Engine::NextFrame();
-    }
-    if (CraftingTreesUI* v = self.get())
-        if (Engine::RectTransform* rect = v->tree_.get()) rect->SetAnchoredPosition(v->target_);
-}
-
-void CraftingTreesUI::Zoom(float delta) {
-    Engine::RectTransform* rect = tree_.get();
-    if (!rect) return;
-    const float s = std::clamp(scale() + delta, minZoom_, kMaxZoom);
-    rect->SetLocalScale({s, s});
-    // A smaller tree has less room to move in.
-    MoveTo(target_);
-}
-
-void CraftingTreesUI::OnPointerDown(Engine::PointerEventData& e) {
-    // The press reached the viewer itself, not a node or the details panel: it is on empty space.
-    GameStaticEvents::InvokePointDownEmptyEvent(e.position);
-    initialTouch_ = e.position;
-    initialTree_ = treePosition();
-}
-
-void CraftingTreesUI::OnDrag(Engine::PointerEventData& e) {
-    GameStaticEvents::InvokeCanvasDraggingEvent(true);
-    MoveTo({initialTree_.x + (e.position.x - initialTouch_.x) * dragSpeed, initialTree_.y + (e.position.y - initialTouch_.y) * dragSpeed});
-}
-
-void CraftingTreesUI::OnEndDrag(Engine::PointerEventData&) { GameStaticEvents::InvokeCanvasDraggingEvent(false); }
-
-void CraftingTreesUI::OnScroll(Engine::PointerEventData& e) { Zoom(e.scrollDelta.y * smoothStep); }
-
-void CraftingTreesUI::Tick() {
-    if (!tree_) return;
-    const Engine::InputService& input = object().world().GetService<Engine::InputService>();
-    const float dt = Engine::Time::unscaledDeltaTime();
-    if (input.touchCount() == 2) {
-        const Engine::Touch a = input.GetTouch(0), b = input.GetTouch(1);
-        const auto distance = [](Vec2 p, Vec2 q) { return std::hypot(p.x - q.x, p.y - q.y); };
-        const float previous = distance({a.position.x - a.deltaPosition.x, a.position.y - a.deltaPosition.y},
-                                        {b.position.x - b.deltaPosition.x, b.position.y - b.deltaPosition.y});
-        const float current = distance(a.position, b.position);
-        if (current != previous) Zoom(smoothStep * (current - previous) * dt);
-    }
-    const Vec2 stick = input.ReadControl(Engine::DeviceKind::Gamepad, "rightStick");
-    if (std::abs(stick.x) > 0.2f || std::abs(stick.y) > 0.2f) Pan({-stick.x * stickSpeed * dt, -stick.y * stickSpeed * dt});
-    const float zoomIn = input.ReadControl(Engine::DeviceKind::Gamepad, "rightTrigger").x + (input.GetKey("equals") ? 1.f : 0.f);
-    const float zoomOut = input.ReadControl(Engine::DeviceKind::Gamepad, "leftTrigger").x + (input.GetKey("minus") ? 1.f : 0.f);
-    if (zoomIn - zoomOut != 0.f) Zoom((zoomIn - zoomOut) * dt);
+    if (Foundation::PanZoomView* v = view.get()) v->MoveTo({-at.x * v->scale(), -at.y * v->scale()});
 }
 
 Engine::Routine CraftingTreesUI::Fade(Engine::Handle<CraftingTreesUI> self, float to, bool deactivate) {

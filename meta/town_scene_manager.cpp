@@ -9,6 +9,7 @@
 #include "engine/save/json.h"
 #include "engine/save/save_system.h"
 #include "engine/text/localization.h"
+#include "foundation/ads/ads_manager.h"
 #include "foundation/shared/current_character.h"
 #include "foundation/shared/game_static_events.h"
 #include "foundation/shared/request_type.h"
@@ -183,7 +184,11 @@ void TownSceneManager::FreeEntrance() {
         if (!town) return;
         if (!watched) {
             GameStaticEvents::InvokeUIActionEvent(Foundation::UIActionType::Error);
-            GameStaticEvents::InvokeRequestMessageEvent(RequestType::GenericMessage, UiString("LoadAdError"));
+            // The advertisement's own message box; the town's when there is no ads manager.
+            if (Foundation::AdsManager* ads = Foundation::AdsManager::TryInstance())
+                ads->PopupMessage(UiString("LoadAdError"));
+            else
+                GameStaticEvents::InvokeRequestMessageEvent(RequestType::GenericMessage, UiString("LoadAdError"));
             return;
         }
         GameStaticEvents::InvokeFloorSkipEvent(town->_selectedFloor);
@@ -191,6 +196,8 @@ void TownSceneManager::FreeEntrance() {
     };
     if (showRewardedVideo)
         showRewardedVideo(done);
+    else if (Foundation::AdsManager* ads = Foundation::AdsManager::TryInstance())
+        ads->ShowRewardedVideo(kFreeEntrancePlacement, [done] { done(true); }, [done] { done(false); });
     else
         done(false);
 }
@@ -200,6 +207,14 @@ void TownSceneManager::EnterTower(int floor) {
     entering_ = true;
     if (setDungeonLevel) setDungeonLevel(floor);
     if (enterTower) enterTower(!_loadFailed);
+}
+
+void TownSceneManager::QuitToTitle() {
+    if (entering_) return;
+    entering_ = true;
+    SaveUnlessFailed();
+    GameStaticEvents::InvokeGameEvent(Foundation::Settings::sceneChanging);
+    object().world().scenes().LoadAsync(Foundation::Settings::loginSceneName);
 }
 
 // ---- transitions -----------------------------------------------------------------------------

@@ -32,6 +32,7 @@ namespace Duskreach::Meta {
 class TownSceneManager : public Foundation::Singleton<TownSceneManager>, public Engine::SaveParticipant {
 public:
     static constexpr const char* kRecordKey = "TownScene_SpawnPosition";
+    static constexpr const char* kFreeEntrancePlacement = "entrance-toll";
     // The floors the tower can be entered at (0-based) and their Rozuvov toll.
     static constexpr std::array<std::pair<int, int>, 9> kEntranceToll = {
         {{0, 0}, {9, 3000}, {19, 12000}, {29, 24000}, {39, 45000}, {49, 60000}, {59, 80000}, {69, 100000}, {79, 150000}}};
@@ -44,7 +45,8 @@ public:
 
     // Set by the scene: the walk into the tower (announces it, stores the bag, saves unless told
     // not to, loads the run), where the next run starts, a new town character of a class at a
-    // place (the current class for an empty id), the town's music, and the rewarded advertisement (none yet: the free entrance fails).
+    // place (the current class for an empty id), the town's music, and a rewarded video in place
+    // of the ads manager's (tests).
     std::function<void(bool save)> enterTower;
     std::function<void(int floor)> setDungeonLevel;
     std::function<Player::Character*(const std::string& classId, Engine::Vec3 at)> instantiateCharacter;
@@ -73,6 +75,8 @@ public:
     // The toll window's free-with-advertisement button.
     void FreeEntrance();
     bool entering() const { return entering_; }
+    // The pause menu's quit: saves (unless a load failed) and goes back to the title.
+    void QuitToTitle();
 
     std::string GetGuid() const override { return kRecordKey; }
     std::string OnSave() override;

@@ -228,6 +228,7 @@ void PlayerController::UsePotion2() {
 
 void PlayerController::PauseCommand() {
     if (Utils::InRunScene() && MessageOn()) return;
+    if (!Utils::InRunScene() && scenePauseMenu && scenePauseMenu()) return;
     const Foundation::GameSettings* settings = Foundation::GameSettings::TryInstance();
     GameStaticEvents::InvokeGameEvent(settings && settings->SettingsOpened() ? Settings::closeSettingsMenu
                                                                               : Settings::openSettingsMenu);

@@ -17,6 +17,7 @@
 
 #include <list>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,6 +98,9 @@ public:
     std::optional<Engine::Vec2> PointerAttackDirection() const;
     void UsePotion1();
     void UsePotion2();
+    // Outside the run the settings window answers the pause command, unless the scene has a
+    // pause menu of its own: it takes the command (opens or closes) and says so.
+    static inline std::function<bool()> scenePauseMenu;
     void PauseCommand();
     void InventoryCommand();
     void MapCommand();

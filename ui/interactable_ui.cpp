@@ -1,4 +1,5 @@
 #include "ui/interactable_ui.h"
+#include "ui/pause_menu_ui.h"
 
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
@@ -37,7 +38,8 @@ void InteractableUI::OnStart() {
 
 void InteractableUI::Tick() {
     const auto* input = object().world().FindService<Engine::InputService>();
-    if (!input || !interactable_) return;
+    // Nothing is used behind the pause panel.
+    if (!input || !interactable_ || PauseMenuUI::AnyShown()) return;
     if (input->GetKeyDown(kKey) || input->WasPressedThisFrame(Engine::DeviceKind::Gamepad, kPadButton)) Interact();
 }
 

@@ -14,6 +14,7 @@
 #include "ui/enemy_health_bars.h"
 #include "ui/exp_display.h"
 #include "ui/passive_rows_layout.h"
+#include "ui/score_ui.h"
 
 #include <string>
 
@@ -149,6 +150,18 @@ RunHud BuildRunHud(Engine::World& world) {
     exp.levelTextTMP = &Label(globe, "Level", RectTransform::Stretch(), 54.f);
     exp.levelTextTMP->SetText("1");
     hud.experience = &exp;
+    // The score and its multiplier under the map, in the upper right corner.
+    Object& score = world.CreateObject("Score", &root);
+    score.AddComponent<RectTransform>(Engine::RectTransformDef{.anchorMin = {1.f, 1.f}, .anchorMax = {1.f, 1.f}, .pivot = {1.f, 1.f},
+                                                               .anchoredPosition = {-40.f, -380.f}, .sizeDelta = {440.f, 36.f}});
+    auto& scoreUi = score.AddComponent<ScoreUI>();
+    scoreUi.scoreTextTMP = &Engine::CreateLabel(score, "ScoreText", RectTransform::At({1.f, 0.5f}, {-120.f, 0.f}, {320.f, 36.f}, {1.f, 0.5f}),
+                                                Engine::TextDef{.text = ScoreUI::ScoreText(0), .fontSize = 26.f,
+                                                                .alignment = Engine::TextAnchor::MiddleRight, .wrap = false});
+    scoreUi.multiplierTextTMP = &Engine::CreateLabel(score, "Multiplier", RectTransform::At({1.f, 0.5f}, {0.f, 0.f}, {110.f, 36.f}, {1.f, 0.5f}),
+                                                     Engine::TextDef{.text = ScoreUI::MultiplierText(0.f, 0.f), .fontSize = 26.f,
+                                                                     .color = {1.f, 0.85f, 0.45f, 1.f},
+                                                                     .alignment = Engine::TextAnchor::MiddleRight, .wrap = false});
     world.CreateObject("EnemyHealthBars", &root).AddComponent<EnemyHealthBars>();
     world.CreateObject("ConditionIcons", &root).AddComponent<ConditionIcons>();
     BuildCombatStatus(root);

@@ -86,6 +86,11 @@ void SpriteAtlasRequestsManager::OnAtlasRequestedHandler(const std::string& atla
                                               });
 }
 
+bool SpriteAtlasRequestsManager::AtlasLoaded(const std::string& atlasName) const {
+    const auto it = atlasHandles_.find(atlasName);
+    return it != atlasHandles_.end() && it->second->handle.valid() && it->second->handle.succeeded();
+}
+
 void SpriteAtlasRequestsManager::OnLoadScreenRequestHandler(const std::string& screenName, const LoadScreenCallback& callback) {
     if (auto it = loadingScreenHandles_.find(screenName); it != loadingScreenHandles_.end()) {
         std::shared_ptr<PictureEntry> entry = it->second;

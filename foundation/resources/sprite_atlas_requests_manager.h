@@ -50,6 +50,8 @@ public:
     void BuildDictionaries();
     bool HasAtlasHandle(const std::string& atlasName) const { return atlasHandles_.count(atlasName) != 0; }
     bool HasLoadingScreenHandle(const std::string& screen) const { return loadingScreenHandles_.count(screen) != 0; }
+    // The atlas has arrived (its announcement may lie in an earlier scene).
+    bool AtlasLoaded(const std::string& atlasName) const;
 
 protected:
     void OnInstanceCreate() override;

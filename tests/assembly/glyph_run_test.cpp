@@ -78,13 +78,21 @@ TEST(GlyphRunTest, NodesAssignedInTheTownRecordReachTheNextRunsCharacter) {
     EXPECT_FLOAT_EQ(GlyphPathsManager::Instance().GetGlyphStat(Combat::Stats::ATK), 9.f);
 }
 
-TEST(GlyphRunTest, AFinishedRunsResultsGiveTheClassItsGlyphExperience) {
+TEST(GlyphRunTest, TheResultsScreenDrainsAFinishedRunsPointsIntoTheClass) {
     Testing::RunFixture game(3, true);
     game.EnterTitle();
     game.EnterRun();
     const float before = GlyphPathsManager::Instance().GetGlyphExp();
     GameStaticEvents::InvokeProcessGlyphExperienceEvent(120.f);
-    EXPECT_FLOAT_EQ(GlyphPathsManager::Instance().GetGlyphExp(), before + 120.f);
+    game.Frames(5);
+    EXPECT_FLOAT_EQ(GlyphPathsManager::Instance().GetGlyphExp(), before) << "only the shown results take the points";
+
+    Engine::Object* results = game.run().gearResultsCanvas.get();
+    ASSERT_NE(results, nullptr);
+    results->SetActive(true);
+    GameStaticEvents::InvokeProcessGlyphExperienceEvent(120.f);
+    EXPECT_TRUE(game.StepUntil([&] { return GlyphPathsManager::Instance().GetGlyphExp() >= before + 120.f - 0.01f; }, 12.f));
+    EXPECT_NEAR(GlyphPathsManager::Instance().GetGlyphExp(), before + 120.f, 0.01f);
     EXPECT_EQ(GlyphPathsManager::Instance().GetGlyphLevel(), 2);
 }
 

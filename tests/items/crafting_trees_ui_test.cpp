@@ -4,6 +4,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/world.h"
 #include "foundation/shared/game_static_events.h"
+#include "foundation/shared/pan_zoom_view.h"
 #include "items/craft_tree_node.h"
 
 #include <gtest/gtest.h>
@@ -12,28 +13,6 @@ namespace Duskreach::Crafting {
 namespace {
 
 using Engine::Vec2;
-
-TEST(CraftingTreesMathTest, ZoomOutStopsWhereTheTreeCoversTheView) {
-    EXPECT_FLOAT_EQ(CraftingTreesUI::MinZoom({1920.f, 1080.f}, {2400.f, 1500.f}), 0.8f);
-    EXPECT_FLOAT_EQ(CraftingTreesUI::MinZoom({1920.f, 1080.f}, {4000.f, 900.f}), 1.2f);
-}
-
-TEST(CraftingTreesMathTest, TargetsStayInsideTheTreeLessTheTolerance) {
-    struct Case {
-        Vec2 target;
-        float scale;
-        Vec2 expected;
-    } cases[] = {
-        {{5000.f, -5000.f}, 1.f, {220.f, -190.f}},  // (|1920-2400|-40)/2, (|1080-1500|-40)/2
-        {{100.f, 50.f}, 1.f, {100.f, 50.f}},
-        {{5000.f, 5000.f}, 0.8f, {0.f, 40.f}},  // the tree just covers the view across: no room left that way
-    };
-    for (const Case& c : cases) {
-        const Vec2 v = CraftingTreesUI::ClampTarget(c.target, {1920.f, 1080.f}, {2400.f, 1500.f}, c.scale, 40.f);
-        EXPECT_NEAR(v.x, c.expected.x, 1e-3f);
-        EXPECT_NEAR(v.y, c.expected.y, 1e-3f);
-    }
-}
 
 TEST(CraftingTreesMathTest, StatRanges) {
     EXPECT_EQ(CraftingTreesUI::FormatStatValue(1.f, 5.f, true), "+1.0% - +5.0%");
@@ -44,6 +23,7 @@ TEST(CraftingTreesMathTest, StatRanges) {
 struct ViewerFixture : ::testing::Test {
     Engine::World world;
     CraftingTreesUI* viewer = nullptr;
+    Foundation::PanZoomView* view = nullptr;
     CraftTreeNode* far = nullptr;
     CraftTreeNode* locked = nullptr;
 
@@ -51,8 +31,10 @@ struct ViewerFixture : ::testing::Test {
         Engine::Object& root = world.CreateObject("Viewer");
         auto& mask = root.AddComponent<Engine::RectTransform>(Engine::RectTransformDef{.sizeDelta = {1920.f, 1080.f}});
         viewer = &root.AddComponent<CraftingTreesUI>();
-        viewer->maskRect = &mask;
-        viewer->smoothStep = 0.5f;
+        view = &root.AddComponent<Foundation::PanZoomView>();
+        view->mask = &mask;
+        view->smoothStep = 0.5f;
+        viewer->view = view;
         Engine::Object& tree = world.CreateObject("Tree", &root);
         auto& treeRect = tree.AddComponent<Engine::RectTransform>(Engine::RectTransformDef{.sizeDelta = {2400.f, 1500.f}});
         viewer->craftTrees = {{Items::CraftTreeType::SwordTree, &treeRect}};
@@ -78,27 +60,27 @@ struct ViewerFixture : ::testing::Test {
 
 TEST_F(ViewerFixture, ShowingCentresTheItemAndTheGlideSnapsOnceClose) {
     viewer->Show("IronSword", Items::CraftTreeType::SwordTree);
-    EXPECT_NEAR(viewer->targetPosition().x, -150.f, 1e-3f);
+    EXPECT_NEAR(view->target().x, -150.f, 1e-3f);
     int frames = 0;
-    while (viewer->gliding() && frames < 200) {
+    while (view->gliding() && frames < 200) {
         world.Step(0.02f);
         ++frames;
-        if (viewer->gliding()) {
-            const Vec2 p = viewer->treePosition();
+        if (view->gliding()) {
+            const Vec2 p = view->position();
             EXPECT_GT((p.x + 150.f) * (p.x + 150.f) + (p.y + 100.f) * (p.y + 100.f), 0.01f) << "still gliding within 0.1";
         }
     }
-    EXPECT_FALSE(viewer->gliding());
-    EXPECT_EQ(viewer->treePosition().x, -150.f);
-    EXPECT_EQ(viewer->treePosition().y, -100.f);
+    EXPECT_FALSE(view->gliding());
+    EXPECT_EQ(view->position().x, -150.f);
+    EXPECT_EQ(view->position().y, -100.f);
 }
 
 TEST_F(ViewerFixture, ZoomStaysBetweenCoverAndOneAndAQuarter) {
     viewer->Show("IronSword", Items::CraftTreeType::SwordTree);
-    viewer->Zoom(-5.f);
-    EXPECT_FLOAT_EQ(viewer->scale(), 0.8f);
-    viewer->Zoom(5.f);
-    EXPECT_FLOAT_EQ(viewer->scale(), 1.25f);
+    view->Zoom(-5.f);
+    EXPECT_FLOAT_EQ(view->scale(), 0.8f);
+    view->Zoom(5.f);
+    EXPECT_FLOAT_EQ(view->scale(), 1.25f);
 }
 
 TEST_F(ViewerFixture, AnUnownedBlueprintNodeShowsOnlyItsFrameAndTapsSelectNothing) {
