@@ -137,7 +137,7 @@ TownScreen AchievementsScreen() {
             .connect = {}};
 }
 TownScreen QuestsScreen() {
-    return {.category = UI::HudCategory::None,
+    return {.category = UI::HudCategory::Quests,
             .labelKey = "Quests",
             .windows = {},
             .build = [](Engine::Object& root) -> Engine::Object& { return Meta::BuildQuestPanelScreen(root).object(); },

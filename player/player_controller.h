@@ -99,6 +99,8 @@ public:
     void UsePotion2();
     void PauseCommand();
     void InventoryCommand();
+    void StatisticsCommand();
+    void QuestsCommand();
     void MapCommand();
     void CancelButtonPressed();
     void ReleasedAction();
