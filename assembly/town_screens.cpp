@@ -35,6 +35,8 @@
 #include "meta/quest_panel_screen.h"
 #include "ui/show_hide_ui.h"
 
+#include <tuple>
+
 namespace Duskreach {
 
 namespace {
@@ -216,7 +218,7 @@ void Confirms(Engine::Object& screen, UI::HUDisplayManager& hud, std::initialize
 }
 
 TownScreen RefinerScreen() {
-    // The blacksmith opens the refiner; the soul binder is a button of its window.
+    // The blacksmith opens the refiner; the soul binder and the craft trees are buttons of its window.
     return {.category = UI::HudCategory::Blacksmith,
             .labelKey = "Refiner",
             .windows = {{.type = Meta::RequestType::RefineGearRequest, .confirm = true, .noFeesKey = "FreeWithVideo"},
@@ -224,11 +226,15 @@ TownScreen RefinerScreen() {
             .build = [](Engine::Object& root) -> Engine::Object& {
                 Engine::Object& canvas = BenchScreen(root, "RefinerCanvas", UI::HudCategory::Blacksmith, &Items::BuildGearRefiner);
                 Engine::Handle<UI::ShowHideUI> refiner = canvas.GetComponent<UI::ShowHideUI>();
-                if (Engine::Object* window = refiner ? refiner->toggleWindow.get() : nullptr)
-                    Items::Bench::AddButton(*window, "OpenSoulBinder", {560.f, -470.f}, {260.f, 64.f}, Items::Bench::Ui("SoulBinder"), [refiner] {
-                        if (UI::ShowHideUI* r = refiner.get()) r->Hide();
-                        Foundation::GameStaticEvents::InvokeShowHUD(UI::HudCategory::SoulBinder);
-                    });
+                // The soul binder and the craft trees open in the refiner's place.
+                Engine::Object* window = refiner ? refiner->toggleWindow.get() : nullptr;
+                for (auto [name, key, at, next] : {std::tuple{"OpenSoulBinder", "SoulBinder", 560.f, UI::HudCategory::SoulBinder},
+                                                   std::tuple{"OpenCraftTrees", "CraftingTrees", -560.f, UI::HudCategory::CraftingTrees}})
+                    if (window)
+                        Items::Bench::AddButton(*window, name, {at, -470.f}, {260.f, 64.f}, Items::Bench::Ui(key), [refiner, next] {
+                            if (UI::ShowHideUI* r = refiner.get()) r->Hide();
+                            Foundation::GameStaticEvents::InvokeShowHUD(next);
+                        });
                 return canvas;
             },
             .connect =
