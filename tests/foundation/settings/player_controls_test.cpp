@@ -50,7 +50,7 @@ TEST_F(PlayerControlsTest, EveryActionHasItsBindingsInDefinitionOrder) {
         {"Pause", {"<Gamepad>/start", "<Keyboard>/escape"}},
         {"Inventory", {"<Keyboard>/i", "<Gamepad>/select"}},
         {"Map", {"<Gamepad>/rightStickPress", "<Keyboard>/m"}},
-        {"Statistics", {"<Keyboard>/k", "<Gamepad>/dpad/up"}},
+        {"Statistics", {"<Keyboard>/l", "<Gamepad>/dpad/up"}},
         {"Quests", {"<Keyboard>/j", "<Gamepad>/dpad/down"}},
     };
     EXPECT_EQ(controls.asset().name(), "Player Controls");
