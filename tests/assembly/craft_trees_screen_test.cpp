@@ -23,6 +23,7 @@ namespace {
 
 TEST(CraftTreesScreenTest, EveryTreeOfARecipeHoldsItsResultAndEveryNodeIsGear) {
     Engine::Assets::Reset();
+    Items::Items::Init();
     Testing::LogCapture log(Engine::LogLevel::Error);
     Engine::World world;
     Engine::Object& root = world.CreateObject("Town");
