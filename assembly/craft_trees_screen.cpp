@@ -46,6 +46,9 @@ DUSKREACH_RECORD_READER(NodeDef, itemId, position, requiresBlueprint, blueprintI
 DUSKREACH_RECORD_READER(TreeDef, type, label, size, nodes)
 DUSKREACH_RECORD_READER(CraftTreesDef, trees)
 
+constexpr Engine::Color kTab{0.20f, 0.20f, 0.28f, 1.f};
+constexpr Engine::Color kShownTab{0.42f, 0.34f, 0.62f, 1.f};
+
 std::string Ui(const char* key) { return Foundation::Utils::LocalizeString(key, "UI_Strings"); }
 
 // A line of the chart between two node centres.
@@ -61,6 +64,9 @@ void Joint(Engine::Object& tree, Vec2 a, Vec2 b) {
 }  // namespace
 
 void CraftTreesScreen::ShowTree(const std::string& itemId, Items::CraftTreeType type) {
+    shown_ = type;
+    for (const Tab& tab : tabs)
+        if (Engine::Image* back = tab.background.get()) back->SetColor(tab.type == type ? kShownTab : kTab);
     if (Crafting::CraftingTreesUI* v = viewer.get()) v->Show(itemId, type);
 }
 
@@ -129,10 +135,29 @@ Engine::Object& BuildCraftTreesScreen(Engine::Object& parent) {
             });
         }
         viewer.craftTrees.push_back({t.type, tree.GetComponent<RectTransform>()});
+        screen.tabs.push_back({t.type, t.nodes.empty() ? std::string() : t.nodes.front().itemId, {}});
         if (screen.firstTree == Items::CraftTreeType::None && !t.nodes.empty()) {
             screen.firstTree = t.type;
             screen.firstItem = t.nodes.front().itemId;
         }
+    }
+
+    // The tree tabs under the title, centred as a row.
+    const float tabWidth = 300.f, tabGap = 20.f;
+    const float rowWidth = static_cast<float>(screen.tabs.size()) * (tabWidth + tabGap) - tabGap;
+    for (std::size_t i = 0; i < screen.tabs.size(); ++i) {
+        CraftTreesScreen::Tab& tab = screen.tabs[i];
+        Engine::WidgetStyle tabStyle;
+        tabStyle.background = kTab;
+        tabStyle.fontSize = 26.f;
+        const float x = -rowWidth / 2.f + tabWidth / 2.f + static_cast<float>(i) * (tabWidth + tabGap);
+        const std::string& label = def->trees[i].label;
+        Engine::Button& button = Engine::CreateButton(window, "Tab_" + label, RectTransform::At({0.5f, 1.f}, {x, -125.f}, {tabWidth, 56.f}),
+                                                      Foundation::Utils::LocalizeString(label, "UI_Strings"), tabStyle);
+        tab.background = button.object().GetComponent<Engine::Image>();
+        button.onClick.AddListener([self, type = tab.type, item = tab.firstItem] {
+            if (CraftTreesScreen* s = self.get()) s->ShowTree(item, type);
+        });
     }
 
     // The details of the chosen node, at the right.

@@ -23,6 +23,7 @@
 #include "engine/assets/assets.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/focus_scope.h"
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -68,6 +69,7 @@
 #include "meta/achievement_manager.h"
 #include "meta/message_popup_manager.h"
 #include "meta/quest_manager.h"
+#include "meta/quest_panel_screen.h"
 #include "meta/run_end_layout.h"
 #include "meta/run_results_screen.h"
 #include "meta/run_statistics_screen.h"
@@ -253,6 +255,12 @@ void BuildRunEndScreens(Engine::World& world, GameManager& run, Meta::Statistics
         });
     };
     bind(screens.continueButton, &GameManager::StatisticsContinueButton);
+    // Opened during the run, Escape or the pad's back button closes it as Continue does; at the
+    // end of the run only Continue goes on.
+    if (auto* keys = screens.statistics->object().GetComponent<Engine::FocusScope>())
+        keys->onCancel = [manager] {
+            if (GameManager* m = manager.get(); m && m->gameState != GameState::EndGameStats) m->StatisticsContinueButton();
+        };
     bind(screens.skipButton, &GameManager::EndExpProcess);
     bind(screens.returnButton, &GameManager::EndRun);
 }
@@ -541,11 +549,11 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 BuildTowerTutorial(root, camera);
                 Cameras::DungeonMap& map = BuildRunMaps(root, run);
                 map.uiElements.push_back(&touchControls.object());
-                touchControls.statisticsCanvas = statistics.statisticsCanvas;
                 UI::BagWindowUI& bag = UI::BuildBagWindow(hud);
                 touchControls.bagInventory = &bag.object();
                 UI::HUDisplayManager& switcher =
-                    UI::BuildHudSwitcher(root, {.screens = {}, .commands = touchControls.object().GetComponent<Engine::CanvasGroup>(),
+                    UI::BuildHudSwitcher(root, {.screens = {&Meta::BuildQuestPanelScreen(root).object()},
+                                                .commands = touchControls.object().GetComponent<Engine::CanvasGroup>(),
                                                 .windows = {{.type = Meta::RequestType::GenericMessage},
                                                             {.type = Meta::RequestType::DeleteFromBagRequest, .confirm = true}}});
                 Engine::Handle<UI::BagCommandsUI> bagCommands = bag.commands;

@@ -87,12 +87,18 @@ Engine::Object& BuildRewardWheelScreen(Engine::Object& parent) {
     style.background = Engine::Color{0.26f, 0.22f, 0.42f, 1.f};
     style.fontSize = 32.f;
     Engine::Handle<Meta::AdsRewardsUI> spinner = &wheel;
-    // Without an advertisement service on this platform the wheel offers the plain spin.
-    Engine::Button& spin = Engine::CreateButton(window, "Spin", RectTransform::At({0.5f, 0.5f}, {0.f, -80.f}, {240.f, 70.f}), Ui("Spin"), style);
+    // The paid spin, and beside it the spin a watched video pays for.
+    Engine::Button& spin = Engine::CreateButton(window, "Spin", RectTransform::At({0.5f, 0.5f}, {-150.f, -80.f}, {240.f, 70.f}), Ui("Spin"), style);
     spin.onClick.AddListener([spinner] {
         if (Meta::AdsRewardsUI* w = spinner.get()) w->SpinRewards();
     });
     wheel.spinButton = &spin;
+    Engine::Button& watch = Engine::CreateButton(window, "Watch", RectTransform::At({0.5f, 0.5f}, {150.f, -80.f}, {300.f, 70.f}),
+                                                 Ui("FreeWithVideo"), style);
+    watch.onClick.AddListener([spinner] {
+        if (Meta::AdsRewardsUI* w = spinner.get()) w->WatchAdAndSpin();
+    });
+    wheel.watchButton = &watch;
     Engine::Button& close = Engine::CreateButton(window, "Close", RectTransform::At({0.5f, 0.f}, {0.f, 70.f}, {260.f, 64.f}), Ui("Close"), style);
     close.onClick.AddListener([self] {
         if (RewardWheelScreen* s = self.get()) s->Hide();

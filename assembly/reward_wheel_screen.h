@@ -1,7 +1,8 @@
 #pragma once
 // The town's reward wheel window built in code: a ring of eight slots, the outline, the spin
-// count, the next spin's cost, the period's countdown, Spin and Close. Escape closes it unless
-// a spin runs. The designer values come from the "RewardWheel" asset.
+// count, the next spin's cost, the period's countdown, Spin, the spin a watched video pays for,
+// and Close. Escape closes it unless a spin runs. The designer values come from the "RewardWheel"
+// asset.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "ui/i_hud_displayable.h"

@@ -54,14 +54,15 @@ constexpr std::array<std::pair<std::string_view, NPCType>, 13> kTypes = {
      {"GearMerchant", NPCType::GearMerchant}, {"GearInv", NPCType::GearInv}, {"GuildReceptionist", NPCType::GuildReceptionist},
      {"Statistics", NPCType::Statistics}, {"Achievements", NPCType::Achievements}, {"CharacterNPC", NPCType::CharacterNPC},
      {"CapitalMerchant", NPCType::CapitalMerchant}}};
-constexpr std::array<std::pair<std::string_view, HudCategory>, 20> kCategories = {
+constexpr std::array<std::pair<std::string_view, HudCategory>, 21> kCategories = {
     {{"None", HudCategory::None}, {"Inventory", HudCategory::Inventory}, {"Gear", HudCategory::Gear},
      {"Blacksmith", HudCategory::Blacksmith}, {"Glyph", HudCategory::Glyph}, {"StatsDisplay", HudCategory::StatsDisplay},
      {"Crafter", HudCategory::Crafter}, {"Statistics", HudCategory::Statistics}, {"CharacterSelector", HudCategory::CharacterSelector},
      {"CraftingTrees", HudCategory::CraftingTrees}, {"FloorTeleport", HudCategory::FloorTeleport}, {"ItemShop", HudCategory::ItemShop},
      {"GearShop", HudCategory::GearShop}, {"Achievements", HudCategory::Achievements}, {"GuideBook", HudCategory::GuideBook},
      {"GlyphMaster", HudCategory::GlyphMaster}, {"Controls", HudCategory::Controls}, {"Refiner", HudCategory::Refiner},
-     {"SoulBinder", HudCategory::SoulBinder}, {"RewardWheel", HudCategory::RewardWheel}}};
+     {"SoulBinder", HudCategory::SoulBinder}, {"RewardWheel", HudCategory::RewardWheel},
+     {"Quests", HudCategory::Quests}}};
 constexpr std::array<std::pair<std::string_view, Foundation::FaceDirection>, 4> kFaces = {
     {{"N", Foundation::FaceDirection::N}, {"E", Foundation::FaceDirection::E}, {"S", Foundation::FaceDirection::S}, {"W", Foundation::FaceDirection::W}}};
 

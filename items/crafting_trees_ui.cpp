@@ -14,6 +14,8 @@
 #include "foundation/shared/pan_zoom_view.h"
 #include "foundation/shared/ui_action_type.h"
 #include "foundation/shared/utils.h"
+#include "gear/gear_set_so.h"
+#include "gear/gearing_manager.h"
 #include "items/craft_tree_node.h"
 #include "items/equipable_gear.h"
 #include "items/items.h"
@@ -44,6 +46,15 @@ std::string Signed(float v) {
 std::string CraftingTreesUI::FormatStatValue(float startValue, float endValue, bool isPercentage) {
     if (isPercentage) return Signed(startValue) + "% - " + Signed(endValue) + "%";
     return Engine::FormatNumber(static_cast<double>(startValue), "N0") + " - " + Engine::FormatNumber(static_cast<double>(endValue), "N0");
+}
+
+std::string CraftingTreesUI::SetDetails(Gear::GearSetType set, Gear::Rarity rarity) {
+    std::string text;
+    const Gear::GearSetTables::PiecesMap* tiers = Gear::GearingManager::Instance().sets.Tiers(set, rarity);
+    if (!tiers) return text;
+    for (const auto& [pieces, tier] : *tiers)
+        if (tier) text += tier->GetDescription() + "\n";
+    return text;
 }
 
 void CraftingTreesUI::OnEnable() {
@@ -116,7 +127,7 @@ void CraftingTreesUI::SetItemDetails(const std::string& itemId) {
     };
     line(primaryStat, primaryValue, gear->randomizePrimaryStat, gear->primaryStatProgression, false);
     line(secondaryStat, secondaryValue, gear->randomizeSecondaryStat, gear->secondaryStatProgression, true);
-    Write(setDescription, "");
+    Write(setDescription, gear->gearSet ? SetDetails(static_cast<Gear::GearSetType>(gear->gearSet), gear->itemRarity) : std::string());
     if (Engine::Object* details = treeNodeDetails.get()) details->SetActive(true);
 }
 

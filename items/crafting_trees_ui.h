@@ -7,6 +7,8 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/flow/routine.h"
+#include "foundation/shared/rarity.h"
+#include "gear/gear_set_type.h"
 #include "items/crafting_recipe_so.h"
 
 #include <string>
@@ -46,6 +48,8 @@ public:
 
     // "+1.0% - +5.0%" for a percentage, "12 - 340" otherwise.
     static std::string FormatStatValue(float startValue, float endValue, bool isPercentage);
+    // Every tier of the set at that rarity, a line each, in the designer's order.
+    static std::string SetDetails(Gear::GearSetType set, Gear::Rarity rarity);
 
 protected:
     void OnEnable() override;

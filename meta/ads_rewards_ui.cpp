@@ -14,6 +14,7 @@
 #include "foundation/shared/ui_action_type.h"
 #include "foundation/shared/utils.h"
 #include "foundation/shared/w_random_selector.h"
+#include "items/town_payments.h"
 #include "meta/ads_reward_slot_ui.h"
 #include "meta/rozuvov_currency.h"
 
@@ -119,6 +120,23 @@ bool AdsRewardsUI::CloseAdsRewardsWindow() {
 
 void AdsRewardsUI::SpinRewards() {
     if (PayCost()) StartSpinSequence();
+}
+
+void AdsRewardsUI::WatchAdAndSpin() {
+    if (spinning_) return;
+    // Held from the request on, so neither a second spin nor the close button gets in while
+    // the video plays.
+    spinning_ = true;
+    Engine::Handle<AdsRewardsUI> self = this;
+    Items::TownPayments::ShowRewardedVideo(
+        kVideoPlacement,
+        [self] {
+            if (AdsRewardsUI* w = self.get(); w && w->spinning_) w->StartSpinSequence();
+        },
+        [self] {
+            if (AdsRewardsUI* w = self.get()) w->spinning_ = false;
+            Items::TownPayments::VideoFailed();
+        });
 }
 
 bool AdsRewardsUI::PayCost() {

@@ -56,10 +56,11 @@ class AdsRewardsUI : public Engine::Component, public Engine::SaveParticipant {
 public:
     static constexpr const char* kRecordKey = "AdsRewards";
     static constexpr std::int64_t kPeriodSeconds = 7200;
+    static constexpr const char* kVideoPlacement = "spin-rewards";
 
     Engine::ObjectHandle window;
     Engine::Handle<Engine::CanvasGroup> adsRewardsCanvasGroup;
-    Engine::Handle<Engine::Button> spinButton;
+    Engine::Handle<Engine::Button> spinButton, watchButton;
     Engine::Handle<Engine::Text> spinsText, costText, refreshTimerText;
     std::vector<Engine::Handle<AdsRewardSlotUI>> adsRewardSlots;
     Engine::Handle<Engine::RectTransform> outlineTr;
@@ -75,6 +76,9 @@ public:
     // Refused (false) while a spin runs.
     bool CloseAdsRewardsWindow();
     void SpinRewards();
+    // A spin paid by a rewarded video instead of Rozuvov: it starts once the video has been
+    // watched to its end; a skipped or failed video grants nothing and says so.
+    void WatchAdAndSpin();
     bool PayCost();
     void StartSpinSequence();
     void UpdateSpinText();

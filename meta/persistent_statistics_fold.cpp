@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 namespace Duskreach::Meta {
 
@@ -44,6 +46,66 @@ void AddEach(Stored& stored, const Run& run) {
         if (key != "None") stored[key] = SatAdd(stored[key], static_cast<long long>(value));
 }
 
+using Record = PersistentCharacterClassStatistics;
+using Run = RunStatisticData;
+
+// The run's single numbers of which the record keeps the best: record field, run field.
+constexpr auto kBestNumbers = std::tuple{
+    std::pair{&Record::athRunScore, &Run::gameScore},
+    std::pair{&Record::athRunTotalDamage, &Run::totalDamageDealt},
+    std::pair{&Record::athMaxDamageOutput, &Run::maxDamageOutput},
+    std::pair{&Record::athTotalDamageTaken, &Run::totalDamageTaken},
+    std::pair{&Record::athTotalMpSapped, &Run::totalMpSapped},
+    std::pair{&Record::athTotalDamageAbsorbedByShield, &Run::totalDamageAbsorbedByShields},
+    std::pair{&Record::athTotalDamageEvaded, &Run::totalDamageEvaded},
+    std::pair{&Record::athTotalHeals, &Run::totalHeals},
+    std::pair{&Record::athTotalHealsFromPickups, &Run::healsFromPickups},
+    std::pair{&Record::athTotalHealsFromLifesteal, &Run::healtsFromLifeSteal},
+    std::pair{&Record::athTotalHealsFromAbilities, &Run::healsFromAbilities},
+    std::pair{&Record::athTotalHealsFromPotions, &Run::healsFromPotions},
+    std::pair{&Record::athTotalShields, &Run::totalShields},
+    std::pair{&Record::athLongestActionChainTime, &Run::longestActionChainTime},
+    std::pair{&Record::athLongestReactionChainTime, &Run::longestReactionChainTime},
+};
+
+// The run's tables of which the record keeps the best of each key, None included.
+constexpr auto kBestTables = std::tuple{
+    std::pair{&Record::athTotalDamageByType, &Run::totalDamageDealtByType},
+    std::pair{&Record::athHighestDamageByType, &Run::highestDamageDealtByType},
+    std::pair{&Record::athTotalDamageTakenByType, &Run::totalDamageTakenByType},
+    std::pair{&Record::athTotalDamageByAction, &Run::damageDealtByActions},
+    std::pair{&Record::athHighestDamageByAction, &Run::highestDamageDealtByActions},
+};
+
+// The same with None left out.
+constexpr auto kBestTablesButNone = std::tuple{
+    std::pair{&Record::athReactionActivations, &Run::reactionsTriggered},
+    std::pair{&Record::athHighestDamageByReactions, &Run::highestDamageByReactions},
+    std::pair{&Record::athReactionDamageDealt, &Run::damageDealtByReactions},
+    std::pair{&Record::passiveHighestDamages, &Run::passiveHighestDamages},
+};
+
+// The run's tables the record adds up key by key, None left out.
+constexpr auto kSummedTables = std::tuple{
+    std::pair{&Record::elementApplications, &Run::elementApplications},
+    std::pair{&Record::reactionsTriggered, &Run::reactionsTriggered},
+    std::pair{&Record::totalPassivePicks, &Run::passivePicks},
+    std::pair{&Record::passiveAthTotalDamages, &Run::passiveTotalDamages},
+};
+
+template <class Pairs, class Fold>
+void ForEach(const Pairs& pairs, Fold fold) {
+    std::apply([&](const auto&... pair) { (fold(pair.first, pair.second), ...); }, pairs);
+}
+
+// A table's count (None left out) goes onto the record's total and its best run.
+template <class Table>
+void Count(int& total, int& best, const Table& table) {
+    const int count = ToInt(Sum(table, true));
+    total = SatAdd(total, count);
+    Max(best, count);
+}
+
 }  // namespace
 
 bool IsSuccessfulRun(const RunStatisticData& run, const RunEndFacts& facts) {
@@ -67,46 +129,13 @@ void FoldRun(PersistentCharacterClassStatistics& r, const RunStatisticData& run,
     Max(r.athEnemiesDefeated, enemies);
     r.totalPropsDestroyed = SatAdd(r.totalPropsDestroyed, run.propsDestroyed);
     Max(r.athPropsDestroyed, run.propsDestroyed);
+    Count(r.totalElementApplications, r.highestElementApplicationsRun, run.elementApplications);
+    Count(r.totalReactionActivations, r.highestReactionActivationsRun, run.reactionsTriggered);
 
-    Max(r.athRunScore, run.gameScore);
-    Max(r.athRunTotalDamage, run.totalDamageDealt);
-    Max(r.athMaxDamageOutput, run.maxDamageOutput);
-    Max(r.athTotalDamageTaken, run.totalDamageTaken);
-
-    MaxEach(r.athTotalDamageByType, run.totalDamageDealtByType, false);
-    MaxEach(r.athHighestDamageByType, run.highestDamageDealtByType, false);
-    MaxEach(r.athTotalDamageTakenByType, run.totalDamageTakenByType, false);
-    MaxEach(r.athTotalDamageByAction, run.damageDealtByActions, false);
-    MaxEach(r.athHighestDamageByAction, run.highestDamageDealtByActions, false);
-
-    Max(r.athTotalMpSapped, run.totalMpSapped);
-    Max(r.athTotalDamageAbsorbedByShield, run.totalDamageAbsorbedByShields);
-    Max(r.athTotalDamageEvaded, run.totalDamageEvaded);
-    Max(r.athTotalHeals, run.totalHeals);
-    Max(r.athTotalHealsFromPickups, run.healsFromPickups);
-    Max(r.athTotalHealsFromLifesteal, run.healtsFromLifeSteal);
-    Max(r.athTotalHealsFromAbilities, run.healsFromAbilities);
-    Max(r.athTotalHealsFromPotions, run.healsFromPotions);
-    Max(r.athTotalShields, run.totalShields);
-    Max(r.athLongestActionChainTime, run.longestActionChainTime);
-    Max(r.athLongestReactionChainTime, run.longestReactionChainTime);
-
-    const int elements = ToInt(Sum(run.elementApplications, true));
-    r.totalElementApplications = SatAdd(r.totalElementApplications, elements);
-    Max(r.highestElementApplicationsRun, elements);
-    AddEach(r.elementApplications, run.elementApplications);
-
-    const int reactions = ToInt(Sum(run.reactionsTriggered, true));
-    r.totalReactionActivations = SatAdd(r.totalReactionActivations, reactions);
-    Max(r.highestReactionActivationsRun, reactions);
-    AddEach(r.reactionsTriggered, run.reactionsTriggered);
-    MaxEach(r.athReactionActivations, run.reactionsTriggered);
-    MaxEach(r.athHighestDamageByReactions, run.highestDamageByReactions);
-    MaxEach(r.athReactionDamageDealt, run.damageDealtByReactions);
-
-    AddEach(r.totalPassivePicks, run.passivePicks);
-    AddEach(r.passiveAthTotalDamages, run.passiveTotalDamages);
-    MaxEach(r.passiveHighestDamages, run.passiveHighestDamages);
+    ForEach(kBestNumbers, [&](auto stored, auto value) { Max(r.*stored, run.*value); });
+    ForEach(kBestTables, [&](auto stored, auto table) { MaxEach(r.*stored, run.*table, false); });
+    ForEach(kBestTablesButNone, [&](auto stored, auto table) { MaxEach(r.*stored, run.*table); });
+    ForEach(kSummedTables, [&](auto stored, auto table) { AddEach(r.*stored, run.*table); });
 }
 
 }  // namespace Duskreach::Meta

@@ -15,7 +15,7 @@ void QuestPanelScreen::Show() {
         QuestPanelScreen* s = self.get();
         if (!s || !s->open_) return;
         s->open_ = false;
-        Foundation::GameStaticEvents::InvokeHideHUD(UI::HudCategory::None);
+        Foundation::GameStaticEvents::InvokeHideHUD(UI::HudCategory::Quests);
     };
     quests.PlayPopupSfx();
     quests.ShowQuests();

@@ -1,6 +1,7 @@
 #pragma once
-// The quest panel as a town screen (of no group of its own): the town's menu opens it like any other
-// screen, and its close is announced once the panel has slid away, however it was closed.
+// The quest panel as a screen of the switcher, in the town and in the tower: the town's menu and
+// the quests key open it like any other screen, and its close is announced once the panel has
+// slid away, however it was closed.
 #include "engine/core/component.h"
 #include "ui/i_hud_displayable.h"
 
@@ -14,8 +15,7 @@ class QuestPanelScreen : public Engine::Component, public UI::IHUDisplayable {
 public:
     void Show() override;
     void Hide() override;
-    // The switcher has no group of its own for it yet; None is no other screen's group.
-    UI::HudCategory GetCategory() const override { return UI::HudCategory::None; }
+    UI::HudCategory GetCategory() const override { return UI::HudCategory::Quests; }
 
 protected:
     void OnDestroy() override;

@@ -19,9 +19,10 @@ using Engine::Object;
 using Engine::RectTransform;
 using Engine::Vec2;
 
-// Over the HUD (4) and the touch controls (5), under the fade layer (10) that the end of the
-// run fades through.
-constexpr int kSortingOrder = 8;
+// Over the HUD (4), the touch controls (5) and the panels of a floor (8: the architect's
+// buttons, the skill details) that stay up when the statistics are opened during the run; under
+// the fade layer (10) that the end of the run fades through.
+constexpr int kSortingOrder = 9;
 constexpr Color kScreen{0.05f, 0.04f, 0.09f, 1.f};
 constexpr Color kPanel{0.12f, 0.1f, 0.19f, 1.f};
 constexpr Color kGold{1.f, 0.85f, 0.45f, 1.f};

@@ -50,6 +50,8 @@ public:
     bool statisticsCanvasShown() const;
     // The screen with the player's controls off, and closed with them on again.
     void EnableStatisticsCanvas();
+    // The player's own look at the running run; refused outside the run or during a fight.
+    void OpenRunStatistics();
     void DisableStatisticsCanvas();
 
     // Enemies defeated in the run, over every biome.

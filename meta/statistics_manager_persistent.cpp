@@ -3,7 +3,10 @@
 #include "engine/core/log.h"
 #include "engine/save/save_system.h"
 #include "foundation/shared/current_character.h"
+#include "foundation/shared/game_static_events.h"
 #include "foundation/shared/run_controller.h"
+#include "foundation/shared/settings.h"
+#include "foundation/shared/ui_action_type.h"
 #include "meta/persistent_statistics_fold.h"
 #include "meta/statistics_manager.h"
 #include "player/character.h"
@@ -83,6 +86,15 @@ void StatisticsManager::OnLoad(const std::string& text) {
 void StatisticsManager::HandleGameEvent(std::string_view name) {
     // Only the run scene's manager forgets; nothing in the game raises this.
     if (name == "RenewTesterAccount" && Foundation::RunController::Current()) persistentStatistics.clear();
+    if (name == Foundation::Settings::openStatistics) OpenRunStatistics();
+}
+
+void StatisticsManager::OpenRunStatistics() {
+    // Only the run scene has the canvas; between fights only, as the map.
+    const Foundation::RunController* run = Foundation::RunController::Current();
+    if (!statisticsCanvas || statisticsCanvasShown() || !run || !run->CanOpenMap()) return;
+    EnableStatisticsCanvas();
+    Foundation::GameStaticEvents::InvokeUIActionEvent(Foundation::UIActionType::Open);
 }
 
 StatisticValue StatisticsManager::GetPersistentStatistic(PersistentStatisticType type, CharacterClass characterClass) const {

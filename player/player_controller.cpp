@@ -21,6 +21,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "foundation/settings/game_settings.h"
 #include "foundation/shared/game_static_events.h"
+#include "foundation/shared/hud_category.h"
 #include "foundation/settings/player_controls.h"
 #include "foundation/shared/potion_type.h"
 #include "foundation/shared/run_controller.h"
@@ -167,6 +168,8 @@ void PlayerController::RegisterInput() {
     });
     onPress(commands.Inventory, &PlayerController::InventoryCommand);
     onPress(commands.Map, &PlayerController::MapCommand);
+    onPress(commands.Statistics, &PlayerController::StatisticsCommand);
+    onPress(commands.Quests, &PlayerController::QuestsCommand);
 }
 
 void PlayerController::Tick() {
@@ -245,6 +248,17 @@ void PlayerController::MapCommand() {
     if (!run || (run->gameState != Foundation::GameState::PlayingLevel && run->gameState != Foundation::GameState::BossStage))
         return;
     GameStaticEvents::InvokeMapToggledEvent();
+}
+
+void PlayerController::StatisticsCommand() {
+    if (!ButtonsOpen() || isPlayerInputDisabled_ || currentAction != SkillAction::None) return;
+    GameStaticEvents::InvokeGameEvent(Settings::openStatistics);
+}
+
+// The quest panel is the one screen the key reaches in the town as well as in the tower.
+void PlayerController::QuestsCommand() {
+    if (isPlayerInputDisabled_ || currentAction != SkillAction::None || (Utils::InRunScene() && MessageOn())) return;
+    GameStaticEvents::InvokeShowHUD(UI::HudCategory::Quests);
 }
 
 void PlayerController::CancelButtonPressed() {

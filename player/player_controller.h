@@ -103,6 +103,8 @@ public:
     static inline std::function<bool()> scenePauseMenu;
     void PauseCommand();
     void InventoryCommand();
+    void StatisticsCommand();
+    void QuestsCommand();
     void MapCommand();
     void CancelButtonPressed();
     void ReleasedAction();

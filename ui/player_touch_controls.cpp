@@ -192,8 +192,7 @@ void PlayerTouchControls::OpenPauseMenuUI() {
 
 void PlayerTouchControls::OpenStatisticsCanvas() {
     if (isDead_ || skillAction_ != SkillAction::None) return;
-    if (Engine::Object* screen = statisticsCanvas.get()) screen->SetActive(true);
-    GameStaticEvents::InvokeUIActionEvent(Foundation::UIActionType::Open);
+    GameStaticEvents::InvokeGameEvent(Settings::openStatistics);
 }
 
 // ---- events ----------------------------------------------------------------------------------

@@ -33,11 +33,10 @@ class PlayerTouchControls : public Foundation::Singleton<PlayerTouchControls> {
 public:
     using SkillAction = Player::SkillAction;
 
-    // Designer-set: the cancel button, the bag display, the statistics screen, and the widgets
-    // that show only while touch is the input.
+    // Designer-set: the cancel button, the bag display, and the widgets that show only while
+    // touch is the input.
     Engine::ObjectHandle cancelButton;
     Engine::ObjectHandle bagInventory;
-    Engine::ObjectHandle statisticsCanvas;
     std::vector<Engine::ObjectHandle> touchOnlyWidgets;
     // The movement joystick; held still, it keeps driving the character every frame.
     Engine::Handle<Engine::Joystick> movementJoystick;
@@ -79,6 +78,7 @@ public:
     void OpenBagInventory();
     void OpenDungeonMap();
     void OpenPauseMenuUI();
+    // Asks for the run's statistics (Settings::openStatistics); the run scene decides.
     void OpenStatisticsCanvas();
 
     SkillAction heldAction() const { return skillAction_; }

@@ -3,6 +3,7 @@
 #include "engine/canvas/joystick.h"
 #include "engine/canvas/widget_builders.h"
 #include "engine/core/world.h"
+#include "foundation/shared/utils.h"
 #include "ui/player_touch_controls.h"
 #include "ui/ability_display.h"
 #include "ui/touch_button.h"
@@ -271,6 +272,13 @@ PlayerTouchControls& BuildPlayerTouchControls(Engine::World& world) {
         if (PlayerTouchControls* c = handle.get()) c->OpenDungeonMap();
     });
     controls.touchOnlyWidgets.push_back(&map.object());
+    // The run's statistics, for every device: the mouse has no key to press.
+    Engine::Button& statistics = Engine::CreateButton(root, "StatisticsButton", RectTransform::At({1.f, 1.f}, {-150.f, -190.f}, {250.f, 64.f}),
+                                                      Foundation::Utils::LocalizeString("Statistics", "UI_Strings"),
+                                                      Engine::WidgetStyle{.fontSize = 28.f});
+    statistics.onClick.AddListener([handle] {
+        if (PlayerTouchControls* c = handle.get()) c->OpenStatisticsCanvas();
+    });
     return controls;
 }
 

@@ -15,6 +15,7 @@
 #include "gear/gear_component.h"
 #include "gear/gear_test_kit.h"
 #include "gear/gearing_manager.h"
+#include "gear/gear_refresh_rig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,51 +58,8 @@ void BM_GearRefreshSevenPiecesTenEffects(benchmark::State& state) {
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
     Engine::World world;
     GearSetAbilities::Register("BenchEffect", [](const Engine::Json&) { return std::make_shared<BenchAbility>(); });
-    auto fake = std::make_shared<Testing::FakeInventories>();
-    GearingManager::inventories = fake;
-    GearingManager& manager = GearingManager::Instance();
-    manager.gearInventoryClasses.clear();
-    std::vector<GearSetSO> tiers;
-    // Set A: 4 pieces, tiers at 1..4; set B: 3 pieces, tiers at 1..3; three tiers carry two effects.
-    int effects = 0;
-    for (auto [set, pieces] : {std::pair{GearSetType::ArcanumCalamity, 4}, std::pair{GearSetType::AzureSet, 3}})
-        for (int p = 1; p <= pieces; ++p) {
-            GearSetSO tier;
-            tier.gearSetType = set;
-            tier.rarity = Rarity::Epic;
-            tier.requiredPieces = p;
-            const int count = effects < 6 && p <= 3 && set == GearSetType::ArcanumCalamity ? 2 : 1;
-            for (int e = 0; e < count; ++e) tier.gearSetAbility.push_back(Entry("Effect" + std::to_string(effects++)));
-            tiers.push_back(std::move(tier));
-        }
-    manager.SetGearSets(std::move(tiers));
-    for (int i = 1; i <= 7; ++i) {
-        const std::string name = "Slot" + std::to_string(i);
-        manager.gearInventoryClasses.push_back({name, i});
-        auto gear = Testing::Definition("Item" + std::to_string(i), Rarity::Epic,
-                                        i <= 4 ? GearSetType::ArcanumCalamity : GearSetType::AzureSet, i);
-        fake->database[gear->itemId] = gear;
-        const std::string id = "piece" + std::to_string(i);
-        manager.AcquireGear(id, gear);
-        fake->equipped.push_back({name, id, gear});
-    }
-    Engine::Object& player = world.CreateObject("Player");
-    GearComponent& component = player.AddComponent<GearComponent>();
-    world.StepFrames(4, 0.016f);
-    manager.RefreshEquippedGears();
-    world.Step(0.016f);
-
-    const long before = Bench::AllocationCount();
-    for (auto _ : state) {
-        manager.RefreshEquippedGears();
-        world.Step(0.016f);
-    }
-    state.counters["effects"] = static_cast<double>(component.ActiveGearSets().size());
-    state.counters["tiers"] = static_cast<double>(manager.sets.activeSets.size());
-    state.counters["allocs/refresh"] =
-        benchmark::Counter(static_cast<double>(Bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
-    state.SetLabel("aim: <= 50 us");
-    GearingManager::inventories.reset();
+    Bench::EquipSevenPiecesTenEffects([](int i) { return Entry("Effect" + std::to_string(i)); });
+    Bench::TimeRefreshes(state, world, world.CreateObject("Player"));
 }
 BENCHMARK(BM_GearRefreshSevenPiecesTenEffects)->Unit(benchmark::kMicrosecond);
 

@@ -18,9 +18,7 @@
 #include "engine/core/world.h"
 #include "foundation/shared/current_character.h"
 #include "foundation/shared/settings.h"
-#include "gear/gear_component.h"
-#include "gear/gear_test_kit.h"
-#include "gear/gearing_manager.h"
+#include "gear/gear_refresh_rig.h"
 #include "player/character.h"
 #include "player/character_crowd_control_states.h"
 #include "player/character_details_so.h"
@@ -32,7 +30,6 @@
 
 #include <array>
 
-#include "support/allocation_count.h"
 
 namespace Duskreach::SetEffects {
 namespace {
@@ -48,7 +45,6 @@ Gear::GearSetAbilityEntry Entry(const char* kind) {
 using Kinds = std::array<const char*, 10>;
 
 void GearRefresh(benchmark::State& state, const Kinds& kinds) {
-    using namespace Gear;
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
     RegisterSetEffects();
     Engine::World world;
@@ -86,49 +82,8 @@ void GearRefresh(benchmark::State& state, const Kinds& kinds) {
     character->health->SetHealth(1000);
     Foundation::runCharacterFinder = [] { return Foundation::CurrentCharacter{character, character ? &character->object() : nullptr}; };
 
-    auto fake = std::make_shared<Testing::FakeInventories>();
-    GearingManager::inventories = fake;
-    GearingManager& manager = GearingManager::Instance();
-    manager.gearInventoryClasses.clear();
-    // Set A: 4 pieces, tiers at 1..4; set B: 3 pieces, tiers at 1..3; three tiers carry two effects.
-    std::vector<GearSetSO> tiers;
-    int effects = 0;
-    for (auto [set, pieces] : {std::pair{GearSetType::ArcanumCalamity, 4}, std::pair{GearSetType::AzureSet, 3}})
-        for (int p = 1; p <= pieces; ++p) {
-            GearSetSO tier;
-            tier.gearSetType = set;
-            tier.rarity = Rarity::Epic;
-            tier.requiredPieces = p;
-            const int count = effects < 6 && p <= 3 && set == GearSetType::ArcanumCalamity ? 2 : 1;
-            for (int e = 0; e < count; ++e) tier.gearSetAbility.push_back(Entry(kinds[effects++]));
-            tiers.push_back(std::move(tier));
-        }
-    manager.SetGearSets(std::move(tiers));
-    for (int i = 1; i <= 7; ++i) {
-        const std::string name = "Slot" + std::to_string(i);
-        manager.gearInventoryClasses.push_back({name, i});
-        auto gear = Testing::Definition("Item" + std::to_string(i), Rarity::Epic, i <= 4 ? GearSetType::ArcanumCalamity : GearSetType::AzureSet, i);
-        fake->database[gear->itemId] = gear;
-        const std::string id = "piece" + std::to_string(i);
-        manager.AcquireGear(id, gear);
-        fake->equipped.push_back({name, id, gear});
-    }
-    GearComponent& component = player.AddComponent<GearComponent>();
-    world.StepFrames(4, 0.016f);
-    manager.RefreshEquippedGears();
-    world.Step(0.016f);
-
-    const long before = Bench::AllocationCount();
-    for (auto _ : state) {
-        manager.RefreshEquippedGears();
-        world.Step(0.016f);
-    }
-    state.counters["effects"] = static_cast<double>(component.ActiveGearSets().size());
-    state.counters["tiers"] = static_cast<double>(manager.sets.activeSets.size());
-    state.counters["allocs/refresh"] =
-        benchmark::Counter(static_cast<double>(Bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
-    state.SetLabel("aim: <= 50 us");
-    GearingManager::inventories.reset();
+    Bench::EquipSevenPiecesTenEffects([&kinds](int i) { return Entry(kinds[static_cast<std::size_t>(i)]); });
+    Bench::TimeRefreshes(state, world, player);
     Foundation::runCharacterFinder = nullptr;
     character = nullptr;
 }

@@ -26,7 +26,9 @@ PlayerControls::CommandsActions::CommandsActions(ActionMap& map)
     : MapView(map),
       Pause(Bind("Pause", &ICommandsActions::OnPause)),
       Inventory(Bind("Inventory", &ICommandsActions::OnInventory)),
-      Map(Bind("Map", &ICommandsActions::OnMap)) {}
+      Map(Bind("Map", &ICommandsActions::OnMap)),
+      Statistics(Bind("Statistics", &ICommandsActions::OnStatistics)),
+      Quests(Bind("Quests", &ICommandsActions::OnQuests)) {}
 
 PlayerControls::PlayerControls(Engine::InputService& input) : asset_(LoadInputDefinition(kDefinitionFile, input)) {
     movement_ = std::make_unique<MovementActions>(asset_->GetMap("Movement"));

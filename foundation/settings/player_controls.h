@@ -46,6 +46,8 @@ public:
         virtual void OnPause(const Context& context) = 0;
         virtual void OnInventory(const Context& context) = 0;
         virtual void OnMap(const Context& context) = 0;
+        virtual void OnStatistics(const Context& context) = 0;
+        virtual void OnQuests(const Context& context) = 0;
     };
 
     // A view of one map.
@@ -92,7 +94,7 @@ public:
     class CommandsActions : public MapView<ICommandsActions> {
     public:
         explicit CommandsActions(ActionMap& map);
-        Action &Pause, &Inventory, &Map;
+        Action &Pause, &Inventory, &Map, &Statistics, &Quests;
     };
 
     // Throws Engine::InputError when the definition is missing or lacks a map or an action.

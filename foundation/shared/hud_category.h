@@ -24,6 +24,7 @@ enum class HudCategory : int {
     Refiner = 18,
     SoulBinder = 19,
     RewardWheel = 20,
+    Quests = 21,
 };
 
 }  // namespace Duskreach::UI

@@ -37,6 +37,8 @@ public:
     static constexpr Name openSettingsMenu = "OpenSettings";
     static constexpr Name closeSettingsMenu = "CloseSettings";
     static constexpr Name openBag = "OpenBag";
+    // The running statistics of the run, asked for by the key, the pad or the HUD button.
+    static constexpr Name openStatistics = "OpenStatistics";
     static constexpr Name inventoryContentChanged = "InvContChanged";
     static constexpr Name gearChanged = "GearChanged";
     // Followed by an inventory name or a suffix: "InvLoadedEquip", "InvLoadedBag", ...

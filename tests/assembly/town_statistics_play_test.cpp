@@ -1,6 +1,6 @@
 // The town's statistics screen and reward wheel as a player works them: opened from the town's
 // menu, a class's lifetime record read off the screen, the class list stepped to a class
-// without record, and a free spin that ends in a granted reward.
+// without record, a free spin that ends in a granted reward, and a spin paid by a video.
 #include "assembly/login_manager.h"
 #include "assembly/player_account_data.h"
 #include "engine/save/save_store.h"
@@ -45,11 +45,7 @@ struct TownStatisticsPlayTest : ::testing::Test {
     Testing::TitleFixture game;
     void SetUp() override {
         WriteAccount(game);
-        game.Start();
-        ASSERT_TRUE(game.StepUntil([&] { return game.title() && game.title()->buttonsShown(); }));
-        game.Tap("enter");
-        ASSERT_TRUE(game.StepUntil([&] { return game.activeScene() == "TownScene"; }));
-        game.Frames(10);
+        ASSERT_TRUE(game.StartInTown());
     }
 };
 
@@ -79,6 +75,25 @@ TEST_F(TownStatisticsPlayTest, AFreeSpinRevealsTheRingAndGrantsWhereTheOutlineSt
     ASSERT_TRUE(Click(game, "Spin"));
     ASSERT_TRUE(game.StepUntil([&] { return Shows(game, "Obtained"); }, 20.f)) << ScreenText(game.world());
     EXPECT_TRUE(Shows(game, "Spins: 1")) << ScreenText(game.world());
+}
+
+TEST_F(TownStatisticsPlayTest, AWatchedVideoPaysForASpinAndAVideoClosedEarlyGrantsNothing) {
+    ASSERT_TRUE(game.WalkToCharacter("RewardWheel", "Fortune wheel", "", "")) << ScreenText(game.world());
+    game.Tap("e");
+    ASSERT_TRUE(Click(game, "Free with a video"));
+    ASSERT_TRUE(game.StepUntil([&] { return FindVisibleButton(game.world(), "Close (no reward)").has_value(); }, 3.f))
+        << ScreenText(game.world());
+    ASSERT_TRUE(game.StepUntil([&] { return Shows(game, "Obtained"); }, 20.f)) << ScreenText(game.world());
+    EXPECT_TRUE(Shows(game, "Spins: 1")) << ScreenText(game.world());
+    ASSERT_TRUE(Click(game, "Close")) << "the reward's message";
+    ASSERT_TRUE(game.StepUntil([&] { return FindVisibleButton(game.world(), "Free with a video").has_value(); }, 10.f))
+        << ScreenText(game.world());
+
+    ASSERT_TRUE(Click(game, "Free with a video"));
+    ASSERT_TRUE(Click(game, "Close (no reward)")) << ScreenText(game.world());
+    EXPECT_TRUE(game.StepUntil([&] { return Shows(game, "The free offer could not be played"); }, 3.f)) << ScreenText(game.world());
+    game.Frames(200);
+    EXPECT_TRUE(Shows(game, "Spins: 1")) << "nothing was spun\n" << ScreenText(game.world());
 }
 
 }  // namespace

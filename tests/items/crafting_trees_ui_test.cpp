@@ -5,6 +5,8 @@
 #include "engine/core/world.h"
 #include "foundation/shared/game_static_events.h"
 #include "foundation/shared/pan_zoom_view.h"
+#include "gear/gear_set_so.h"
+#include "gear/gearing_manager.h"
 #include "items/craft_tree_node.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,23 @@ TEST(CraftingTreesMathTest, StatRanges) {
     EXPECT_EQ(CraftingTreesUI::FormatStatValue(1.f, 5.f, true), "+1.0% - +5.0%");
     EXPECT_EQ(CraftingTreesUI::FormatStatValue(-2.5f, 0.f, true), "-2.5% - 0.0%");
     EXPECT_EQ(CraftingTreesUI::FormatStatValue(12.f, 1340.f, false), "12 - 1,340");
+}
+
+TEST(CraftingTreesSetTest, AGearsSetListsItsTiersOfTheGearsRarityALineEach) {
+    Engine::World world;
+    std::vector<Gear::GearSetSO> tiers(3);
+    for (int i = 0; i < 3; ++i) {
+        tiers[i].gearSetType = Gear::GearSetType::AzureSet;
+        tiers[i].rarity = i < 2 ? Gear::Rarity::Epic : Gear::Rarity::Rare;
+        tiers[i].requiredPieces = 2 + 2 * i;
+    }
+    Gear::GearingManager& manager = Gear::GearingManager::Instance();
+    manager.SetGearSets(tiers);
+    EXPECT_EQ(CraftingTreesUI::SetDetails(Gear::GearSetType::AzureSet, Gear::Rarity::Epic),
+              tiers[0].GetDescription() + "\n" + tiers[1].GetDescription() + "\n");
+    EXPECT_EQ(CraftingTreesUI::SetDetails(Gear::GearSetType::AzureSet, Gear::Rarity::Legendary), "");
+    EXPECT_EQ(CraftingTreesUI::SetDetails(Gear::GearSetType::ArcanumCalamity, Gear::Rarity::Epic), "");
+    manager.SetGearSets({});
 }
 
 struct ViewerFixture : ::testing::Test {

@@ -6,6 +6,9 @@
 #include "engine/core/wall_clock.h"
 #include "engine/core/world.h"
 #include "foundation/shared/game_static_events.h"
+#include "foundation/shared/request_type.h"
+#include "foundation/shared/utils.h"
+#include "items/town_payments.h"
 #include "meta/ads_reward_slot_ui.h"
 #include "meta/rozuvov_currency.h"
 #include "tests/support/log_capture.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace Duskreach::Meta {
@@ -224,6 +228,59 @@ TEST_F(WheelFixture, AReloadedSetIsRevealedAtTheFirstSpinAndAnUnreadableOneIsRed
     fresh.SpinRewards();
     EXPECT_TRUE(Revealing(fresh)) << "with no set to show, the spin draws one";
     EXPECT_EQ(fresh.rewards().size(), 4u);
+}
+
+// The video stands in for the Rozuvov: only a video watched to its end spins, and then for free.
+TEST_F(WheelFixture, AWatchedVideoSpinsForFreeAndASkippedOneGrantsNothing) {
+    std::vector<std::string> placements;
+    std::function<void()> finish, skip;
+    Items::TownPayments::showRewardedVideo = [&](const std::string& placement, std::function<void()> ok, std::function<void()> fail) {
+        placements.push_back(placement);
+        finish = std::move(ok);
+        skip = std::move(fail);
+    };
+    std::vector<std::string> popups;
+    Engine::Connection c = GameStaticEvents::OnRequestMessage.Subscribe([&](RequestType type, const std::string& text) {
+        if (type == RequestType::PopupMessage) popups.push_back(text);
+    });
+    int granted = 0;
+    Engine::Connection g = GameStaticEvents::OnRozuvovGained.Subscribe([&](int amount) { granted += amount; });
+    wheel->OpenAdsRewardsWindow();
+    for (int n = 0; n < 4; ++n) {
+        wheel->SpinRewards();
+        FinishSpin(*wheel);
+    }
+    const int balance = currency.Rozuvov;
+    ASSERT_EQ(wheel->currentCost(), 100);
+
+    struct Case {
+        bool watched;
+        int spinsAfter;
+        std::size_t popupsAfter;
+    } cases[] = {{false, 4, 1}, {true, 5, 1}, {false, 5, 2}, {true, 6, 2}};
+    for (const Case& step : cases) {
+        wheel->WatchAdAndSpin();
+        ASSERT_TRUE(finish && skip);
+        EXPECT_FALSE(wheel->CloseAdsRewardsWindow()) << "the window stays while the video plays";
+        wheel->SpinRewards();
+        wheel->WatchAdAndSpin();
+        EXPECT_EQ(placements.size(), static_cast<std::size_t>(&step - cases) + 1) << "one video per request";
+        auto answer = step.watched ? finish : skip;
+        finish = skip = nullptr;
+        answer();
+        if (step.watched) {
+            EXPECT_TRUE(wheel->spinning());
+            FinishSpin(*wheel);
+        }
+        EXPECT_FALSE(wheel->spinning());
+        EXPECT_EQ(wheel->currentSpins(), step.spinsAfter);
+        EXPECT_EQ(popups.size(), step.popupsAfter);
+        EXPECT_EQ(currency.Rozuvov, balance) << "a video spin takes no Rozuvov, a refused paid one neither";
+    }
+    Items::TownPayments::showRewardedVideo = nullptr;
+    EXPECT_EQ(placements.front(), AdsRewardsUI::kVideoPlacement);
+    EXPECT_EQ(popups.front(), Foundation::Utils::LocalizeString("LoadAdError", "UI_Strings"));
+    EXPECT_TRUE(wheel->CloseAdsRewardsWindow());
 }
 
 }  // namespace

@@ -51,6 +51,15 @@ void TitleFixture::StopWorld() {
 
 void TitleFixture::Start() { world_->scenes().Load(Foundation::Settings::loginSceneName); }
 
+bool TitleFixture::StartInTown() {
+    Start();
+    if (!StepUntil([&] { return title() && title()->buttonsShown(); })) return false;
+    Tap("enter");
+    if (!StepUntil([&] { return activeScene() == Foundation::Settings::townSceneName; })) return false;
+    Frames(10);
+    return true;
+}
+
 void TitleFixture::Restart() {
     world_->NotifyApplicationQuit();  // as the program does when its window closes
     StopWorld();

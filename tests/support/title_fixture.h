@@ -35,6 +35,8 @@ public:
     Engine::ScriptedInputDevice& keyboard() { return *keyboard_; }
     // Loads the title scene, as the program does at start.
     void Start();
+    // Start, then Enter on the title as a returning player does; true once the town is shown.
+    bool StartInTown();
     // Quits (the application-quit notification), ends the process and starts a new one on the
     // same save file (not yet on the title).
     void Restart();

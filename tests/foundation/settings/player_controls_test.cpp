@@ -50,6 +50,8 @@ TEST_F(PlayerControlsTest, EveryActionHasItsBindingsInDefinitionOrder) {
         {"Pause", {"<Gamepad>/start", "<Keyboard>/escape"}},
         {"Inventory", {"<Keyboard>/i", "<Gamepad>/select"}},
         {"Map", {"<Gamepad>/rightStickPress", "<Keyboard>/m"}},
+        {"Statistics", {"<Keyboard>/l", "<Gamepad>/dpad/up"}},
+        {"Quests", {"<Keyboard>/j", "<Gamepad>/dpad/down"}},
     };
     EXPECT_EQ(controls.asset().name(), "Player Controls");
     EXPECT_TRUE(controls.controlSchemes().empty());
@@ -65,7 +67,8 @@ TEST_F(PlayerControlsTest, EveryActionHasItsBindingsInDefinitionOrder) {
         }
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"Move", "Attack", "Dash", "SkillA", "SkillB", "SkillC", "SkillD", "Cancel",
-                                              "Potion1", "Potion2", "AimDirection", "Pause", "Inventory", "Map"}));
+                                              "Potion1", "Potion2", "AimDirection", "Pause", "Inventory", "Map",
+                                              "Statistics", "Quests"}));
     EXPECT_EQ(controls.Movement().Move.bindings().back()->processors, "NormalizeVector2");
 
     // The combat bindings are listed Dash first and Attack after SkillD.
