@@ -129,15 +129,19 @@ BlacksmithLedgerUI& BuildBlacksmithScreen(Object& parent) {
     Object& bench = screen.crafterCanvasGroup->object();
     const Engine::WidgetStyle tabStyle = Style({0.3f, 0.25f, 0.45f, 1.f}, 26.f);
 
-    // Entry buttons: the workbench (made by the ledger), the refiner, the soul binder, then close.
+    // Entry buttons: the workbench (made by the ledger), the refiner, the soul binder, the craft trees, then close.
     for (Object* child : entries.children())
         if (child->name() == "Close")
-            if (auto* rect = child->GetComponent<RectTransform>()) rect->SetAnchoredPosition({0.f, -300.f});
+            if (auto* rect = child->GetComponent<RectTransform>()) rect->SetAnchoredPosition({0.f, -420.f});
     AddButton(entries, "Refiner", {0.f, -60.f}, {420.f, 90.f}, Ui("Refiner"), Style({0.45f, 0.3f, 0.18f, 1.f}, 36.f),
               call(&BlacksmithLedgerUI::OpenGearRefiner));
     AddButton(entries, "SoulBinder", {0.f, -180.f}, {420.f, 90.f}, Ui("SoulBinder"), tabStyle, call([](BlacksmithLedgerUI& s) {
                   s.Hide();
                   Foundation::GameStaticEvents::InvokeShowHUD(UI::HudCategory::SoulBinder);
+              }));
+    AddButton(entries, "CraftTrees", {0.f, -300.f}, {420.f, 90.f}, Ui("CraftingTrees"), tabStyle, call([](BlacksmithLedgerUI& s) {
+                  s.Hide();
+                  Foundation::GameStaticEvents::InvokeShowHUD(UI::HudCategory::CraftingTrees);
               }));
 
     Engine::Dropdown& sets = Engine::CreateDropdown(bench, "SetFilter", RectTransform::At({0.5f, 0.5f}, {-770.f, 330.f}, {300.f, 56.f}),

@@ -2,7 +2,7 @@
 """Lists string-table keys that a language lacks, or whose texts lose markup.
 
 For every table in data/strings/en/, each other language must have the same
-keys with non-empty texts, and every text must keep the English placeholders
+keys with non-empty texts, each written once, and every text must keep the English placeholders
 ({0}, {1:N1}...), rich-text tags (<color=...>, </color>, <b>, </b>) and line
 breaks; keys English no longer has are reported too. Exit code 1 when
 anything is missing, mismatched or left over.
@@ -30,12 +30,25 @@ def markup(text):
 
 
 def load(path, problems):
+    twice = []
+
+    def pairs(items):
+        seen = set()
+        for k, _ in items:
+            if k in seen:
+                twice.append(k)
+            seen.add(k)
+        return dict(items)
+
     try:
         with open(path, encoding="utf-8") as f:
-            data = json.load(f)
+            data = json.load(f, object_pairs_hook=pairs)
     except (OSError, ValueError) as e:
         problems.append(f"{path}: cannot be read: {e}")
         return None
+    # The game keeps only the last of a key written twice, so the first text is silently lost.
+    for k in twice:
+        problems.append(f"{path}: key written twice: {k}")
     if not isinstance(data, dict):
         problems.append(f"{path}: is not an object of key: text")
         return None

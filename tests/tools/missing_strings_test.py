@@ -22,6 +22,8 @@ CASES = [
     ("de", {**ENGLISH, "Old": "Alt"}, 1, ["not in English: Old"]),
     ("de", "{ not json", 1, ["cannot be read"]),
     ("de", ["a list"], 1, ["is not an object"]),
+    ("de", '{"Hit": "Treffer {0:N1}", "Tag": "<color=#FFB51F>{0}</color>\\nweiter", "Plain": "Schlicht", '
+           '"Bold": "<b>Los</b>", "Plain": "Einfach"}', 1, ["key written twice: Plain"]),
 ]
 
 
