@@ -118,12 +118,14 @@ TEST(RunSceneFightTest, TheBossRoomBringsAPhasedBossThatBursts) {
         }
         ASSERT_NE(brain, nullptr) << "a boss on the boss body";
         ASSERT_NE(brain->GetCurrentPhase(), nullptr);
+        // The warden's first burst is ready half to one and a half of its 12 s cooldown after
+        // the spawn, and taken at the next move the boss chooses.
         bool burst = false;
-        for (int i = 0; i < 60 * 20 && !burst; ++i) {
+        for (int i = 0; i < 60 * 24 && !burst; ++i) {
             world.Step(1.f / 60.f);
             burst = brain->currentState == brain->states().Find("BossBurstCombat");
         }
-        EXPECT_TRUE(burst) << "the first burst comes within 5 to 15 s of the fight";
+        EXPECT_TRUE(burst) << "the first burst comes within 6 to 18 s of the spawn and the next move after it";
     }
 }
 
