@@ -110,6 +110,8 @@ TEST(RunSceneFightTest, TheBossRoomBringsAPhasedBossThatBursts) {
         ASSERT_EQ(GameManager::Instance()->gameState, GameState::BossStage);
         character->object().SetPosition({(boss->lowerBounds.x + boss->upperBounds.x) / 2.f + 0.5f,
                                          (boss->lowerBounds.y + boss->upperBounds.y) / 2.f + 0.5f, 0.f});
+        // The fifth floor's warden fells a warrior that only stands there before its burst is due.
+        character->health->UnDamageable();
         Enemies::BossAI* brain = nullptr;
         for (int i = 0; i < 900 && !brain; ++i) {
             world.Step(1.f / 60.f);
