@@ -15,7 +15,7 @@
 // glyph master's screen lets a player do. Each run's line gives the floor reached, the
 // character's level, hit points and attack, the blessings, the gear levels, the set tiers on and
 // the resident size. It fails (exit code 1) when the player gets stuck, when the objects or pools
-// at a floor start grow past twice the most the first ten floors had, or when a run starts with
+// at a floor start grow past twice the most the first thirty floors had, or when a run starts with
 // more live objects or resident memory than the second run did (beyond a small margin).
 #include "support/allocation_count.h"
 #include "enemies/enemy.h"
@@ -217,12 +217,14 @@ int main(int argc, char** argv) {
             std::printf("%6d %5d %6ld %8d %8zu %6d %016llx\n", played + 1, runs, frames, objects,
                         Enemies::Enemy::AliveEnemies().size(), pooled,
                         static_cast<unsigned long long>(Testing::PlayStateHash(game.world())));
-            // The first ten floors meet most kinds of enemy and their pooled shots and effects.
-            if (played < 10) {
+            // The first thirty floors (several runs, the floors past the fifth among them) meet most
+            // kinds of enemy and their pooled shots and effects.
+            if (played < 30) {
                 baseObjects = std::max(baseObjects, objects);
                 basePools = std::max(basePools, pooled);
             } else if (objects > 2 * baseObjects || pooled > 2 * basePools + 8) {
-                std::printf("unbounded: %d objects (first floors %d), %d pooled (first floors %d)\n", objects, baseObjects, pooled, basePools);
+                std::printf("unbounded on floor %d: %d objects (first floors %d), %d pooled (first floors %d)\n", played + 1, objects,
+                            baseObjects, pooled, basePools);
                 failed = true;
                 break;
             }
