@@ -23,7 +23,6 @@ void ImpactEffect::OnCreate() {
 void ImpactEffect::InitializeImpactEffects(const ImpactEffectSO& impactEffect) {
     const float s = Engine::Random::Range(impactEffect.sizeMin, impactEffect.sizeMax);
     object().SetLocalScale({s, s, s});
-    float longest = 0.f;
     for (const auto& handle : particleSystems_) {
         Engine::ParticleSystem* system = handle.get();
         if (!system) continue;
@@ -32,8 +31,14 @@ void ImpactEffect::InitializeImpactEffects(const ImpactEffectSO& impactEffect) {
             system->main().useColorOverLifetime = true;
             system->main().colorOverLifetime = impactEffect.gradient;
         }
-        longest = std::max(longest, system->main().duration);
     }
+    Show();
+}
+
+void ImpactEffect::Show() {
+    float longest = 0.f;
+    for (const auto& handle : particleSystems_)
+        if (const Engine::ParticleSystem* system = handle.get()) longest = std::max(longest, system->main().duration);
     duration_ = longest;
     elapsed_ = 0.f;
     timing_ = true;

@@ -19,6 +19,9 @@ class ImpactEffect : public Engine::Component {
 public:
     // Scale, colours, and a fresh hide timer (a reused visual starts over).
     void InitializeImpactEffects(const ImpactEffectSO& impactEffect);
+    // A fresh hide timer with the look the visual has: for users that take it from its pool
+    // without an impact's colours (a dash's start and end), so it goes back as the impact does.
+    void Show();
     // Seconds the visual shows; the longest particle duration.
     float visibleFor() const { return duration_; }
 

@@ -3,10 +3,11 @@
 floors, the room templates of every biome (tile maps, doorways, spawn and path cells), the enemy
 kinds the templates draw from, the spawner tuning and the biome settings. Run from the repository
 root; it rewrites data/dungeon/, data/enemies/ (but the hand-made kinds), the enemy abilities and stat
-sheets it makes, and data/tower/ in place."""
+sheets it makes, and (through gen_tower_data.py) data/tower/ in place."""
 import json, os, re, uuid
 
 from enum_names_in_data import name_enums
+import gen_tower_data
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 NS = uuid.UUID("6f1c2a9e-3b7d-4c55-9a0e-2d8f4b1c7e31")
@@ -245,7 +246,7 @@ def scaled_stats(name, base, hp_x, atk_x):
         return "Stats/Enemies/" + base
     src = json.load(open(os.path.join(ROOT, "stats/enemies/%s.json" % STAT_FILES[base])))["data"]
     for row in src["progressionStats"]:
-        factor = hp_x if row["stat"] == 0 else atk_x if row["stat"] == 1 else 1.0
+        factor = hp_x if row["stat"] in (0, "HP") else atk_x if row["stat"] in (1, "ATK") else 1.0
         row["levels"] = [round(v * factor, 1) for v in row["levels"]]
     address = "Stats/Enemies/" + name
     write("stats/enemies/%s.json" % snake(name), "EntityStatsProgressionSO", address, src, ["Stats", "EnemyStats"])
@@ -279,7 +280,7 @@ def enemy_kind(name, shared):
     if boss:
         look.update({"bossBody": True, "prefabScale": [1, 1, 1], "statusOffset": [0, size[1] + 0.3, 0]})
     write("enemies/looks/%s.json" % name, "EnemyPrefabConfig", "Enemies/Looks/" + name, look, ["EnemyLook"])
-    kind = {"scalingFactor": 0.0, "lowestFloorToSpawn": low, "highestFloorToSpawn": 25 if elite else 99,
+    kind = {"scalingFactor": 0.0, "lowestFloorToSpawn": low, "highestFloorToSpawn": 25 if elite else gen_tower_data.FLOORS,
             "isHealthBarDisplayed": True, "canFlee": False, "canRecover": not boss, "canStagger": role in ("runner", "brawler"),
             "enemyMaterializeTime": 1.0 if boss else 0.6, "enemyDematerializeTime": 1.0 if boss else 0.5,
             "enemyID": str(uuid.uuid5(NS, "enemy/" + name)), "enemyName": shown, "enemyTier": tier,
@@ -491,22 +492,11 @@ def main():
                       ("Boss", "BossRoom", [])])
     graph("Zenith_A", [("Entrance", "Entrance", ["C1"]), ("C1", C, ["Room1"]), ("Room1", "LargeRoom", ["C2"]),
                        ("C2", C, ["Boss"]), ("Boss", "BossRoom", [])])
-    floors = [["Small_A", "Small_B"], ["Small_B", "Medium_A"], ["Medium_A", "Medium_B"], ["Medium_B", "Large_A"],
-              ["Zenith_A"]]
-    for i, graphs in enumerate(floors):
-        address = "Tower/Floor%02d" % (i + 1)
-        path = os.path.join(ROOT, "tower/floor_%02d.json" % (i + 1))
-        guid = json.load(open(path))["guid"] if os.path.exists(path) else str(uuid.uuid5(NS, address))
-        asset = {"type": "DungeonLevelSO", "address": address, "labels": ["TowerFloor"], "guid": guid,
-                 "data": {"levelName": "Floor %d" % (i + 1), "roomNodeGraphList": ["Graphs/" + g for g in graphs]}}
-        with open(path, "w") as f:
-            json.dump(asset, f, indent=2)
-            f.write("\n")
     write("dungeon/EnemySpawner.json", "EnemySpawnerSettings", "Dungeon/EnemySpawner", {
-        "numberOfBossesByFloor": [1 if f < 25 else 2 for f in range(100)],
+        "numberOfBossesByFloor": [1 if f < 25 else 2 for f in range(gen_tower_data.FLOORS)],
         "bossSpawnMultiple": 5,
         "eliteEnemies": [enemy_address(e) for e in ELITES],
-        "numberOfElitesByFloor": [2 if f < 10 else 3 for f in range(100)],
+        "numberOfElitesByFloor": [2 if f < 10 else 3 for f in range(gen_tower_data.FLOORS)],
         "lastFloorToSpawnElites": 25, "spawnDummies": False, "dummyEnemy": "", "dummyNumber": 1}, ["Dungeon"])
     write("dungeon/BiomeSettings.json", "BiomeSettings", "Dungeon/BiomeSettings", {
         "startingBiome": 0, "initialBiomeShiftChance": 0.05, "biomeShiftChanceIncrease": 0.05, "biomeInitialWeight": 10,
@@ -516,6 +506,7 @@ def main():
             "Freeze": {"Snowland": 3}, "Landslide": {"Caves": 2, "Grassland": 1}, "Blaze": {"Grassland": 2, "Castle": 1},
             "Gale": {"Grassland": 2, "Temple": 1}, "Sandstorm": {"Desert": 3}, "Melt": {"Snowland": 2, "Caves": 1},
             "Quicksand": {"Wetland": 2, "Desert": 1}, "Erode": {"Temple": 3, "Castle": 1}}}, ["Dungeon"])
+    gen_tower_data.main()
 
 
 if __name__ == "__main__":

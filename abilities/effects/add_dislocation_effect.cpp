@@ -2,6 +2,7 @@
 
 #include "abilities/ability_data.h"
 #include "abilities/targeting/targeting_strategy.h"
+#include "combat/impact_effect.h"
 #include "combat/player_entity.h"
 #include "combat/reaction_effect_data.h"
 #include "engine/assets/assets.h"
@@ -84,6 +85,8 @@ void AddDislocationEffect::PlayVfx(Engine::Object& player, const Vfx& vfx) {
         Engine::Component* taken = pools && !vfx.key.empty() ? pools->GetFromPool(vfx.key, at) : nullptr;
         if (!taken) return;
         taken->object().SetLocalScale(vfx.size);
+        // Its hide timer sends it back to the pool; without it every dash would keep one.
+        if (auto* impact = taken->object().GetComponent<ImpactEffect>()) impact->Show();
         taken->object().SetActive(true);
         return;
     }

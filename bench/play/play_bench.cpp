@@ -4,12 +4,19 @@
 // start the live objects, enemies and pooled objects, and the play state's hash (the same seed
 // gives the same column in every process). Run from the source folder (it reads data/).
 //
-//   play_bench [floors] [seed] [class]   floors to play (default 10; 100 is the soak run), the
-//                                        seed (7) and the class ("Warrior")
+//   play_bench [floors] [seed] [class] [--new]
+//       floors to play (default 10; 100 is the soak run), the seed (7) and the class ("Warrior").
+//       By default the account wears a full build: a whole gear set of four (both of its tiers
+//       on) and common pieces in the other slots, and takes a blessing at every offer. --new
+//       plays a new account as it comes instead: the run-by-run floors of the balance.
 //
 // A run that ends (won, lost or out of floors) is followed by a new one on the same world, so a
-// soak crosses many scene changes. It fails (exit code 1) when the player gets stuck, or when the
-// objects or pools at a floor start grow past twice what the first floors had.
+// soak crosses many scene changes. Between runs the account spends its glyph points, as the
+// glyph master's screen lets a player do. Each run's line gives the floor reached, the
+// character's level, hit points and attack, the blessings, the gear levels, the set tiers on and
+// the resident size. It fails (exit code 1) when the player gets stuck, when the objects or pools
+// at a floor start grow past twice the most the first thirty floors had, or when a run starts with
+// more live objects or resident memory than the second run did (beyond a small margin).
 #include "support/allocation_count.h"
 #include "enemies/enemy.h"
 #include "engine/core/log.h"
@@ -22,13 +29,28 @@
 #include "player/player_controller.h"
 #include "support/scripted_player.h"
 #include "support/shipped_game.h"
+#include "support/temp_folder.h"
+#include "foundation/shared/stats.h"
+#include "gear/gearing_manager.h"
+#include "glyphs/glyph_path_so.h"
+#include "glyphs/glyph_paths_manager.h"
+#include "items/equipable_gear.h"
+#include "items/inventories_manager.h"
+#include "items/inventory.h"
+#include "items/items.h"
+#include "passives/player_passives_manager.h"
+#include "combat/entity_stats.h"
+#include "combat/health.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Duskreach;
 
@@ -53,14 +75,104 @@ bool RunOver() {
     return !run || run->HasRunEnded();
 }
 
+// Resident size of the process, in MB.
+double ResidentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+// The full build: the four pieces of one set in weapon, armour, circlet and ring, common pieces
+// in the other slots. They are put where the equipment screen puts them; the run scene's load
+// takes them up as the account's.
+bool WearFullBuild() {
+    auto* inventories = Items::InventoriesManager::TryInstance();
+    if (!inventories) return false;
+    const std::pair<Foundation::Settings::Name, const char*> pieces[] = {
+        {Foundation::Settings::weaponInventory, "GaiaMarkBlade"}, {Foundation::Settings::armorInventory, "GaiaMarkMail"},
+        {Foundation::Settings::circletInventory, "GaiaMarkCirclet"}, {Foundation::Settings::ringInventory, "GaiaMarkRing"},
+        {Foundation::Settings::beltInventory, "HideBelt"}, {Foundation::Settings::necklaceInventory, "CopperNecklace"},
+        {Foundation::Settings::bracerInventory, "SteelBracer"}};
+    for (const auto& [slot, id] : pieces) {
+        Items::Inventory* inventory = inventories->Find(slot);
+        const auto gear = Items::Items::TryGetGear(id);
+        if (!inventory || !gear) return false;
+        std::shared_ptr<Items::EquipableGear> piece = gear->Clone();
+        piece->AssignNewInstanceId();
+        inventory->ClearSlot(0);
+        if (!inventory->AddItem(*piece, 1)) return false;
+    }
+    // Owned at once, as a piece taken from the shop or the crafter is.
+    if (auto* gear = Gear::GearingManager::TryInstance()) gear->AcquireHeldGear();
+    return true;
+}
+
+// What the glyph master's screen lets a player do between runs: every point on the first node
+// of the class's paths that still takes one.
+int SpendGlyphPoints() {
+    auto* glyphs = Glyphs::GlyphPathsManager::TryInstance();
+    if (!glyphs) return 0;
+    int spent = 0;
+    for (bool placed = true; placed && glyphs->AvailableGlyphPoints() > 0;) {
+        placed = false;
+        for (Glyphs::GlyphPathSO* path : glyphs->CurrentPaths()) {
+            for (Glyphs::GlyphNodeSO* node : path->GetPathNodes())
+                if (glyphs->TryAssignPoint(*path, *node)) {
+                    placed = true;
+                    ++spent;
+                    break;
+                }
+            if (placed) break;
+        }
+    }
+    return spent;
+}
+
+struct RunFigures {
+    int level = 0, hp = 0, atk = 0, blessings = 0, gearLevels = 0, setTiers = 0;
+};
+
+RunFigures Figures() {
+    RunFigures out;
+    const Foundation::GameManager* run = Foundation::GameManager::Instance();
+    const Player::Character* c = run ? run->GetCharacter() : nullptr;
+    if (c) {
+        out.level = c->entityStats->GetLevel();
+        out.hp = c->health->GetMaxHP();
+        out.atk = static_cast<int>(c->entityStats->GetCurrentStat(Combat::Stats::ATK));
+        if (const auto* passives = c->object().GetComponentInChildren<Passives::PlayerPassivesManager>())
+            out.blessings = static_cast<int>(passives->PassivesAcquired().size());
+    }
+    if (const auto* gear = Gear::GearingManager::TryInstance()) {
+        for (const auto& [slot, id] : gear->equippedGears)
+            if (const Gear::GearInstance* piece = gear->Find(id)) out.gearLevels += piece->GearLevel + 1;
+        out.setTiers = static_cast<int>(gear->sets.activeSets.size());
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int floors = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    const auto seed = static_cast<std::uint32_t>(argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 7);
-    const std::string className = argc > 3 ? argv[3] : "Warrior";
+    std::vector<std::string> args;
+    bool newAccount = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--new") == 0)
+            newAccount = true;
+        else
+            args.emplace_back(argv[i]);
+    }
+    const int floors = args.size() > 0 ? std::max(1, std::atoi(args[0].c_str())) : 10;
+    const auto seed = static_cast<std::uint32_t>(args.size() > 1 ? std::strtoul(args[1].c_str(), nullptr, 10) : 7);
+    const std::string className = args.size() > 2 ? args[2] : "Warrior";
     // DUSKREACH_ALLOC_TRACE=1: list where the world's frames allocate (slow; figures are off).
     const bool traceAllocations = std::getenv("DUSKREACH_ALLOC_TRACE") != nullptr;
+    // A player folder of its own, the advertisement consent already answered: the real one's
+    // question (or its absence) must not decide how the climb goes.
+    Testing::TempFolder playerFolder;
+    playerFolder.Write("duskreach/preferences.json", R"({"HasSetGDPRConsent":1,"GDPRConsent":0})");
+    setenv("XDG_DATA_HOME", playerFolder.path().c_str(), 1);
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
     Engine::Random::InitState(seed);
     Engine::SharedRandom::Seed(seed);
@@ -71,33 +183,48 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the title did not load the classes\n");
         return 1;
     }
+    if (!newAccount && !WearFullBuild()) {
+        std::fprintf(stderr, "the full build's gear could not be put on\n");
+        return 1;
+    }
+    std::printf("%s, %s, seed %u\n", className.c_str(), newAccount ? "a new account" : "full build (set of four, blessings)", seed);
     using Clock = std::chrono::steady_clock;
     double worstMs = 0.0, wallSeconds = 0.0;
     long frames = 0, measuredFrames = 0, measuredAllocations = 0, gameAllocations = 0;
     int played = 0, runs = 0, baseObjects = 0, basePools = 0;
+    int secondRunObjects = 0;
+    double secondRunResident = 0.0, peakResident = 0.0;
     bool failed = false;
+    std::vector<std::string> runLines;
     std::printf("%6s %5s %6s %8s %8s %6s %16s\n", "floor", "run", "frame", "objects", "enemies", "pooled", "state hash");
     while (played < floors && !failed) {
         ++runs;
+        const int glyphsSpent = runs > 1 ? SpendGlyphPoints() : 0;
         game.LoadRun(className);
         // The scene changes at the next frame: the ended run's controller goes first.
         for (int i = 0; i < 600 && RunOver(); ++i) game.world().Step(Testing::ScriptedPlayer::kFrame);
         auto player = std::make_unique<Testing::ScriptedPlayer>(game.world());
         int floor = 0;
+        const double residentAtStart = ResidentMb();
+        int objectsAtStart = -1;
         while (played < floors) {
             // Up to the floor's start, then the floor itself.
             const bool started = player->PlayUntil([&] { return Playing(floor) || RunOver(); }, 120.f);
             if (!started || RunOver()) break;
             const int objects = static_cast<int>(game.world().objectCount());
             const int pooled = PooledObjects();
+            if (objectsAtStart < 0) objectsAtStart = objects;
             std::printf("%6d %5d %6ld %8d %8zu %6d %016llx\n", played + 1, runs, frames, objects,
                         Enemies::Enemy::AliveEnemies().size(), pooled,
                         static_cast<unsigned long long>(Testing::PlayStateHash(game.world())));
-            if (played < 3) {
+            // The first thirty floors (several runs, the floors past the fifth among them) meet most
+            // kinds of enemy and their pooled shots and effects.
+            if (played < 30) {
                 baseObjects = std::max(baseObjects, objects);
                 basePools = std::max(basePools, pooled);
             } else if (objects > 2 * baseObjects || pooled > 2 * basePools + 8) {
-                std::printf("unbounded: %d objects (first floors %d), %d pooled (first floors %d)\n", objects, baseObjects, pooled, basePools);
+                std::printf("unbounded on floor %d: %d objects (first floors %d), %d pooled (first floors %d)\n", played + 1, objects,
+                            baseObjects, pooled, basePools);
                 failed = true;
                 break;
             }
@@ -134,8 +261,29 @@ int main(int argc, char** argv) {
             ++floor;
         }
         const Foundation::GameManager* run = Foundation::GameManager::Instance();
-        std::printf("run %d ended on floor %d (%s)\n", runs, run ? run->GetCurrentFloor() : 0,
-                    run && run->runOutcome() == Foundation::GameState::GameWon ? "won" : RunOver() ? "lost" : "playing");
+        const RunFigures figures = Figures();
+        const double resident = ResidentMb();
+        peakResident = std::max(peakResident, resident);
+        char line[400];
+        std::snprintf(line, sizeof line,
+                      "run %d ended on floor %d (%s): level %d, %d HP, %d ATK, %d blessings, gear levels %d, %d set tiers on, "
+                      "%d glyph points spent before it; %d objects at its start; resident %.1f MB at its start, %.1f MB at its end",
+                      runs, run ? run->GetCurrentFloor() : 0,
+                      run && run->runOutcome() == Foundation::GameState::GameWon ? "won" : RunOver() ? "lost" : "playing",
+                      figures.level, figures.hp, figures.atk, figures.blessings, figures.gearLevels, figures.setTiers, glyphsSpent,
+                      objectsAtStart, residentAtStart, resident);
+        std::printf("%s\n", line);
+        runLines.emplace_back(line);
+        // From the third run on, a run starts as the second did: what ended runs left is gone.
+        if (runs == 2) {
+            secondRunObjects = objectsAtStart;
+            secondRunResident = residentAtStart;
+        } else if (runs > 2 && objectsAtStart >= 0 &&
+                   (objectsAtStart > secondRunObjects + secondRunObjects / 20 || residentAtStart > secondRunResident * 1.1 + 16.0)) {
+            std::printf("run %d starts bigger than the second: %d objects (then %d), %.1f MB (then %.1f)\n", runs, objectsAtStart,
+                        secondRunObjects, residentAtStart, secondRunResident);
+            failed = true;
+        }
         player.reset();
         // Through the end screens back to the town, as the buttons would.
         auto stepUntil = [&](auto test, float seconds) {
@@ -152,14 +300,19 @@ int main(int argc, char** argv) {
         if (runs > floors) break;  // runs that end at once would loop
     }
     const double gameSeconds = frames * Testing::ScriptedPlayer::kFrame;
-    std::printf("floors %d, runs %d, frames %ld\n", played, runs, frames);
-    std::printf("game seconds per wall second: %.0f, aim 300 (%.1f game s in %.2f wall s)\n", gameSeconds / std::max(wallSeconds, 1e-9),
-                gameSeconds, wallSeconds);
-    std::printf("frame time: mean %.3f ms, worst %.3f ms\n", frames ? wallSeconds * 1000.0 / frames : 0.0, worstMs);
-    std::printf("allocations per frame after the first floors: %.1f\n",
+    const double speed = gameSeconds / std::max(wallSeconds, 1e-9);
+    std::printf("\nfloors %d, runs %d, frames %ld\n", played, runs, frames);
+    for (const std::string& line : runLines) std::printf("  %s\n", line.c_str());
+    std::printf("%-52s %12s   %s\n", "figure", "measured", "aim");
+    std::printf("%-52s %12.0f   at least 100 (%.1f game s in %.2f wall s)\n", "game seconds per wall second", speed, gameSeconds, wallSeconds);
+    std::printf("%-52s %9.3f ms   under 0.167 ms (100x a 60 Hz frame)\n", "mean frame", frames ? wallSeconds * 1000.0 / frames : 0.0);
+    std::printf("%-52s %9.3f ms   under 16.7 ms (one 60 Hz frame)\n", "worst frame", worstMs);
+    std::printf("%-52s %12.1f   (with the scripted player's own looking)\n", "allocations per frame after the first floors",
                 measuredFrames ? static_cast<double>(measuredAllocations) / measuredFrames : 0.0);
-    std::printf("  of which the game's own (the world's frame, aim 0): %.2f\n",
+    std::printf("%-52s %12.2f   0\n", "  of which the world's frame",
                 measuredFrames ? static_cast<double>(gameAllocations) / measuredFrames : 0.0);
+    std::printf("%-52s %9.1f MB   no growth from run 2 on (run 2 began at %.1f MB)\n", "peak resident size", peakResident, secondRunResident);
+    std::printf("%s\n", failed ? "FAILED" : "ok");
     if (traceAllocations) Bench::PrintAllocationSites(std::getenv("DUSKREACH_ALLOC_SITES") ? std::atoi(std::getenv("DUSKREACH_ALLOC_SITES")) : 25);
     game.Close();
     return failed ? 1 : 0;

@@ -232,7 +232,7 @@ TEST(GameScenesDataTest, TheShippedTowerAndClassesAreReadable) {
         for (const auto& [id, details] : account.charactersGuid) EXPECT_NE(details->statProgression, nullptr) << id;
         game.LoadRun("Warrior");
         ASSERT_NE(GameManager::Instance(), nullptr);
-        EXPECT_EQ(GameManager::Instance()->GetFloors(), 5);
+        EXPECT_EQ(GameManager::Instance()->GetFloors(), 100);
         world.StepFrames(30, 1.f / 60.f);
         EXPECT_EQ(GameManager::Instance()->GetCurrentRoom()->id, "Entrance");
         EXPECT_GT(GameManager::Instance()->GetCharacter()->health->GetMaxHP(), 0) << "set up from the class's table";

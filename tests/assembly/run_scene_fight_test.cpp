@@ -110,6 +110,8 @@ TEST(RunSceneFightTest, TheBossRoomBringsAPhasedBossThatBursts) {
         ASSERT_EQ(GameManager::Instance()->gameState, GameState::BossStage);
         character->object().SetPosition({(boss->lowerBounds.x + boss->upperBounds.x) / 2.f + 0.5f,
                                          (boss->lowerBounds.y + boss->upperBounds.y) / 2.f + 0.5f, 0.f});
+        // The fifth floor's warden fells a warrior that only stands there before its burst is due.
+        character->health->UnDamageable();
         Enemies::BossAI* brain = nullptr;
         for (int i = 0; i < 900 && !brain; ++i) {
             world.Step(1.f / 60.f);
@@ -118,12 +120,14 @@ TEST(RunSceneFightTest, TheBossRoomBringsAPhasedBossThatBursts) {
         }
         ASSERT_NE(brain, nullptr) << "a boss on the boss body";
         ASSERT_NE(brain->GetCurrentPhase(), nullptr);
+        // The warden's first burst is ready half to one and a half of its 12 s cooldown after
+        // the spawn, and taken at the next move the boss chooses.
         bool burst = false;
-        for (int i = 0; i < 60 * 20 && !burst; ++i) {
+        for (int i = 0; i < 60 * 24 && !burst; ++i) {
             world.Step(1.f / 60.f);
             burst = brain->currentState == brain->states().Find("BossBurstCombat");
         }
-        EXPECT_TRUE(burst) << "the first burst comes within 5 to 15 s of the fight";
+        EXPECT_TRUE(burst) << "the first burst comes within 6 to 18 s of the spawn and the next move after it";
     }
 }
 

@@ -398,10 +398,11 @@ TEST(ScriptedPlayTest, AFloorWithNoWayOnIsReportedAsStuck) {
     }
 }
 
-// The whole climb through the shipped tower, by the screen alone: the player takes a card at
-// every offer of the architect (the run's first blessings, chest rooms, each boss) and walks into
-// the portal after each boss; the rewards end up with the character.
-TEST(ScriptedPlayRewardsTest, FloorsOneToFiveAreClimbedTakingACardAtEveryOffer) {
+// The climb to the first boss floor, by the screen alone: the player takes a card at every offer
+// of the architect (the run's first blessings, chest rooms, each boss room) and walks into the
+// portal after each boss room; the rewards end up with the character. (The fifth floor's boss is
+// where a new warrior's first run is meant to end.)
+TEST(ScriptedPlayRewardsTest, FloorsOneToFourAreClimbedTakingACardAtEveryOffer) {
     Seed(7);
     ShippedGame game;
     ASSERT_TRUE(game.EnterTitle());
@@ -413,7 +414,8 @@ TEST(ScriptedPlayRewardsTest, FloorsOneToFiveAreClimbedTakingACardAtEveryOffer) 
     const bool climbed = player.PlayUntil(
         [&] {
             const GameManager* run = GameManager::Instance();
-            return run && (run->gameState == GameState::GameWon || (run->currentDungeonFloor == 4 && FloorDone()));
+            const Player::Character* c = run ? run->GetCharacter() : nullptr;
+            return c && run->currentDungeonFloor == 4 && c->playerController->inputEnabled();
         },
         1500.f);
     std::string received;
@@ -421,8 +423,7 @@ TEST(ScriptedPlayRewardsTest, FloorsOneToFiveAreClimbedTakingACardAtEveryOffer) 
     std::printf("rewards taken:%s\n", received.c_str());
     ASSERT_TRUE(climbed) << player.stuckReport() << "\nrewards taken:" << received;
     EXPECT_EQ(advances.count, 4) << "four portals up to the fifth floor";
-    // The last floor's boss wins the tower: no offer follows it.
-    EXPECT_GE(player.rewardsTaken().size(), 5u) << "the first offer and one after each of the first four bosses at least";
+    EXPECT_GE(player.rewardsTaken().size(), 5u) << "the first offer and one after each of the first four boss rooms at least";
     EXPECT_EQ(static_cast<int>(player.rewardsTaken().size()), offers) << "a card at every offer opened";
     const Player::Character* c = GameManager::Instance()->GetCharacter();
     const auto* passives = c->object().GetComponentInChildren<Passives::PlayerPassivesManager>();

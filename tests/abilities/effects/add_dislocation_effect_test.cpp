@@ -2,8 +2,11 @@
 
 #include "abilities/ability_data.h"
 #include "abilities/ability_factory.h"
+#include "combat/impact_effect.h"
 #include "engine/assets/assets.h"
 #include "engine/physics/shape_colliders.h"
+#include "engine/render/particle_system.h"
+#include "foundation/pools/pool_manager.h"
 #include "foundation/pools/prefabs.h"
 #include "support/fighting_entity.h"
 
@@ -65,6 +68,45 @@ TEST_F(AddDislocationEffectTest, AfterItsDelayThePlayerSlidesToTheAimWithAVisual
     ASSERT_EQ(bursts.size(), 2u);
     EXPECT_NEAR(std::max(bursts[0].x, bursts[1].x), 3.f, 1e-4f) << "and where it arrived";
     for (Burst* b : world.FindObjectsOfType<Burst>()) EXPECT_FLOAT_EQ(b->object().localScale().y, 2.f);
+}
+
+// A pooled visual at the dash's ends goes back to its pool when its burst is over: kept shown,
+// each dash held two, and a full pool left the melee hits with no sparks.
+TEST_F(AddDislocationEffectTest, ItsPooledVisualsGoBackToThePoolOnceTheirBurstIsOver) {
+    Foundation::PoolManager::InitializeOnLoad();
+    Engine::ComponentTypes::Register<ImpactEffect>("ImpactEffect");
+    Foundation::Prefabs::Register("TestSpark", [](Engine::Object& root, const Engine::Asset&) {
+        root.AddComponent<Engine::ParticleSystem>(Engine::ParticleSystemDef{.duration = 0.3f});
+        root.AddComponent<ImpactEffect>();
+    });
+    Engine::Asset a;
+    a.type = "TestSpark";
+    a.address = "Impacts/TestSpark";
+    Engine::Assets::Register(a);
+    auto& pools = world.CreateObject("Pools").AddComponent<Foundation::PoolManager>();
+    Foundation::PoolManager::Pool row;
+    row.poolAddress = "Impacts/TestSpark";
+    row.poolSize = 2;
+    row.componentType = "ImpactEffect";
+    row.preloadPrefab = true;
+    pools.poolArray.push_back(row);
+    world.Step(kFrame);
+    auto shown = [&] {
+        int n = 0;
+        for (ImpactEffect* e : pools.object().GetComponentsInChildren<ImpactEffect>(true)) n += e->object().activeInHierarchy();
+        return n;
+    };
+    auto step = Step({{"dislocationDuration", 0.1}, {"hasVfx", true}, {"pooled", true}, {"vfxPrefabKey", "Impacts/TestSpark"},
+                      {"playOnStart", true}, {"playOnEnd", true}});
+    for (int dash = 0; dash < 3; ++dash) {
+        step->StartEffect(std::make_shared<AbilityData>(player.object, Vec3{dash % 2 ? 0.f : 2.f, 0.f, 0.f}), [] {});
+        world.StepFrames(3, kFrame);
+        EXPECT_GE(shown(), 1) << "dash " << dash << ": shown where it starts and ends";
+        world.StepFrames(10, kFrame);
+        EXPECT_EQ(shown(), 0) << "dash " << dash << ": back in the pool";
+    }
+    Foundation::PoolManager::InitializeOnLoad();
+    Foundation::Prefabs::Unregister("TestSpark");
 }
 
 // A teleport or slide aimed past a wall put the player on its far side, outside the floor.
