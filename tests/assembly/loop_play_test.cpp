@@ -49,11 +49,11 @@ struct Played {
 
 // Three runs with the town after each; with restart, the game is quit and started again on its
 // save after each visit to the town.
-Played PlayLoop(bool restart) {
+Played PlayLoop(bool restart, Testing::LoopPlayerDef def = {}) {
     Played out;
     Seed(0);
     TitleFixture game;
-    LoopPlayer loop(game);
+    LoopPlayer loop(game, def);
     EXPECT_TRUE(loop.EnterTown()) << Testing::ScreenText(game.world());
     int process = 0;
     for (int r = 0; r < kRuns; ++r) {
@@ -79,10 +79,24 @@ Played PlayLoop(bool restart) {
     return out;
 }
 
+std::vector<Moment> Replay(const LoopRecord& record) {
+    std::vector<Moment> ends;
+    Seed(0);
+    TitleFixture game;
+    int process = 0;
+    LoopPlayer::Replay(game, record, [&] { Seed(++process); }, [&] { ends.push_back({LoopStateHash(game), LoopStateText(game)}); });
+    return ends;
+}
+
+void ExpectSameEnds(const std::vector<Moment>& replayed, const std::vector<Moment>& played) {
+    ASSERT_EQ(replayed.size(), played.size());
+    for (std::size_t i = 0; i < played.size(); ++i)
+        EXPECT_EQ(replayed[i].hash, played[i].hash) << "after process " << i + 1 << "\nreplayed:\n" << replayed[i].text << "\nplayed:\n" << played[i].text;
+}
+
 // The third run's character is stronger than the first's, by its stats and the gear it wears,
-// and climbs at least as high; the town gave it glyph points and gear on the way. The loop's
-// recorded inputs replay to the same account and world.
-TEST(LoopPlayTest, ThreeRunsWithTheTownBetweenMakeTheThirdCharacterStrongerAndReplayToOneWorld) {
+// and climbs at least as high; the town gave it glyph points and gear on the way.
+TEST(LoopPlayTest, ThreeRunsWithTheTownBetweenMakeTheThirdCharacterStronger) {
     const Played played = PlayLoop(false);
     ASSERT_EQ(played.runs.size(), static_cast<std::size_t>(kRuns));
     const LoopRun& first = played.runs.front();
@@ -98,7 +112,25 @@ TEST(LoopPlayTest, ThreeRunsWithTheTownBetweenMakeTheThirdCharacterStrongerAndRe
     EXPECT_GT(glyphs, 0);
     EXPECT_GT(equipped, 0);
     EXPECT_GT(played.visits.front().claims, 0) << "the first climb earned the herald's rewards";
+}
 
+// The loop's recorded inputs replay to the same account and world. Short climbs, quit from the
+// pause menu after the second floor, keep the replays quick.
+TEST(LoopPlayTest, TheRecordedLoopReplaysToOneWorld) {
+    const Played played = PlayLoop(false, {.maxFloors = 2});
+    ASSERT_EQ(played.runs.size(), static_cast<std::size_t>(kRuns));
+    ExpectSameEnds(Replay(played.record), played.ends);
+}
+
+// Quit and started again after each visit to the town: the recorded inputs, process by process,
+// replay to the same account and world after every run.
+TEST(LoopPlayTest, TheLoopQuitAndRestartedBetweenRunsReplaysToOneWorld) {
+    const Played played = PlayLoop(true, {.maxFloors = 2});
+    ASSERT_EQ(played.runs.size(), static_cast<std::size_t>(kRuns));
+    ASSERT_EQ(played.record.size(), static_cast<std::size_t>(kRuns));
+    EXPECT_GE(played.runs.back().floorReached, played.runs.front().floorReached);
+    EXPECT_GT(played.runs.back().gearWorn, played.runs.front().gearWorn) << "the worn gear was saved across the restarts";
+    ExpectSameEnds(Replay(played.record), played.ends);
 }
 
 }  // namespace

@@ -143,6 +143,7 @@ LoopRun LoopPlayer::PlayRun() {
         towers_.push_back({made, world.clock().frameCount, player->inputs()});
         player.reset();  // its pad and keys are let go
     };
+    const auto started = std::chrono::steady_clock::now();
     game_.ClearEvents();  // the floor's start is counted from here
     if (!game_.EnterTowerFromTown()) {
         out.end = "the captain's first floor was not reached: " + ScreenText(world);
@@ -183,7 +184,7 @@ LoopRun LoopPlayer::PlayRun() {
     else
         out.end = "out of time";
     letGo();
-    if (Trace()) std::printf("run: floor %d, %s\n", out.floorReached, out.end.c_str());
+    if (Trace()) std::printf("run: floor %d, %s, %lld frames, %.1f s\n", out.floorReached, out.end.c_str(), static_cast<long long>(world.clock().frameCount - made), std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     out.inTown = LeaveRun(out);
     return out;
 }
@@ -419,8 +420,10 @@ void VisitLoopState(TitleFixture& game, Sink&& sink) {
     }
     if (Glyphs::GlyphPathsManager* glyphs = Glyphs::GlyphPathsManager::TryInstance())
         sink("glyphs", std::to_string(glyphs->AvailableGlyphPoints()));
+    Items::InventoriesManager* inventories = Items::InventoriesManager::TryInstance();
+    if (!inventories) return;
     int n = 0;
-    for (const Items::Inventory* inventory : Items::InventoriesManager::Instance().Inventories()) {
+    for (const Items::Inventory* inventory : inventories->Inventories()) {
         std::string items;
         for (int i = 0; i < inventory->slotCount(); ++i)
             if (const auto* unit = dynamic_cast<const Items::InventoryUnit*>(inventory->Peek(i)))

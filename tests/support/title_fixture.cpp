@@ -10,6 +10,7 @@
 #include "engine/text/localization.h"
 #include "engine/save/save_system.h"
 #include "engine/save/save_store.h"
+#include "engine/save/user_folder.h"
 #include "engine/save/json.h"
 #include "assembly/game_scenes.h"
 #include "foundation/shared/game_static_events.h"
@@ -25,7 +26,11 @@ namespace Duskreach::Testing {
 
 using Foundation::GameStaticEvents;
 
-TitleFixture::TitleFixture() { StartWorld(); }
+TitleFixture::TitleFixture() {
+    // The consent question counts as answered, as in every test program's own player folder.
+    folder_.Write("player/preferences.json", R"({"HasSetGDPRConsent":1,"GDPRConsent":0})");
+    StartWorld();
+}
 TitleFixture::~TitleFixture() { StopWorld(); }
 
 void TitleFixture::StartWorld() {
@@ -34,6 +39,7 @@ void TitleFixture::StartWorld() {
     Engine::Localization::Reset();
     Engine::SaveSystem::Reset();
     Engine::SaveSystem::SetFile(storeFile());
+    Engine::UserFolder::Set(folder_ / "player");
     world_ = std::make_unique<Engine::World>();
     Foundation::GameScenes::Register(*world_);
     keyboard_ = std::make_unique<Engine::ScriptedInputDevice>(world_->GetService<Engine::InputService>(),
@@ -48,6 +54,7 @@ void TitleFixture::StopWorld() {
     world_.reset();
     Engine::SaveSystem::Reset();
     Engine::SaveSystem::SetFile({});
+    Engine::UserFolder::Set({});
     Engine::Assets::Reset();
     Engine::Localization::Reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game as the program starts it, headless: the three scenes on the source tree's data, a
-// save store in a temporary folder, and the title scene loaded. Every string event and store
+// save store and a player folder of its own (achievements, preferences) in a temporary folder,
+// kept across a restart, and the title scene loaded. Every string event and store
 // event is recorded in order; store events as "store:" + name.
 #include "engine/input/scripted_input_device.h"
 #include "assembly/player_account_data.h"
