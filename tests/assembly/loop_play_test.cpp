@@ -59,8 +59,8 @@ Played PlayLoop(bool restart, Testing::LoopPlayerDef def = {}) {
     for (int r = 0; r < kRuns; ++r) {
         out.runs.push_back(loop.PlayRun());
         const LoopRun& run = out.runs.back();
-        std::printf("run %d: floor %d, %s; attack %.1f, health %.1f, defence %.1f, %d pieces worn\n", r + 1, run.floorReached,
-                    run.end.substr(0, 200).c_str(), run.attack, run.health, run.defense, run.gearWorn);
+        std::printf("run %d: floor %d, %s, level %d; attack %.1f, health %.1f, defence %.1f, %d pieces worn\n", r + 1, run.floorReached,
+                    run.end.substr(0, 200).c_str(), run.level, run.attack, run.health, run.defense, run.gearWorn);
         if (!run.inTown) {
             ADD_FAILURE() << "run " << r + 1 << " did not come back to the town: " << run.end;
             break;

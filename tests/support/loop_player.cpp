@@ -170,6 +170,7 @@ LoopRun LoopPlayer::PlayRun() {
         run = GameManager::Instance();
         if (!run) return false;
         out.floorReached = std::max(out.floorReached, run->GetCurrentFloor());
+        if (const Player::Character* hero = run->GetCharacter()) out.level = std::max(out.level, hero->entityStats->GetLevel());
         over = run->HasRunEnded() || run->gameState == GameState::GameWon || capped() || outOfRevives();
         return over;
     }, def_.maxRunSeconds);

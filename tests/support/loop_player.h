@@ -35,6 +35,8 @@ struct LoopRun {
     int floorReached = 0;
     // The character as the first floor began.
     float attack = 0.f, health = 0.f, defense = 0.f;
+    // The highest level the character reached in the run.
+    int level = 0;
     // Worn gear pieces as the first floor began.
     int gearWorn = 0;
     // "fell", "quit at the cap", "won", "out of time" or what got stuck.
