@@ -3,11 +3,14 @@
 #include "support/screen_reader.h"
 
 #include "engine/assets/assets.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/focus_navigator.h"
 #include "engine/core/data_folder.h"
 #include "engine/save/files.h"
 #include "engine/text/localization.h"
 #include "engine/save/save_system.h"
 #include "engine/save/save_store.h"
+#include "engine/save/user_folder.h"
 #include "engine/save/json.h"
 #include "assembly/game_scenes.h"
 #include "foundation/shared/game_static_events.h"
@@ -15,6 +18,7 @@
 #include "foundation/shared/settings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 
@@ -22,7 +26,11 @@ namespace Duskreach::Testing {
 
 using Foundation::GameStaticEvents;
 
-TitleFixture::TitleFixture() { StartWorld(); }
+TitleFixture::TitleFixture() {
+    // The consent question counts as answered, as in every test program's own player folder.
+    folder_.Write("player/preferences.json", R"({"HasSetGDPRConsent":1,"GDPRConsent":0})");
+    StartWorld();
+}
 TitleFixture::~TitleFixture() { StopWorld(); }
 
 void TitleFixture::StartWorld() {
@@ -31,6 +39,7 @@ void TitleFixture::StartWorld() {
     Engine::Localization::Reset();
     Engine::SaveSystem::Reset();
     Engine::SaveSystem::SetFile(storeFile());
+    Engine::UserFolder::Set(folder_ / "player");
     world_ = std::make_unique<Engine::World>();
     Foundation::GameScenes::Register(*world_);
     keyboard_ = std::make_unique<Engine::ScriptedInputDevice>(world_->GetService<Engine::InputService>(),
@@ -45,6 +54,7 @@ void TitleFixture::StopWorld() {
     world_.reset();
     Engine::SaveSystem::Reset();
     Engine::SaveSystem::SetFile({});
+    Engine::UserFolder::Set({});
     Engine::Assets::Reset();
     Engine::Localization::Reset();
 }
@@ -64,6 +74,7 @@ void TitleFixture::Restart() {
     world_->NotifyApplicationQuit();  // as the program does when its window closes
     StopWorld();
     events_.clear();
+    keyLog_ = {};
     StartWorld();
 }
 
@@ -79,10 +90,57 @@ bool TitleFixture::StepUntil(const std::function<bool()>& test, float maxSeconds
 }
 
 void TitleFixture::Tap(std::string_view key) {
+    Press(key);
+    Frames(1);
+    Release(key);
+    Frames(1);
+}
+
+void TitleFixture::Press(std::string_view key) {
+    keyLog_.entries.push_back({world_->clock().frameCount, std::string(key), 1.f, 0.f});
     keyboard_->Press(key);
-    Frames(1);
+}
+
+void TitleFixture::Release(std::string_view key) {
+    keyLog_.entries.push_back({world_->clock().frameCount, std::string(key), 0.f, 0.f});
     keyboard_->Release(key);
-    Frames(1);
+}
+
+void TitleFixture::GiveKey(const InputLogEntry& entry) {
+    if (entry.x != 0.f)
+        Press(entry.control);
+    else
+        Release(entry.control);
+}
+
+std::string TitleFixture::Focused() {
+    const Engine::Selectable* focus = world_->GetService<Engine::FocusNavigator>().focused();
+    if (!focus) return {};
+    for (const SeenButton& b : VisibleButtons(*world_))
+        if (static_cast<const Engine::Selectable*>(b.button) == focus) return b.label;
+    return {};
+}
+
+bool TitleFixture::Choose(std::string_view label, int maxTabs) {
+    auto same = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
+    };
+    for (int i = 0; i <= maxTabs; ++i) {
+        const Engine::Selectable* focus = world_->GetService<Engine::FocusNavigator>().focused();
+        bool shown = false;
+        for (const SeenButton& b : VisibleButtons(*world_)) {
+            if (!same(b.label, label)) continue;
+            shown = true;
+            if (static_cast<const Engine::Selectable*>(b.button) == focus) {
+                Tap("enter");
+                Frames(2);
+                return true;
+            }
+        }
+        if (!shown) return false;
+        Tap("tab");
+    }
+    return false;
 }
 
 void TitleFixture::SkipTourOffer() {
@@ -99,9 +157,9 @@ bool TitleFixture::WalkTo(std::string_view objectName, std::string_view prompt, 
     std::string held;
     auto hold = [&](std::string keys) {
         for (char k : held)
-            if (keys.find(k) == std::string::npos) keyboard_->Release(std::string(1, k));
+            if (keys.find(k) == std::string::npos) Release(std::string(1, k));
         for (char k : keys)
-            if (held.find(k) == std::string::npos) keyboard_->Press(std::string(1, k));
+            if (held.find(k) == std::string::npos) Press(std::string(1, k));
         held = std::move(keys);
     };
     int backingOff = 0;

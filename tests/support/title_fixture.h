@@ -1,11 +1,13 @@
 #pragma once
 // The game as the program starts it, headless: the three scenes on the source tree's data, a
-// save store in a temporary folder, and the title scene loaded. Every string event and store
+// save store and a player folder of its own (achievements, preferences) in a temporary folder,
+// kept across a restart, and the title scene loaded. Every string event and store
 // event is recorded in order; store events as "store:" + name.
 #include "engine/input/scripted_input_device.h"
 #include "assembly/player_account_data.h"
 #include "engine/core/connection.h"
 #include "engine/core/world.h"
+#include "support/input_log.h"
 #include "support/temp_folder.h"
 
 #include <functional>
@@ -45,6 +47,20 @@ public:
     bool StepUntil(const std::function<bool()>& test, float maxSeconds = 30.f);
     // Presses a key for one frame.
     void Tap(std::string_view key);
+    // A key down or up on the scripted keyboard; these, Tap and the walks are written to the key
+    // log as they are given (frames of the world clock).
+    void Press(std::string_view key);
+    void Release(std::string_view key);
+    // The keys given in this process (a restart starts a new log).
+    const InputLog& keyLog() const { return keyLog_; }
+    // Gives a logged key change again.
+    void GiveKey(const InputLogEntry& entry);
+    // The label of the button that has the keyboard's focus (drawn with the focus frame); empty
+    // when none has it.
+    std::string Focused();
+    // Tabs the focus to the shown button of that label and presses Enter on it; false when
+    // the focus never reaches it.
+    bool Choose(std::string_view label, int maxTabs = 80);
     // A first visit offers the town's tour: a player in a hurry skips it with Escape (nothing
     // happens when none is offered). WalkTo does this first.
     void SkipTourOffer();
@@ -79,6 +95,7 @@ private:
     std::unique_ptr<Engine::World> world_;
     std::unique_ptr<Engine::ScriptedInputDevice> keyboard_;
     std::vector<std::string> events_;
+    InputLog keyLog_;
     Engine::Connections listening_;
 };
 
