@@ -272,8 +272,9 @@ PlayerTouchControls& BuildPlayerTouchControls(Engine::World& world) {
         if (PlayerTouchControls* c = handle.get()) c->OpenDungeonMap();
     });
     controls.touchOnlyWidgets.push_back(&map.object());
-    // The run's statistics, for every device: the mouse has no key to press.
-    Engine::Button& statistics = Engine::CreateButton(root, "StatisticsButton", RectTransform::At({1.f, 1.f}, {-150.f, -190.f}, {250.f, 64.f}),
+    // The run's statistics, for every device: the mouse has no key to press. It sits under the
+    // skill panel's button, clear of the minimap.
+    Engine::Button& statistics = Engine::CreateButton(root, "StatisticsButton", RectTransform::At({0.f, 1.f}, {120.f, -510.f}, {210.f, 64.f}),
                                                       Foundation::Utils::LocalizeString("Statistics", "UI_Strings"),
                                                       Engine::WidgetStyle{.fontSize = 28.f});
     statistics.onClick.AddListener([handle] {
