@@ -132,18 +132,30 @@ shot() {
   say "step $step_no: $name ($file)"
 }
 
-say "starting $program on display $DISPLAY"
-XDG_DATA_HOME=$out/save SDL_AUDIODRIVER=dummy \
-  "$program" --seed 7 --boss-room --frail --print-buttons --print-events > "$log" 2>&1 &
-game_pid=$!
+start_game() {
+  say "starting $program on display $DISPLAY"
+  XDG_DATA_HOME=$out/save SDL_AUDIODRIVER=dummy \
+    "$program" --seed 7 --boss-room --frail --print-buttons --print-events > "$log" 2>&1 &
+  game_pid=$!
+}
+# A display that has just come up on a loaded machine can still refuse the game's first
+# connection: the game then says it found no display and ends. Try again before failing.
 wid=
-for _ in $(seq 200); do
-  wid=$(xdotool search --onlyvisible --name Duskreach 2>/dev/null | head -n1)
+for attempt in 1 2 3; do
+  start_game
+  for _ in $(seq 200); do
+    wid=$(xdotool search --onlyvisible --name Duskreach 2>/dev/null | head -n1)
+    [ -n "$wid" ] && break
+    alive || break
+    sleep 0.1
+  done
   [ -n "$wid" ] && break
-  alive || fail "the game ended before its window came up"
-  sleep 0.1
+  alive && fail "no game window came up within 20s"
+  grep -aq "needs a display" "$log" || fail "the game ended before its window came up"
+  say "the game found no display on attempt $attempt"
+  sleep 2
 done
-[ -n "$wid" ] || fail "no game window came up within 20s"
+[ -n "$wid" ] || fail "the game ended before its window came up"
 xdotool windowfocus "$wid" 2>/dev/null
 xdotool mousemove 640 360
 
