@@ -99,7 +99,10 @@ Engine::Routine TourPresenter::FocusOnPointOfInterest(const WorldSpacePOI& point
     auto arrived = std::make_shared<bool>(false);
     camera->ClearTargetGroup();
     camera->FocusOnTarget(*target, kGlideSeconds, [arrived] { *arrived = true; });
-    co_await Engine::WaitUntil([arrived] { return *arrived; });
+    // The awaited condition holds a plain pointer into the flag this frame keeps: a condition
+    // holding a shared pointer was destroyed twice at the routine's end by this compiler.
+    const bool* done = arrived.get();
+    co_await Engine::WaitUntil([done] { return *done; });
 }
 
 Engine::Routine TourPresenter::ReturnCamera(const Engine::Object* character) {
@@ -108,7 +111,10 @@ Engine::Routine TourPresenter::ReturnCamera(const Engine::Object* character) {
     auto arrived = std::make_shared<bool>(false);
     camera->ClearTargetGroup();
     camera->FocusOnTarget(*character, kGlideSeconds, [arrived] { *arrived = true; });
-    co_await Engine::WaitUntil([arrived] { return *arrived; });
+    // The awaited condition holds a plain pointer into the flag this frame keeps: a condition
+    // holding a shared pointer was destroyed twice at the routine's end by this compiler.
+    const bool* done = arrived.get();
+    co_await Engine::WaitUntil([done] { return *done; });
 }
 
 Engine::Routine TourPresenter::ShowText(std::string text) {

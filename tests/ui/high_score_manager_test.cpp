@@ -52,8 +52,9 @@ TEST_F(HighScoreManagerTest, AddingKeepsTheBestTenAndSurvivesARestart) {
     ASSERT_EQ(Values(scores).size(), 10u);
     EXPECT_EQ(Values(scores).front(), 1000);
     EXPECT_EQ(Values(scores).back(), 92) << "the lowest left the list";
-    HighScoreManager& again = Manager();
-    EXPECT_EQ(Values(again), Values(scores));
+    const std::vector<std::int64_t> before = Values(scores);
+    HighScoreManager& again = Manager();  // the first manager is gone from here on
+    EXPECT_EQ(Values(again), before);
     EXPECT_EQ(again.GetHighScores().scoreList.front().playerName, "Best");
     EXPECT_EQ(again.GetHighScores().scoreList.front().levelDescription, "Floor 9");
 }

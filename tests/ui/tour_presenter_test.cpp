@@ -85,13 +85,16 @@ TEST(GameSceneTutorialTest, ASinglePointTourShowsOnlyItsOpeningTextAndEnds) {
     EXPECT_TRUE(done) << "counted as seen from the start";
     Engine::InputService& input = world.GetService<Engine::InputService>();
     const int keys = input.AddDevice(Engine::DeviceKind::Keyboard, "Keys");
-    for (int i = 0; i < 600 && tour.touring(); ++i) {
+    // The tour removes itself when it ends: ask through a handle.
+    const Engine::Handle<GameSceneTutorial> alive(&tour);
+    auto touring = [&] { return alive && alive->touring(); };
+    for (int i = 0; i < 600 && touring(); ++i) {
         // A tap every half second.
         if (i % 30 == 0) input.QueueControl(keys, "space", {1.f, 0.f});
         if (i % 30 == 1) input.QueueControl(keys, "space", {0.f, 0.f});
         world.Step(1.f / 60.f);
     }
-    EXPECT_FALSE(tour.touring());
+    EXPECT_FALSE(touring());
     EXPECT_EQ(world.FindObjectOfType<GameSceneTutorial>(), nullptr) << "the tour removes itself";
 }
 
