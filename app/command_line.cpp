@@ -29,6 +29,7 @@ constexpr Option kOptions[] = {
     {"--boss-room", Value::None, "", "begin in the floor's boss room, its stage open"},
     {"--frail", Value::None, "", "with --boss-room: enter the boss room with a tenth of the hit points, to see a fall soon"},
     {"--blessings", Value::Text, "A,B,...", "with --start-run: take these blessings at their highest grade when play begins"},
+    {"--gear", Value::Text, "A,B,...", "with --start-run: wear these gear pieces (names of data/items/gear files) from the start"},
     {"--show-fps", Value::None, "", "show the frame rate in the bottom left corner"},
     {"--print-buttons", Value::None, "", "log the buttons on the screen and where they are, whenever they change"},
     {"--print-events", Value::None, "", "log every name raised on the game's string channel"},
@@ -42,6 +43,15 @@ bool ReadNumber(const std::string& text, T& out) {
     return ec == std::errc{} && end == last && !text.empty();
 }
 
+// "A,,B," gives A and B.
+void SplitList(const std::string& value, std::vector<std::string>& into) {
+    for (std::size_t at = 0; at <= value.size();) {
+        const std::size_t comma = std::min(value.find(',', at), value.size());
+        if (comma > at) into.push_back(value.substr(at, comma - at));
+        at = comma + 1;
+    }
+}
+
 void Apply(const Option& option, const std::string& value, CommandLine& line) {
     const std::string name = option.name;
     if (name == "--help") line.help = true;
@@ -52,13 +62,9 @@ void Apply(const Option& option, const std::string& value, CommandLine& line) {
     else if (name == "--print-buttons") line.printButtons = true;
     else if (name == "--print-events") line.printEvents = true;
     else if (name == "--screenshot") line.screenshotPath = value;
-    else if (name == "--blessings") {
-        for (std::size_t at = 0; at <= value.size();) {
-            const std::size_t comma = std::min(value.find(',', at), value.size());
-            if (comma > at) line.start.blessings.push_back(value.substr(at, comma - at));
-            at = comma + 1;
-        }
-    } else if (name == "--start-run") {
+    else if (name == "--blessings") SplitList(value, line.start.blessings);
+    else if (name == "--gear") SplitList(value, line.start.gear);
+    else if (name == "--start-run") {
         line.scripted = true;
         line.start.className = value;
     }

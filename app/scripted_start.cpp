@@ -10,6 +10,11 @@
 #include "assembly/game_manager.h"
 #include "assembly/player_account_manager.h"
 #include "foundation/shared/settings.h"
+#include "gear/gearing_manager.h"
+#include "items/equipable_gear.h"
+#include "items/gear_equip.h"
+#include "items/inventory.h"
+#include "items/items.h"
 #include "player/character.h"
 #include "passives/passive_library.h"
 #include "passives/player_passives_manager.h"
@@ -37,6 +42,27 @@ void ScriptedStart::GrantBlessings() {
     }
 }
 
+void ScriptedStart::WearGear() {
+    for (const std::string& id : def.gear) {
+        const auto gear = Items::Items::TryGetGear(id);
+        if (!gear) {
+            Engine::Log::Error("No gear piece named {}", id);
+            continue;
+        }
+        std::shared_ptr<Items::EquipableGear> piece = gear->Clone();
+        piece->AssignNewInstanceId();
+        Items::Inventory* slot = Items::EquipmentInventoryOf(*piece);
+        if (!slot) {
+            Engine::Log::Error("The gear piece {} has no slot to be worn in", id);
+            continue;
+        }
+        slot->ClearSlot(0);
+        slot->AddItem(*piece, 1);
+    }
+    // Owned at once, as a piece taken from the shop or the crafter is.
+    if (auto* manager = Gear::GearingManager::TryInstance(); manager && !def.gear.empty()) manager->AcquireHeldGear();
+}
+
 void ScriptedStart::Tick() {
     Engine::World& world = object().world();
     if (!granted_ && !def.blessings.empty() && step_ != Step::Title) GrantBlessings();
@@ -52,6 +78,7 @@ void ScriptedStart::Tick() {
             account.SetDungeonLevel(def.floor);
             // Check runs go straight to play: the tower's tour counts as seen.
             account.TowerTutorialDone = true;
+            WearGear();
             world.scenes().Load(Foundation::Settings::runSceneName);
             step_ = def.bossRoom ? Step::Run : Step::Done;
             return;

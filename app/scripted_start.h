@@ -26,6 +26,8 @@ struct ScriptedStartDef {
     // Blessings taken at their highest grade as soon as the run hands the input to the player,
     // as a reward card would grant them (for check runs and screenshots of a fight).
     std::vector<std::string> blessings = {};
+    // Gear pieces (item ids) put on before the run loads, as the equipment screen would.
+    std::vector<std::string> gear = {};
 };
 
 class ScriptedStart : public Engine::Component {
@@ -37,6 +39,7 @@ protected:
 
 private:
     void GrantBlessings();
+    void WearGear();
     bool granted_ = false;
     enum class Step { Title, Run, Done };
     static constexpr int kMaxWaitFrames = 3600;

@@ -28,6 +28,7 @@ constexpr float kSlotGap = 8.f;
 constexpr float kLeft = 40.f;
 constexpr int kBlessingSlots = 8;
 constexpr int kPassiveSlots = 8;
+constexpr float kRowsTop = -240.f;
 
 RectTransformDef TopLeft(Vec2 at, Vec2 size) {
     return {.anchorMin = {0.f, 1.f}, .anchorMax = {0.f, 1.f}, .pivot = {0.f, 1.f}, .anchoredPosition = at, .sizeDelta = size};
@@ -95,8 +96,9 @@ PassiveDisplay& Row(Object& root, const std::string& name, float y, int slots, b
 
 PassiveRows BuildPassiveRows(Object& hudRoot) {
     PassiveRows rows;
-    rows.blessings = &Row(hudRoot, "BlessingRow", -164.f, kBlessingSlots, true);
-    rows.passives = &Row(hudRoot, "PassiveRow", -164.f - kSlotSize - 10.f, kPassiveSlots, false);
+    // Under the action and reaction chain rings, which hang below the vitals' bars.
+    rows.blessings = &Row(hudRoot, "BlessingRow", kRowsTop, kBlessingSlots, true);
+    rows.passives = &Row(hudRoot, "PassiveRow", kRowsTop - kSlotSize - 10.f, kPassiveSlots, false);
     return rows;
 }
 

@@ -21,6 +21,10 @@ namespace {
 using Engine::RectTransform;
 
 constexpr float kSize = 96.f;
+// Right of the blessing and gear rows (eight slots of 52 with gaps of 8, from 40), level with
+// their top, so no slot is ever hidden behind a flask.
+constexpr float kLeft = 40.f + 8.f * 60.f + 20.f;
+constexpr float kTop = -240.f;
 
 void BuildOne(Engine::Object& root, Items::PotionStore& store, const char* itemId, float x, const char* key) {
     Engine::World& world = root.world();
@@ -29,7 +33,7 @@ void BuildOne(Engine::Object& root, Items::PotionStore& store, const char* itemI
     style.background = Engine::Color{0.1f, 0.1f, 0.16f, 0.9f};
     Engine::Button& button = Engine::CreateButton(
         root, std::string("Potion") + key,
-        {.anchorMin = {0.f, 1.f}, .anchorMax = {0.f, 1.f}, .pivot = {0.f, 1.f}, .anchoredPosition = {x, -190.f},
+        {.anchorMin = {0.f, 1.f}, .anchorMax = {0.f, 1.f}, .pivot = {0.f, 1.f}, .anchoredPosition = {x, kTop},
          .sizeDelta = {kSize, kSize}},
         "", style);
     button.onClick.AddListener([type] { Foundation::GameStaticEvents::InvokePotionUsedEvent(type); });
@@ -59,8 +63,8 @@ void BuildOne(Engine::Object& root, Items::PotionStore& store, const char* itemI
 void BuildPotionButtons(Engine::Object& hudRoot, Items::PotionStore& health, Items::PotionStore& mana) {
     health.potionType = Items::PotionType::HealthPotion;
     mana.potionType = Items::PotionType::ManaPotion;
-    BuildOne(hudRoot, health, "HealthPotion", 40.f, "X");
-    BuildOne(hudRoot, mana, "ManaPotion", 40.f + kSize + 16.f, "Y");
+    BuildOne(hudRoot, health, "HealthPotion", kLeft, "X");
+    BuildOne(hudRoot, mana, "ManaPotion", kLeft + kSize + 16.f, "Y");
 }
 
 }  // namespace Duskreach::UI

@@ -48,9 +48,11 @@ TEST(CommandLineTest, ReadsEveryOptionAndRefusesUnknownOptionsAndBadValues) {
     }
 }
 
-TEST(CommandLineTest, BlessingsAreReadAsACommaList) {
-    const auto parsed = ParseCommandLine({"--start-run", "Mage", "--blessings", "WraithBlades,,Thundershock,"});
+TEST(CommandLineTest, BlessingsAndGearAreReadAsCommaLists) {
+    const auto parsed = ParseCommandLine(
+        {"--start-run", "Mage", "--blessings", "WraithBlades,,Thundershock,", "--gear", ",GaiaMarkBlade,GaiaMarkRing"});
     EXPECT_EQ(parsed.line.start.blessings, (std::vector<std::string>{"WraithBlades", "Thundershock"}));
+    EXPECT_EQ(parsed.line.start.gear, (std::vector<std::string>{"GaiaMarkBlade", "GaiaMarkRing"}));
 }
 
 TEST(CommandLineTest, TheHelpListsEveryOptionOnOneLineEach) {
@@ -70,9 +72,10 @@ TEST(CommandLineTest, TheHelpListsEveryOptionOnOneLineEach) {
         else if (name == "--screenshot") args.push_back("x.png");
         else if (name == "--start-run") args.push_back("Mage");
         else if (name == "--blessings") args.push_back("WraithBlades,Thundershock");
+        else if (name == "--gear") args.push_back("GaiaMarkBlade");
         EXPECT_EQ(ParseCommandLine(args).error, "");
     }
-    EXPECT_EQ(lines, 13);
+    EXPECT_EQ(lines, 14);
 }
 
 }  // namespace
