@@ -47,6 +47,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -73,6 +74,13 @@ bool Playing(int floor) {
 bool RunOver() {
     const Foundation::GameManager* run = Foundation::GameManager::Instance();
     return !run || run->HasRunEnded();
+}
+
+// Bytes the heap hands out now, in MB: unlike the resident size it does not keep what the
+// allocator has not given back to the system, so growth here is memory really held.
+double HeapInUseMb() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 // Resident size of the process, in MB.
@@ -206,6 +214,7 @@ int main(int argc, char** argv) {
         auto player = std::make_unique<Testing::ScriptedPlayer>(game.world());
         int floor = 0;
         const double residentAtStart = ResidentMb();
+        const double heapAtStart = HeapInUseMb();
         int objectsAtStart = -1;
         while (played < floors) {
             // Up to the floor's start, then the floor itself.
@@ -264,14 +273,15 @@ int main(int argc, char** argv) {
         const RunFigures figures = Figures();
         const double resident = ResidentMb();
         peakResident = std::max(peakResident, resident);
-        char line[400];
+        char line[480];
         std::snprintf(line, sizeof line,
                       "run %d ended on floor %d (%s): level %d, %d HP, %d ATK, %d blessings, gear levels %d, %d set tiers on, "
-                      "%d glyph points spent before it; %d objects at its start; resident %.1f MB at its start, %.1f MB at its end",
+                      "%d glyph points spent before it; %d objects at its start; resident %.1f MB at its start, %.1f MB at its end; "
+                      "heap in use %.1f MB at its start",
                       runs, run ? run->GetCurrentFloor() : 0,
                       run && run->runOutcome() == Foundation::GameState::GameWon ? "won" : RunOver() ? "lost" : "playing",
                       figures.level, figures.hp, figures.atk, figures.blessings, figures.gearLevels, figures.setTiers, glyphsSpent,
-                      objectsAtStart, residentAtStart, resident);
+                      objectsAtStart, residentAtStart, resident, heapAtStart);
         std::printf("%s\n", line);
         runLines.emplace_back(line);
         // From the third run on, a run starts as the second did: what ended runs left is gone.

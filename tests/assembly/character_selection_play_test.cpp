@@ -24,14 +24,7 @@ using Testing::ScreenText;
 using Testing::VisibleButtons;
 
 void WriteBalance(const Testing::TitleFixture& game, int rozuvov) {
-    PlayerAccountData account;
-    account.unlockedCharacters = {"Warrior"};
-    account.currentCharacterId = "Warrior";
-    account.firstLoad = false;
-    Engine::SaveStore store(game.storeFile());
-    store.Set(Engine::SaveStore::kSceneIndependent, "TestPlayerID", Engine::ToJsonText(account));
-    store.Set(Engine::SaveStore::kSceneIndependent, "TestPlayerID_Rozuvov", std::to_string(rozuvov));
-    ASSERT_TRUE(store.Write());
+    ASSERT_TRUE(game.WriteAccount(Testing::TitleFixture::ReturningAccount(), {{"TestPlayerID_Rozuvov", std::to_string(rozuvov)}}));
 }
 
 void ToTown(Testing::TitleFixture& game) {

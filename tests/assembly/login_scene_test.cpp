@@ -27,10 +27,7 @@ using Testing::TitleFixture;
 // A store as an earlier session left it: the warrior unlocked, the language English, and, when
 // asked for, a run on floor index 2 with one revive left that can be continued.
 void WriteEarlierSession(const TitleFixture& game, bool withRun) {
-    PlayerAccountData account;
-    account.unlockedCharacters = {"Warrior"};
-    account.currentCharacterId = "Warrior";
-    account.firstLoad = false;
+    PlayerAccountData account = TitleFixture::ReturningAccount();
     if (withRun) {
         account.validSaveData = true;
         account.towerSaveData.floor = 2;
@@ -39,10 +36,7 @@ void WriteEarlierSession(const TitleFixture& game, bool withRun) {
     }
     SerializedSettings settings;
     settings.localeIdentifier = "en";
-    Engine::SaveStore store(game.storeFile());
-    store.Set(Engine::SaveStore::kSceneIndependent, "TestPlayerID", Engine::ToJsonText(account));
-    store.Set(Engine::SaveStore::kSceneIndependent, "GameSettings", Engine::ToJsonText(settings));
-    ASSERT_TRUE(store.Write());
+    ASSERT_TRUE(game.WriteAccount(account, {{"GameSettings", Engine::ToJsonText(settings)}}));
 }
 
 void EnterTheTowerFromTheTown(TitleFixture& game) { ASSERT_TRUE(game.EnterTowerFromTown()); }

@@ -182,16 +182,11 @@ TEST_F(RunEndFlowTest, QuittingFromThePauseMenuReachesTheEndScreensAndTheTown) {
 
 // A store as an earlier session left it, with a run that can be continued.
 void WriteStoredRun(const TitleFixture& game) {
-    PlayerAccountData account;
-    account.unlockedCharacters = {"Warrior"};
-    account.currentCharacterId = "Warrior";
-    account.firstLoad = false;
+    PlayerAccountData account = TitleFixture::ReturningAccount();
     account.validSaveData = true;
     account.towerSaveData.floor = 1;
     account.towerSaveData.validSave = true;
-    Engine::SaveStore store(game.storeFile());
-    store.Set(Engine::SaveStore::kSceneIndependent, "TestPlayerID", Engine::ToJsonText(account));
-    ASSERT_TRUE(store.Write());
+    ASSERT_TRUE(game.WriteAccount(account));
 }
 
 TEST(TitleQuitRunTest, ARunQuitOnTheTitleStaysQuitAfterTheNextStart) {

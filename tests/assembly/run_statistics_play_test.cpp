@@ -66,7 +66,9 @@ TEST_F(RunStatisticsPlayTest, KeysAndPadButtonsOpenTheStatisticsAndTheQuestsAndB
         ASSERT_FALSE(Shows(c.shown)) << ScreenText(game.world());
         press(c.pad, c.open);
         ASSERT_TRUE(Shows(c.shown)) << ScreenText(game.world());
-        if (std::string(c.shown) == "Continue") EXPECT_NE(ScreenText(game.world()).find("Run statistics"), std::string::npos);
+        if (std::string(c.shown) == "Continue") {
+            EXPECT_NE(ScreenText(game.world()).find("Run statistics"), std::string::npos);
+        }
         press(c.pad, c.back);
         EXPECT_FALSE(Shows(c.shown)) << ScreenText(game.world());
         EXPECT_EQ(game.Count(Settings::openSettingsMenu), 0) << "going back from a window does not pause the run";

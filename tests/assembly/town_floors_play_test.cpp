@@ -24,18 +24,12 @@ using Testing::ScreenText;
 
 // A Warrior account whose Mage once reached floor 23.
 void WriteAccount(const Testing::TitleFixture& game) {
-    PlayerAccountData account;
-    account.unlockedCharacters = {"Warrior", "Mage"};
-    account.currentCharacterId = "Warrior";
-    account.firstLoad = false;
     Meta::PersistentStatisticsTable table;
     table["Mage"].runAttempts = 2;
     table["Mage"].highestFloorReached = 23;
     table["Mage"].fastestClearRun = -1.f;
-    Engine::SaveStore store(game.storeFile());
-    store.Set(Engine::SaveStore::kSceneIndependent, "TestPlayerID", Engine::ToJsonText(account));
-    store.Set(Engine::SaveStore::kSceneIndependent, "TestPlayerID-StatisticsManager-PERSISTENT_STATISTICS", Engine::Json(table).dump());
-    ASSERT_TRUE(store.Write());
+    ASSERT_TRUE(game.WriteAccount(Testing::TitleFixture::ReturningAccount({"Warrior", "Mage"}),
+                                  {{"TestPlayerID-StatisticsManager-PERSISTENT_STATISTICS", Engine::Json(table).dump()}}));
 }
 
 bool Shows(Testing::TitleFixture& game, std::string_view label, float seconds = 3.f) {

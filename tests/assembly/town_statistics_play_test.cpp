@@ -18,18 +18,12 @@ using Testing::FindVisibleButton;
 using Testing::ScreenText;
 
 void WriteAccount(const Testing::TitleFixture& game) {
-    PlayerAccountData account;
-    account.unlockedCharacters = {"Warrior"};
-    account.currentCharacterId = "Warrior";
-    account.firstLoad = false;
     Meta::PersistentStatisticsTable table;
     table["Warrior"].runAttempts = 3;
     table["Warrior"].highestFloorReached = 12;
     table["Warrior"].fastestClearRun = -1.f;
-    Engine::SaveStore store(game.storeFile());
-    store.Set(Engine::SaveStore::kSceneIndependent, "TestPlayerID", Engine::ToJsonText(account));
-    store.Set(Engine::SaveStore::kSceneIndependent, "TestPlayerID-StatisticsManager-PERSISTENT_STATISTICS", Engine::Json(table).dump());
-    ASSERT_TRUE(store.Write());
+    ASSERT_TRUE(game.WriteAccount(Testing::TitleFixture::ReturningAccount(),
+                                  {{"TestPlayerID-StatisticsManager-PERSISTENT_STATISTICS", Engine::Json(table).dump()}}));
 }
 
 bool Click(Testing::TitleFixture& game, std::string_view label) {

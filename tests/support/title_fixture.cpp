@@ -228,6 +228,22 @@ int TitleFixture::Count(std::string_view name) const {
 
 void TitleFixture::WriteStore(const std::string& text) const { Engine::Files::WriteAtomically(storeFile(), text); }
 
+bool TitleFixture::WriteAccount(const Foundation::PlayerAccountData& account,
+                                const std::vector<std::pair<std::string, std::string>>& records) const {
+    Engine::SaveStore store(storeFile());
+    store.Set(Engine::SaveStore::kSceneIndependent, "TestPlayerID", Engine::ToJsonText(account));
+    for (const auto& [key, text] : records) store.Set(Engine::SaveStore::kSceneIndependent, key, text);
+    return store.Write();
+}
+
+Foundation::PlayerAccountData TitleFixture::ReturningAccount(std::vector<std::string> classes) {
+    Foundation::PlayerAccountData account;
+    account.currentCharacterId = classes.empty() ? "Warrior" : classes.front();
+    account.unlockedCharacters = std::move(classes);
+    account.firstLoad = false;
+    return account;
+}
+
 std::optional<Foundation::PlayerAccountData> TitleFixture::StoredAccount() const {
     Engine::SaveStore store(storeFile());
     if (store.Read() != Engine::SaveStore::ReadResult::Read) return std::nullopt;

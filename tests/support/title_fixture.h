@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Duskreach::Foundation {
@@ -86,6 +87,12 @@ public:
     std::optional<Foundation::PlayerAccountData> StoredAccount() const;
     // Writes a store file before the start.
     void WriteStore(const std::string& text) const;
+    // A store as an earlier session left it: the account record and further records (key, text).
+    // False when the file could not be written.
+    [[nodiscard]] bool WriteAccount(const Foundation::PlayerAccountData& account,
+                                    const std::vector<std::pair<std::string, std::string>>& records = {}) const;
+    // A returning player: past the first start, these classes unlocked and the first one chosen.
+    static Foundation::PlayerAccountData ReturningAccount(std::vector<std::string> classes = {"Warrior"});
 
 private:
     void StartWorld();
