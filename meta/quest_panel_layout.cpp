@@ -56,7 +56,9 @@ void BuildQuestPanel(QuestManager& manager, int slots) {
     Engine::CreateLabel(main, "Title", RectTransform::At({0.5f, 1.f}, {-20.f, -24.f}, {360.f, 40.f}),
                         {.text = Ui("DailyQuests"), .fontSize = 28.f});
 
-    manager.showButton = &AddButton(main, "ShowQuests", RectTransform::At({0.f, 0.5f}, {-70.f, 60.f}, {130.f, 64.f}), Ui("Quests"),
+    // The panel hides 50 past its hidden position, which is already mostly off screen: the tab
+    // stands far enough left of it to be read whole there (it is hidden while the panel shows).
+    manager.showButton = &AddButton(main, "ShowQuests", RectTransform::At({0.f, 0.5f}, {-140.f, 60.f}, {130.f, 64.f}), Ui("Quests"),
                                     kControl, [self] {
                                         if (QuestManager* m = self.get()) {
                                             m->PlayPopupSfx();
