@@ -14,6 +14,7 @@
 #include "foundation/shared/settings.h"
 #include "foundation/shared/stats.h"
 #include "glyphs/glyph_paths_manager.h"
+#include "items/gear_equip.h"
 #include "items/inventories_manager.h"
 #include "items/inventory.h"
 #include "items/inventory_unit.h"
@@ -157,8 +158,8 @@ LoopRun LoopPlayer::PlayRun() {
         out.health = hero->entityStats->StatValue(Combat::Stats::HP);
         out.defense = hero->entityStats->StatValue(Combat::Stats::DEF);
     }
-    std::vector<Items::Inventory*> all = Items::InventoriesManager::Instance().Inventories();
-    for (std::size_t i = 3; i + 1 < all.size(); ++i) out.gearWorn += all[i]->IsEmpty() ? 0 : 1;
+    for (const Items::Inventory* inventory : Items::InventoriesManager::Instance().Inventories())
+        if (Items::IsEquipmentInventory(inventory->inventoryName())) out.gearWorn += inventory->IsEmpty() ? 0 : 1;
 
     // Down with no revive left: the window offers only its way out.
     auto outOfRevives = [&] { return Shown(world, "Give up") && !Shown(world, "Revive"); };
