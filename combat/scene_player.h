@@ -12,6 +12,8 @@ class World;
 
 namespace Duskreach::Combat {
 
+class Health;
+
 class ScenePlayer : public Engine::Service {
 public:
     explicit ScenePlayer(Engine::World&) {}
@@ -19,9 +21,15 @@ public:
     static Engine::Object* Find(Engine::World& world);
     // The same in the current world; none without one.
     static Engine::Object* Find();
+    // The first Health on that player, or none; kept too, since every enemy asks each frame
+    // whether its target still lives.
+    static Health* FindHealth(Engine::World& world);
 
 private:
+    Engine::Object* FindPlayer(Engine::World& world);
+
     Engine::Handle<Engine::Object> player_;
+    Engine::Handle<Health> health_;
 };
 
 }  // namespace Duskreach::Combat

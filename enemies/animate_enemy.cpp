@@ -8,6 +8,7 @@
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_path_finding.h"
 #include "engine/animation/animator.h"
+#include "engine/core/assert.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace Duskreach::Enemies {
 
@@ -25,11 +27,23 @@ using FaceDirection = Foundation::FaceDirection;
 
 namespace {
 
-constexpr std::array<int, 20> kStateParameters{
-    Settings::isIdle,     Settings::isMoving,   Settings::isDead,     Settings::isStunned, Settings::phaseSwitch,
-    Settings::attack01,   Settings::attack02,   Settings::charge,     Settings::spellA,    Settings::spellALoop,
-    Settings::spellAEnd,  Settings::spellB,     Settings::spellBLoop, Settings::spellBEnd, Settings::spellC,
-    Settings::spellCLoop, Settings::spellCEnd,  Settings::spellD,     Settings::spellDLoop, Settings::spellDEnd};
+// Every parameter the look sets: the six facings of either kind first, the two only eight
+// directions have next, then the states.
+constexpr std::array<int, 28> kParameters{
+    Settings::faceN,      Settings::faceS,      Settings::faceNE,     Settings::faceNW,    Settings::faceSE,
+    Settings::faceSW,     Settings::faceE,      Settings::faceW,      Settings::isIdle,    Settings::isMoving,
+    Settings::isDead,     Settings::isStunned,  Settings::phaseSwitch, Settings::attack01, Settings::attack02,
+    Settings::charge,     Settings::spellA,     Settings::spellALoop, Settings::spellAEnd, Settings::spellB,
+    Settings::spellBLoop, Settings::spellBEnd,  Settings::spellC,     Settings::spellCLoop, Settings::spellCEnd,
+    Settings::spellD,     Settings::spellDLoop, Settings::spellDEnd};
+constexpr std::size_t kSixFacings = 6, kFacings = 8;
+
+constexpr std::size_t kNoParameter = kParameters.size();
+constexpr std::size_t ParameterIndex(int parameter) {
+    for (std::size_t i = 0; i < kParameters.size(); ++i)
+        if (kParameters[i] == parameter) return i;
+    return kNoParameter;
+}
 
 int FacingParameter(FaceDirection face) {
     switch (face) {
@@ -116,30 +130,40 @@ bool AnimateEnemy::EightDirections() const {
 }
 
 bool AnimateEnemy::GetBool(int parameter) const {
-    auto it = parameters_.find(parameter);
-    return it != parameters_.end() && it->second;
+    const std::size_t i = ParameterIndex(parameter);
+    return i != kNoParameter && parameters_[i];
+}
+
+Engine::Animator* AnimateEnemy::PlayingAnimator() const {
+    Engine::Animator* animator = animator_.get();
+    return animator && animator->hasController() ? animator : nullptr;
+}
+
+void AnimateEnemy::SetAt(std::size_t index, bool value, Engine::Animator* animator) {
+    parameters_[index] = value;
+    if (animator) animator->SetBool(kParameters[index], value);
 }
 
 void AnimateEnemy::SetBool(int parameter, bool value) {
-    parameters_[parameter] = value;
-    if (animator_ && animator_->hasController()) animator_->SetBool(parameter, value);
+    const std::size_t i = ParameterIndex(parameter);
+    DUSKREACH_ASSERT(i != kNoParameter, "a parameter the enemy look does not keep");
+    if (i != kNoParameter) SetAt(i, value, PlayingAnimator());
 }
 
 void AnimateEnemy::ClearDirections() {
-    for (int p : {Settings::faceN, Settings::faceS, Settings::faceNE, Settings::faceNW, Settings::faceSE, Settings::faceSW})
-        SetBool(p, false);
-    if (EightDirections()) {
-        SetBool(Settings::faceE, false);
-        SetBool(Settings::faceW, false);
-    }
+    Engine::Animator* animator = PlayingAnimator();
+    const std::size_t facings = EightDirections() ? kFacings : kSixFacings;
+    for (std::size_t i = 0; i < facings; ++i) SetAt(i, false, animator);
 }
 
 void AnimateEnemy::ClearStates() {
-    for (int p : kStateParameters) SetBool(p, false);
+    Engine::Animator* animator = PlayingAnimator();
+    for (std::size_t i = kFacings; i < kParameters.size(); ++i) SetAt(i, false, animator);
 }
 
 void AnimateEnemy::SetFacingParameter(FaceDirection face) {
     SetBool(FacingParameter(face), true);
+    if (face != shownFacing_) markShown_ = false;
     shownFacing_ = face;
     RefreshMark();
 }
@@ -177,7 +201,9 @@ void AnimateEnemy::OnCreate() {
 }
 
 void AnimateEnemy::RefreshMark() {
-    if (!mark_) return;
+    // Setting the same place again would only make the mark's world transform be worked out anew.
+    if (markShown_ || !mark_) return;
+    markShown_ = true;
     Engine::Vec3 v = FacingVector(shownFacing_, false);
     mark_->SetLocalPosition({v.x * kMarkDistance, 0.35f + v.y * kMarkDistance * 0.8f});
     // The triangle points up at rotation 0.
@@ -214,6 +240,7 @@ void AnimateEnemy::HandleSpawned(const EnemyDetailsSO*) {
     SetPlaybackSpeed(MovingSpeed());
     SetBool(Settings::faceS, true);
     shownFacing_ = FaceDirection::S;
+    markShown_ = false;
     RefreshMark();
     ShowAction(EnemyAction::None);
 }

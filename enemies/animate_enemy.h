@@ -12,7 +12,8 @@
 #include "foundation/shared/condition_type.h"
 #include "foundation/shared/face_direction.h"
 
-#include <map>
+#include <array>
+#include <cstddef>
 
 namespace Duskreach::Engine {
 class Animator;
@@ -56,7 +57,10 @@ protected:
 
 private:
     bool EightDirections() const;
+    // The body's animator when it plays a controller, looked up once for a batch of sets.
+    Engine::Animator* PlayingAnimator() const;
     void SetBool(int parameter, bool value);
+    void SetAt(std::size_t index, bool value, Engine::Animator* animator);
     void ClearDirections();
     void ClearStates();
     void SetFacingParameter(FaceDirection face);
@@ -82,7 +86,10 @@ private:
     // Looked up when the body comes into play: a motion event sets a dozen parameters, and a
     // component search for each was most of a crowd's frame.
     Engine::Handle<Engine::Animator> animator_;
-    std::map<int, bool> parameters_;
+    // The parameters this look sets, by their place in the fixed list of them: a motion event
+    // sets two dozen, and a tree look-up for each was a tenth of a crowd's frame.
+    std::array<bool, 28> parameters_{};
+    bool markShown_ = false;  // the mark sits where shownFacing_ puts it
     float playbackSpeed_ = 1.f;
     bool isDead_ = false;
     FaceDirection shownFacing_ = FaceDirection::S;

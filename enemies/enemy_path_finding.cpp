@@ -95,8 +95,9 @@ void EnemyPathFinding::ResetSpeed() {
 
 void EnemyPathFinding::Tick() {
     if (!ticking_) return;
-    const Engine::Object* player = Combat::ScenePlayer::Find(object().world());
-    const Combat::Health* playerHealth = player ? player->GetComponent<Combat::Health>() : nullptr;
+    Engine::World& world = object().world();
+    const Engine::Object* player = Combat::ScenePlayer::Find(world);
+    const Combat::Health* playerHealth = player ? Combat::ScenePlayer::FindHealth(world) : nullptr;
     if (!player || (playerHealth && playerHealth->IsDead()) || (enemy_ && enemy_->IsDead())) {
         ticking_ = false;
         return;

@@ -204,27 +204,42 @@ bool Unreadable(const Json& value) {
     return !std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max();
 }
 
-void DropUnreadableNumbers(Json& node, const std::filesystem::path& file, const std::string& where) {
+// Where a member sits, as a chain up the walk's stack: the text of a field is only made for the
+// error that names it, so that reading a clean file builds no strings.
+struct Where {
+    const Where* parent = nullptr;
+    const std::string* key = nullptr;  // a member's key, else an element's index
+    std::size_t index = 0;
+};
+
+std::string Describe(const Where* where) {
+    if (!where) return {};
+    std::string text = Describe(where->parent);
+    if (where->key) return text.empty() ? *where->key : text + "." + *where->key;
+    return text + "[" + std::to_string(where->index) + "]";
+}
+
+void DropUnreadableNumbers(Json& node, const std::filesystem::path& file, const Where* where) {
     if (node.is_object()) {
         std::vector<std::string> dropped;
         for (auto it = node.begin(); it != node.end(); ++it) {
-            const std::string field = where.empty() ? it.key() : where + "." + it.key();
+            const Where field{where, &it.key()};
             if (Unreadable(*it)) {
-                Log::Error("Asset file {}: \"{}\" is not a finite number; the default is kept.", file.string(), field);
+                Log::Error("Asset file {}: \"{}\" is not a finite number; the default is kept.", file.string(), Describe(&field));
                 dropped.push_back(it.key());
             } else {
-                DropUnreadableNumbers(*it, file, field);
+                DropUnreadableNumbers(*it, file, &field);
             }
         }
         for (const std::string& key : dropped) node.erase(key);
     } else if (node.is_array()) {
         for (std::size_t i = 0; i < node.size(); ++i) {
-            const std::string field = where + "[" + std::to_string(i) + "]";
+            const Where field{where, nullptr, i};
             if (Unreadable(node[i])) {
-                Log::Error("Asset file {}: \"{}\" is not a finite number; it reads as 0.", file.string(), field);
+                Log::Error("Asset file {}: \"{}\" is not a finite number; it reads as 0.", file.string(), Describe(&field));
                 node[i] = 0;
             } else {
-                DropUnreadableNumbers(node[i], file, field);
+                DropUnreadableNumbers(node[i], file, &field);
             }
         }
     }
@@ -255,7 +270,7 @@ AssetRef Read(Entry& entry) {
     asset->file = entry.file;
     if (auto data = root->find("data"); data != root->end()) {
         asset->data = *data;
-        DropUnreadableNumbers(asset->data, entry.file, "");
+        DropUnreadableNumbers(asset->data, entry.file, nullptr);
     }
     if (entry.blankGuid) {
         auto guid = root->find("guid");

@@ -1,56 +1,78 @@
 #include "engine/core/handle.h"
 
-#include "engine/core/detail/slot_arena.h"
+#include <algorithm>
 
 namespace Duskreach::Engine {
 namespace {
 
-struct LifetimeSlot {
-    std::uint32_t generation = 0;
-    bool live = false;
-};
+// The generation of every slot, in chunks that never move. A slot's generation moves on when its
+// life begins and again when it ends, so an id is alive exactly when its generation is the
+// slot's: a handle test is one compare. Plain memory set up at first use and never given back,
+// so that neither the order statics start in nor the order they end in can leave a handle
+// testing a table that is not there.
+constexpr std::uint32_t kChunkBits = 12;
+constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
 
-struct Slots {
-    Slots() { pool.Take(); }  // slot 0 is the none slot, never handed out
-    SlotArena<LifetimeSlot, 12> pool;
+struct Table {
+    std::uint32_t** chunks = nullptr;
+    std::uint32_t chunkCount = 0;
+    std::uint32_t count = 0;  // slots handed out so far; slot 0 is the none slot, never handed out
+    std::uint32_t* free = nullptr;  // room for every slot, so that releasing never allocates
+    std::uint32_t freeCount = 0;
     std::uint32_t liveCount = 0;
+
+    std::uint32_t& Generation(std::uint32_t index) const { return chunks[index >> kChunkBits][index & (kChunkSize - 1)]; }
+
+    void AddChunk() {
+        auto** grown = new std::uint32_t*[chunkCount + 1];
+        std::copy(chunks, chunks + chunkCount, grown);
+        grown[chunkCount] = new std::uint32_t[kChunkSize]();
+        auto* grownFree = new std::uint32_t[static_cast<std::size_t>(chunkCount + 1) * kChunkSize];
+        std::copy(free, free + freeCount, grownFree);
+        delete[] chunks;
+        delete[] free;
+        chunks = grown;
+        free = grownFree;
+        ++chunkCount;
+    }
 };
 
-Slots& S() {
-    static Slots s;
-    return s;
-}
+constinit Table g_table{};
 
 }  // namespace
 
 LifetimeId Lifetimes::Acquire() {
-    Slots& s = S();
-    std::uint32_t index = s.pool.Take();
-    LifetimeSlot& slot = s.pool[index];
-    ++slot.generation;
-    slot.live = true;
-    ++s.liveCount;
-    return {index, slot.generation};
+    Table& t = g_table;
+    std::uint32_t index;
+    if (t.freeCount > 0) {
+        index = t.free[--t.freeCount];
+    } else {
+        if (t.count == t.chunkCount * kChunkSize) t.AddChunk();
+        if (t.count == 0) t.count = 1;
+        index = t.count++;
+    }
+    std::uint32_t& generation = t.Generation(index);
+    ++generation;
+    ++t.liveCount;
+    return {index, generation};
 }
 
 void Lifetimes::Release(LifetimeId id) {
-    Slots& s = S();
     if (!Alive(id)) return;
-    LifetimeSlot& slot = s.pool[id.index];
-    slot.live = false;
-    ++slot.generation;  // every handle to the old generation now tests as none
-    s.pool.Release(id.index);
-    --s.liveCount;
+    Table& t = g_table;
+    ++t.Generation(id.index);  // every handle to this life now tests as none
+    t.free[t.freeCount++] = id.index;
+    --t.liveCount;
 }
 
 bool Lifetimes::Alive(LifetimeId id) {
-    const Slots& s = S();
+    const Table& t = g_table;
     // A slot past the table or a generation ahead of it was never issued here.
-    DUSKREACH_ASSERT(s.pool.Contains(id.index) && id.generation <= s.pool[id.index].generation,
+    DUSKREACH_ASSERT(id.index == 0 || (id.index < t.count && id.generation <= t.Generation(id.index)),
                      "lifetime id not issued by this process");
-    return id.index != 0 && s.pool.Holds(id.index, id.generation) && s.pool[id.index].live;
+    return id.index != 0 && id.index < t.count && t.Generation(id.index) == id.generation;
 }
 
-std::uint32_t Lifetimes::LiveCount() { return S().liveCount; }
+std::uint32_t Lifetimes::LiveCount() { return g_table.liveCount; }
 
 }  // namespace Duskreach::Engine

@@ -134,6 +134,9 @@ void World::RefreshHooks(Component& c) {
     bool want = c.enabled_ && !c.object_->destroying_ && c.object_->activeInHierarchy();
     if (want && !c.hooksEnabled()) {
         c.SetHookState(Component::kHooksOff, false);
+        // The walks drop a switched-off component; it joins again those it has a hook for.
+        constexpr auto allLists = static_cast<std::uint8_t>((1u << kHookLists) - 1);
+        if (!c.hookJoining_ && ((c.hookState_ | c.listedHooks_) & allLists) != allLists) JoinHooks(c);
         c.OnEnable();
         QueueStart(c);
     } else if (!want && c.hooksEnabled()) {
@@ -441,11 +444,14 @@ void World::LeaveHooks(Component& c) {
     for (int l = 0; l < kHookLists; ++l) {
         if (!(c.listedHooks_ & (1u << l))) continue;
         HookList& list = hooks_[static_cast<std::size_t>(l)];
-        auto it = std::lower_bound(list.keys.begin(), list.keys.end(), c.hookKey_);
-        auto at = static_cast<std::size_t>(it - list.keys.begin());
-        if (it != list.keys.end() && list.components[at] == &c) {
+        // The hole it left when a walk dropped it may still hold its key beside it.
+        for (auto it = std::lower_bound(list.keys.begin(), list.keys.end(), c.hookKey_);
+             it != list.keys.end() && *it == c.hookKey_; ++it) {
+            auto at = static_cast<std::size_t>(it - list.keys.begin());
+            if (list.components[at] != &c) continue;
             list.components[at] = nullptr;
             ++list.vacant;
+            break;
         }
     }
     c.listedHooks_ = 0;
@@ -462,7 +468,7 @@ void World::SettleHooks() {
             HookList& list = hooks_[static_cast<std::size_t>(l)];
             std::size_t old = list.keys.size();
             for (Component* c : hookJoining_) {
-                if (c->hookState_ & bit) continue;
+                if ((c->hookState_ | c->listedHooks_) & bit) continue;
                 list.keys.push_back(c->hookKey_);
                 list.components.push_back(c);
                 c->listedHooks_ |= bit;
@@ -521,7 +527,9 @@ template <class F>
             continue;
         // One test for the usual case: a component that ticks.
         if (c->hookState_ & (Component::kNotTicking | bit)) [[unlikely]] {
-            if (c->hookState_ & bit) {  // its base hook ran on the last walk
+            // Its base hook ran on the last walk, or it is switched off: a walk visits only the
+            // components that tick, and one switched on again rejoins in its place.
+            if (c->hookState_ & (bit | Component::kHooksOff)) {
                 components[i] = nullptr;
                 c->listedHooks_ &= static_cast<std::uint8_t>(~bit);
                 ++list.vacant;

@@ -106,6 +106,52 @@ TEST_F(WorldTest, TickHooksRunInObjectThenComponentOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"b2:fixed", "b1:tick", "b2:tick", "c1:tick", "b2:late"}));
 }
 
+// A switched-off component leaves the walks and rejoins in its place, once, when switched on;
+// switched off and on again before a walk reaches it, it is still visited in that walk.
+class Toggler : public Component {
+public:
+    Component* target = nullptr;
+
+protected:
+    void Tick() override {
+        if (g_log) g_log->push_back("toggle:tick");
+        target->SetEnabled(false);
+        target->SetEnabled(true);
+    }
+};
+
+TEST_F(WorldTest, ASwitchedOffComponentRejoinsTheWalksInItsPlace) {
+    Object& a = world.CreateObject("a");
+    Object& b = world.CreateObject("b");
+    auto& toggler = a.AddComponent<Toggler>();
+    auto& b1 = b.AddComponent<TickOnly>("b1");
+    b.AddComponent<TickOnly>("b2");
+    toggler.target = &b1;
+    world.Step(0.02f);
+    log.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"toggle:tick", "b1:tick", "b2:tick"}));
+
+    toggler.SetEnabled(false);
+    for (int off = 0; off < 3; ++off) {
+        b1.SetEnabled(false);
+        world.Step(0.02f);  // the walks drop it
+        b1.SetEnabled(true);
+    }
+    log.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b1:tick", "b2:tick"})) << "listed once, in its place";
+    // Its dropped place and its new one share a key: destroying it must find the live one.
+    b1.SetEnabled(false);
+    world.Step(0.02f);
+    b1.SetEnabled(true);
+    world.Destroy(b1);
+    world.Step(0.02f);
+    log.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b2:tick"}));
+}
+
 // A pool hands an object out again renewed: it is visited after everything made before, as a new
 // copy would be, its subtree in its own order, and one renewed mid-walk waits for the next walk.
 TEST_F(WorldTest, ARenewedObjectIsVisitedAsANewOneInItsOwnOrder) {
