@@ -249,7 +249,11 @@ BENCHMARK(BM_ImpactsIntoACappedPool)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_BallisticThrows(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const int frames = 600;
-    Arena arena(1, 1, 64, 0.5f, count);
+    // Each landing shows an impact until its last particle dies, up to 0.9 s (a 0.5 s burst,
+    // particles living up to 0.4 s), and the lobs land about their own count a second: the pool
+    // holds that many with room to spare, since a full pool refuses the take and logs it, which
+    // the counters would then measure instead of the throws.
+    Arena arena(1, 1, count * 5 / 4, 0.5f, count);
     long throws = 0;
     auto throwOne = [&](BallisticProjectile& shot) {
         const float a = static_cast<float>(throws) * 2.399f;

@@ -1,7 +1,9 @@
 // 2,000 flying trigger bodies (a projectile storm), moved by their objects every frame and
 // carried into the physics at each fixed step, side by side with Box2D alone moving the same
-// 2,000 sensor bodies the same way (teleported to where they flew, stepped, contacts walked).
-// Both report the touching pairs per frame, so that the two do the same work.
+// 2,000 sensor bodies to the same places its cheapest way: by the velocity that reaches each
+// target in one step, so the broadphase's margins take most moves without a re-insert (a
+// teleport re-inserts every proxy that left its tight margin, nearly all of them here). Both
+// report the touching pairs per frame, so that the two do the same work.
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -127,7 +129,9 @@ void BM_Box2DAloneMovingSensorBodies(benchmark::State& state) {
         accumulator += kFrame;
         while (accumulator + 1e-7 >= Clock::kFixedDeltaTime) {
             accumulator -= Clock::kFixedDeltaTime;
-            for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->SetTransform(b2Vec2(flights[i].at.x, flights[i].at.y), 0.f);
+            const float toVelocity = 1.f / Clock::kFixedDeltaTime;
+            for (std::size_t i = 0; i < bodies.size(); ++i)
+                bodies[i]->SetLinearVelocity(toVelocity * (b2Vec2(flights[i].at.x, flights[i].at.y) - bodies[i]->GetPosition()));
             sim.Step(Clock::kFixedDeltaTime, Physics::kVelocityIterations, Physics::kPositionIterations);
             for (b2Body* body : bodies) {
                 query.self = body->GetFixtureList();
