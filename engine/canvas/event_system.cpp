@@ -3,6 +3,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
 #include "engine/core/object.h"
+#include "engine/render/detail/component_as.h"
 #include "engine/render/render_service.h"
 #include "engine/core/world.h"
 
@@ -10,10 +11,13 @@
 
 namespace Duskreach::Engine {
 
+using Detail::ComponentAs;
+using Detail::FirstComponent;
+
 PointerHandler* FindPointerHandler(Object* from, unsigned kind, Object** owner) {
     for (Object* o = from; o; o = o->parent()) {
         for (const auto& c : o->components()) {
-            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            auto* h = ComponentAs<PointerHandler>(c.get());
             if (!h || !(h->pointerEvents() & kind) || !c->isActiveAndEnabled()) continue;
             if (owner) *owner = o;
             return h;
@@ -32,29 +36,38 @@ PointerHandler* HandlerOn(Object* o, unsigned kind) {
     return owner == o ? h : nullptr;
 }
 
-void RaycastNode(Object& o, const RectFrame& frame, bool blocks, bool clipped, Vec2 pos, Canvas* canvas,
+// Walked for every pointer query of the frame (the focus's cover checks among them), so each
+// object's components are looked at once, by cached type, and a subtree a mask cuts the point
+// out of is not entered: nothing under it can be hit.
+void RaycastNode(Object& o, const RectFrame& frame, bool blocks, Vec2 pos, Canvas* canvas,
                  std::vector<RaycastResult>& out) {
+    const RectMask* mask = nullptr;
+    bool drawn = false;
     for (const auto& c : o.components()) {
-        const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-        if (!g || !g->enabled()) continue;
-        blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+        Component* comp = c.get();
+        if (const auto* g = ComponentAs<CanvasGroup>(comp)) {
+            if (g->enabled()) blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+        } else if (!mask && (mask = ComponentAs<RectMask>(comp))) {
+        } else if (!drawn && ComponentAs<Graphic>(comp)) {
+            drawn = true;
+        }
     }
-    if (const RectMask* m = o.GetComponent<RectMask>(); m && m->enabled()) {
+    if (mask && mask->enabled()) {
         IntRect r = ScreenBounds(frame);
-        if (pos.x < r.x || pos.y < r.y || pos.x > r.x + r.w || pos.y > r.y + r.h) clipped = true;
+        if (pos.x < r.x || pos.y < r.y || pos.x > r.x + r.w || pos.y > r.y + r.h) return;
     }
-    if (blocks && !clipped) {
+    if (blocks && drawn) {
         Vec2 local = frame.toPixels.Inverse().Apply(pos);
         for (const auto& c : o.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = ComponentAs<Graphic>(c.get());
             if (!g || !g->enabled() || !g->raycastTarget()) continue;
             if (g->HitTest(frame, local)) out.push_back({&o, g, canvas});
         }
     }
     for (Object* child : o.children()) {
         if (!child->activeSelf()) continue;
-        const RectTransform* rt = child->GetComponent<RectTransform>();
-        RaycastNode(*child, rt ? rt->ChildOf(frame) : frame, blocks, clipped, pos, canvas, out);
+        const RectTransform* rt = FirstComponent<RectTransform>(*child);
+        RaycastNode(*child, rt ? rt->ChildOf(frame) : frame, blocks, pos, canvas, out);
     }
 }
 
@@ -90,7 +103,7 @@ void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& results) c
     auto visit = [&](Canvas* c) {
         c->UpdateLayout();
         scratch.hits.clear();
-        RaycastNode(c->object(), c->RootFrame(), true, false, pos, c, scratch.hits);
+        RaycastNode(c->object(), c->RootFrame(), true, pos, c, scratch.hits);
         results.insert(results.end(), scratch.hits.rbegin(), scratch.hits.rend());
     };
     // Overlays, top-most (highest order, latest) first; then world canvases the same way.
