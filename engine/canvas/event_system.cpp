@@ -8,6 +8,8 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cassert>
+#include <limits>
 
 namespace Duskreach::Engine {
 
@@ -37,10 +39,10 @@ PointerHandler* HandlerOn(Object* o, unsigned kind) {
 }
 
 // Walked for every pointer query of the frame (the focus's cover checks among them), so each
-// object's components are looked at once, by cached type, and a subtree a mask cuts the point
-// out of is not entered: nothing under it can be hit.
-void RaycastNode(Object& o, const RectFrame& frame, bool blocks, Vec2 pos, Canvas* canvas,
-                 std::vector<RaycastResult>& out) {
+// object's components are looked at once, by cached type, and a subtree the masks cut away is
+// not entered: with a point, where they cut it out; without, where they leave nothing.
+template <class Visit>
+void WalkTargets(Object& o, const RectFrame& frame, bool blocks, Detail::RaycastClip clip, const Vec2* point, Visit& visit) {
     const RectMask* mask = nullptr;
     bool drawn = false;
     for (const auto& c : o.components()) {
@@ -54,22 +56,19 @@ void RaycastNode(Object& o, const RectFrame& frame, bool blocks, Vec2 pos, Canva
     }
     if (mask && mask->enabled()) {
         IntRect r = ScreenBounds(frame);
-        if (pos.x < r.x || pos.y < r.y || pos.x > r.x + r.w || pos.y > r.y + r.h) return;
+        clip = {std::max(clip.x0, r.x), std::max(clip.y0, r.y), std::min(clip.x1, r.x + r.w), std::min(clip.y1, r.y + r.h)};
+        if (point ? !clip.Holds(*point) : clip.empty()) return;
     }
-    if (blocks && drawn) {
-        Vec2 local = frame.toPixels.Inverse().Apply(pos);
-        for (const auto& c : o.components()) {
-            auto* g = ComponentAs<Graphic>(c.get());
-            if (!g || !g->enabled() || !g->raycastTarget()) continue;
-            if (g->HitTest(frame, local)) out.push_back({&o, g, canvas});
-        }
-    }
+    if (blocks && drawn) visit(o, frame, clip);
     for (Object* child : o.children()) {
         if (!child->activeSelf()) continue;
         const RectTransform* rt = FirstComponent<RectTransform>(*child);
-        RaycastNode(*child, rt ? rt->ChildOf(frame) : frame, blocks, pos, canvas, out);
+        WalkTargets(*child, rt ? rt->ChildOf(frame) : frame, blocks, clip, point, visit);
     }
 }
+
+constexpr Detail::RaycastClip kUnclipped{std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                             std::numeric_limits<int>::max()};
 
 }  // namespace
 
@@ -79,13 +78,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) const {
     return results;
 }
 
-void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& results) const {
-    results.clear();
-    RaycastScratch own;
-    RaycastScratch& scratch = raycasting_ ? own : raycastScratch_;
-    const bool outer = !raycasting_;
-    raycasting_ = true;
-    Vec2 pos = ScreenToPixels(screen, world_.GetService<RenderService>().screenSize());
+void EventSystem::GatherCanvases(RaycastScratch& scratch) const {
+    std::vector<Canvas*>& order = scratch.order;
     std::vector<Canvas*>& canvases = scratch.canvases;
     world_.FindObjectsOfType(canvases);
     canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
@@ -100,19 +94,88 @@ void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& results) c
     };
     for (std::size_t i = 1; i < canvases.size(); ++i)
         for (std::size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j) std::swap(canvases[j], canvases[j - 1]);
-    auto visit = [&](Canvas* c) {
-        c->UpdateLayout();
-        scratch.hits.clear();
-        RaycastNode(c->object(), c->RootFrame(), true, pos, c, scratch.hits);
-        results.insert(results.end(), scratch.hits.rbegin(), scratch.hits.rend());
-    };
     // Overlays, top-most (highest order, latest) first; then world canvases the same way.
     scratch.overlays.clear();
     scratch.worlds.clear();
     for (Canvas* c : canvases) (c->renderMode() == RenderMode::ScreenSpaceOverlay ? scratch.overlays : scratch.worlds).push_back(c);
-    for (auto it = scratch.overlays.rbegin(); it != scratch.overlays.rend(); ++it) visit(*it);
-    for (auto it = scratch.worlds.rbegin(); it != scratch.worlds.rend(); ++it) visit(*it);
+    order.assign(scratch.overlays.rbegin(), scratch.overlays.rend());
+    order.insert(order.end(), scratch.worlds.rbegin(), scratch.worlds.rend());
+}
+
+void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& results) const {
+    results.clear();
+    Vec2 pos = ScreenToPixels(screen, world_.GetService<RenderService>().screenSize());
+    // A raycast a layout starts while a batch is being gathered asks the canvases itself.
+    if (batchDepth_ > 0 && !raycasting_) {
+        RaycastBatched(pos, results);
+        return;
+    }
+    // A raycast started inside another (a layout that asks) uses its own room.
+    RaycastScratch own;
+    RaycastScratch& scratch = raycasting_ ? own : raycastScratch_;
+    const bool outer = !raycasting_;
+    raycasting_ = true;
+    GatherCanvases(scratch);
+    Canvas* canvas = nullptr;
+    auto hit = [&](Object& o, const RectFrame& frame, const Detail::RaycastClip&) {
+        Vec2 local = frame.toPixels.Inverse().Apply(pos);
+        for (const auto& c : o.components()) {
+            auto* g = ComponentAs<Graphic>(c.get());
+            if (!g || !g->enabled() || !g->raycastTarget()) continue;
+            if (g->HitTest(frame, local)) scratch.hits.push_back({&o, g, canvas});
+        }
+    };
+    for (Canvas* c : scratch.order) {
+        canvas = c;
+        c->UpdateLayout();
+        scratch.hits.clear();
+        WalkTargets(c->object(), c->RootFrame(), true, kUnclipped, &pos, hit);
+        results.insert(results.end(), scratch.hits.rbegin(), scratch.hits.rend());
+    }
     if (outer) raycasting_ = false;
+}
+
+void EventSystem::BeginBatch() const {
+    if (batchDepth_++ > 0) return;
+    batchTargets_.clear();
+    batchEnds_.clear();
+    RaycastScratch own;
+    RaycastScratch& scratch = raycasting_ ? own : raycastScratch_;
+    const bool outer = !raycasting_;
+    raycasting_ = true;
+    GatherCanvases(scratch);
+    Canvas* canvas = nullptr;
+    auto keep = [&](Object& o, const RectFrame& frame, const Detail::RaycastClip& clip) {
+        const Affine2 toLocal = frame.toPixels.Inverse();
+        for (const auto& c : o.components()) {
+            auto* g = ComponentAs<Graphic>(c.get());
+            if (!g || !g->enabled() || !g->raycastTarget()) continue;
+            batchTargets_.push_back({&o, g, canvas, frame, toLocal, clip});
+        }
+    };
+    for (Canvas* c : scratch.order) {
+        canvas = c;
+        c->UpdateLayout();
+        WalkTargets(c->object(), c->RootFrame(), true, kUnclipped, nullptr, keep);
+        batchEnds_.push_back(batchTargets_.size());
+    }
+    if (outer) raycasting_ = false;
+}
+
+void EventSystem::EndBatch() const {
+    assert(batchDepth_ > 0);
+    --batchDepth_;
+}
+
+void EventSystem::RaycastBatched(Vec2 pos, std::vector<RaycastResult>& results) const {
+    std::size_t from = 0;
+    for (std::size_t end : batchEnds_) {
+        for (std::size_t i = end; i > from; --i) {
+            const Detail::RaycastTarget& t = batchTargets_[i - 1];
+            if (t.clip.Holds(pos) && t.graphic->HitTest(t.frame, t.toLocal.Apply(pos))) results.push_back({t.object, t.graphic, t.canvas});
+        }
+        from = end;
+    }
 }
 
 EventSystem::Pointer& EventSystem::PointerFor(int id) {

@@ -155,7 +155,10 @@ bool FocusNavigator::Usable(const Selectable& s, bool checkCover, Item& out) con
     out.centre = PixelsToScreen(centrePixels, screen);
     out.size = {hi.x - lo.x, hi.y - lo.y};
     if (!checkCover) return true;
-    world_.GetService<EventSystem>().RaycastAll(out.centre, coverHits_);
+    const EventSystem& events = world_.GetService<EventSystem>();
+    // A search changes nothing between its cover checks: they share one look at the canvases.
+    if (!covers_) covers_.emplace(events);
+    events.RaycastAll(out.centre, coverHits_);
     return !coverHits_.empty() && IsUnder(coverHits_.front().object, s.object());
 }
 
@@ -215,6 +218,7 @@ bool FocusNavigator::FindActive(Candidate& out) {
         }
         consider(c);
     }
+    covers_.reset();
     return found;
 }
 

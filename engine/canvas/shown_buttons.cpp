@@ -9,6 +9,8 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
+#include <algorithm>
+
 namespace Duskreach::Engine {
 namespace {
 
@@ -29,14 +31,27 @@ std::string LabelOf(const Object& o, std::vector<Text*>& texts) {
 std::vector<ShownButton> ShownButtons(World& world) {
     std::vector<ShownButton> shown;
     const EventSystem& events = world.GetService<EventSystem>();
-    std::vector<Button*> buttons;
+    // Asked every frame by whoever reads the screen; the lists keep their room between calls.
+    thread_local std::vector<Button*> buttons;
+    thread_local std::vector<Canvas*> laidOut;
+    thread_local std::vector<RaycastResult> hits;
+    thread_local std::vector<Text*> texts;
     world.FindObjectsOfType(buttons);
-    std::vector<RaycastResult> hits;
-    std::vector<Text*> texts;
+    laidOut.clear();
     for (Button* button : buttons) {
         if (!button->IsInteractable()) continue;
         const auto* rect = Detail::FirstComponent<RectTransform>(button->object());
-        if (Canvas* canvas = rect ? rect->canvas() : nullptr) canvas->UpdateLayout();
+        Canvas* canvas = rect ? rect->canvas() : nullptr;
+        if (canvas && std::find(laidOut.begin(), laidOut.end(), canvas) == laidOut.end()) {
+            canvas->UpdateLayout();
+            laidOut.push_back(canvas);
+        }
+    }
+    // Nothing moves while the buttons are looked at, so the canvases are gathered once.
+    const RaycastBatch batch(events);
+    for (Button* button : buttons) {
+        if (!button->IsInteractable()) continue;
+        const auto* rect = Detail::FirstComponent<RectTransform>(button->object());
         Vec2 corners[4];
         if (!rect || !rect->GetScreenCorners(corners)) continue;
         const Vec2 centre{(corners[0].x + corners[2].x) / 2.f, (corners[0].y + corners[2].y) / 2.f};
