@@ -1,6 +1,7 @@
 #include "engine/canvas/event_system.h"
 
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_parts.h"
 #include "engine/canvas/graphic.h"
 #include "engine/core/object.h"
 #include "engine/render/detail/component_as.h"
@@ -41,29 +42,30 @@ PointerHandler* HandlerOn(Object* o, unsigned kind) {
 // Walked for every pointer query of the frame (the focus's cover checks among them), so each
 // object's components are looked at once, by cached type, and a subtree the masks cut away is
 // not entered: with a point, where they cut it out; without, where they leave nothing.
+bool TakesHits(const Object& o, const CanvasParts& parts) {
+    bool takes = false;
+    ForEachGraphic(o, parts, [&](const Graphic& g) { takes = takes || (g.enabled() && g.raycastTarget()); });
+    return takes;
+}
+
 template <class Visit>
-void WalkTargets(Object& o, const RectFrame& frame, bool blocks, Detail::RaycastClip clip, const Vec2* point, Visit& visit) {
-    const RectMask* mask = nullptr;
-    bool drawn = false;
-    for (const auto& c : o.components()) {
-        Component* comp = c.get();
-        if (const auto* g = ComponentAs<CanvasGroup>(comp)) {
-            if (g->enabled()) blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-        } else if (!mask && (mask = ComponentAs<RectMask>(comp))) {
-        } else if (!drawn && ComponentAs<Graphic>(comp)) {
-            drawn = true;
-        }
-    }
-    if (mask && mask->enabled()) {
+void WalkTargets(Object& o, const CanvasParts& parts, const RectFrame& frame, bool blocks, Detail::RaycastClip clip,
+                 const Vec2* point, Visit& visit) {
+    ForEachGroup(o, parts, [&](const CanvasGroup& g) {
+        if (g.enabled()) blocks = g.ignoreParentGroups ? g.blocksRaycasts : blocks && g.blocksRaycasts;
+    });
+    if (const RectMask* mask = parts.mask; mask && mask->enabled()) {
         IntRect r = ScreenBounds(frame);
         clip = {std::max(clip.x0, r.x), std::max(clip.y0, r.y), std::min(clip.x1, r.x + r.w), std::min(clip.y1, r.y + r.h)};
         if (point ? !clip.Holds(*point) : clip.empty()) return;
     }
-    if (blocks && drawn) visit(o, frame, clip);
+    if (blocks && parts.graphic) visit(o, parts, frame, clip);
     for (Object* child : o.children()) {
         if (!child->activeSelf()) continue;
-        const RectTransform* rt = FirstComponent<RectTransform>(*child);
-        WalkTargets(*child, rt ? rt->ChildOf(frame) : frame, blocks, clip, point, visit);
+        const CanvasParts childParts = PartsOf(*child);
+        // A leaf that takes no hits (most labels) adds nothing: its frame is not worked out.
+        if (child->children().empty() && !TakesHits(*child, childParts)) continue;
+        WalkTargets(*child, childParts, childParts.rect ? childParts.rect->ChildOf(frame) : frame, blocks, clip, point, visit);
     }
 }
 
@@ -117,19 +119,17 @@ void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& results) c
     raycasting_ = true;
     GatherCanvases(scratch);
     Canvas* canvas = nullptr;
-    auto hit = [&](Object& o, const RectFrame& frame, const Detail::RaycastClip&) {
+    auto hit = [&](Object& o, const CanvasParts& parts, const RectFrame& frame, const Detail::RaycastClip&) {
         Vec2 local = frame.toPixels.Inverse().Apply(pos);
-        for (const auto& c : o.components()) {
-            auto* g = ComponentAs<Graphic>(c.get());
-            if (!g || !g->enabled() || !g->raycastTarget()) continue;
-            if (g->HitTest(frame, local)) scratch.hits.push_back({&o, g, canvas});
-        }
+        ForEachGraphic(o, parts, [&](Graphic& g) {
+            if (g.enabled() && g.raycastTarget() && g.HitTest(frame, local)) scratch.hits.push_back({&o, &g, canvas});
+        });
     };
     for (Canvas* c : scratch.order) {
         canvas = c;
         c->UpdateLayout();
         scratch.hits.clear();
-        WalkTargets(c->object(), c->RootFrame(), true, kUnclipped, &pos, hit);
+        WalkTargets(c->object(), PartsOf(c->object()), c->RootFrame(), true, kUnclipped, &pos, hit);
         results.insert(results.end(), scratch.hits.rbegin(), scratch.hits.rend());
     }
     if (outer) raycasting_ = false;
@@ -145,18 +145,16 @@ void EventSystem::BeginBatch() const {
     raycasting_ = true;
     GatherCanvases(scratch);
     Canvas* canvas = nullptr;
-    auto keep = [&](Object& o, const RectFrame& frame, const Detail::RaycastClip& clip) {
+    auto keep = [&](Object& o, const CanvasParts& parts, const RectFrame& frame, const Detail::RaycastClip& clip) {
         const Affine2 toLocal = frame.toPixels.Inverse();
-        for (const auto& c : o.components()) {
-            auto* g = ComponentAs<Graphic>(c.get());
-            if (!g || !g->enabled() || !g->raycastTarget()) continue;
-            batchTargets_.push_back({&o, g, canvas, frame, toLocal, clip});
-        }
+        ForEachGraphic(o, parts, [&](Graphic& g) {
+            if (g.enabled() && g.raycastTarget()) batchTargets_.push_back({&o, &g, canvas, frame, toLocal, clip});
+        });
     };
     for (Canvas* c : scratch.order) {
         canvas = c;
         c->UpdateLayout();
-        WalkTargets(c->object(), c->RootFrame(), true, kUnclipped, nullptr, keep);
+        WalkTargets(c->object(), PartsOf(c->object()), c->RootFrame(), true, kUnclipped, nullptr, keep);
         batchEnds_.push_back(batchTargets_.size());
     }
     if (outer) raycasting_ = false;
