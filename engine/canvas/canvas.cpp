@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Duskreach::Engine {
 
@@ -155,7 +156,24 @@ void DrawNode(Object& o, const CanvasParts& parts, const RectFrame& frame, float
 
 }  // namespace
 
-void Canvas::UpdateLayout() { LayoutNode(object()); }
+void Canvas::UpdateLayout() {
+    // Most trees hold no working layout group (the HUD, an inactive window): the world's list of
+    // them says so without walking every node, as drawing and each pointer scan would.
+    Object& top = object();
+    thread_local std::vector<LayoutGroup*> groups;
+    top.world().FindObjectsOfType(groups, true);
+    bool any = false;
+    for (const LayoutGroup* g : groups) {
+        if (!g->enabled()) continue;
+        const Object* o = &g->object();
+        while (o && o != &top && o->activeSelf()) o = o->parent();
+        if (o == &top && top.activeSelf()) {
+            any = true;
+            break;
+        }
+    }
+    if (any) LayoutNode(top);
+}
 
 void Canvas::Draw(RenderContext& ctx) {
     if (!isRootCanvas()) return;
