@@ -100,9 +100,9 @@ private:
     void UpdateHover(Pointer& p, Object* top);
 
     friend class RaycastBatch;
-    // Root canvases in the order they are asked: top-most first.
     struct RaycastScratch {
-        std::vector<Canvas*> canvases, overlays, worlds, order;
+        std::vector<Canvas*> canvases, overlays, worlds;
+        std::vector<Canvas*> order;  // root canvases as they are asked: top-most first
         std::vector<RaycastResult> hits;
     };
     void GatherCanvases(RaycastScratch& scratch) const;
