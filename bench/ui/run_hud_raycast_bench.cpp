@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "support/allocation_count.h"
@@ -48,10 +49,13 @@ void Report(benchmark::State& state, const char* what, double aimUs, const char*
     state.SetLabel(label);
 }
 
-void BM_RaycastRunInterface(benchmark::State& state) {
+// A raycast at each grid point in turn, alone or inside one batch.
+void RaycastGrid(benchmark::State& state, bool batched) {
     RunInterface ui;
     std::vector<Engine::RaycastResult> hits;
     std::size_t at = 0, found = 0;
+    std::optional<Engine::RaycastBatch> batch;
+    if (batched) batch.emplace(*ui.events);
     ui.events->RaycastAll(ui.points[0], hits);
     const long before = Bench::AllocationCount();
     for (auto _ : state) {
@@ -60,25 +64,14 @@ void BM_RaycastRunInterface(benchmark::State& state) {
         at = (at + 1) % ui.points.size();
         benchmark::DoNotOptimize(hits.data());
     }
-    Report(state, "one raycast over the run's interface", 5.0, "no allocation once warm", Bench::AllocationCount() - before, found);
+    Report(state, batched ? "one raycast inside a batch" : "one raycast over the run's interface", batched ? 0.5 : 5.0,
+           "no allocation once warm", Bench::AllocationCount() - before, found);
 }
+
+void BM_RaycastRunInterface(benchmark::State& state) { RaycastGrid(state, false); }
 BENCHMARK(BM_RaycastRunInterface)->Unit(benchmark::kMicrosecond);
 
-void BM_RaycastRunInterfaceInABatch(benchmark::State& state) {
-    RunInterface ui;
-    std::vector<Engine::RaycastResult> hits;
-    std::size_t at = 0, found = 0;
-    const Engine::RaycastBatch batch(*ui.events);
-    ui.events->RaycastAll(ui.points[0], hits);
-    const long before = Bench::AllocationCount();
-    for (auto _ : state) {
-        ui.events->RaycastAll(ui.points[at], hits);
-        found += hits.size();
-        at = (at + 1) % ui.points.size();
-        benchmark::DoNotOptimize(hits.data());
-    }
-    Report(state, "one raycast inside a batch", 0.5, "no allocation once warm", Bench::AllocationCount() - before, found);
-}
+void BM_RaycastRunInterfaceInABatch(benchmark::State& state) { RaycastGrid(state, true); }
 BENCHMARK(BM_RaycastRunInterfaceInABatch)->Unit(benchmark::kMicrosecond);
 
 void BM_ShownButtonsRunInterface(benchmark::State& state) {

@@ -36,26 +36,31 @@ void ForEachGroup(const Object& o, const CanvasParts& parts, Visit&& visit);
 #include "engine/canvas/graphic.h"
 #include "engine/render/detail/component_as.h"
 
-namespace Duskreach::Engine {
+#include <type_traits>
 
-template <class Visit>
-void ForEachGraphic(const Object& o, const CanvasParts& parts, Visit&& visit) {
-    if (!parts.moreGraphics) {
-        if (parts.graphic) visit(*parts.graphic);
+namespace Duskreach::Engine {
+namespace Detail {
+
+template <class T, class Visit>
+void ForEachPart(const Object& o, T* first, bool more, Visit& visit) {
+    if (!more) {
+        if (first) visit(*first);
         return;
     }
     for (const auto& c : o.components())
-        if (Graphic* g = Detail::ComponentAs<Graphic>(c.get())) visit(*g);
+        if (T* t = ComponentAs<std::remove_const_t<T>>(c.get())) visit(*t);
+}
+
+}  // namespace Detail
+
+template <class Visit>
+void ForEachGraphic(const Object& o, const CanvasParts& parts, Visit&& visit) {
+    Detail::ForEachPart<Graphic>(o, parts.graphic, parts.moreGraphics, visit);
 }
 
 template <class Visit>
 void ForEachGroup(const Object& o, const CanvasParts& parts, Visit&& visit) {
-    if (!parts.moreGroups) {
-        if (parts.group) visit(*parts.group);
-        return;
-    }
-    for (const auto& c : o.components())
-        if (const CanvasGroup* g = Detail::ComponentAs<CanvasGroup>(c.get())) visit(*g);
+    Detail::ForEachPart<const CanvasGroup>(o, parts.group, parts.moreGroups, visit);
 }
 
 }  // namespace Duskreach::Engine

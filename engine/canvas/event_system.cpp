@@ -104,6 +104,15 @@ void EventSystem::GatherCanvases(RaycastScratch& scratch) const {
     order.insert(order.end(), scratch.worlds.rbegin(), scratch.worlds.rend());
 }
 
+EventSystem::RaycastScratch& EventSystem::StartWalk(RaycastScratch& own, bool& outer) const {
+    // A walk started inside another (a layout that asks) uses its own room.
+    outer = !raycasting_;
+    RaycastScratch& scratch = outer ? raycastScratch_ : own;
+    raycasting_ = true;
+    GatherCanvases(scratch);
+    return scratch;
+}
+
 void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& results) const {
     results.clear();
     Vec2 pos = ScreenToPixels(screen, world_.GetService<RenderService>().screenSize());
@@ -112,12 +121,9 @@ void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& results) c
         RaycastBatched(pos, results);
         return;
     }
-    // A raycast started inside another (a layout that asks) uses its own room.
     RaycastScratch own;
-    RaycastScratch& scratch = raycasting_ ? own : raycastScratch_;
-    const bool outer = !raycasting_;
-    raycasting_ = true;
-    GatherCanvases(scratch);
+    bool outer = false;
+    RaycastScratch& scratch = StartWalk(own, outer);
     Canvas* canvas = nullptr;
     auto hit = [&](Object& o, const CanvasParts& parts, const RectFrame& frame, const Detail::RaycastClip&) {
         Vec2 local = frame.toPixels.Inverse().Apply(pos);
@@ -140,10 +146,8 @@ void EventSystem::BeginBatch() const {
     batchTargets_.clear();
     batchEnds_.clear();
     RaycastScratch own;
-    RaycastScratch& scratch = raycasting_ ? own : raycastScratch_;
-    const bool outer = !raycasting_;
-    raycasting_ = true;
-    GatherCanvases(scratch);
+    bool outer = false;
+    RaycastScratch& scratch = StartWalk(own, outer);
     Canvas* canvas = nullptr;
     auto keep = [&](Object& o, const CanvasParts& parts, const RectFrame& frame, const Detail::RaycastClip& clip) {
         const Affine2 toLocal = frame.toPixels.Inverse();

@@ -106,6 +106,8 @@ private:
         std::vector<RaycastResult> hits;
     };
     void GatherCanvases(RaycastScratch& scratch) const;
+    // The room for a walk of the canvases, with them gathered; outer: the walk ends raycasting_.
+    RaycastScratch& StartWalk(RaycastScratch& own, bool& outer) const;
     void RaycastBatched(Vec2 pixels, std::vector<RaycastResult>& results) const;
     void BeginBatch() const;
     void EndBatch() const;
