@@ -1,5 +1,6 @@
 #include "engine/canvas/canvas.h"
 
+#include "engine/canvas/canvas_parts.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/layout_group.h"
 #include "engine/core/object.h"
@@ -10,10 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Duskreach::Engine {
 
-using Detail::ComponentAs;
 using Detail::FirstComponent;
 
 bool Canvas::isRootCanvas() const {
@@ -106,7 +107,7 @@ namespace {
 
 void LayoutNode(Object& o) {
     if (!o.activeSelf()) return;
-    if (LayoutGroup* g = FirstComponent<LayoutGroup>(o); g && g->enabled()) g->Arrange();
+    if (LayoutGroup* g = PartsOf(o).layout; g && g->enabled()) g->Arrange();
     for (Object* child : o.children()) LayoutNode(*child);
 }
 
@@ -117,24 +118,23 @@ struct DrawState {
     IntRect clip{};
 };
 
-void DrawNode(Object& o, const RectFrame& frame, float alpha, DrawState& st) {
-    for (const auto& c : o.components()) {
-        const CanvasGroup* g = ComponentAs<CanvasGroup>(c.get());
-        if (!g || !g->enabled()) continue;
-        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-    }
+void DrawNode(Object& o, const CanvasParts& parts, const RectFrame& frame, float alpha, DrawState& st) {
+    ForEachGroup(o, parts, [&](const CanvasGroup& g) {
+        if (g.enabled()) alpha = g.ignoreParentGroups ? g.alpha : alpha * g.alpha;
+    });
     if (alpha <= 0.f) return;
-    float ppu = frame.toPixels.AverageScale();
-    for (const auto& c : o.components()) {
-        Graphic* g = ComponentAs<Graphic>(c.get());
-        if (!g || !g->enabled()) continue;
-        CanvasPaint paint{st.painter, frame, alpha, ppu};
-        g->Paint(paint);
+    if (parts.graphic) {
+        const float ppu = frame.toPixels.AverageScale();
+        ForEachGraphic(o, parts, [&](Graphic& g) {
+            if (!g.enabled()) return;
+            CanvasPaint paint{st.painter, frame, alpha, ppu};
+            g.Paint(paint);
+        });
     }
     bool restore = false;
     IntRect saved = st.clip;
     bool savedClipped = st.clipped;
-    if (const RectMask* m = FirstComponent<RectMask>(o); m && m->enabled()) {
+    if (const RectMask* m = parts.mask; m && m->enabled()) {
         IntRect r = ScreenBounds(frame);
         if (st.clipped && !Intersect(st.clip, r, r)) return;  // nothing of the subtree shows
         st.clip = r;
@@ -144,9 +144,8 @@ void DrawNode(Object& o, const RectFrame& frame, float alpha, DrawState& st) {
     }
     for (Object* child : o.children()) {
         if (!child->activeSelf()) continue;
-        const RectTransform* rt = FirstComponent<RectTransform>(*child);
-        RectFrame cf = rt ? rt->ChildOf(frame) : frame;
-        DrawNode(*child, cf, alpha, st);
+        const CanvasParts childParts = PartsOf(*child);
+        DrawNode(*child, childParts, childParts.rect ? childParts.rect->ChildOf(frame) : frame, alpha, st);
     }
     if (restore) {
         st.clip = saved;
@@ -157,7 +156,24 @@ void DrawNode(Object& o, const RectFrame& frame, float alpha, DrawState& st) {
 
 }  // namespace
 
-void Canvas::UpdateLayout() { LayoutNode(object()); }
+void Canvas::UpdateLayout() {
+    // Most trees hold no working layout group (the HUD, an inactive window): the world's list of
+    // them says so without walking every node, as drawing and each pointer scan would.
+    Object& top = object();
+    thread_local std::vector<LayoutGroup*> groups;
+    top.world().FindObjectsOfType(groups, true);
+    bool any = false;
+    for (const LayoutGroup* g : groups) {
+        if (!g->enabled()) continue;
+        const Object* o = &g->object();
+        while (o && o != &top && o->activeSelf()) o = o->parent();
+        if (o == &top && top.activeSelf()) {
+            any = true;
+            break;
+        }
+    }
+    if (any) LayoutNode(top);
+}
 
 void Canvas::Draw(RenderContext& ctx) {
     if (!isRootCanvas()) return;
@@ -165,7 +181,7 @@ void Canvas::Draw(RenderContext& ctx) {
     DrawState st{ctx.painter, ctx.painter.device()};
     RectFrame root = RootFrame();
     if (def_.renderMode == RenderMode::WorldSpace) root.toPixels = ctx.worldToPixels * WorldMatrix(object());
-    DrawNode(object(), root, 1.f, st);
+    DrawNode(object(), PartsOf(object()), root, 1.f, st);
 }
 
 }  // namespace Duskreach::Engine

@@ -1,19 +1,26 @@
 #include "engine/canvas/event_system.h"
 
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_parts.h"
 #include "engine/canvas/graphic.h"
 #include "engine/core/object.h"
+#include "engine/render/detail/component_as.h"
 #include "engine/render/render_service.h"
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cassert>
+#include <limits>
 
 namespace Duskreach::Engine {
+
+using Detail::ComponentAs;
+using Detail::FirstComponent;
 
 PointerHandler* FindPointerHandler(Object* from, unsigned kind, Object** owner) {
     for (Object* o = from; o; o = o->parent()) {
         for (const auto& c : o->components()) {
-            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            auto* h = ComponentAs<PointerHandler>(c.get());
             if (!h || !(h->pointerEvents() & kind) || !c->isActiveAndEnabled()) continue;
             if (owner) *owner = o;
             return h;
@@ -32,31 +39,38 @@ PointerHandler* HandlerOn(Object* o, unsigned kind) {
     return owner == o ? h : nullptr;
 }
 
-void RaycastNode(Object& o, const RectFrame& frame, bool blocks, bool clipped, Vec2 pos, Canvas* canvas,
-                 std::vector<RaycastResult>& out) {
-    for (const auto& c : o.components()) {
-        const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-        if (!g || !g->enabled()) continue;
-        blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-    }
-    if (const RectMask* m = o.GetComponent<RectMask>(); m && m->enabled()) {
+// Walked for every pointer query of the frame (the focus's cover checks among them), so each
+// object's components are looked at once, by cached type, and a subtree the masks cut away is
+// not entered: with a point, where they cut it out; without, where they leave nothing.
+bool TakesHits(const Object& o, const CanvasParts& parts) {
+    bool takes = false;
+    ForEachGraphic(o, parts, [&](const Graphic& g) { takes = takes || (g.enabled() && g.raycastTarget()); });
+    return takes;
+}
+
+template <class Visit>
+void WalkTargets(Object& o, const CanvasParts& parts, const RectFrame& frame, bool blocks, Detail::RaycastClip clip,
+                 const Vec2* point, Visit& visit) {
+    ForEachGroup(o, parts, [&](const CanvasGroup& g) {
+        if (g.enabled()) blocks = g.ignoreParentGroups ? g.blocksRaycasts : blocks && g.blocksRaycasts;
+    });
+    if (const RectMask* mask = parts.mask; mask && mask->enabled()) {
         IntRect r = ScreenBounds(frame);
-        if (pos.x < r.x || pos.y < r.y || pos.x > r.x + r.w || pos.y > r.y + r.h) clipped = true;
+        clip = {std::max(clip.x0, r.x), std::max(clip.y0, r.y), std::min(clip.x1, r.x + r.w), std::min(clip.y1, r.y + r.h)};
+        if (point ? !clip.Holds(*point) : clip.empty()) return;
     }
-    if (blocks && !clipped) {
-        Vec2 local = frame.toPixels.Inverse().Apply(pos);
-        for (const auto& c : o.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !g->enabled() || !g->raycastTarget()) continue;
-            if (g->HitTest(frame, local)) out.push_back({&o, g, canvas});
-        }
-    }
+    if (blocks && parts.graphic) visit(o, parts, frame, clip);
     for (Object* child : o.children()) {
         if (!child->activeSelf()) continue;
-        const RectTransform* rt = child->GetComponent<RectTransform>();
-        RaycastNode(*child, rt ? rt->ChildOf(frame) : frame, blocks, clipped, pos, canvas, out);
+        const CanvasParts childParts = PartsOf(*child);
+        // A leaf that takes no hits (most labels) adds nothing: its frame is not worked out.
+        if (child->children().empty() && !TakesHits(*child, childParts)) continue;
+        WalkTargets(*child, childParts, childParts.rect ? childParts.rect->ChildOf(frame) : frame, blocks, clip, point, visit);
     }
 }
+
+constexpr Detail::RaycastClip kUnclipped{std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                             std::numeric_limits<int>::max()};
 
 }  // namespace
 
@@ -66,13 +80,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) const {
     return results;
 }
 
-void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& results) const {
-    results.clear();
-    RaycastScratch own;
-    RaycastScratch& scratch = raycasting_ ? own : raycastScratch_;
-    const bool outer = !raycasting_;
-    raycasting_ = true;
-    Vec2 pos = ScreenToPixels(screen, world_.GetService<RenderService>().screenSize());
+void EventSystem::GatherCanvases(RaycastScratch& scratch) const {
+    std::vector<Canvas*>& order = scratch.order;
     std::vector<Canvas*>& canvases = scratch.canvases;
     world_.FindObjectsOfType(canvases);
     canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
@@ -87,19 +96,88 @@ void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& results) c
     };
     for (std::size_t i = 1; i < canvases.size(); ++i)
         for (std::size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j) std::swap(canvases[j], canvases[j - 1]);
-    auto visit = [&](Canvas* c) {
-        c->UpdateLayout();
-        scratch.hits.clear();
-        RaycastNode(c->object(), c->RootFrame(), true, false, pos, c, scratch.hits);
-        results.insert(results.end(), scratch.hits.rbegin(), scratch.hits.rend());
-    };
     // Overlays, top-most (highest order, latest) first; then world canvases the same way.
     scratch.overlays.clear();
     scratch.worlds.clear();
     for (Canvas* c : canvases) (c->renderMode() == RenderMode::ScreenSpaceOverlay ? scratch.overlays : scratch.worlds).push_back(c);
-    for (auto it = scratch.overlays.rbegin(); it != scratch.overlays.rend(); ++it) visit(*it);
-    for (auto it = scratch.worlds.rbegin(); it != scratch.worlds.rend(); ++it) visit(*it);
+    order.assign(scratch.overlays.rbegin(), scratch.overlays.rend());
+    order.insert(order.end(), scratch.worlds.rbegin(), scratch.worlds.rend());
+}
+
+EventSystem::RaycastScratch& EventSystem::StartWalk(RaycastScratch& own, bool& outer) const {
+    // A walk started inside another (a layout that asks) uses its own room.
+    outer = !raycasting_;
+    RaycastScratch& scratch = outer ? raycastScratch_ : own;
+    raycasting_ = true;
+    GatherCanvases(scratch);
+    return scratch;
+}
+
+void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& results) const {
+    results.clear();
+    Vec2 pos = ScreenToPixels(screen, world_.GetService<RenderService>().screenSize());
+    // A raycast a layout starts while a batch is being gathered asks the canvases itself.
+    if (batchDepth_ > 0 && !raycasting_) {
+        RaycastBatched(pos, results);
+        return;
+    }
+    RaycastScratch own;
+    bool outer = false;
+    RaycastScratch& scratch = StartWalk(own, outer);
+    Canvas* canvas = nullptr;
+    auto hit = [&](Object& o, const CanvasParts& parts, const RectFrame& frame, const Detail::RaycastClip&) {
+        Vec2 local = frame.toPixels.Inverse().Apply(pos);
+        ForEachGraphic(o, parts, [&](Graphic& g) {
+            if (g.enabled() && g.raycastTarget() && g.HitTest(frame, local)) scratch.hits.push_back({&o, &g, canvas});
+        });
+    };
+    for (Canvas* c : scratch.order) {
+        canvas = c;
+        c->UpdateLayout();
+        scratch.hits.clear();
+        WalkTargets(c->object(), PartsOf(c->object()), c->RootFrame(), true, kUnclipped, &pos, hit);
+        results.insert(results.end(), scratch.hits.rbegin(), scratch.hits.rend());
+    }
     if (outer) raycasting_ = false;
+}
+
+void EventSystem::BeginBatch() const {
+    if (batchDepth_++ > 0) return;
+    batchTargets_.clear();
+    batchEnds_.clear();
+    RaycastScratch own;
+    bool outer = false;
+    RaycastScratch& scratch = StartWalk(own, outer);
+    Canvas* canvas = nullptr;
+    auto keep = [&](Object& o, const CanvasParts& parts, const RectFrame& frame, const Detail::RaycastClip& clip) {
+        const Affine2 toLocal = frame.toPixels.Inverse();
+        ForEachGraphic(o, parts, [&](Graphic& g) {
+            if (g.enabled() && g.raycastTarget()) batchTargets_.push_back({&o, &g, canvas, frame, toLocal, clip});
+        });
+    };
+    for (Canvas* c : scratch.order) {
+        canvas = c;
+        c->UpdateLayout();
+        WalkTargets(c->object(), PartsOf(c->object()), c->RootFrame(), true, kUnclipped, nullptr, keep);
+        batchEnds_.push_back(batchTargets_.size());
+    }
+    if (outer) raycasting_ = false;
+}
+
+void EventSystem::EndBatch() const {
+    assert(batchDepth_ > 0);
+    --batchDepth_;
+}
+
+void EventSystem::RaycastBatched(Vec2 pos, std::vector<RaycastResult>& results) const {
+    std::size_t from = 0;
+    for (std::size_t end : batchEnds_) {
+        for (std::size_t i = end; i > from; --i) {
+            const Detail::RaycastTarget& t = batchTargets_[i - 1];
+            if (t.clip.Holds(pos) && t.graphic->HitTest(t.frame, t.toLocal.Apply(pos))) results.push_back({t.object, t.graphic, t.canvas});
+        }
+        from = end;
+    }
 }
 
 EventSystem::Pointer& EventSystem::PointerFor(int id) {

@@ -4,6 +4,7 @@
 // the pointer found on every canvas, top-most first. Clicks need the press and the release on
 // the same handler; a drag that another handler takes cancels the press.
 #include "engine/canvas/pointer_events.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/core/object.h"
 #include "engine/core/service.h"
 
@@ -23,6 +24,23 @@ struct RaycastResult {
     Canvas* canvas = nullptr;
 };
 
+namespace Detail {
+// What the masks above a hit target let through, in window pixels, ends included.
+struct RaycastClip {
+    int x0, y0, x1, y1;
+    bool Holds(Vec2 p) const { return !(p.x < x0 || p.y < y0 || p.x > x1 || p.y > y1); }
+    bool empty() const { return x0 > x1 || y0 > y1; }
+};
+struct RaycastTarget {
+    Object* object;
+    Graphic* graphic;
+    Canvas* canvas;
+    RectFrame frame;
+    Affine2 toLocal;
+    RaycastClip clip;
+};
+}  // namespace Detail
+
 class EventSystem : public Service {
 public:
     static constexpr float kDragThreshold = 10.f;  // pixels
@@ -38,7 +56,8 @@ public:
     // A press and a release at one point.
     void Click(Vec2 position, PointerButton button = PointerButton::Left);
 
-    // Every element that takes hits under a screen point, top-most first.
+    // Every element that takes hits under a screen point, top-most first. Inside a RaycastBatch
+    // it asks the batch's look at the interface.
     std::vector<RaycastResult> RaycastAll(Vec2 position) const;
     // The same into a caller's buffer (cleared first); allocates nothing once warm.
     void RaycastAll(Vec2 position, std::vector<RaycastResult>& out) const;
@@ -80,17 +99,46 @@ private:
     void Move(Pointer& p, const Queued& q);
     void UpdateHover(Pointer& p, Object* top);
 
+    friend class RaycastBatch;
+    struct RaycastScratch {
+        std::vector<Canvas*> canvases, overlays, worlds;
+        std::vector<Canvas*> order;  // root canvases as they are asked: top-most first
+        std::vector<RaycastResult> hits;
+    };
+    void GatherCanvases(RaycastScratch& scratch) const;
+    // The room for a walk of the canvases, with them gathered; outer: the walk ends raycasting_.
+    RaycastScratch& StartWalk(RaycastScratch& own, bool& outer) const;
+    void RaycastBatched(Vec2 pixels, std::vector<RaycastResult>& results) const;
+    void BeginBatch() const;
+    void EndBatch() const;
+
     World& world_;
     std::vector<Queued> queue_;
     std::int64_t uiPressFrame_ = -1;
     std::vector<Pointer> pointers_;
     // Reused by RaycastAll; a raycast started inside another (a layout that asks) uses its own.
-    struct RaycastScratch {
-        std::vector<Canvas*> canvases, overlays, worlds;
-        std::vector<RaycastResult> hits;
-    };
     mutable RaycastScratch raycastScratch_;
     mutable bool raycasting_ = false;
+    // The open batch's targets, canvas by canvas (each canvas's in drawing order, ending at
+    // batchEnds_), kept with their room between batches.
+    mutable int batchDepth_ = 0;
+    mutable std::vector<Detail::RaycastTarget> batchTargets_;
+    mutable std::vector<std::size_t> batchEnds_;
+};
+
+// Many points asked of the interface as it stands: while one is open, the canvases are gathered
+// and laid out once (when it opens), and each RaycastAll walks only the targets found then,
+// with their frames worked out. For scans that change nothing between their raycasts (the
+// buttons shown, the widgets the focus could reach).
+class RaycastBatch {
+public:
+    explicit RaycastBatch(const EventSystem& events) : events_(events) { events_.BeginBatch(); }
+    ~RaycastBatch() { events_.EndBatch(); }
+    RaycastBatch(const RaycastBatch&) = delete;
+    RaycastBatch& operator=(const RaycastBatch&) = delete;
+
+private:
+    const EventSystem& events_;
 };
 
 // The first handler of a kind on the object or its parents, and the object it sits on.

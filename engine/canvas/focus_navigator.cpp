@@ -1,6 +1,7 @@
 #include "engine/canvas/focus_navigator.h"
 
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/components_below.h"
 #include "engine/canvas/dropdown.h"
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/image.h"
@@ -10,6 +11,7 @@
 #include "engine/canvas/slider.h"
 #include "engine/core/world.h"
 #include "engine/input/input_service.h"
+#include "engine/render/detail/component_as.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/render_service.h"
 
@@ -18,6 +20,10 @@
 #include <limits>
 
 namespace Duskreach::Engine {
+
+using Detail::ComponentAs;
+using Detail::FirstComponent;
+
 namespace {
 
 // Insertion sort over [from, to): stable without the buffer std::stable_sort allocates; a
@@ -32,7 +38,7 @@ void StableSort(std::vector<T>& v, std::size_t from, std::size_t to, Less less) 
 Canvas* RootCanvasOf(const Object& o) {
     Canvas* found = nullptr;
     for (const Object* p = &o; p; p = p->parent())
-        if (Canvas* c = p->GetComponent<Canvas>()) found = c;
+        if (Canvas* c = FirstComponent<Canvas>(*p)) found = c;
     return found;
 }
 
@@ -149,7 +155,10 @@ bool FocusNavigator::Usable(const Selectable& s, bool checkCover, Item& out) con
     out.centre = PixelsToScreen(centrePixels, screen);
     out.size = {hi.x - lo.x, hi.y - lo.y};
     if (!checkCover) return true;
-    world_.GetService<EventSystem>().RaycastAll(out.centre, coverHits_);
+    const EventSystem& events = world_.GetService<EventSystem>();
+    // A search changes nothing between its cover checks: they share one look at the canvases.
+    if (!covers_) covers_.emplace(events);
+    events.RaycastAll(out.centre, coverHits_);
     return !coverHits_.empty() && IsUnder(coverHits_.front().object, s.object());
 }
 
@@ -174,14 +183,15 @@ bool FocusNavigator::FindActive(Candidate& out) {
         c.list = nullptr;
         c.top = &top;
         c.items.clear();
-        top.GetComponentsInChildren(selectableScratch_);
+        selectableScratch_.clear();
+        AppendComponentsBelow(top, selectableScratch_);
         for (Selectable* s : selectableScratch_) {
             // A widget belongs to the nearest scope above it.
             bool nested = false;
             for (const Object* o = &s->object(); o && o != &top; o = o->parent())
-                if (const FocusScope* inner = o->GetComponent<FocusScope>(); inner && inner->enabled()) nested = true;
+                if (const FocusScope* inner = FirstComponent<FocusScope>(*o); inner && inner->enabled()) nested = true;
             if (nested) continue;
-            if (auto* dropdown = dynamic_cast<Dropdown*>(s); dropdown && dropdown->IsExpanded() && dropdown->IsInteractable()) {
+            if (auto* dropdown = ComponentAs<Dropdown>(s); dropdown && dropdown->IsExpanded() && dropdown->IsInteractable()) {
                 std::vector<Object*> rows = dropdown->listItems();
                 if (!rows.empty() && rows.front()->parent() && rows.front()->parent()->parent()) {
                     Candidate list;
@@ -208,6 +218,7 @@ bool FocusNavigator::FindActive(Candidate& out) {
         }
         consider(c);
     }
+    covers_.reset();
     return found;
 }
 
@@ -490,7 +501,7 @@ void FocusNavigator::ShowOutline() {
     }
     // Only the part a mask above lets show (a row of a drop-down list).
     for (const Object* o = s->object().parent(); o; o = o->parent()) {
-        const RectMask* mask = o->GetComponent<RectMask>();
+        const RectMask* mask = FirstComponent<RectMask>(*o);
         Vec2 mlo, mhi;
         if (!mask || !mask->enabled() || !FrameBox(*o, mlo, mhi)) continue;
         lo = {std::max(lo.x, mlo.x), std::max(lo.y, mlo.y)};

@@ -14,6 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/core/service.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,7 @@ private:
     std::vector<Handle<FocusScope>> scopeScratch_;
     std::vector<Selectable*> selectableScratch_;
     mutable std::vector<RaycastResult> coverHits_;
+    mutable std::optional<RaycastBatch> covers_;  // open during a search, from its first cover check
     bool hasCurrent_ = false;
     Handle<Selectable> focus_;
     Vec2 focusCentre_{};

@@ -2,6 +2,7 @@
 
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/object.h"
+#include "engine/render/detail/component_as.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,14 +10,15 @@
 namespace Duskreach::Engine {
 
 void LayoutGroup::Arrange() {
-    RectTransform* self = object().GetComponent<RectTransform>();
+    RectTransform* self = Detail::FirstComponent<RectTransform>(object());
     RectFrame frame;
     if (!ResolveFrame(object(), frame)) return;
     Rect r = frame.rect;
-    std::vector<RectTransform*> items;
+    std::vector<RectTransform*>& items = items_;
+    items.clear();
     for (Object* child : object().children())
         if (child->activeSelf())
-            if (RectTransform* rt = child->GetComponent<RectTransform>()) items.push_back(rt);
+            if (RectTransform* rt = Detail::FirstComponent<RectTransform>(*child)) items.push_back(rt);
 
     // Children are placed from the top left corner of this element.
     auto place = [&](RectTransform& rt, float left, float top, float w, float h) {

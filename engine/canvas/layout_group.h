@@ -5,7 +5,11 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
+#include <vector>
+
 namespace Duskreach::Engine {
+
+class RectTransform;
 
 enum class LayoutAxis { Vertical, Horizontal, Grid };
 
@@ -29,6 +33,8 @@ public:
 
 private:
     LayoutGroupDef def_;
+    // Arrange runs for every pointer query and drawing; its list keeps its room.
+    std::vector<RectTransform*> items_;
 };
 
 }  // namespace Duskreach::Engine

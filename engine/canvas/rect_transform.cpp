@@ -2,10 +2,13 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/core/object.h"
+#include "engine/render/detail/component_as.h"
 #include "engine/render/render_service.h"
 #include "engine/core/world.h"
 
 namespace Duskreach::Engine {
+
+using Detail::FirstComponent;
 
 RectTransformDef RectTransform::Stretch() { return {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {}, {0.f, 0.f}}; }
 
@@ -32,7 +35,7 @@ void RectTransform::SetLocalScale(Vec2 s) { object().SetLocalScale({s.x, s.y, ob
 Canvas* RectTransform::canvas() const {
     Canvas* found = nullptr;
     for (const Object* o = &object(); o; o = o->parent())
-        if (Canvas* c = o->GetComponent<Canvas>()) found = c;
+        if (Canvas* c = FirstComponent<Canvas>(*o)) found = c;
     return found;
 }
 
@@ -50,7 +53,7 @@ RectFrame RectTransform::ChildOf(const RectFrame& parent) const {
 }
 
 bool ResolveFrame(const Object& o, RectFrame& out) {
-    if (const Canvas* c = o.GetComponent<Canvas>(); c && c->isRootCanvas()) {
+    if (const Canvas* c = FirstComponent<Canvas>(o); c && c->isRootCanvas()) {
         out = c->RootFrame();
         return true;
     }
@@ -58,7 +61,7 @@ bool ResolveFrame(const Object& o, RectFrame& out) {
     if (!parent) return false;
     RectFrame pf;
     if (!ResolveFrame(*parent, pf)) return false;
-    if (const RectTransform* rt = o.GetComponent<RectTransform>())
+    if (const RectTransform* rt = FirstComponent<RectTransform>(o))
         out = rt->ChildOf(pf);
     else
         out = pf;

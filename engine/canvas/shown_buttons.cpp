@@ -2,18 +2,23 @@
 
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/components_below.h"
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
+#include <algorithm>
+
 namespace Duskreach::Engine {
 namespace {
 
-std::string LabelOf(const Object& o) {
+std::string LabelOf(const Object& o, std::vector<Text*>& texts) {
     std::string label;
-    for (const Text* t : o.GetComponentsInChildren<Text>()) {
+    texts.clear();
+    AppendComponentsBelow(o, texts);
+    for (const Text* t : texts) {
         if (t->text().empty()) continue;
         if (!label.empty()) label += ' ';
         label += t->text();
@@ -26,19 +31,36 @@ std::string LabelOf(const Object& o) {
 std::vector<ShownButton> ShownButtons(World& world) {
     std::vector<ShownButton> shown;
     const EventSystem& events = world.GetService<EventSystem>();
-    for (Button* button : world.FindObjectsOfType<Button>()) {
+    // Asked every frame by whoever reads the screen; the lists keep their room between calls.
+    thread_local std::vector<Button*> buttons;
+    thread_local std::vector<Canvas*> laidOut;
+    thread_local std::vector<RaycastResult> hits;
+    thread_local std::vector<Text*> texts;
+    world.FindObjectsOfType(buttons);
+    laidOut.clear();
+    for (Button* button : buttons) {
         if (!button->IsInteractable()) continue;
-        const auto* rect = button->object().GetComponent<RectTransform>();
-        if (Canvas* canvas = rect ? rect->canvas() : nullptr) canvas->UpdateLayout();
+        const auto* rect = Detail::FirstComponent<RectTransform>(button->object());
+        Canvas* canvas = rect ? rect->canvas() : nullptr;
+        if (canvas && std::find(laidOut.begin(), laidOut.end(), canvas) == laidOut.end()) {
+            canvas->UpdateLayout();
+            laidOut.push_back(canvas);
+        }
+    }
+    // Nothing moves while the buttons are looked at, so the canvases are gathered once.
+    const RaycastBatch batch(events);
+    for (Button* button : buttons) {
+        if (!button->IsInteractable()) continue;
+        const auto* rect = Detail::FirstComponent<RectTransform>(button->object());
         Vec2 corners[4];
         if (!rect || !rect->GetScreenCorners(corners)) continue;
         const Vec2 centre{(corners[0].x + corners[2].x) / 2.f, (corners[0].y + corners[2].y) / 2.f};
-        const std::vector<RaycastResult> hits = events.RaycastAll(centre);
+        events.RaycastAll(centre, hits);
         if (hits.empty()) continue;
         Object* owner = nullptr;
         FindPointerHandler(hits.front().object, kPointerClick, &owner);
         if (owner != &button->object()) continue;
-        shown.push_back({button, LabelOf(button->object()), centre});
+        shown.push_back({button, LabelOf(button->object(), texts), centre});
     }
     return shown;
 }

@@ -66,6 +66,48 @@ TEST_F(EventSystemTest, RaycastListsWhatIsUnderAPointTopMostFirst) {
     EXPECT_TRUE(events->RaycastAll({2.f, 2.f}).empty());
 }
 
+// A batch answers from what it gathered when it opened; every answer must be the one a raycast
+// of its own would give: masks inside masks (one leaving nothing), a group that lets hits through
+// with a child group that ignores it, a turned element, a second canvas over the first.
+TEST_F(EventSystemTest, ABatchFindsWhatSingleRaycastsFind) {
+    Image& view = CreatePanel(*root, "View", RectTransform::At({0.5f, 0.5f}, {-200.f, 0.f}, {400.f, 300.f}), Color::White());
+    view.object().AddComponent<RectMask>();
+    Image& row = CreatePanel(view.object(), "Row", RectTransform::At({0.5f, 0.5f}, {150.f, 0.f}, {500.f, 80.f}), Color::White());
+    Image& inner = CreatePanel(row.object(), "Inner", RectTransform::At({0.5f, 0.5f}, {-100.f, 0.f}, {120.f, 60.f}), Color::White());
+    inner.object().AddComponent<RectMask>();
+    CreatePanel(inner.object(), "Cell", RectTransform::At({0.5f, 0.5f}, {50.f, 0.f}, {200.f, 200.f}), Color::White());
+    Image& away = CreatePanel(view.object(), "Away", RectTransform::At({0.5f, 0.5f}, {600.f, 0.f}, {50.f, 50.f}), Color::White());
+    away.object().AddComponent<RectMask>();
+    CreatePanel(away.object(), "Lost", RectTransform::At({0.5f, 0.5f}, {-600.f, 0.f}, {100.f, 100.f}), Color::White());
+    Image& glass = CreatePanel(*root, "Glass", RectTransform::At({0.5f, 0.5f}, {250.f, -100.f}, {400.f, 400.f}), Color::White());
+    glass.object().AddComponent<CanvasGroup>(CanvasGroupDef{.blocksRaycasts = false});
+    Image& pane = CreatePanel(glass.object(), "Pane", RectTransform::At({0.5f, 0.5f}, {}, {200.f, 200.f}), Color::White());
+    pane.object().AddComponent<CanvasGroup>(CanvasGroupDef{.ignoreParentGroups = true});
+    pane.object().SetLocalRotationZ(30.f);
+    Canvas& top = CreateScreenCanvas(world, "Popup", 5);
+    CreatePanel(top.object(), "Popup", RectTransform::At({0.5f, 0.5f}, {100.f, 50.f}, {300.f, 300.f}), Color::White());
+
+    std::vector<std::vector<RaycastResult>> single;
+    for (float x = 0.f; x <= 1280.f; x += 20.f)
+        for (float y = 0.f; y <= 720.f; y += 20.f) single.push_back(events->RaycastAll({x, y}));
+    std::size_t at = 0, hits = 0;
+    const RaycastBatch batch(*events);
+    std::vector<RaycastResult> batched;
+    for (float x = 0.f; x <= 1280.f; x += 20.f)
+        for (float y = 0.f; y <= 720.f; y += 20.f) {
+            events->RaycastAll({x, y}, batched);
+            const std::vector<RaycastResult>& want = single[at++];
+            hits += want.size();
+            ASSERT_EQ(batched.size(), want.size()) << "at " << x << ", " << y;
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                EXPECT_EQ(batched[i].object, want[i].object) << "at " << x << ", " << y;
+                EXPECT_EQ(batched[i].graphic, want[i].graphic);
+                EXPECT_EQ(batched[i].canvas, want[i].canvas);
+            }
+        }
+    EXPECT_GT(hits, single.size() / 10) << "the points cross the elements";
+}
+
 TEST_F(EventSystemTest, PressAndReleaseOnDifferentElementsIsNoClick) {
     events->PointerDown(CenterOf(button->object()));
     events->PointerMove({5.f, 5.f});

@@ -1,5 +1,6 @@
 #include "engine/canvas/rect_transform.h"
 
+#include "engine/canvas/layout_group.h"
 #include "engine/render/headless_graphics.h"
 #include "engine/render/render_service.h"
 #include "support/canvas_fixture.h"
@@ -74,6 +75,26 @@ TEST_F(RectTransformTest, LayoutGroupStacksRowsAndFitsItsContent) {
     events->Scroll(CenterOf(view.object()), {0.f, 1.f});
     world.Step(0.016f);
     EXPECT_FLOAT_EQ(content->anchoredPosition().y, 216.f - 40.f);
+}
+
+// Only the canvas a group is under, with every object down to it active, arranges it.
+TEST_F(RectTransformTest, AGroupIsArrangedByItsOwnCanvasOnlyWhileItsWindowIsUp) {
+    Image& window = CreatePanel(*root, "Window", RectTransform::At({0.5f, 0.5f}, {}, {400.f, 300.f}), Color::White());
+    Object& list = world.CreateObject("List", &window.object());
+    list.AddComponent<RectTransform>(RectTransform::Stretch());
+    list.AddComponent<LayoutGroup>(LayoutGroupDef{.spacing = 10.f});
+    for (int i = 0; i < 2; ++i) CreatePanel(list, "Row", RectTransformDef{.sizeDelta = {0.f, 50.f}}, Color::White());
+    auto secondRowY = [&] { return list.children()[1]->GetComponent<RectTransform>()->anchoredPosition().y; };
+    const float unarranged = secondRowY();
+    Canvas& other = CreateScreenCanvas(world, "Other", 3);
+    other.UpdateLayout();
+    EXPECT_FLOAT_EQ(secondRowY(), unarranged) << "another canvas leaves it alone";
+    window.object().SetActive(false);
+    canvas->UpdateLayout();
+    EXPECT_FLOAT_EQ(secondRowY(), unarranged) << "a hidden window is not laid out";
+    window.object().SetActive(true);
+    canvas->UpdateLayout();
+    EXPECT_FLOAT_EQ(secondRowY(), -(60.f + 25.f));
 }
 
 }  // namespace
