@@ -351,6 +351,45 @@ TEST_F(PhysicsTest, QueriesSeeObjectsMovedByCodeAfterSync) {
     EXPECT_NE(physics.OverlapPoint({11.8f, 0.f}), nullptr) << "a shape change is seen at once";
 }
 
+// Triggers riding on bodies, whatever the body type, are seen by every query where the body is:
+// after a move by code and a sync, and after the body flew in a step.
+TEST_F(PhysicsTest, QueriesFindTriggersOnMovingBodiesWhereTheBodiesAre) {
+    for (BodyType type : {BodyType::Kinematic, BodyType::Dynamic}) {
+        World w;
+        Physics& p = w.GetService<Physics>();
+        Object& shot = w.CreateObject("shot");
+        shot.AddComponent<Rigidbody>(RigidbodyDef{.bodyType = type, .gravityScale = 0.f});
+        shot.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.5f, .isTrigger = true});
+        w.Step(Clock::kFixedDeltaTime);
+        auto seenAt = [&](Vec2 at) {
+            const Collider* c = shot.GetComponent<CircleCollider>();
+            return p.OverlapPoint(at) == c && p.OverlapCircle(at + Vec2{0.8f, 0.f}, 0.4f) == c &&
+                   p.Raycast(at - Vec2{3.f, 0.f}, {1.f, 0.f}, 5.f).collider == c &&
+                   p.CircleCast(at + Vec2{0.f, 3.f}, 0.2f, {0.f, -1.f}, 5.f).collider == c;
+        };
+        EXPECT_TRUE(seenAt({0.f, 0.f}));
+        shot.SetPosition({20.f, 4.f});
+        EXPECT_TRUE(seenAt({0.f, 0.f})) << "not synced yet";
+        p.SyncTransforms();
+        EXPECT_TRUE(seenAt({20.f, 4.f}));
+        EXPECT_EQ(p.OverlapPoint({0.f, 0.f}), nullptr);
+
+        shot.GetComponent<Rigidbody>()->SetVelocity({-50.f, 0.f});
+        w.Step(Clock::kFixedDeltaTime);
+        EXPECT_TRUE(seenAt({19.f, 4.f})) << static_cast<int>(type);
+        p.queriesHitTriggers = false;
+        EXPECT_EQ(p.OverlapPoint({19.f, 4.f}), nullptr);
+        EXPECT_FALSE(p.Raycast({16.f, 4.f}, {1.f, 0.f}, 5.f));
+        p.queriesHitTriggers = true;
+
+        shot.GetComponent<CircleCollider>()->SetTrigger(false);
+        EXPECT_TRUE(seenAt({19.f, 4.f})) << "a solid one too";
+        shot.GetComponent<CircleCollider>()->SetTrigger(true);
+        shot.GetComponent<Rigidbody>()->SetEnabled(false);
+        EXPECT_TRUE(seenAt({19.f, 4.f})) << "on a static body of its own once the body goes";
+    }
+}
+
 TEST_F(PhysicsTest, ForcesAndImpulsesFollowTheMass) {
     Object& o = Body("o", {0.f, 0.f});
     o.AddComponent<CircleCollider>();
