@@ -173,6 +173,8 @@ struct SdlGraphics::Impl {
 SdlGraphics::SdlGraphics(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlGraphics::~SdlGraphics() = default;
 
+void SdlGraphics::BeforeVideoStarts() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
+
 std::unique_ptr<SdlGraphics> SdlGraphics::CreateOffscreen(IntSize size) {
     auto impl = std::make_unique<Impl>();
     impl->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, size.width), std::max(1, size.height), 32,
