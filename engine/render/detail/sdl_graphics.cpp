@@ -81,6 +81,8 @@ struct SdlGraphics::Impl {
     // then laid over the frame in one copy (see DrawShapeThroughScratch).
     SDL_Texture* scratch = nullptr;
     IntSize scratchSize;
+    TextureId glow = 0;
+    bool glowFailed = false;
     bool scratchFailed = false;
     std::vector<SDL_Vertex> shape;
     std::vector<int> shapeIndices;
@@ -95,6 +97,7 @@ struct SdlGraphics::Impl {
 
     ~Impl() {
         if (scratch) SDL_DestroyTexture(scratch);
+        if (glow) SDL_DestroyTexture(textures[glow]);
         for (auto& [key, t] : texts)
             if (t.texture) SDL_DestroyTexture(t.texture);
         for (auto& [key, f] : fonts)
@@ -521,6 +524,36 @@ void SdlGraphics::Present() {
     if (impl_->Flush()) stats_.batches += 1;
     SDL_RenderPresent(impl_->renderer);
     impl_->Trim();
+}
+
+TextureId SdlGraphics::GlowTexture() {
+    if (impl_->glow || impl_->glowFailed) return impl_->glow;
+    constexpr int kSize = 256;
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* texture = nullptr;
+    if (image) {
+        // Alpha 1 - r/R at each texel's centre: what a fan shaded from its centre to a clear rim
+        // gives between its spokes.
+        const float half = kSize * 0.5f;
+        for (int y = 0; y < kSize; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) + y * image->pitch);
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (x + 0.5f - half) / half, dy = (y + 0.5f - half) / half;
+                const float a = std::max(0.f, 1.f - std::sqrt(dx * dx + dy * dy));
+                row[x] = SDL_MapRGBA(image->format, 255, 255, 255, static_cast<Uint8>(a * 255.f + 0.5f));
+            }
+        }
+        texture = SDL_CreateTextureFromSurface(impl_->renderer, image);
+        SDL_FreeSurface(image);
+    }
+    if (!texture) {
+        impl_->glowFailed = true;  // glows are drawn as shaded fans
+        Log::Error("Glows are drawn the slow way: no image for them ({}).", SDL_GetError());
+        return 0;
+    }
+    impl_->glow = impl_->nextTexture++;
+    impl_->textures[impl_->glow] = texture;
+    return impl_->glow;
 }
 
 const std::string& SdlGraphics::rendererName() const { return impl_->name; }

@@ -31,6 +31,7 @@ public:
     Vec2 MeasureText(FontFace face, int pixelSize, std::string_view utf8) override;
     float LineHeight(FontFace face, int pixelSize) override;
     bool ReadPixels(Bitmap& out) override;
+    TextureId GlowTexture() override;
     void Present() override;
 
     const std::string& rendererName() const;
