@@ -85,7 +85,7 @@ struct SdlGraphics::Impl {
     bool glowFailed = false;
     bool scratchFailed = false;
     std::vector<SDL_Vertex> shape;
-    std::vector<int> shapeIndices;
+    std::vector<int> identity;  // 0, 1, 2, ...
     bool clipped = false;
     SDL_Rect clip{};
     TextureId batchTexture = 0;
@@ -157,6 +157,16 @@ struct SdlGraphics::Impl {
         return runs;
     }
 
+    // Indices 0 to count - 1: triangles given so are never taken for rectangles by SDL.
+    const int* Identity(std::size_t count) {
+        if (identity.size() < count) {
+            std::size_t from = identity.size();
+            identity.resize(std::max(count, identity.size() * 2));
+            for (std::size_t i = from; i < identity.size(); ++i) identity[i] = static_cast<int>(i);
+        }
+        return identity.data();
+    }
+
     static SDL_BlendMode SdlBlend(BlendMode mode) {
         return mode == BlendMode::Additive   ? SDL_BLENDMODE_ADD
                : mode == BlendMode::Multiply ? SDL_BLENDMODE_MOD
@@ -214,39 +224,18 @@ struct SdlGraphics::Impl {
                                   {0.f, 0.f}};
         // Indices of their own keep SDL from taking two triangles as a rectangle: it fills those
         // blended whatever the blend mode, which would blend twice here.
-        if (shapeIndices.size() < shape.size()) {
-            std::size_t from = shapeIndices.size();
-            shapeIndices.resize(shape.size());
-            for (std::size_t i = from; i < shapeIndices.size(); ++i) shapeIndices[i] = static_cast<int>(i);
-        }
+        const int* indices = Identity(shape.size());
         SDL_SetRenderTarget(renderer, target);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         // Multiplying by white changes nothing; adding or blending a transparent pixel neither.
         const Uint8 clear = mode == BlendMode::Multiply ? 255 : 0;
         SDL_SetRenderDrawColor(renderer, clear, clear, clear, clear);
         SDL_RenderFillRect(renderer, &area);
-        SDL_RenderGeometry(renderer, nullptr, shape.data(), count, shapeIndices.data(), count);
+        SDL_RenderGeometry(renderer, nullptr, shape.data(), count, indices, count);
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_SetTextureBlendMode(target, SdlBlend(mode));
         SDL_RenderCopy(renderer, target, &area, &area);
         SDL_SetRenderDrawBlendMode(renderer, SdlBlend(mode));
-        return true;
-    }
-
-    // An upright rectangle in one opaque colour, as Painter::FillRect writes it (two triangles
-    // sharing the first and third corners), filled without blending: SDL would take the pair as
-    // the same rectangle but blend it pixel by pixel, to the same result.
-    bool FillOpaqueRect(const Vertex* v) {
-        if (!UniformRectPair(v)) return false;
-        const Rgba8 c = v[0].color;
-        const Vec2 a = v[0].position, d = v[2].position;
-        const float x0 = std::min(a.x, d.x), y0 = std::min(a.y, d.y);
-        const SDL_FRect r{x0, y0, std::max(a.x, d.x) - x0, std::max(a.y, d.y) - y0};
-        if (r.w == 0.f || r.h == 0.f) return true;  // SDL draws nothing for these either
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
-        SDL_RenderFillRectF(renderer, &r);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         return true;
     }
 
@@ -261,8 +250,15 @@ struct SdlGraphics::Impl {
                                              : blend == BlendMode::Multiply ? SDL_BLENDMODE_MOD
                                                                             : SDL_BLENDMODE_BLEND);
         }
-        if (batchOpaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_RenderGeometry(renderer, tex, batch.data(), static_cast<int>(batch.size()), nullptr, 0);
+        const int n = static_cast<int>(batch.size());
+        if (batchOpaque) {
+            // Filled as triangles in place: SDL would take upright pairs for rectangles and fill
+            // those blended, or through streaming stores that cost more than the triangles.
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderGeometry(renderer, tex, batch.data(), n, Identity(batch.size()), n);
+        } else {
+            SDL_RenderGeometry(renderer, tex, batch.data(), n, nullptr, 0);
+        }
         if (batchOpaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         batch.clear();
         return true;
@@ -372,15 +368,7 @@ void SdlGraphics::DrawTriangles(const Vertex* vertices, int count, TextureId tex
     for (int i = 0; i < count && opaque; ++i) opaque = vertices[i].color.a == 255;
     if (texture == 0 && count >= 6) {
         // One call is one shape: what it covers blends with what was drawn before, not with itself.
-        if (opaque && count == 6) {
-            const bool flushed = impl_->Flush();
-            if (impl_->FillOpaqueRect(vertices)) {
-                stats_.batches += 1 + flushed;
-                stats_.triangles += 2;
-                return;
-            }
-            stats_.batches += flushed;
-        } else if (!opaque && !(count == 6 && UniformRectPair(vertices))) {
+        if (!opaque && !(count == 6 && UniformRectPair(vertices))) {
             const bool flushed = impl_->Flush();
             stats_.batches += flushed;
             if (impl_->DrawShapeThroughScratch(vertices, count, impl_->blend)) {
