@@ -81,6 +81,7 @@ void ForwardPointer(const SDL_Event& e, EventSystem& ui, SDL_Window* window) {
 }  // namespace
 
 int RunAppWindow(World& world, const AppWindowDef& def, const std::function<void(World&)>& setup) {
+    SdlGraphics::BeforeVideoStarts();
     bool initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     std::string reason = initialised ? "" : SDL_GetError();
     if (initialised) {

@@ -7,6 +7,7 @@
 namespace Duskreach::Engine {
 
 std::unique_ptr<GraphicsDevice> CreateHiddenWindowGraphics(IntSize size, std::string& whyNot) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) SdlGraphics::BeforeVideoStarts();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         whyNot = std::string("no display (") + SDL_GetError() + ")";
         return nullptr;

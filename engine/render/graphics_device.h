@@ -73,6 +73,10 @@ public:
     // The frame drawn so far; false when the device holds no pixels.
     virtual bool ReadPixels(Bitmap& out) = 0;
     virtual void Present() = 0;
+    // A white disc filling the image whose alpha falls evenly from full at its centre to none at
+    // its rim: a radial fade drawn as one image instead of a fan of shaded triangles. 0 when
+    // the device has none.
+    virtual TextureId GlowTexture() { return 0; }
     // False for a device that shows nothing (headless): the painter then builds no triangles.
     virtual bool drawsPixels() const { return true; }
 

@@ -7,7 +7,7 @@
 namespace Duskreach::Engine {
 
 void Light2D::Draw(RenderContext& ctx) {
-    if (def_.intensity <= 0.f || def_.radius <= 0.f) return;
+    if (def_.intensity <= 0.f || def_.radius <= 0.f || !ctx.painter.drawsPixels()) return;
     Color c = Shade(def_.color);
     c.a *= std::min(1.f, 0.45f * def_.intensity);
     Color edge{c.r, c.g, c.b, 0.f};

@@ -197,6 +197,20 @@ void Painter::DrawSprite(const Sprite& sprite, const Affine2& toPixels, Color fi
 void Painter::FillRadialGradient(Vec2 center, float radius, Color inner, Color outer, const Affine2& toPixels) {
     if (!drawsPixels_) return;
     if (inner.a <= 0.f && outer.a <= 0.f) return;
+    // A glow fading to nothing on an upright view: one image, the same fade.
+    const bool fadesOut = outer.a <= 0.f && outer.r == inner.r && outer.g == inner.g && outer.b == inner.b;
+    if (fadesOut && toPixels.b == 0.f && toPixels.c == 0.f) {
+        if (const TextureId glow = device_->GlowTexture()) {
+            const Vec2 c = toPixels.Apply(center);
+            const float rx = std::fabs(toPixels.a) * radius, ry = std::fabs(toPixels.d) * radius;
+            const Vec2 p0{c.x - rx, c.y - ry}, p1{c.x + rx, c.y - ry}, p2{c.x + rx, c.y + ry}, p3{c.x - rx, c.y + ry};
+            const Rgba8 tint = ToRgba8(inner);
+            Tri(p0, p1, p2, tint, tint, tint, {0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f});
+            Tri(p0, p2, p3, tint, tint, tint, {0.f, 0.f}, {1.f, 1.f}, {0.f, 1.f});
+            Emit(glow);
+            return;
+        }
+    }
     int n = Segments(radius * toPixels.AverageScale());
     Rgba8 ci = ToRgba8(inner), co = ToRgba8(outer);
     Vec2 c = toPixels.Apply(center);

@@ -175,7 +175,7 @@ void RenderService::DrawPostProcess(Painter& painter) {
     const PostProcessVolume* volume = nullptr;
     for (const PostProcessVolume* v : volumes_)
         if (v->isActiveAndEnabled() && (!volume || v->priority > volume->priority)) volume = v;
-    if (!volume || volume->weight <= 0.f) return;
+    if (!volume || volume->weight <= 0.f || !painter.drawsPixels()) return;  // it only paints
     GraphicsDevice& dev = painter.device();
     IntSize s = dev.outputSize();
     float w = static_cast<float>(s.width), h = static_cast<float>(s.height);

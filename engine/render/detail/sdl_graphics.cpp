@@ -32,6 +32,16 @@ std::string TextKey(FontFace face, int size, std::string_view text) {
     return key;
 }
 
+// Two triangles SDL's software renderer takes as one rectangle in one colour, blending it in
+// a single pass of its own: an upright box as Painter::FillRect writes it.
+bool UniformRectPair(const Vertex* v) {
+    for (int i = 1; i < 6; ++i)
+        if (!(v[i].color == v[0].color)) return false;
+    if (!(v[3].position == v[0].position) || !(v[4].position == v[2].position)) return false;
+    const Vec2 a = v[0].position, b = v[1].position, d = v[2].position, e = v[5].position;
+    return (a.y == b.y && b.x == d.x && d.y == e.y && e.x == a.x) || (a.x == b.x && b.y == d.y && d.x == e.x && e.y == a.y);
+}
+
 }  // namespace
 
 struct SdlGraphics::Impl {
@@ -67,6 +77,17 @@ struct SdlGraphics::Impl {
     std::int64_t frame = 0;
 
     std::vector<SDL_Vertex> batch;
+    // See-through shapes of several triangles are drawn into this window-sized image first,
+    // then laid over the frame in one copy (see DrawShapeThroughScratch).
+    SDL_Texture* scratch = nullptr;
+    IntSize scratchSize;
+    TextureId glow = 0;
+    bool glowFailed = false;
+    bool scratchFailed = false;
+    std::vector<SDL_Vertex> shape;
+    std::vector<int> identity;  // 0, 1, 2, ...
+    bool clipped = false;
+    SDL_Rect clip{};
     TextureId batchTexture = 0;
     // Untextured, fully opaque triangles under alpha blending are drawn without blending: the
     // same pixels, but the software renderer then fills them in place instead of blending each
@@ -75,6 +96,8 @@ struct SdlGraphics::Impl {
     BlendMode blend = BlendMode::Alpha;
 
     ~Impl() {
+        if (scratch) SDL_DestroyTexture(scratch);
+        if (glow) SDL_DestroyTexture(textures[glow]);
         for (auto& [key, t] : texts)
             if (t.texture) SDL_DestroyTexture(t.texture);
         for (auto& [key, f] : fonts)
@@ -134,6 +157,88 @@ struct SdlGraphics::Impl {
         return runs;
     }
 
+    // Indices 0 to count - 1: triangles given so are never taken for rectangles by SDL.
+    const int* Identity(std::size_t count) {
+        if (identity.size() < count) {
+            std::size_t from = identity.size();
+            identity.resize(std::max(count, identity.size() * 2));
+            for (std::size_t i = from; i < identity.size(); ++i) identity[i] = static_cast<int>(i);
+        }
+        return identity.data();
+    }
+
+    static SDL_BlendMode SdlBlend(BlendMode mode) {
+        return mode == BlendMode::Additive   ? SDL_BLENDMODE_ADD
+               : mode == BlendMode::Multiply ? SDL_BLENDMODE_MOD
+                                             : SDL_BLENDMODE_BLEND;
+    }
+
+    // The scratch image at the frame's size, made again when the window's size changes.
+    SDL_Texture* Scratch() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        if (scratch && scratchSize == IntSize{w, h}) return scratch;
+        if (scratch) SDL_DestroyTexture(scratch);
+        scratch = nullptr;
+        if (scratchFailed || w <= 0 || h <= 0) return nullptr;
+        scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!scratch) {
+            scratchFailed = true;  // drawn triangle by triangle from now on
+            Log::Error("See-through shapes are drawn the slow way: no scratch image ({}).", SDL_GetError());
+            return nullptr;
+        }
+        scratchSize = {w, h};
+        return scratch;
+    }
+
+    // SDL's software renderer blends a see-through triangle by filling its bounding box in an
+    // image of its own and blending that whole box in, triangle by triangle: a disc of 64
+    // slices pays for 64 boxes. Here the shape's triangles are filled unblended into the scratch
+    // image (cleared to what blends as nothing), and its box is blended in once: the same pixels,
+    // as SDL blends the same colours with the same blend mode. False when there is no scratch
+    // image; the caller then draws the triangles as they are.
+    bool DrawShapeThroughScratch(const Vertex* v, int count, BlendMode mode) {
+        float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+        for (int i = 1; i < count; ++i) {
+            x0 = std::min(x0, v[i].position.x);
+            x1 = std::max(x1, v[i].position.x);
+            y0 = std::min(y0, v[i].position.y);
+            y1 = std::max(y1, v[i].position.y);
+        }
+        SDL_Texture* target = Scratch();
+        if (!target) return false;
+        if (!(x0 == x0 && x1 == x1 && y0 == y0 && y1 == y1)) return true;  // not a number: nothing to fill
+        SDL_Rect box{0, 0, scratchSize.width, scratchSize.height};
+        if (clipped && !SDL_IntersectRect(&box, &clip, &box)) return true;
+        const float fx0 = std::max(std::floor(x0) - 1.f, static_cast<float>(box.x));
+        const float fy0 = std::max(std::floor(y0) - 1.f, static_cast<float>(box.y));
+        const float fx1 = std::min(std::ceil(x1) + 1.f, static_cast<float>(box.x + box.w));
+        const float fy1 = std::min(std::ceil(y1) + 1.f, static_cast<float>(box.y + box.h));
+        if (fx1 <= fx0 || fy1 <= fy0) return true;
+        const SDL_Rect area{static_cast<int>(fx0), static_cast<int>(fy0), static_cast<int>(fx1 - fx0),
+                            static_cast<int>(fy1 - fy0)};
+        shape.resize(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            shape[i] = SDL_Vertex{{v[i].position.x, v[i].position.y},
+                                  {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
+                                  {0.f, 0.f}};
+        // Indices of their own keep SDL from taking two triangles as a rectangle: it fills those
+        // blended whatever the blend mode, which would blend twice here.
+        const int* indices = Identity(shape.size());
+        SDL_SetRenderTarget(renderer, target);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        // Multiplying by white changes nothing; adding or blending a transparent pixel neither.
+        const Uint8 clear = mode == BlendMode::Multiply ? 255 : 0;
+        SDL_SetRenderDrawColor(renderer, clear, clear, clear, clear);
+        SDL_RenderFillRect(renderer, &area);
+        SDL_RenderGeometry(renderer, nullptr, shape.data(), count, indices, count);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetTextureBlendMode(target, SdlBlend(mode));
+        SDL_RenderCopy(renderer, target, &area, &area);
+        SDL_SetRenderDrawBlendMode(renderer, SdlBlend(mode));
+        return true;
+    }
+
     bool Flush() {
         if (batch.empty()) return false;
         SDL_Texture* tex = nullptr;
@@ -145,8 +250,15 @@ struct SdlGraphics::Impl {
                                              : blend == BlendMode::Multiply ? SDL_BLENDMODE_MOD
                                                                             : SDL_BLENDMODE_BLEND);
         }
-        if (batchOpaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_RenderGeometry(renderer, tex, batch.data(), static_cast<int>(batch.size()), nullptr, 0);
+        const int n = static_cast<int>(batch.size());
+        if (batchOpaque) {
+            // Filled as triangles in place: SDL would take upright pairs for rectangles and fill
+            // those blended, or through streaming stores that cost more than the triangles.
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderGeometry(renderer, tex, batch.data(), n, Identity(batch.size()), n);
+        } else {
+            SDL_RenderGeometry(renderer, tex, batch.data(), n, nullptr, 0);
+        }
         if (batchOpaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         batch.clear();
         return true;
@@ -172,6 +284,8 @@ struct SdlGraphics::Impl {
 
 SdlGraphics::SdlGraphics(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlGraphics::~SdlGraphics() = default;
+
+void SdlGraphics::BeforeVideoStarts() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
 
 std::unique_ptr<SdlGraphics> SdlGraphics::CreateOffscreen(IntSize size) {
     auto impl = std::make_unique<Impl>();
@@ -242,6 +356,7 @@ void SdlGraphics::BeginFrame(Color clear) {
     SetBlendMode(BlendMode::Alpha);
     Rgba8 c = ToRgba8(clear);
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    impl_->clipped = false;
     SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, 255);
     SDL_RenderClear(impl_->renderer);
 }
@@ -251,6 +366,18 @@ void SdlGraphics::DrawTriangles(const Vertex* vertices, int count, TextureId tex
     count -= count % 3;
     bool opaque = texture == 0 && impl_->blend == BlendMode::Alpha;
     for (int i = 0; i < count && opaque; ++i) opaque = vertices[i].color.a == 255;
+    if (texture == 0 && count >= 6) {
+        // One call is one shape: what it covers blends with what was drawn before, not with itself.
+        if (!opaque && !(count == 6 && UniformRectPair(vertices))) {
+            const bool flushed = impl_->Flush();
+            stats_.batches += flushed;
+            if (impl_->DrawShapeThroughScratch(vertices, count, impl_->blend)) {
+                stats_.batches += 1;
+                stats_.triangles += count / 3;
+                return;
+            }
+        }
+    }
     if (texture != impl_->batchTexture || (opaque != impl_->batchOpaque && !impl_->batch.empty())) {
         if (impl_->Flush()) stats_.batches += 1;
         impl_->batchTexture = texture;
@@ -279,11 +406,13 @@ void SdlGraphics::SetBlendMode(BlendMode mode) {
 
 void SdlGraphics::SetClipRect(const IntRect* rect) {
     if (impl_->Flush()) stats_.batches += 1;
+    impl_->clipped = rect != nullptr;
     if (!rect) {
         SDL_RenderSetClipRect(impl_->renderer, nullptr);
         return;
     }
     SDL_Rect r{rect->x, rect->y, std::max(0, rect->w), std::max(0, rect->h)};
+    impl_->clip = r;
     SDL_RenderSetClipRect(impl_->renderer, &r);
 }
 
@@ -383,6 +512,36 @@ void SdlGraphics::Present() {
     if (impl_->Flush()) stats_.batches += 1;
     SDL_RenderPresent(impl_->renderer);
     impl_->Trim();
+}
+
+TextureId SdlGraphics::GlowTexture() {
+    if (impl_->glow || impl_->glowFailed) return impl_->glow;
+    constexpr int kSize = 256;
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* texture = nullptr;
+    if (image) {
+        // Alpha 1 - r/R at each texel's centre: what a fan shaded from its centre to a clear rim
+        // gives between its spokes.
+        const float half = kSize * 0.5f;
+        for (int y = 0; y < kSize; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) + y * image->pitch);
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (x + 0.5f - half) / half, dy = (y + 0.5f - half) / half;
+                const float a = std::max(0.f, 1.f - std::sqrt(dx * dx + dy * dy));
+                row[x] = SDL_MapRGBA(image->format, 255, 255, 255, static_cast<Uint8>(a * 255.f + 0.5f));
+            }
+        }
+        texture = SDL_CreateTextureFromSurface(impl_->renderer, image);
+        SDL_FreeSurface(image);
+    }
+    if (!texture) {
+        impl_->glowFailed = true;  // glows are drawn as shaded fans
+        Log::Error("Glows are drawn the slow way: no image for them ({}).", SDL_GetError());
+        return 0;
+    }
+    impl_->glow = impl_->nextTexture++;
+    impl_->textures[impl_->glow] = texture;
+    return impl_->glow;
 }
 
 const std::string& SdlGraphics::rendererName() const { return impl_->name; }

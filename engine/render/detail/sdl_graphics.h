@@ -17,6 +17,10 @@ public:
     // A hidden window of its own drawn by the software renderer (SDL's video must be up).
     static std::unique_ptr<SdlGraphics> CreateHiddenWindow(IntSize size);
     ~SdlGraphics() override;
+    // Call before SDL's video starts. A software renderer draws into the window's own pixels;
+    // left to itself SDL hands those to an OpenGL texture every frame, which without a GPU
+    // (llvmpipe) costs more than the drawing.
+    static void BeforeVideoStarts();
 
     IntSize outputSize() const override;
     void BeginFrame(Color clear) override;
@@ -27,6 +31,7 @@ public:
     Vec2 MeasureText(FontFace face, int pixelSize, std::string_view utf8) override;
     float LineHeight(FontFace face, int pixelSize) override;
     bool ReadPixels(Bitmap& out) override;
+    TextureId GlowTexture() override;
     void Present() override;
 
     const std::string& rendererName() const;

@@ -1,6 +1,7 @@
 #include "engine/render/detail/sdl_graphics.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/painter.h"
 #include "engine/render/render_service.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/tile_layer.h"
@@ -85,6 +86,40 @@ TEST(SdlGraphicsDevice, OpaqueAndTranslucentTrianglesKeepTheirOrder) {
         EXPECT_NEAR(got.r, c.expected.r, 1) << c.why;
         EXPECT_NEAR(got.g, c.expected.g, 1) << c.why;
         EXPECT_NEAR(got.b, c.expected.b, 1) << c.why;
+    }
+}
+
+// A see-through shape of many triangles is filled apart and blended in once: each blend mode
+// must give SDL's own sums inside it, and nothing may change beside it or beyond the clip.
+TEST(SdlGraphicsDevice, SeeThroughShapesBlendOnceInEachMode) {
+    auto dev = SdlGraphics::CreateOffscreen({60, 40});
+    ASSERT_TRUE(dev);
+    Painter painter(*dev);
+    struct Case {
+        BlendMode mode;
+        Rgba8 inside;
+        const char* why;
+    } cases[] = {
+        {BlendMode::Alpha, {178, 50, 50, 255}, "half of the red over the grey"},
+        {BlendMode::Additive, {228, 100, 100, 255}, "half of the red added"},
+        {BlendMode::Multiply, {100, 0, 0, 255}, "the grey times the red"},
+    };
+    for (const Case& c : cases) {
+        dev->BeginFrame({100.f / 255.f, 100.f / 255.f, 100.f / 255.f, 1.f});
+        const IntRect clip{0, 0, 40, 40};
+        dev->SetClipRect(&clip);
+        dev->SetBlendMode(c.mode);
+        // A disc around (30, 20), radius 15: its right part lies beyond the clip.
+        painter.FillShape(Shape::Circle, {15.f, 5.f}, {45.f, 35.f}, Affine2::Identity(), {1.f, 0.f, 0.f, 0.5f});
+        dev->SetBlendMode(BlendMode::Alpha);
+        dev->SetClipRect(nullptr);
+        Bitmap img;
+        ASSERT_TRUE(dev->ReadPixels(img));
+        const Rgba8 in = img.At(25, 20), corner = img.At(17, 7), clipped = img.At(42, 20);
+        EXPECT_NEAR(in.r, c.inside.r, 2) << c.why;
+        EXPECT_NEAR(in.g, c.inside.g, 2) << c.why;
+        EXPECT_EQ(corner, (Rgba8{100, 100, 100, 255})) << c.why << ": the box's corner outside the disc";
+        EXPECT_EQ(clipped, (Rgba8{100, 100, 100, 255})) << c.why << ": beyond the clip";
     }
 }
 
