@@ -9,8 +9,6 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
-#include <algorithm>
-
 namespace Duskreach::Engine {
 namespace {
 
@@ -33,21 +31,11 @@ std::vector<ShownButton> ShownButtons(World& world) {
     const EventSystem& events = world.GetService<EventSystem>();
     // Asked every frame by whoever reads the screen; the lists keep their room between calls.
     thread_local std::vector<Button*> buttons;
-    thread_local std::vector<Canvas*> laidOut;
     thread_local std::vector<RaycastResult> hits;
     thread_local std::vector<Text*> texts;
     world.FindObjectsOfType(buttons);
-    laidOut.clear();
-    for (Button* button : buttons) {
-        if (!button->IsInteractable()) continue;
-        const auto* rect = Detail::FirstComponent<RectTransform>(button->object());
-        Canvas* canvas = rect ? rect->canvas() : nullptr;
-        if (canvas && std::find(laidOut.begin(), laidOut.end(), canvas) == laidOut.end()) {
-            canvas->UpdateLayout();
-            laidOut.push_back(canvas);
-        }
-    }
-    // Nothing moves while the buttons are looked at, so the canvases are gathered once.
+    // Nothing moves while the buttons are looked at, so the canvases are gathered and laid out
+    // once, by the batch, before any button's corners are read.
     const RaycastBatch batch(events);
     for (Button* button : buttons) {
         if (!button->IsInteractable()) continue;
