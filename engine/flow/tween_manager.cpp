@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -79,20 +80,23 @@ struct TweenManager::Impl {
     // nothing else; any change of state that could stop it gliding turns it back to Slow first,
     // handing its time back to the record.
     enum class State : std::uint8_t { Slow, Glide, Gone };
-    // How a glide makes the value: the first float only, all four, or all four a loop further on.
-    enum class Sum : std::uint8_t { One, Four, Incremental };
+    // Four floats side by side: a glide makes all of a value in one go.
+    using Lanes = float __attribute__((vector_size(16)));
     struct Entry {
         double elapsed = 0.0;
-        double glideUntil = 0.0;
+        // While it glides, the last time at which it still glides (t + tolerance < the record's
+        // glideUntil just when t <= this); minus infinity otherwise, so that the one test of a
+        // glide going on also passes over every entry that is not gliding.
+        double glideLast = -std::numeric_limits<double>::infinity();
         double delay = 0.0;     // the record's, widened once
         double duration = 0.0;  // the record's, widened once
-        TweenValue from;
-        TweenValue delta;  // to - from
+        Lanes from = {};
+        Lanes delta = {};  // to - from; zero in the lanes a one-float setter does not read
         Record* record = nullptr;
         State state = State::Slow;
-        bool unscaled = false;
+        std::uint8_t clock = 0;  // 1 on unscaled time: its index in the frame's steps
         Ease ease = Ease::Default;
-        Sum sum = Sum::Four;
+        bool incremental = false;
         std::uint8_t flip = 0;  // 1 for yoyo: masks the loop's parity
     };
     struct Waiter {
@@ -179,6 +183,7 @@ struct TweenManager::Impl {
         if (e.state != State::Glide) return;
         r.elapsed = e.elapsed;
         e.state = State::Slow;
+        e.glideLast = -std::numeric_limits<double>::infinity();
         ++listChanges;
     }
 
@@ -186,9 +191,19 @@ struct TweenManager::Impl {
     void Drop(Record& r) {
         if (r.entry == kNone) return;
         active[r.entry].state = State::Gone;
+        active[r.entry].glideLast = -std::numeric_limits<double>::infinity();
         r.entry = kNone;
         ++gone;
         ++listChanges;
+    }
+
+    // The greatest t with t + kTimeTolerance < until, found once so that a frame's test is one
+    // comparison giving the same answer (the rounded sum only grows with t).
+    static double LastGlideTime(double until) {
+        double last = until - kTimeTolerance;
+        while (last + kTimeTolerance < until) last = std::nextafter(last, std::numeric_limits<double>::infinity());
+        while (!(last + kTimeTolerance < until)) last = std::nextafter(last, -std::numeric_limits<double>::infinity());
+        return last;
     }
 
     void MaybeGlide(Entry& e) {
@@ -199,14 +214,18 @@ struct TweenManager::Impl {
             !r.alive || r.parent != kNone || !(r.elapsed >= r.delay) || !r.setter || !IsKnownEase(r.ease))
             return;
         e.elapsed = r.elapsed;
-        e.glideUntil = r.glideUntil;
+        e.glideLast = LastGlideTime(r.glideUntil);
         e.delay = r.delay;
         e.duration = r.duration;
-        e.from = r.from;
-        for (int i = 0; i < 4; ++i) e.delta.v[i] = r.to.v[i] - r.from.v[i];
-        e.unscaled = r.unscaled;
+        // A one-float value is handed zeros in the other lanes, whatever its record holds there.
+        const int lanes = r.loopType != LoopType::Incremental && r.lanes == 1 ? 1 : 4;
+        for (int i = 0; i < 4; ++i) {
+            e.from[i] = i < lanes ? r.from.v[i] : 0.f;
+            e.delta[i] = i < lanes ? r.to.v[i] - r.from.v[i] : 0.f;
+        }
+        e.clock = r.unscaled ? 1 : 0;
         e.ease = r.ease;
-        e.sum = r.loopType == LoopType::Incremental ? Sum::Incremental : r.lanes == 1 ? Sum::One : Sum::Four;
+        e.incremental = r.loopType == LoopType::Incremental;
         e.flip = r.loopType == LoopType::Yoyo ? 1 : 0;
         e.state = State::Glide;
     }
@@ -506,48 +525,51 @@ struct TweenManager::Impl {
         if (!(steps[0] >= 0.0 && steps[1] >= 0.0))
             for (std::size_t i = 0; i < count; ++i)
                 if (active[i].state == State::Glide) StopGliding(*active[i].record);
+        // The setters may make tweens, moving the list: after one that changed it, look again.
+        Entry* entries = active.data();
+        std::uint64_t seen = listChanges;
         for (std::size_t i = 0; i < count; ++i) {
-            Entry* e = &active[i];
-            if (e->state == State::Glide) {
-                const double t = e->elapsed + steps[e->unscaled ? 1 : 0];
-                if (t + kTimeTolerance < e->glideUntil) {
-                    double loops = (t - e->delay) / e->duration;
-                    auto whole = static_cast<std::int64_t>(loops);  // floor: loops >= 0
-                    double progress = loops - static_cast<double>(whole);
-                    if (whole & e->flip) progress = 1.0 - progress;
-                    float eased = EvaluateKnown(e->ease, static_cast<float>(progress));
-                    TweenValue out;
-                    if (e->sum == Sum::One) {
-                        out.v[0] = e->from.v[0] + e->delta.v[0] * eased;
-                    } else if (e->sum == Sum::Four) {
-                        for (int k = 0; k < 4; ++k) out.v[k] = e->from.v[k] + e->delta.v[k] * eased;
-                    } else {
-                        auto loop = static_cast<float>(static_cast<int>(whole));
-                        for (int k = 0; k < 4; ++k) out.v[k] = (e->from.v[k] + e->delta.v[k] * loop) + e->delta.v[k] * eased;
-                    }
-                    e->elapsed = t;
-                    Record& r = *e->record;
-                    const std::uint64_t seen = listChanges;
-                    gliding = &r;  // the setter may kill it: that waits for the setter to return
-                    r.setter(out);
-                    gliding = nullptr;
-                    if (listChanges == seen) continue;
-                    e = &active[i];  // the setter may have made tweens, moving the list
-                    if (e->state != State::Slow) continue;
-                    // Paused or killed by the setter (which handed its time back): the rest the
-                    // long way, as a glide that was never an entry's would have gone.
-                    if (r.pendingKill) {
-                        r.busy = true;
-                        Settle(r.slot, false);
-                    }
-                    continue;
+            Entry& e = entries[i];
+            const double t = e.elapsed + steps[e.clock];
+            if (t <= e.glideLast) {
+                double loops = (t - e.delay) / e.duration;
+                auto whole = static_cast<std::int64_t>(loops);  // floor: loops >= 0
+                double progress = loops - static_cast<double>(whole);
+                if (whole & e.flip) progress = 1.0 - progress;
+                float eased = EvaluateKnown(e.ease, static_cast<float>(progress));
+                Lanes sum = e.incremental ? e.from + e.delta * static_cast<float>(static_cast<int>(whole)) : e.from;
+                sum += e.delta * eased;
+                TweenValue out;
+                std::memcpy(out.v, &sum, sizeof out.v);
+                e.elapsed = t;
+                Record& r = *e.record;
+                // The setter may kill it: that waits for the setter to return. Left set until the
+                // pass leaves the glides, as only setters run in between.
+                gliding = &r;
+                r.setter(out);
+                if (listChanges == seen) continue;
+                gliding = nullptr;
+                entries = active.data();
+                seen = listChanges;
+                if (entries[i].state != State::Slow) continue;
+                // Paused or killed by the setter (which handed its time back): the rest the
+                // long way, as a glide that was never an entry's would have gone.
+                if (r.pendingKill) {
+                    r.busy = true;
+                    Settle(r.slot, false);
+                    entries = active.data();
+                    seen = listChanges;
                 }
-                StopGliding(*e->record);
-            } else if (e->state == State::Gone) {
                 continue;
             }
+            gliding = nullptr;
+            if (e.state == State::Gone) continue;
+            if (e.state == State::Glide) StopGliding(*e.record);
             StepSlowly(i, frame, steps);
+            entries = active.data();
+            seen = listChanges;
         }
+        gliding = nullptr;
         if (gone > 0 && gone * 4 >= active.size()) Sweep();
     }
 

@@ -143,6 +143,71 @@ TEST_F(TweenManagerTest, PastItsCapacityThePoolWarnsAndGrows) {
     EXPECT_EQ(tweens.liveCount(), 0u);
 }
 
+// One pass with a setter that kills a later tween, pauses another and makes so many new ones
+// that the update list moves: every other tween, before and after it in the list, takes the
+// same values frame for frame as in a pass without it.
+TEST_F(TweenManagerTest, ASetterThatChangesTheListMidPassLeavesTheOtherTweensOnTheirCourse) {
+    constexpr int kFrames = 40;
+    constexpr int kMade = 4000;  // past the pool and the list's room
+    constexpr int kChangeOnCall = 4;
+    struct Run {
+        std::vector<std::vector<float>> others;  // per frame
+        std::vector<float> victim, paused, made;
+        int changedIn = -1;  // the frame of the change
+    };
+    auto play = [](bool change) {
+        Testing::LogCapture log;  // the pool warns as it grows
+        World w;
+        Run run;
+        float loop = -1.f, victim = -1.f, paused = -1.f, delayed = -1.f;
+        Vec2 restart{-1.f, -1.f};
+        Color incremental;
+        std::vector<float> made(kMade, -1.f);
+        Tweens::FromTo(0.f, 1.f, 0.7f, Into(loop), {.ease = Ease::Linear, .loops = -1, .loopType = LoopType::Yoyo});
+        Tweens::FromTo(Vec2{0.f, 1.f}, Vec2{2.f, -1.f}, 0.45f, [&](Vec2 v) { restart = v; },
+                       {.ease = Ease::InOutQuad, .loops = 3});
+        Tween victimTween, pausedTween;
+        int calls = 0, frame = 0;
+        Tweens::FromTo(0.f, 1.f, 1.f, [&](float) {
+            if (!change || ++calls != kChangeOnCall) return;
+            run.changedIn = frame;
+            victimTween.Kill();
+            pausedTween.Pause();
+            for (float& m : made) Tweens::FromTo(0.f, 1.f, 0.5f, Into(m), {.ease = Ease::Linear});
+        });
+        Tweens::FromTo(Color{0.f, 0.2f, 0.4f, 1.f}, Color{1.f, 0.f, 0.5f, 0.f}, 0.3f, [&](Color c) { incremental = c; },
+                       {.ease = Ease::OutQuart, .loops = -1, .loopType = LoopType::Incremental, .unscaled = true});
+        victimTween = Tweens::FromTo(0.f, 1.f, 1.f, Into(victim), {.ease = Ease::Linear});
+        pausedTween = Tweens::FromTo(0.f, 1.f, 1.f, Into(paused), {.ease = Ease::InQuad});
+        Tweens::FromTo(1.f, 3.f, 0.25f, Into(delayed), {.ease = Ease::InCubic, .loops = 2, .loopType = LoopType::Yoyo, .delay = 0.1f});
+        for (; frame < kFrames; ++frame) {
+            w.Step(frame % 2 ? 0.021f : 0.016f);
+            run.others.push_back({loop, restart.x, restart.y, incremental.r, incremental.g, incremental.b, incremental.a, delayed});
+            run.victim.push_back(victim);
+            run.paused.push_back(paused);
+            run.made.push_back(made.back());
+        }
+        return run;
+    };
+    const Run quiet = play(false);
+    const Run changed = play(true);
+    const int at = changed.changedIn;
+    ASSERT_GT(at, 0);
+    for (int f = 0; f < kFrames; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(changed.others[f], quiet.others[f]);
+        if (f < at) {
+            EXPECT_EQ(changed.victim[f], quiet.victim[f]);
+            EXPECT_EQ(changed.paused[f], quiet.paused[f]);
+        } else {
+            EXPECT_EQ(changed.victim[f], quiet.victim[at - 1]) << "killed before its turn in that frame";
+            EXPECT_EQ(changed.paused[f], quiet.paused[at - 1]) << "paused before its turn in that frame";
+        }
+        if (f <= at) EXPECT_EQ(changed.made[f], -1.f);
+    }
+    EXPECT_GT(changed.made[at + 1], 0.f) << "the new tweens move from the next frame";
+}
+
 TEST_F(TweenManagerTest, AnOwnedTweenDiesWithItsOwnerWithoutCompleting) {
     Object& o = world.CreateObject("o");
     float v = -1.f;
