@@ -418,8 +418,6 @@ struct Physics::Impl : public b2ContactFilter {
     static bool Invoke(EventKind kind, Object& o, Collider& other, const Guard& guard, UnheardHooks& unheard) {
         const auto& comps = o.components();
         const std::uint8_t hook = HookOf(kind);
-        // Most objects a crowd's bodies touch have no component that listens: skip their walk.
-        if ((unheard.hooks & hook) && StillFor(unheard, comps)) return !guard.Ended();
         bool noneHears = true;
         // By index: a callback may add components; removal waits for the end of the frame.
         for (std::size_t i = 0; i < comps.size(); ++i) {
@@ -449,12 +447,22 @@ struct Physics::Impl : public b2ContactFilter {
         return !guard.Ended();
     }
 
+    // Most objects a crowd's bodies touch have no component that listens: their walk is skipped
+    // here, without a call.
+    static bool Unheard(const UnheardHooks& unheard, const Object& o, EventKind kind) {
+        return (unheard.hooks & HookOf(kind)) && StillFor(unheard, o.components());
+    }
+
     static bool Deliver(EventKind kind, Collider& self, Collider& other, const Guard& guard) {
         Object& o = self.object();
-        if (!Invoke(kind, o, other, guard, self.unheardHere_)) return false;
+        const bool goOn = Unheard(self.unheardHere_, o, kind) ? !guard.Ended()
+                                                               : Invoke(kind, o, other, guard, self.unheardHere_);
+        if (!goOn) return false;
         Rigidbody* rb = self.attached_;
-        if (rb && &rb->object() != &o) return Invoke(kind, rb->object(), other, guard, self.unheardOnBody_);
-        return true;
+        if (!rb || &rb->object() == &o) return true;
+        Object& body = rb->object();
+        return Unheard(self.unheardOnBody_, body, kind) ? !guard.Ended()
+                                                        : Invoke(kind, body, other, guard, self.unheardOnBody_);
     }
 
     static bool Contains(const std::vector<Pair>& pairs, const PairKey& key) {
