@@ -101,6 +101,14 @@ private:
     float builtRotation_ = 0.f;
     Vec2 builtScale_{1.f, 1.f};
     std::uint32_t queryStamp_ = 0;
+    // The contact hooks no component overrides on an object this collider reports to (its own,
+    // then its body's), kept while that object's component list is the one they were found on.
+    struct UnheardHooks {
+        std::size_t count = 0;
+        LifetimeId last{};
+        std::uint8_t hooks = 0;
+    };
+    UnheardHooks unheardHere_, unheardOnBody_;
 };
 
 }  // namespace Duskreach::Engine

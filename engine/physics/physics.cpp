@@ -407,30 +407,62 @@ struct Physics::Impl : public b2ContactFilter {
         return 0;
     }
 
-    static bool Invoke(EventKind kind, Object& o, Collider& other, const Guard& guard) {
+    using UnheardHooks = Collider::UnheardHooks;
+
+    // Adding a component changes the count or the last one (lifetime ids are never reused), and
+    // a list that only lost components still has none that overrides what the others did not.
+    static bool StillFor(const UnheardHooks& unheard, const std::vector<std::unique_ptr<Component>>& comps) {
+        return unheard.count == comps.size() && (comps.empty() || unheard.last == comps.back()->lifetimeId());
+    }
+
+    static bool Invoke(EventKind kind, Object& o, Collider& other, const Guard& guard, UnheardHooks& unheard) {
         const auto& comps = o.components();
+        const std::uint8_t hook = HookOf(kind);
+        bool noneHears = true;
         // By index: a callback may add components; removal waits for the end of the frame.
         for (std::size_t i = 0; i < comps.size(); ++i) {
             if (guard.Ended()) return false;
             Component* c = comps[i].get();
-            if (c->lacksContactHook(HookOf(kind)) || !c->isActiveAndEnabled()) continue;
-            switch (kind) {
-                case EventKind::TriggerEnter: c->OnTriggerEnter(other); break;
-                case EventKind::TriggerStay: c->OnTriggerStay(other); break;
-                case EventKind::TriggerExit: c->OnTriggerExit(other); break;
-                case EventKind::CollisionEnter: c->OnCollisionEnter(other); break;
-                case EventKind::CollisionExit: c->OnCollisionExit(other); break;
+            if (c->lacksContactHook(hook)) continue;
+            if (c->isActiveAndEnabled()) {
+                switch (kind) {
+                    case EventKind::TriggerEnter: c->OnTriggerEnter(other); break;
+                    case EventKind::TriggerStay: c->OnTriggerStay(other); break;
+                    case EventKind::TriggerExit: c->OnTriggerExit(other); break;
+                    case EventKind::CollisionEnter: c->OnCollisionEnter(other); break;
+                    case EventKind::CollisionExit: c->OnCollisionExit(other); break;
+                }
             }
+            // The base hook marks itself on its first call.
+            noneHears = noneHears && c->lacksContactHook(hook);
+        }
+        if (noneHears) {
+            if (!StillFor(unheard, comps)) {
+                unheard.count = comps.size();
+                unheard.last = comps.empty() ? LifetimeId{} : comps.back()->lifetimeId();
+                unheard.hooks = 0;
+            }
+            unheard.hooks |= hook;
         }
         return !guard.Ended();
     }
 
+    // Most objects a crowd's bodies touch have no component that listens: their walk is skipped
+    // here, without a call.
+    static bool Unheard(const UnheardHooks& unheard, const Object& o, EventKind kind) {
+        return (unheard.hooks & HookOf(kind)) && StillFor(unheard, o.components());
+    }
+
     static bool Deliver(EventKind kind, Collider& self, Collider& other, const Guard& guard) {
         Object& o = self.object();
-        if (!Invoke(kind, o, other, guard)) return false;
+        const bool goOn = Unheard(self.unheardHere_, o, kind) ? !guard.Ended()
+                                                               : Invoke(kind, o, other, guard, self.unheardHere_);
+        if (!goOn) return false;
         Rigidbody* rb = self.attached_;
-        if (rb && &rb->object() != &o) return Invoke(kind, rb->object(), other, guard);
-        return true;
+        if (!rb || &rb->object() == &o) return true;
+        Object& body = rb->object();
+        return Unheard(self.unheardOnBody_, body, kind) ? !guard.Ended()
+                                                        : Invoke(kind, body, other, guard, self.unheardOnBody_);
     }
 
     static bool Contains(const std::vector<Pair>& pairs, const PairKey& key) {

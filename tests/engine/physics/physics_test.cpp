@@ -175,6 +175,48 @@ TEST_F(PhysicsTest, ChildColliderReportsToItsObjectAndToTheBodysObject) {
     EXPECT_EQ(found, zone.GetComponent<BoxCollider>()) << "the zone's centre is nearer than the hitbox's";
 }
 
+struct LateListenerCase {
+    const char* target;
+    bool enabledLater;  // there from the start but switched off until then
+};
+
+class PhysicsLateListenerTest : public PhysicsTest, public ::testing::WithParamInterface<LateListenerCase> {};
+
+// Contacts go unheard for a few steps (no component listens), then a listener comes: it hears
+// the very next stay, whichever object the report reaches it on.
+TEST_P(PhysicsLateListenerTest, AListenerThatComesLaterHearsTheNextStay) {
+    const LateListenerCase& c = GetParam();
+    Object& zone = StaticBox("zone", {0.f, 0.f}, {2.f, 2.f}, true);
+    Object& enemy = Body("enemy", {5.f, 0.f});
+    Object& hitbox = world.CreateObject("hitbox", &enemy);
+    hitbox.SetLocalPosition({-5.f, 0.f});
+    hitbox.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.5f});
+    Object* target = c.target == std::string("zone") ? &zone : c.target == std::string("enemy") ? &enemy : &hitbox;
+    ContactRecorder* early = nullptr;
+    if (c.enabledLater) {
+        early = &target->AddComponent<ContactRecorder>(log);
+        early->SetEnabled(false);
+    }
+    Steps(3);
+    ASSERT_TRUE(log.events.empty());
+
+    if (early)
+        early->SetEnabled(true);
+    else
+        target->AddComponent<ContactRecorder>(log);
+    Steps(2);
+    const std::string other = target == &zone ? "hitbox" : "zone";
+    EXPECT_EQ(log.Of("stay"), (std::vector<ContactEvent>{{4, "stay", c.target, other}, {5, "stay", c.target, other}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PhysicsLateListenerTest,
+                         ::testing::Values(LateListenerCase{"zone", false}, LateListenerCase{"hitbox", false},
+                                           LateListenerCase{"enemy", false}, LateListenerCase{"enemy", true},
+                                           LateListenerCase{"zone", true}),
+                         [](const auto& info) {
+                             return std::string(info.param.target) + (info.param.enabledLater ? "EnabledLater" : "Added");
+                         });
+
 TEST_F(PhysicsTest, LayersThatDoNotCollideReportNothing) {
     int projectile = LayerMask::NameToLayer("Projectile");
     ASSERT_GE(projectile, 0);
