@@ -22,8 +22,8 @@ class ProjectileData;
 class IFireable {
 public:
     virtual ~IFireable() = default;
-    // The data stays valid while the owner lives; a projectile keeps what it needs of it. It
-    // arms the projectile and switches its object on.
+    // Data owned by a shared_ptr is kept alive by the projectile for as long as it needs it;
+    // other data must outlive the flight. It arms the projectile and switches its object on.
     virtual void InitialiseProjectile(const ProjectileData* projectileData, Engine::Object* owner, Engine::Object* target,
                                       Engine::Vec3 direction,
                                       const std::shared_ptr<const Combat::ConditionParameters>& conditionParameters,

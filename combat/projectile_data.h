@@ -28,7 +28,9 @@ namespace Duskreach::Abilities {
 
 class ImpactEffectSO;
 
-class ProjectileData {
+// Shared, so that a shot in flight can keep its kind alive after the launcher that fired it
+// (an enemy's ability, say) is gone.
+class ProjectileData : public std::enable_shared_from_this<ProjectileData> {
 public:
     // Kind.
     bool destroyOnImpact = true;

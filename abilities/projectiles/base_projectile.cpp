@@ -42,6 +42,7 @@ void BaseProjectile::InitialiseProjectile(const ProjectileData* projectileData, 
                                           const Combat::Element* element) {
     DUSKREACH_ASSERT(projectileData, "a projectile needs its data");
     projectileData_ = projectileData;
+    heldData_ = projectileData->weak_from_this().lock();
     owner_ = owner;
     movingDirection_ = movingDirection;
     skillData_ = projectileData->GetExplosionData();

@@ -15,6 +15,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
+#include <memory>
 #include <optional>
 
 namespace Duskreach::Engine {
@@ -70,6 +71,9 @@ protected:
                          Player::PassiveCategory category, const Combat::Element* element);
 
     const ProjectileData* projectileData_ = nullptr;
+    // The kind outlives its launcher while this flies: an enemy's shot may still be in the air
+    // when the enemy and its abilities are freed.
+    std::shared_ptr<const ProjectileData> heldData_;
     Engine::ObjectHandle owner_;
     Engine::Vec3 movingDirection_{};
 

@@ -54,6 +54,7 @@ void LaserProjectile::InitialiseProjectile(const ProjectileData* projectileData,
         return;
     }
     projectileData_ = projectileData;
+    heldData_ = projectileData->weak_from_this().lock();
     lineRendererBased_ = projectileData->lineRendererBased;
     SetDamage(owner, conditionParameters, skillAction, passiveCategory, element);
     if (Engine::BoxCollider* box = boxCollider.get()) box->SetEnabled(true);

@@ -15,6 +15,7 @@
 #include "engine/flow/routine.h"
 #include "engine/flow/tween.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,8 @@ private:
     static Engine::Routine SpriteShrink(Engine::Handle<LaserProjectile> self);
 
     const ProjectileData* projectileData_ = nullptr;
+    // Kept alive while the beam is on: its launcher may be freed first.
+    std::shared_ptr<const ProjectileData> heldData_;
     Combat::DamageParameters damageParameters_;
     Engine::Vec2 colliderInitialSize_{};
     Engine::Vec2 colliderInitialOffset_{};

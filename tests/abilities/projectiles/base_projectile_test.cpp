@@ -67,6 +67,23 @@ TEST_F(BaseProjectileTest, ARangeOfZeroOrLessImpactsAndEndsOnTheFirstMovingFrame
     EXPECT_EQ(kit.ActiveImpacts().size(), 2u);
 }
 
+// An enemy's shot may still fly when the enemy and the ability holding its kind are freed.
+TEST_F(BaseProjectileTest, AShotKeepsItsKindAliveForItsFlightOnceItsLauncherLetsGo) {
+    auto kind = std::make_shared<ProjectileData>(*kit.kind);
+    const std::weak_ptr<ProjectileData> watched = kind;
+    auto* shot = kit.pools->GetFromPool<BaseProjectile>(Testing::ProjectileKit::kShotKey, {0.f, 0.f, 0.f});
+    ASSERT_NE(shot, nullptr);
+    shot->InitialiseProjectile(kind.get(), player.object, nullptr, {1.f, 0.f, 0.f}, nullptr, SkillAction::None,
+                               Player::PassiveCategory::None, nullptr);
+    kind.reset();
+    EXPECT_FALSE(watched.expired());
+    Frames(26);  // past its range: the end of the flight reads the kind's impact and pooling
+    EXPECT_FALSE(shot->object().activeSelf());
+    EXPECT_EQ(kit.ActiveImpacts().size(), 1u);
+    Fire({1.f, 0.f, 0.f});
+    EXPECT_TRUE(watched.expired()) << "re-armed with another kind, it lets the old one go";
+}
+
 TEST_F(BaseProjectileTest, AZeroDirectionStaysInPlaceAndNeverEndsByRange) {
     BaseProjectile& shot = Fire({});
     Frames(200);

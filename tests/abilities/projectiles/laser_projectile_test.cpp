@@ -96,6 +96,15 @@ TEST_F(LaserProjectileTest, ItGrowsHoldsShrinksTowardsItsTipAndSwitchesOff) {
     EXPECT_FALSE(laser.object().activeSelf());
 }
 
+TEST_F(LaserProjectileTest, ABeamKeepsItsKindAliveUntilItSwitchesOffThoughItsLauncherLetsGo) {
+    const std::weak_ptr<ProjectileData> watched = beam;
+    LaserProjectile& laser = Fire();
+    beam.reset();
+    world.StepFrames(52, kFrame);  // its whole life reads the kind
+    EXPECT_FALSE(watched.expired());
+    EXPECT_FALSE(laser.object().activeSelf());
+}
+
 TEST_F(LaserProjectileTest, ASweepGoesFromHalfTheAngleAboveTheAimToHalfBelowWhenClockwise) {
     beam->hasLaserRotation = true;
     beam->laserSpinSettings.angle = 90.f;
