@@ -70,6 +70,22 @@ bool ShapesTouch(const b2Shape* a, int ia, const b2Transform& xa, const b2Shape*
     return ProxiesTouch(ExactProxy(a, ia), xa, ExactProxy(b, ib), xb);
 }
 
+// A fixture on a body out of the broadphase has no proxy box: its box comes from the shape,
+// widened by margin. The trigger sweep's exact test needs only a slop, so that a touch is
+// never lost to rounding at the box's edge; the queries take the tree's own margin, as a
+// circle cast counts a shape a slop away as hit.
+bool InTree(const b2Fixture* f) { return f->GetBody()->IsEnabled(); }
+
+b2AABB BoxOf(b2Fixture* f, int child, float margin) {
+    if (InTree(f)) return f->GetAABB(child);
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), child);
+    const b2Vec2 m(margin, margin);
+    box.lowerBound -= m;
+    box.upperBound += m;
+    return box;
+}
+
 float PolygonArea(const ShapePiece& p) {
     float area = 0.f;
     for (int i = 0; i < p.count; ++i) {
@@ -198,7 +214,7 @@ struct Physics::Impl : public b2ContactFilter {
     }
 
     void DestroyFixtures(Collider& c) {
-        if (!c.fixtures_.empty()) boxesStale = true;
+        if (!c.fixtures_.empty()) boxesStale = looseStale = true;
         if (c.body_)
             for (b2Fixture* f : c.fixtures_) c.body_->DestroyFixture(f);
         c.fixtures_.clear();
@@ -240,7 +256,7 @@ struct Physics::Impl : public b2ContactFilter {
                 sim.DestroyBody(c.ownBody_);
                 c.ownBody_ = nullptr;
             }
-            body = rb->body_;
+            body = c.isTrigger_ && rb->def_.bodyType == BodyType::Kinematic ? TriggerBodyOf(*rb) : rb->body_;
             framePos = rb->object().position().xy();
             frameRot = rb->object().rotationZ();
         } else {
@@ -300,12 +316,36 @@ struct Physics::Impl : public b2ContactFilter {
                 fd.shape = &polygon;
             }
             c.fixtures_.push_back(body->CreateFixture(&fd));
-            boxesStale = true;
+            boxesStale = looseStale = true;
         }
         if (rb) {
             rb->massDirty_ = true;
             massDirty = true;
         }
+    }
+
+    // Made on first need, where the body is; disabled, so it stays out of the broadphase and the
+    // solver and only carries its fixtures' transform.
+    b2Body* TriggerBodyOf(Rigidbody& rb) {
+        if (!rb.triggerBody_) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.enabled = false;
+            def.position = rb.body_->GetPosition();
+            def.angle = rb.body_->GetAngle();
+            rb.triggerBody_ = sim.CreateBody(&def);
+        }
+        return rb.triggerBody_;
+    }
+
+    void SyncTriggerBody(Rigidbody& rb) {
+        b2Body* t = rb.triggerBody_;
+        if (!t) return;
+        const b2Vec2 p = rb.body_->GetPosition();
+        const float a = rb.body_->GetAngle();
+        if (t->GetPosition() == p && t->GetAngle() == a) return;
+        t->SetTransform(p, a);
+        looseMoved = true;
     }
 
     void ApplyMass(Rigidbody& rb) {
@@ -344,6 +384,7 @@ struct Physics::Impl : public b2ContactFilter {
             float r = o.rotationZ();
             if (p != rb->syncedPosition_ || r != rb->syncedRotation_) {
                 rb->body_->SetTransform(ToB2(p), r * kDegToRad);
+                SyncTriggerBody(*rb);
                 rb->syncedPosition_ = p;
                 rb->syncedRotation_ = r;
             }
@@ -483,8 +524,16 @@ struct Physics::Impl : public b2ContactFilter {
     // Kept from step to step in the sweep's order: while no fixture comes or goes, a step only
     // refreshes the boxes and mends the order, which the bodies' small moves hardly change.
     std::vector<Box> boxes;
+    std::vector<b2AABB> spans;
+    std::vector<std::uint8_t> spanTriggers;
     bool boxesStale = true;
     bool anyTrigger = false;
+    // The fixtures out of the tree, for the queries, ordered by their boxes' left edges: stale
+    // when fixtures come or go, moved when their bodies do.
+    std::vector<Box> loose;
+    bool looseStale = true;
+    bool looseMoved = true;
+    float looseWidest = 0.f;
 
     void TestTriggerPair(const Box& x, const Box& y) {
         // As a tree query from each trigger would: two triggers meet from the older one.
@@ -505,7 +554,7 @@ struct Physics::Impl : public b2ContactFilter {
     void GatherBoxes() {
         const auto lowerX = [](const Box& a, const Box& b) { return a.aabb.lowerBound.x < b.aabb.lowerBound.x; };
         if (!boxesStale) {
-            for (Box& b : boxes) b.aabb = b.fixture->GetAABB(b.child);
+            for (Box& b : boxes) b.aabb = BoxOf(b.fixture, b.child, b2_linearSlop);
             // Insertion sort: next to nothing to do on an order that is nearly right.
             for (std::size_t i = 1; i < boxes.size(); ++i) {
                 if (!lowerX(boxes[i], boxes[i - 1])) continue;
@@ -522,21 +571,73 @@ struct Physics::Impl : public b2ContactFilter {
         for (Collider* c : colliders) {
             anyTrigger = anyTrigger || c->isTrigger_;
             for (b2Fixture* f : c->fixtures_)
-                for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) boxes.push_back({f->GetAABB(k), c, f, k});
+                for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) boxes.push_back({BoxOf(f, k, b2_linearSlop), c, f, k});
         }
         std::sort(boxes.begin(), boxes.end(), lowerX);
+    }
+
+    void RefreshLoose() {
+        const auto lowerX = [](const Box& a, const Box& b) { return a.aabb.lowerBound.x < b.aabb.lowerBound.x; };
+        if (looseStale) {
+            looseStale = false;
+            looseMoved = true;
+            loose.clear();
+            for (Collider* c : colliders)
+                for (b2Fixture* f : c->fixtures_)
+                    if (!InTree(f))
+                        for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) loose.push_back({{}, c, f, k});
+        }
+        if (!looseMoved) return;
+        looseMoved = false;
+        looseWidest = 0.f;
+        for (Box& b : loose) {
+            b.aabb = BoxOf(b.fixture, b.child, b2_aabbExtension);
+            looseWidest = std::max(looseWidest, b.aabb.upperBound.x - b.aabb.lowerBound.x);
+        }
+        for (std::size_t i = 1; i < loose.size(); ++i) {
+            if (!lowerX(loose[i], loose[i - 1])) continue;
+            Box moving = loose[i];
+            std::size_t j = i;
+            for (; j > 0 && lowerX(moving, loose[j - 1]); --j) loose[j] = loose[j - 1];
+            loose[j] = moving;
+        }
+    }
+
+    // What a tree query would report of the fixtures out of the tree, one call per child.
+    template <class Report>
+    void QueryLoose(const b2AABB& area, Report&& report) {
+        RefreshLoose();
+        const float from = area.lowerBound.x - looseWidest;
+        auto it = std::lower_bound(loose.begin(), loose.end(), from,
+                                   [](const Box& b, float x) { return b.aabb.lowerBound.x < x; });
+        for (; it != loose.end() && it->aabb.lowerBound.x <= area.upperBound.x; ++it)
+            if (b2TestOverlap(it->aabb, area)) report(*it);
+    }
+
+    void QueryAll(b2QueryCallback& q, const b2AABB& area) {
+        sim.QueryAABB(&q, area);
+        QueryLoose(area, [&q](const Box& b) { q.ReportFixture(b.fixture); });
     }
 
     void FindTriggerPairs() {
         found.clear();
         GatherBoxes();
         if (!anyTrigger) return;
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            const Box& a = boxes[i];
-            for (std::size_t j = i + 1; j < boxes.size() && boxes[j].aabb.lowerBound.x <= a.aabb.upperBound.x; ++j) {
-                const Box& b = boxes[j];
-                if (b.aabb.lowerBound.y > a.aabb.upperBound.y || b.aabb.upperBound.y < a.aabb.lowerBound.y) continue;
-                if (a.collider->isTrigger_ || b.collider->isTrigger_) TestTriggerPair(a, b);
+        // The boxes alone, packed, for the inner loop: it passes over many more than it tests.
+        const std::size_t n = boxes.size();
+        spans.resize(n);
+        spanTriggers.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            spans[i] = boxes[i].aabb;
+            spanTriggers[i] = boxes[i].collider->isTrigger_ ? 1 : 0;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const b2AABB a = spans[i];
+            const bool aTrigger = spanTriggers[i] != 0;
+            for (std::size_t j = i + 1; j < n && spans[j].lowerBound.x <= a.upperBound.x; ++j) {
+                const b2AABB& b = spans[j];
+                if (b.lowerBound.y > a.upperBound.y || b.upperBound.y < a.lowerBound.y) continue;
+                if (aTrigger || spanTriggers[j] != 0) TestTriggerPair(boxes[i], boxes[j]);
             }
         }
         Normalize(found);
@@ -693,7 +794,7 @@ struct Physics::Impl : public b2ContactFilter {
         b2AABB box;
         box.lowerBound = ToB2(center - Vec2{radius, radius});
         box.upperBound = ToB2(center + Vec2{radius, radius});
-        sim.QueryAABB(&q, box);
+        QueryAll(q, box);
         ranked.clear();
         for (Collider* c : overlapScratch) ranked.push_back({(c->center() - center).SqrMagnitude(), c->creationId(), c});
     }
@@ -785,7 +886,7 @@ struct Physics::Impl : public b2ContactFilter {
         b2AABB box;
         box.lowerBound = ToB2(Vec2{std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius});
         box.upperBound = ToB2(Vec2{std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius});
-        sim.QueryAABB(&q, box);
+        QueryAll(q, box);
     }
 
     Physics* owner = nullptr;
@@ -805,6 +906,7 @@ Physics::~Physics() {
     for (Rigidbody* rb : impl_->bodies) {
         rb->physics_ = nullptr;
         rb->body_ = nullptr;
+        rb->triggerBody_ = nullptr;
     }
 }
 
@@ -839,6 +941,8 @@ void Physics::FixedStep() {
                 rb->body_->SetTransform(ToB2(rb->moveTarget_), rb->body_->GetAngle());
             rb->body_->SetLinearVelocity(ToB2(rb->savedVelocity_));
         }
+        // Even one that fell asleep in this step: it may have moved before it did.
+        if (rb->def_.bodyType != BodyType::Static) m.SyncTriggerBody(*rb);
         if (rb->def_.bodyType == BodyType::Static || (!moved && !rb->body_->IsAwake())) continue;
         Object& o = rb->object();
         b2Vec2 p = rb->body_->GetPosition();
@@ -857,7 +961,7 @@ void Physics::Register(Collider& c) {
     c.shapeDirty_ = true;
     c.attached_ = nullptr;
     impl_->colliders.push_back(&c);
-    impl_->boxesStale = true;
+    impl_->boxesStale = impl_->looseStale = true;
     impl_->attachmentsDirty = true;
     impl_->shapesDirty = true;
 }
@@ -871,7 +975,7 @@ void Physics::Unregister(Collider& c) {
     c.body_ = nullptr;
     c.registered_ = false;
     m.colliders.erase(std::find(m.colliders.begin(), m.colliders.end(), &c));
-    m.boxesStale = true;
+    m.boxesStale = m.looseStale = true;
     m.EndPairsOf(c);
     c.attached_ = nullptr;
 }
@@ -929,9 +1033,10 @@ void Physics::OnBeatsRestarted() {
         def.angle = kept[i].angle;
         def.awake = kept[i].awake;
         rb.body_ = m.sim.CreateBody(&def);
+        rb.triggerBody_ = nullptr;  // went with the old simulation
         rb.massDirty_ = true;
     }
-    m.massDirty = m.attachmentsDirty = m.shapesDirty = true;
+    m.massDirty = m.attachmentsDirty = m.shapesDirty = m.looseStale = true;
     m.Prepare();
 }
 
@@ -952,6 +1057,8 @@ void Physics::Unregister(Rigidbody& rb) {
     }
     m.sim.DestroyBody(rb.body_);
     rb.body_ = nullptr;
+    if (rb.triggerBody_) m.sim.DestroyBody(rb.triggerBody_);
+    rb.triggerBody_ = nullptr;
     rb.moving_ = false;
     m.bodies.erase(std::find(m.bodies.begin(), m.bodies.end(), &rb));
     m.attachmentsDirty = true;
@@ -965,6 +1072,13 @@ void Physics::ColliderChanged(Collider& c) {
 void Physics::RigidbodyChanged(Rigidbody& rb) {
     rb.massDirty_ = true;
     impl_->massDirty = true;
+}
+
+void Physics::BodyTypeChanged(Rigidbody& rb) {
+    RigidbodyChanged(rb);
+    // Its triggers move on or off the body of their own.
+    for (Collider* c : impl_->colliders)
+        if (c->attached_ == &rb && c->isTrigger_) ColliderChanged(*c);
 }
 
 void Physics::ResolveAttachments() { impl_->ResolveAttachments(); }
@@ -1035,7 +1149,18 @@ RaycastHit Physics::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMa
     } ray;
     ray.mask = mask;
     ray.hitTriggers = queriesHitTriggers;
-    m.sim.RayCast(&ray, ToB2(origin), ToB2(origin + dir * length));
+    const b2Vec2 p1 = ToB2(origin), p2 = ToB2(origin + dir * length);
+    m.sim.RayCast(&ray, p1, p2);
+    b2AABB segment;
+    segment.lowerBound = b2Min(p1, p2);
+    segment.upperBound = b2Max(p1, p2);
+    // As the tree's cast reports: the callback never clips the ray, so each sees the whole of it.
+    m.QueryLoose(segment, [&](const Impl::Box& b) {
+        b2RayCastInput in{p1, p2, 1.f};
+        b2RayCastOutput out;
+        if (!b.fixture->RayCast(&out, in, b.child)) return;
+        ray.ReportFixture(b.fixture, (1.f - out.fraction) * p1 + out.fraction * p2, out.normal, out.fraction);
+    });
     if (ray.best.collider) {
         ray.best.distance = ray.best.fraction * length;
         ray.best.centroid = ray.best.point;

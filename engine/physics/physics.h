@@ -112,6 +112,7 @@ private:
     void Unregister(Rigidbody& body);
     void ColliderChanged(Collider& collider);
     void RigidbodyChanged(Rigidbody& body);
+    void BodyTypeChanged(Rigidbody& body);
     void ResolveAttachments();
     void PrepareShapes();
 

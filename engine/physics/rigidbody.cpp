@@ -60,7 +60,7 @@ void Rigidbody::SetBodyType(BodyType type) {
     def_.bodyType = type;
     if (!body_) return;
     body_->SetType(ToB2(type));
-    physics_->RigidbodyChanged(*this);
+    physics_->BodyTypeChanged(*this);
 }
 
 void Rigidbody::SetMass(float mass) {

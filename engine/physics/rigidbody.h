@@ -88,6 +88,10 @@ private:
     std::uint64_t creationId_;
     Physics* physics_ = nullptr;
     b2Body* body_ = nullptr;
+    // While kinematic, holds the trigger shapes that move with this body, out of the broadphase:
+    // triggers make no contacts there, and one teleported every frame would rebuild the tree
+    // for nothing.
+    b2Body* triggerBody_ = nullptr;
     Vec2 velocity_{};            // kept while not simulated
     float angularVelocity_ = 0.f;
     bool moving_ = false;
