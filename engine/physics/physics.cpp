@@ -551,18 +551,23 @@ struct Physics::Impl : public b2ContactFilter {
             found.push_back(MakePair(trigger, other));
     }
 
+    static bool LowerX(const Box& a, const Box& b) { return a.aabb.lowerBound.x < b.aabb.lowerBound.x; }
+
+    // Insertion sort: next to nothing to do on an order that is nearly right.
+    static void Resort(std::vector<Box>& list) {
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            if (!LowerX(list[i], list[i - 1])) continue;
+            Box moving = list[i];
+            std::size_t j = i;
+            for (; j > 0 && LowerX(moving, list[j - 1]); --j) list[j] = list[j - 1];
+            list[j] = moving;
+        }
+    }
+
     void GatherBoxes() {
-        const auto lowerX = [](const Box& a, const Box& b) { return a.aabb.lowerBound.x < b.aabb.lowerBound.x; };
         if (!boxesStale) {
             for (Box& b : boxes) b.aabb = BoxOf(b.fixture, b.child, b2_linearSlop);
-            // Insertion sort: next to nothing to do on an order that is nearly right.
-            for (std::size_t i = 1; i < boxes.size(); ++i) {
-                if (!lowerX(boxes[i], boxes[i - 1])) continue;
-                Box moving = boxes[i];
-                std::size_t j = i;
-                for (; j > 0 && lowerX(moving, boxes[j - 1]); --j) boxes[j] = boxes[j - 1];
-                boxes[j] = moving;
-            }
+            Resort(boxes);
             return;
         }
         boxesStale = false;
@@ -573,11 +578,10 @@ struct Physics::Impl : public b2ContactFilter {
             for (b2Fixture* f : c->fixtures_)
                 for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) boxes.push_back({BoxOf(f, k, b2_linearSlop), c, f, k});
         }
-        std::sort(boxes.begin(), boxes.end(), lowerX);
+        std::sort(boxes.begin(), boxes.end(), LowerX);
     }
 
     void RefreshLoose() {
-        const auto lowerX = [](const Box& a, const Box& b) { return a.aabb.lowerBound.x < b.aabb.lowerBound.x; };
         if (looseStale) {
             looseStale = false;
             looseMoved = true;
@@ -594,13 +598,7 @@ struct Physics::Impl : public b2ContactFilter {
             b.aabb = BoxOf(b.fixture, b.child, b2_aabbExtension);
             looseWidest = std::max(looseWidest, b.aabb.upperBound.x - b.aabb.lowerBound.x);
         }
-        for (std::size_t i = 1; i < loose.size(); ++i) {
-            if (!lowerX(loose[i], loose[i - 1])) continue;
-            Box moving = loose[i];
-            std::size_t j = i;
-            for (; j > 0 && lowerX(moving, loose[j - 1]); --j) loose[j] = loose[j - 1];
-            loose[j] = moving;
-        }
+        Resort(loose);
     }
 
     // What a tree query would report of the fixtures out of the tree, one call per child.
