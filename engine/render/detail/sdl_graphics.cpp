@@ -1,6 +1,7 @@
 #include "engine/render/detail/sdl_graphics.h"
 
 #include "engine/core/log.h"
+#include "engine/render/detail/span_fill.h"
 #include "engine/render/fonts.h"
 #include "engine/render/headless_graphics.h"
 #include "engine/render/utf8.h"
@@ -47,6 +48,25 @@ bool UniformRectPair(const Vertex* v) {
     if (!(v[3].position == v[0].position) || !(v[4].position == v[2].position)) return false;
     const Vec2 a = v[0].position, b = v[1].position, d = v[2].position, e = v[5].position;
     return (a.y == b.y && b.x == d.x && d.y == e.y && e.x == a.x) || (a.x == b.x && b.y == d.y && d.x == e.x && e.y == a.y);
+}
+
+bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// Every triangle in a single colour of its own.
+bool UniformTriangles(const std::vector<SDL_Vertex>& v) {
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3)
+        if (!SameColor(v[i].color, v[i + 1].color) || !SameColor(v[i].color, v[i + 2].color)) return false;
+    return true;
+}
+
+// One colour throughout, and triangles fanning out from the first corner (as convex shapes are
+// written), so that they cover each pixel once.
+bool UniformFan(const Vertex* v, int count) {
+    for (int i = 1; i < count; ++i)
+        if (!(v[i].color == v[0].color)) return false;
+    for (int i = 3; i < count; i += 3)
+        if (!(v[i].position == v[0].position)) return false;
+    return true;
 }
 
 }  // namespace
@@ -102,6 +122,31 @@ struct SdlGraphics::Impl {
     bool batchOpaque = false;
     BlendMode blend = BlendMode::Alpha;
     FrameStats* stats = nullptr;  // the device's
+    // SDL's software renderer draws the frame into pixels of ours (the offscreen image or the
+    // window's own): shapes in one colour are filled there row by row, a pass over each row's
+    // covered pixels, where SDL tests every pixel of each triangle's bounding box.
+    bool softwareFrame = false;
+
+    bool FramePixels(Detail::PixelTarget& out) {
+        if (!softwareFrame || drawingInto) return false;
+        SDL_Surface* s = surface ? surface : SDL_GetWindowSurface(window);
+        if (!s || !s->pixels || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4) return false;
+        const SDL_PixelFormat* f = s->format;
+        if (f->Rloss || f->Gloss || f->Bloss || (f->Amask && f->Aloss)) return false;
+        SDL_RenderFlush(renderer);  // what SDL holds queued lands first
+        out.pixels = static_cast<std::uint32_t*>(s->pixels);
+        out.pitch = s->pitch / 4;
+        out.rShift = f->Rshift;
+        out.gShift = f->Gshift;
+        out.bShift = f->Bshift;
+        out.hasAlpha = f->Amask != 0;
+        // Without alpha the spare byte is the one no colour uses; it is kept as it is.
+        out.aShift = out.hasAlpha ? f->Ashift : 48 - f->Rshift - f->Gshift - f->Bshift;
+        SDL_Rect all{0, 0, s->w, s->h}, shown = all;
+        if (clipped && !SDL_IntersectRect(&all, &clip, &shown)) shown = {0, 0, 0, 0};
+        out.clip = {shown.x, shown.y, shown.w, shown.h};
+        return true;
+    }
 
     struct Target {
         SDL_Texture* texture = nullptr;
@@ -329,6 +374,17 @@ struct SdlGraphics::Impl {
                                                                             : SDL_BLENDMODE_BLEND);
         }
         const int n = static_cast<int>(batch.size());
+        Detail::PixelTarget pixels;
+        if (batchOpaque && !tex && UniformTriangles(batch) && FramePixels(pixels)) {
+            for (std::size_t i = 0; i + 2 < batch.size(); i += 3) {
+                const SDL_Color c = batch[i].color;
+                Detail::FillTriangle(pixels, {batch[i].position.x, batch[i].position.y},
+                                     {batch[i + 1].position.x, batch[i + 1].position.y},
+                                     {batch[i + 2].position.x, batch[i + 2].position.y}, {c.r, c.g, c.b, c.a}, BlendMode::Alpha);
+            }
+            batch.clear();
+            return true;
+        }
         if (batchOpaque) {
             // Filled as triangles in place: SDL would take upright pairs for rectangles and fill
             // those blended, or through streaming stores that cost more than the triangles.
@@ -387,6 +443,7 @@ std::unique_ptr<SdlGraphics> SdlGraphics::CreateOffscreen(IntSize size) {
         return nullptr;
     }
     impl->name = "software (offscreen)";
+    impl->softwareFrame = true;
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     impl->InitText();
     SDL_AddEventWatch(&Impl::WatchResets, impl.get());
@@ -406,6 +463,7 @@ std::unique_ptr<SdlGraphics> SdlGraphics::CreateForWindow(void* window, bool vsy
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer, &info);
     impl->name = info.name ? info.name : "unknown";
+    impl->softwareFrame = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     impl->InitText();
     SDL_AddEventWatch(&Impl::WatchResets, impl.get());
@@ -428,6 +486,7 @@ std::unique_ptr<SdlGraphics> SdlGraphics::CreateHiddenWindow(IntSize size) {
         return nullptr;
     }
     impl->name = "software (hidden window)";
+    impl->softwareFrame = true;
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     impl->InitText();
     SDL_AddEventWatch(&Impl::WatchResets, impl.get());
@@ -462,6 +521,19 @@ void SdlGraphics::DrawTriangles(const Vertex* vertices, int count, TextureId tex
         bool clear = true;
         for (int i = 0; i < count && clear; ++i) clear = vertices[i].color.a == 0;
         if (clear) return;
+    }
+    if (texture == 0 && !opaque && impl_->blend != BlendMode::Multiply && UniformFan(vertices, count)) {
+        Detail::PixelTarget pixels;
+        stats_.batches += impl_->FlushBatch();
+        impl_->FlushShapes();
+        if (impl_->FramePixels(pixels)) {
+            for (int i = 0; i < count; i += 3)
+                Detail::FillTriangle(pixels, vertices[i].position, vertices[i + 1].position, vertices[i + 2].position,
+                                     vertices[0].color, impl_->blend);
+            stats_.batches += 1;
+            stats_.triangles += count / 3;
+            return;
+        }
     }
     if (texture == 0 && count >= 6 && !impl_->drawingInto) {
         // One call is one shape: what it covers blends with what was drawn before, not with itself.
