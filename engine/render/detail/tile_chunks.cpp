@@ -61,7 +61,13 @@ bool TileChunks::Draw(GraphicsDevice& device, const Camera* camera, const IntRec
             return false;
         }
         v.chunks.assign(static_cast<std::size_t>(v.columns) * static_cast<std::size_t>(v.rows), Chunk{});
-        return false;  // drawn directly until the look holds for a frame
+        v.steadyFrames = 0;
+        return false;
+    }
+    // A fade changes the colours every frame or two: drawn directly until the look holds.
+    if (v.steadyFrames < kSteadyFrames) {
+        ++v.steadyFrames;
+        return false;
     }
     // Whole pixels: a chunk lands where its own pixels were drawn, up to the pan's fraction.
     const int ox = static_cast<int>(std::lround(p.tx)), oy = static_cast<int>(std::lround(p.ty));

@@ -20,6 +20,8 @@ namespace Duskreach::Engine::Detail {
 class TileChunks {
 public:
     static constexpr int kChunkPixels = 128;
+    // Frames a look must hold before chunks are drawn for it.
+    static constexpr int kSteadyFrames = 10;
 
     // What the chunk pixels depend on besides the camera's pan.
     struct Look {
@@ -43,7 +45,7 @@ public:
     // Draws the layer's cells (those holding tiles) of cellSize through the chunks, building those
     // in view that are missing. False when this frame must be drawn directly instead: no
     // targets, a view that is not upright, or a look that changed since the last frame (a zoom
-    // or a colour fade would rebuild every frame).
+    // or a colour fade would rebuild every frame: the look must hold for kSteadyFrames).
     struct Cells {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // both corners included
     };
@@ -63,6 +65,7 @@ private:
         int i0 = 0, j0 = 0, columns = 0, rows = 0;  // the chunk grid over the layer's cells
         std::vector<Chunk> chunks;
         std::uint64_t lastDrawn = 0;
+        int steadyFrames = 0;
     };
     static void Release(View& view, RenderTargets& targets);
 

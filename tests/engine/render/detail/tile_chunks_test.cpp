@@ -47,9 +47,10 @@ struct Room {
     TileLayer* layer = nullptr;
 };
 
-// The first frame after any change is drawn directly; later ones come from the chunks.
+// The frames after any change are drawn directly until the look holds; later ones come from
+// the chunks.
 Bitmap CachedFrame(Room& room) {
-    room.Frame();
+    for (int i = 0; i <= Detail::TileChunks::kSteadyFrames; ++i) room.Frame();
     return room.Frame();
 }
 
