@@ -152,6 +152,10 @@ struct SdlGraphics::Impl {
         SDL_Texture* texture = nullptr;
         IntSize size;
         std::int64_t lastUsed = 0;
+        // A finished target for a frame of our own pixels: kept as pixels (ARGB8888) and copied
+        // in by rows, where SDL converts every pixel between the two formats.
+        std::vector<Uint32> pixels;
+        bool wholeOrNone = false;  // every pixel fully opaque or fully clear
     };
     std::unordered_map<TextureId, Target> targets;
     TextureId drawingInto = 0;
@@ -166,6 +170,48 @@ struct SdlGraphics::Impl {
         if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
             static_cast<Impl*>(self)->targetsLost = true;
         return 0;
+    }
+
+    // A kept target's pixels over the frame's, its top left at (x, y), within the clip. Tiles are
+    // opaque, so their pixels are either whole or none; others blend as SDL's blit does.
+    void CopyIn(const Detail::PixelTarget& frame, const Target& t, int x, int y, bool opaque) {
+        const int x0 = std::max(x, frame.clip.x), x1 = std::min(x + t.size.width, frame.clip.x + frame.clip.w);
+        const int y0 = std::max(y, frame.clip.y), y1 = std::min(y + t.size.height, frame.clip.y + frame.clip.h);
+        if (x0 >= x1 || y0 >= y1) return;
+        const bool sameLayout = frame.rShift == 16 && frame.gShift == 8 && frame.bShift == 0;
+        const Uint32 alpha = frame.hasAlpha ? 0xFFu << frame.aShift : 0u;
+        auto convert = [&](Uint32 p) {
+            return (((p >> 16) & 0xFF) << frame.rShift) | (((p >> 8) & 0xFF) << frame.gShift) | ((p & 0xFF) << frame.bShift) | alpha;
+        };
+        for (int row = y0; row < y1; ++row) {
+            const Uint32* from = t.pixels.data() + static_cast<std::size_t>(row - y) * t.size.width + (x0 - x);
+            std::uint32_t* to = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.pitch + x0;
+            const int n = x1 - x0;
+            if (opaque && sameLayout) {
+                std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
+                continue;
+            }
+            if (t.wholeOrNone && sameLayout) {
+                for (int i = 0; i < n; ++i) {
+                    const Uint32 keep = (from[i] >> 31) - 1u;  // every bit when the pixel is clear
+                    to[i] = (from[i] & ~keep) | (to[i] & keep);
+                }
+                continue;
+            }
+            for (int i = 0; i < n; ++i) {
+                const Uint32 p = from[i], a = p >> 24;
+                if (a == 255 || opaque) {
+                    to[i] = sameLayout ? p : convert(p);
+                } else if (a != 0) {
+                    const Uint32 d = to[i], ia = 255 - a;
+                    auto mix = [&](int shift, int dshift) {
+                        const Uint32 v = ((p >> shift) & 0xFF) * a + ((d >> dshift) & 0xFF) * ia + 128;
+                        return ((v + (v >> 8)) >> 8) << dshift;
+                    };
+                    to[i] = mix(16, frame.rShift) | mix(8, frame.gShift) | mix(0, frame.bShift) | (d & alpha);
+                }
+            }
+        }
     }
 
     void DropTargets() {
@@ -402,7 +448,7 @@ struct SdlGraphics::Impl {
         ++frame;
         for (auto it = targets.begin(); it != targets.end();) {
             if (frame - it->second.lastUsed > kTargetUnusedFrames) {
-                SDL_DestroyTexture(it->second.texture);
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 it = targets.erase(it);
             } else {
                 ++it;
@@ -729,7 +775,7 @@ TextureId SdlGraphics::CreateTarget(IntSize size) {
     SDL_SetRenderTarget(impl_->renderer, impl_->drawingInto ? impl_->targets[impl_->drawingInto].texture : nullptr);
     SDL_SetRenderDrawBlendMode(impl_->renderer, Impl::SdlBlend(impl_->blend));
     const TextureId id = impl_->nextTexture++;
-    impl_->targets[id] = {texture, size, impl_->frame};
+    impl_->targets[id] = {texture, size, impl_->frame, {}, false};
     return id;
 }
 
@@ -764,6 +810,13 @@ TargetCover SdlGraphics::FinishTarget() {
         else if ((all >> 24) == 0xFF) cover = TargetCover::Opaque;
     }
     SDL_SetRenderTarget(impl_->renderer, nullptr);
+    if (impl_->softwareFrame && cover != TargetCover::Empty) {
+        Impl::Target& kept = impl_->targets[impl_->drawingInto];
+        kept.pixels = pixels;
+        kept.wholeOrNone = std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 0 || (p >> 24) == 255; });
+        SDL_DestroyTexture(kept.texture);
+        kept.texture = nullptr;
+    }
     impl_->drawingInto = 0;
     SetBlendMode(impl_->blendBeforeTarget);
     return cover;
@@ -775,6 +828,19 @@ bool SdlGraphics::DrawTarget(TextureId target, int x, int y, bool opaque) {
     if (impl_->Flush()) stats_.batches += 1;
     Impl::Target& t = it->second;
     t.lastUsed = impl_->frame;
+    Detail::PixelTarget frame;
+    if (!t.texture && impl_->FramePixels(frame)) {
+        impl_->CopyIn(frame, t, x, y, opaque);
+        stats_.batches += 1;
+        return true;
+    }
+    if (!t.texture) {
+        // Kept as pixels but the frame is not ours to write now: an image of them after all.
+        t.texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.size.width,
+                                      t.size.height);
+        if (!t.texture) return false;
+        SDL_UpdateTexture(t.texture, nullptr, t.pixels.data(), t.size.width * 4);
+    }
     SDL_SetTextureBlendMode(t.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_Rect dst{x, y, t.size.width, t.size.height};
     SDL_RenderCopy(impl_->renderer, t.texture, nullptr, &dst);
@@ -786,7 +852,7 @@ void SdlGraphics::ReleaseTarget(TextureId target) {
     auto it = impl_->targets.find(target);
     if (it == impl_->targets.end()) return;
     if (impl_->Flush()) stats_.batches += 1;  // queued drawing may still use it
-    SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     impl_->targets.erase(it);
 }
 

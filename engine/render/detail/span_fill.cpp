@@ -24,24 +24,43 @@ Edge MakeEdge(Vec2 a, Vec2 b) {
     return {a, b};
 }
 
+// The pixel's four bytes spread into the 16-bit lanes of a 64-bit word and back: each lane then
+// holds a byte times a byte plus another such product without reaching the next lane.
+inline std::uint64_t Spread(std::uint32_t p) {
+    std::uint64_t x = p;
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+    return (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+}
+
+inline std::uint32_t Gather(std::uint64_t x) {
+    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+    return static_cast<std::uint32_t>(x | (x >> 16));
+}
+
 void BlendSpan(std::uint32_t* row, int from, int to, const PixelTarget& t, Rgba8 c, BlendMode mode) {
     const std::uint32_t a = c.a, ia = 255 - a;
     const std::uint32_t sr = c.r * a, sg = c.g * a, sb = c.b * a;
-    for (int x = from; x < to; ++x) {
-        const std::uint32_t d = row[x];
-        std::uint32_t r = (d >> t.rShift) & 0xFF, g = (d >> t.gShift) & 0xFF, b = (d >> t.bShift) & 0xFF;
-        std::uint32_t da = (d >> t.aShift) & 0xFF;
-        if (mode == BlendMode::Additive) {
-            r = std::min<std::uint32_t>(255, r + Div255(sr));
-            g = std::min<std::uint32_t>(255, g + Div255(sg));
-            b = std::min<std::uint32_t>(255, b + Div255(sb));
-        } else {
-            r = Div255(sr + r * ia);
-            g = Div255(sg + g * ia);
-            b = Div255(sb + b * ia);
-            if (t.hasAlpha) da = a + Div255(da * ia);
+    if (mode == BlendMode::Additive) {
+        for (int x = from; x < to; ++x) {
+            const std::uint32_t d = row[x];
+            const std::uint32_t r = std::min<std::uint32_t>(255, ((d >> t.rShift) & 0xFF) + Div255(sr));
+            const std::uint32_t g = std::min<std::uint32_t>(255, ((d >> t.gShift) & 0xFF) + Div255(sg));
+            const std::uint32_t b = std::min<std::uint32_t>(255, ((d >> t.bShift) & 0xFF) + Div255(sb));
+            row[x] = (r << t.rShift) | (g << t.gShift) | (b << t.bShift) | (d & (0xFFu << t.aShift));
         }
-        row[x] = (r << t.rShift) | (g << t.gShift) | (b << t.bShift) | (da << t.aShift);
+        return;
+    }
+    // All four bytes at once, each (source * a + byte * (255 - a)) / 255 rounded; alpha gains
+    // a * 255 the same way (a + alpha * (255 - a) / 255); a spare byte keeps nothing of note.
+    const std::uint64_t lanes = (static_cast<std::uint64_t>(sr) << (2 * t.rShift)) |
+                                (static_cast<std::uint64_t>(sg) << (2 * t.gShift)) |
+                                (static_cast<std::uint64_t>(sb) << (2 * t.bShift)) |
+                                (t.hasAlpha ? static_cast<std::uint64_t>(a * 255) << (2 * t.aShift) : 0);
+    const std::uint64_t source = lanes + 0x0080008000800080ull;  // with each lane's half for rounding
+    for (int x = from; x < to; ++x) {
+        std::uint64_t v = Spread(row[x]) * ia + source;
+        v = ((v + ((v >> 8) & 0x00FF00FF00FF00FFull)) >> 8) & 0x00FF00FF00FF00FFull;
+        row[x] = Gather(v);
     }
 }
 
