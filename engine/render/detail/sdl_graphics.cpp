@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <atomic>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cassert>
 #include <cstring>
 #include <unordered_map>
@@ -192,7 +195,18 @@ struct SdlGraphics::Impl {
                 continue;
             }
             if (t.wholeOrNone && sameLayout) {
-                for (int i = 0; i < n; ++i) {
+                int i = 0;
+#if defined(__SSE2__)
+                // Four pixels a step: the alpha byte's top bit, spread over the pixel, picks it.
+                for (; i + 4 <= n; i += 4) {
+                    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+                    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+                    const __m128i take = _mm_srai_epi32(p, 31);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                                     _mm_or_si128(_mm_and_si128(take, p), _mm_andnot_si128(take, d)));
+                }
+#endif
+                for (; i < n; ++i) {
                     const Uint32 keep = (from[i] >> 31) - 1u;  // every bit when the pixel is clear
                     to[i] = (from[i] & ~keep) | (to[i] & keep);
                 }
