@@ -29,6 +29,7 @@ TileKind TileKindFromJson(const nlohmann::json& data) {
 
 int TileLayer::AddKind(TileKind kind) {
     kind.look.pivot = {0.5f, 0.5f};  // a tile is centred on its cell
+    ++changes_;
     kinds_.push_back(std::move(kind));
     return static_cast<int>(kinds_.size()) - 1;
 }
@@ -78,6 +79,7 @@ void TileLayer::Grow(Vec2i c) {
 }
 
 void TileLayer::SetTile(Vec2i cell, int kindId) {
+    ++changes_;
     if (kindId != kEmpty && !kind(kindId)) {
         Log::Error("Tile layer on '{}': there is no tile kind {}; the cell is cleared.", object().name(), kindId);
         kindId = kEmpty;
@@ -125,6 +127,7 @@ void TileLayer::FillRect(Vec2i a, Vec2i b, int kindId) {
 }
 
 void TileLayer::ClearAllTiles() {
+    ++changes_;
     cells_.clear();
     width_ = height_ = 0;
     origin_ = {};
@@ -132,6 +135,7 @@ void TileLayer::ClearAllTiles() {
 }
 
 void TileLayer::SetTransform(Vec2i cell, const TileTransform& t) {
+    ++changes_;
     Grow(cell);
     CellData* d = At(cell);
     d->transform = t;
@@ -184,6 +188,11 @@ void TileLayer::Draw(RenderContext& ctx) {
     // Shaded colours per kind, once per frame.
     shades_.clear();
     for (const TileKind& k : kinds_) shades_.emplace_back(Shade(k.look.color * color_), Shade(k.look.outlineColor * color_));
+    if (DrawCached(ctx, layerToScreen)) return;
+    DrawCells(ctx.painter, layerToScreen, x0, y0, x1, y1);
+}
+
+void TileLayer::DrawCells(Painter& painter, const Affine2& layerToPixels, int x0, int y0, int x1, int y1) const {
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             const CellData* d = At({x, y});
@@ -194,9 +203,31 @@ void TileLayer::Draw(RenderContext& ctx) {
             if (d->transformed)
                 cell = cell * Affine2::TRS(d->transform.offset, d->transform.rotation, d->transform.scale);
             const auto& [fill, line] = shades_[static_cast<std::size_t>(d->kind)];
-            ctx.painter.DrawSprite(k.look, layerToScreen * cell, fill, line);
+            painter.DrawSprite(k.look, layerToPixels * cell, fill, line);
         }
     }
+}
+
+// Opaque tiles only: a see-through one blended into a chunk and the chunk blended over the
+// frame would not give the pixels it gives blended over the frame itself.
+bool TileLayer::DrawCached(RenderContext& ctx, const Affine2& layerToPixels) {
+    look_.tiles = changes_;
+    look_.colors.clear();
+    for (std::size_t i = 0; i < kinds_.size(); ++i) {
+        const Rgba8 fill = ToRgba8(shades_[i].first);
+        const Rgba8 line = kinds_[i].look.outlineWidth > 0.f ? ToRgba8(shades_[i].second) : Rgba8{0, 0, 0, 0};
+        if ((fill.a != 0 && fill.a != 255) || (line.a != 0 && line.a != 255)) return false;
+        look_.colors.push_back(fill);
+        look_.colors.push_back(line);
+    }
+    look_.scaleX = layerToPixels.a;
+    look_.scaleY = layerToPixels.d;
+    look_.screen = ctx.screen;
+    const Detail::TileChunks::Cells cells{min_.x, min_.y, max_.x, max_.y};
+    return chunks_.Draw(ctx.painter.device(), ctx.camera, ctx.view, layerToPixels, look_, cellSize_, cells,
+                        [&](const Affine2& toPixels, int x0, int y0, int x1, int y1) {
+                            DrawCells(ctx.painter, toPixels, x0, y0, x1, y1);
+                        });
 }
 
 }  // namespace Duskreach::Engine

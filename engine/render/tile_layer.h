@@ -2,6 +2,7 @@
 // A layer of tiles on a grid: each cell holds a tile kind (a name and a generated look) and an
 // optional per-cell transform. Cells may be negative; the layer grows as tiles are written.
 // Cell (x, y) covers [x, x+1) * cellSize from the layer object's position.
+#include "engine/render/detail/tile_chunks.h"
 #include "engine/render/renderer_component.h"
 #include "engine/render/sprite.h"
 
@@ -88,6 +89,8 @@ private:
     CellData* At(Vec2i cell);
     const CellData* At(Vec2i cell) const;
     void Grow(Vec2i cell);
+    void DrawCells(Painter& painter, const Affine2& layerToPixels, int x0, int y0, int x1, int y1) const;
+    bool DrawCached(RenderContext& context, const Affine2& layerToPixels);
 
     Vec2 cellSize_;
     std::vector<TileKind> kinds_;
@@ -98,6 +101,9 @@ private:
     bool any_ = false;
     Vec2i min_{}, max_{};
     std::vector<std::pair<Color, Color>> shades_;  // this frame's fill and outline per kind
+    std::uint64_t changes_ = 0;  // any write to the cells or kinds
+    Detail::TileChunks chunks_;
+    Detail::TileChunks::Look look_;  // kept to reuse its room
 };
 
 }  // namespace Duskreach::Engine

@@ -1,6 +1,7 @@
 #include "engine/render/detail/sdl_graphics.h"
 
 #include "engine/core/log.h"
+#include "engine/render/detail/span_fill.h"
 #include "engine/render/fonts.h"
 #include "engine/render/headless_graphics.h"
 #include "engine/render/utf8.h"
@@ -9,6 +10,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cassert>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +27,11 @@ constexpr int kMaxFontPixels = 256;
 constexpr std::int64_t kTextUnusedFrames = 240;
 constexpr std::size_t kTextCacheLimit = 3000;
 constexpr std::size_t kMeasureCacheLimit = 20000;
+// A target not drawn for this many frames is dropped: its owner stopped drawing or is gone.
+constexpr std::int64_t kTargetUnusedFrames = 120;
+
+// Every device's targets, and every reset's, get an epoch no other has.
+std::atomic<std::uint64_t> nextEpoch{1};
 
 std::string TextKey(FontFace face, int size, std::string_view text) {
     std::string key;
@@ -40,6 +51,25 @@ bool UniformRectPair(const Vertex* v) {
     if (!(v[3].position == v[0].position) || !(v[4].position == v[2].position)) return false;
     const Vec2 a = v[0].position, b = v[1].position, d = v[2].position, e = v[5].position;
     return (a.y == b.y && b.x == d.x && d.y == e.y && e.x == a.x) || (a.x == b.x && b.y == d.y && d.x == e.x && e.y == a.y);
+}
+
+bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// Every triangle in a single colour of its own.
+bool UniformTriangles(const std::vector<SDL_Vertex>& v) {
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3)
+        if (!SameColor(v[i].color, v[i + 1].color) || !SameColor(v[i].color, v[i + 2].color)) return false;
+    return true;
+}
+
+// One colour throughout, and triangles fanning out from the first corner (as convex shapes are
+// written), so that they cover each pixel once.
+bool UniformFan(const Vertex* v, int count) {
+    for (int i = 1; i < count; ++i)
+        if (!(v[i].color == v[0].color)) return false;
+    for (int i = 3; i < count; i += 3)
+        if (!(v[i].position == v[0].position)) return false;
+    return true;
 }
 
 }  // namespace
@@ -94,8 +124,121 @@ struct SdlGraphics::Impl {
     // triangle's whole bounding box through a surface of its own.
     bool batchOpaque = false;
     BlendMode blend = BlendMode::Alpha;
+    FrameStats* stats = nullptr;  // the device's
+    // SDL's software renderer draws the frame into pixels of ours (the offscreen image or the
+    // window's own): shapes in one colour are filled there row by row, a pass over each row's
+    // covered pixels, where SDL tests every pixel of each triangle's bounding box.
+    bool softwareFrame = false;
+
+    bool FramePixels(Detail::PixelTarget& out) {
+        if (!softwareFrame || drawingInto) return false;
+        SDL_Surface* s = surface ? surface : SDL_GetWindowSurface(window);
+        if (!s || !s->pixels || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4) return false;
+        const SDL_PixelFormat* f = s->format;
+        if (f->Rloss || f->Gloss || f->Bloss || (f->Amask && f->Aloss)) return false;
+        SDL_RenderFlush(renderer);  // what SDL holds queued lands first
+        out.pixels = static_cast<std::uint32_t*>(s->pixels);
+        out.pitch = s->pitch / 4;
+        out.rShift = f->Rshift;
+        out.gShift = f->Gshift;
+        out.bShift = f->Bshift;
+        out.hasAlpha = f->Amask != 0;
+        // Without alpha the spare byte is the one no colour uses; it is kept as it is.
+        out.aShift = out.hasAlpha ? f->Ashift : 48 - f->Rshift - f->Gshift - f->Bshift;
+        SDL_Rect all{0, 0, s->w, s->h}, shown = all;
+        if (clipped && !SDL_IntersectRect(&all, &clip, &shown)) shown = {0, 0, 0, 0};
+        out.clip = {shown.x, shown.y, shown.w, shown.h};
+        return true;
+    }
+
+    struct Target {
+        SDL_Texture* texture = nullptr;
+        IntSize size;
+        std::int64_t lastUsed = 0;
+        // A finished target for a frame of our own pixels: kept as pixels (ARGB8888) and copied
+        // in by rows, where SDL converts every pixel between the two formats.
+        std::vector<Uint32> pixels;
+        bool wholeOrNone = false;  // every pixel fully opaque or fully clear
+    };
+    std::unordered_map<TextureId, Target> targets;
+    TextureId drawingInto = 0;
+    BlendMode blendBeforeTarget = BlendMode::Alpha;
+    std::vector<Uint32> targetPixels;
+    std::uint64_t epoch = nextEpoch++;
+    bool targetsFailed = false;
+    std::atomic<bool> targetsLost{false};  // set by SDL's event watch
+
+    // Textures that are render targets lose their pixels when the renderer resets.
+    static int WatchResets(void* self, SDL_Event* event) {
+        if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+            static_cast<Impl*>(self)->targetsLost = true;
+        return 0;
+    }
+
+    // A kept target's pixels over the frame's, its top left at (x, y), within the clip. Tiles are
+    // opaque, so their pixels are either whole or none; others blend as SDL's blit does.
+    void CopyIn(const Detail::PixelTarget& frame, const Target& t, int x, int y, bool opaque) {
+        const int x0 = std::max(x, frame.clip.x), x1 = std::min(x + t.size.width, frame.clip.x + frame.clip.w);
+        const int y0 = std::max(y, frame.clip.y), y1 = std::min(y + t.size.height, frame.clip.y + frame.clip.h);
+        if (x0 >= x1 || y0 >= y1) return;
+        const bool sameLayout = frame.rShift == 16 && frame.gShift == 8 && frame.bShift == 0;
+        const Uint32 alpha = frame.hasAlpha ? 0xFFu << frame.aShift : 0u;
+        auto convert = [&](Uint32 p) {
+            return (((p >> 16) & 0xFF) << frame.rShift) | (((p >> 8) & 0xFF) << frame.gShift) | ((p & 0xFF) << frame.bShift) | alpha;
+        };
+        for (int row = y0; row < y1; ++row) {
+            const Uint32* from = t.pixels.data() + static_cast<std::size_t>(row - y) * t.size.width + (x0 - x);
+            std::uint32_t* to = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.pitch + x0;
+            const int n = x1 - x0;
+            if (opaque && sameLayout) {
+                std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
+                continue;
+            }
+            if (t.wholeOrNone && sameLayout) {
+                int i = 0;
+#if defined(__SSE2__)
+                // Four pixels a step: the alpha byte's top bit, spread over the pixel, picks it.
+                for (; i + 4 <= n; i += 4) {
+                    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+                    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+                    const __m128i take = _mm_srai_epi32(p, 31);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                                     _mm_or_si128(_mm_and_si128(take, p), _mm_andnot_si128(take, d)));
+                }
+#endif
+                for (; i < n; ++i) {
+                    const Uint32 keep = (from[i] >> 31) - 1u;  // every bit when the pixel is clear
+                    to[i] = (from[i] & ~keep) | (to[i] & keep);
+                }
+                continue;
+            }
+            for (int i = 0; i < n; ++i) {
+                const Uint32 p = from[i], a = p >> 24;
+                if (a == 255 || opaque) {
+                    to[i] = sameLayout ? p : convert(p);
+                } else if (a != 0) {
+                    const Uint32 d = to[i], ia = 255 - a;
+                    auto mix = [&](int shift, int dshift) {
+                        const Uint32 v = ((p >> shift) & 0xFF) * a + ((d >> dshift) & 0xFF) * ia + 128;
+                        return ((v + (v >> 8)) >> 8) << dshift;
+                    };
+                    to[i] = mix(16, frame.rShift) | mix(8, frame.gShift) | mix(0, frame.bShift) | (d & alpha);
+                }
+            }
+        }
+    }
+
+    void DropTargets() {
+        for (auto& [id, t] : targets)
+            if (t.texture) SDL_DestroyTexture(t.texture);
+        targets.clear();
+        epoch = nextEpoch++;
+    }
 
     ~Impl() {
+        SDL_DelEventWatch(&Impl::WatchResets, this);
+        for (auto& [id, t] : targets)
+            if (t.texture) SDL_DestroyTexture(t.texture);
         if (scratch) SDL_DestroyTexture(scratch);
         if (glow) SDL_DestroyTexture(textures[glow]);
         for (auto& [key, t] : texts)
@@ -195,9 +338,22 @@ struct SdlGraphics::Impl {
     // image of its own and blending that whole box in, triangle by triangle: a disc of 64
     // slices pays for 64 boxes. Here the shape's triangles are filled unblended into the scratch
     // image (cleared to what blends as nothing), and its box is blended in once: the same pixels,
-    // as SDL blends the same colours with the same blend mode. False when there is no scratch
+    // as SDL blends the same colours with the same blend mode. Shapes whose boxes do not overlap
+    // share one pass through the scratch image (see FlushShapes). False when there is no scratch
     // image; the caller then draws the triangles as they are.
-    bool DrawShapeThroughScratch(const Vertex* v, int count, BlendMode mode) {
+    struct QueuedShapes {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<SDL_Rect> areas;   // what each shape shows: its box within the clip
+        std::vector<SDL_Rect> reaches;  // what its triangles touch in the scratch image
+        BlendMode mode = BlendMode::Alpha;
+    } queued;
+    static constexpr std::size_t kMostQueuedShapes = 64;
+
+    static bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    }
+
+    bool QueueShape(const Vertex* v, int count, BlendMode mode) {
         float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
         for (int i = 1; i < count; ++i) {
             x0 = std::min(x0, v[i].position.x);
@@ -209,37 +365,64 @@ struct SdlGraphics::Impl {
         if (!target) return false;
         if (!(x0 == x0 && x1 == x1 && y0 == y0 && y1 == y1)) return true;  // not a number: nothing to fill
         SDL_Rect box{0, 0, scratchSize.width, scratchSize.height};
+        const SDL_Rect whole = box;
         if (clipped && !SDL_IntersectRect(&box, &clip, &box)) return true;
-        const float fx0 = std::max(std::floor(x0) - 1.f, static_cast<float>(box.x));
-        const float fy0 = std::max(std::floor(y0) - 1.f, static_cast<float>(box.y));
-        const float fx1 = std::min(std::ceil(x1) + 1.f, static_cast<float>(box.x + box.w));
-        const float fy1 = std::min(std::ceil(y1) + 1.f, static_cast<float>(box.y + box.h));
-        if (fx1 <= fx0 || fy1 <= fy0) return true;
-        const SDL_Rect area{static_cast<int>(fx0), static_cast<int>(fy0), static_cast<int>(fx1 - fx0),
-                            static_cast<int>(fy1 - fy0)};
-        shape.resize(static_cast<std::size_t>(count));
+        const float rx0 = std::max(std::floor(x0) - 1.f, 0.f), ry0 = std::max(std::floor(y0) - 1.f, 0.f);
+        const float rx1 = std::min(std::ceil(x1) + 1.f, static_cast<float>(whole.w));
+        const float ry1 = std::min(std::ceil(y1) + 1.f, static_cast<float>(whole.h));
+        if (rx1 <= rx0 || ry1 <= ry0) return true;
+        const SDL_Rect reach{static_cast<int>(rx0), static_cast<int>(ry0), static_cast<int>(rx1 - rx0),
+                             static_cast<int>(ry1 - ry0)};
+        SDL_Rect area;
+        if (!SDL_IntersectRect(&reach, &box, &area)) return true;
+        // A shape overlapping a queued one blends over it: the queued ones go first.
+        bool conflict = !queued.areas.empty() && (mode != queued.mode || queued.areas.size() >= kMostQueuedShapes);
+        for (std::size_t i = 0; i < queued.areas.size() && !conflict; ++i)
+            conflict = Overlap(reach, queued.areas[i]) || Overlap(area, queued.reaches[i]);
+        if (conflict) FlushShapes();
+        queued.mode = mode;
+        queued.areas.push_back(area);
+        queued.reaches.push_back(reach);
+        const std::size_t base = queued.vertices.size();
+        queued.vertices.resize(base + static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i)
-            shape[i] = SDL_Vertex{{v[i].position.x, v[i].position.y},
-                                  {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
-                                  {0.f, 0.f}};
-        // Indices of their own keep SDL from taking two triangles as a rectangle: it fills those
-        // blended whatever the blend mode, which would blend twice here.
-        const int* indices = Identity(shape.size());
-        SDL_SetRenderTarget(renderer, target);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        // Multiplying by white changes nothing; adding or blending a transparent pixel neither.
-        const Uint8 clear = mode == BlendMode::Multiply ? 255 : 0;
-        SDL_SetRenderDrawColor(renderer, clear, clear, clear, clear);
-        SDL_RenderFillRect(renderer, &area);
-        SDL_RenderGeometry(renderer, nullptr, shape.data(), count, indices, count);
-        SDL_SetRenderTarget(renderer, nullptr);
-        SDL_SetTextureBlendMode(target, SdlBlend(mode));
-        SDL_RenderCopy(renderer, target, &area, &area);
-        SDL_SetRenderDrawBlendMode(renderer, SdlBlend(mode));
+            queued.vertices[base + i] = SDL_Vertex{{v[i].position.x, v[i].position.y},
+                                                   {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
+                                                   {0.f, 0.f}};
         return true;
     }
 
+    bool FlushShapes() {
+        if (queued.areas.empty()) return false;
+        const int count = static_cast<int>(queued.vertices.size());
+        // Indices of their own keep SDL from taking two triangles as a rectangle: it fills those
+        // blended whatever the blend mode, which would blend twice here.
+        const int* indices = Identity(queued.vertices.size());
+        SDL_SetRenderTarget(renderer, scratch);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        // Multiplying by white changes nothing; adding or blending a transparent pixel neither.
+        const Uint8 clear = queued.mode == BlendMode::Multiply ? 255 : 0;
+        SDL_SetRenderDrawColor(renderer, clear, clear, clear, clear);
+        SDL_RenderFillRects(renderer, queued.areas.data(), static_cast<int>(queued.areas.size()));
+        SDL_RenderGeometry(renderer, nullptr, queued.vertices.data(), count, indices, count);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetTextureBlendMode(scratch, SdlBlend(queued.mode));
+        for (const SDL_Rect& a : queued.areas) SDL_RenderCopy(renderer, scratch, &a, &a);
+        SDL_SetRenderDrawBlendMode(renderer, SdlBlend(blend));
+        queued.vertices.clear();
+        queued.areas.clear();
+        queued.reaches.clear();
+        stats->batches += 1;
+        return true;
+    }
+
+    // Whichever is waiting: queued shapes or the batch (never both). True when the batch was drawn.
     bool Flush() {
+        FlushShapes();
+        return FlushBatch();
+    }
+
+    bool FlushBatch() {
         if (batch.empty()) return false;
         SDL_Texture* tex = nullptr;
         if (batchTexture) {
@@ -251,6 +434,17 @@ struct SdlGraphics::Impl {
                                                                             : SDL_BLENDMODE_BLEND);
         }
         const int n = static_cast<int>(batch.size());
+        Detail::PixelTarget pixels;
+        if (batchOpaque && !tex && UniformTriangles(batch) && FramePixels(pixels)) {
+            for (std::size_t i = 0; i + 2 < batch.size(); i += 3) {
+                const SDL_Color c = batch[i].color;
+                Detail::FillTriangle(pixels, {batch[i].position.x, batch[i].position.y},
+                                     {batch[i + 1].position.x, batch[i + 1].position.y},
+                                     {batch[i + 2].position.x, batch[i + 2].position.y}, {c.r, c.g, c.b, c.a}, BlendMode::Alpha);
+            }
+            batch.clear();
+            return true;
+        }
         if (batchOpaque) {
             // Filled as triangles in place: SDL would take upright pairs for rectangles and fill
             // those blended, or through streaming stores that cost more than the triangles.
@@ -266,6 +460,14 @@ struct SdlGraphics::Impl {
 
     void Trim() {
         ++frame;
+        for (auto it = targets.begin(); it != targets.end();) {
+            if (frame - it->second.lastUsed > kTargetUnusedFrames) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = targets.erase(it);
+            } else {
+                ++it;
+            }
+        }
         if (texts.size() <= 64 && frame % 60 != 0) return;
         bool overLimit = texts.size() > kTextCacheLimit;
         for (auto it = texts.begin(); it != texts.end();) {
@@ -282,7 +484,7 @@ struct SdlGraphics::Impl {
     }
 };
 
-SdlGraphics::SdlGraphics(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlGraphics::SdlGraphics(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->stats = &stats_; }
 SdlGraphics::~SdlGraphics() = default;
 
 void SdlGraphics::BeforeVideoStarts() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
@@ -301,8 +503,10 @@ std::unique_ptr<SdlGraphics> SdlGraphics::CreateOffscreen(IntSize size) {
         return nullptr;
     }
     impl->name = "software (offscreen)";
+    impl->softwareFrame = true;
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     impl->InitText();
+    SDL_AddEventWatch(&Impl::WatchResets, impl.get());
     return std::unique_ptr<SdlGraphics>(new SdlGraphics(std::move(impl)));
 }
 
@@ -319,8 +523,10 @@ std::unique_ptr<SdlGraphics> SdlGraphics::CreateForWindow(void* window, bool vsy
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer, &info);
     impl->name = info.name ? info.name : "unknown";
+    impl->softwareFrame = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     impl->InitText();
+    SDL_AddEventWatch(&Impl::WatchResets, impl.get());
     return std::unique_ptr<SdlGraphics>(new SdlGraphics(std::move(impl)));
 }
 
@@ -340,8 +546,10 @@ std::unique_ptr<SdlGraphics> SdlGraphics::CreateHiddenWindow(IntSize size) {
         return nullptr;
     }
     impl->name = "software (hidden window)";
+    impl->softwareFrame = true;
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     impl->InitText();
+    SDL_AddEventWatch(&Impl::WatchResets, impl.get());
     return std::unique_ptr<SdlGraphics>(new SdlGraphics(std::move(impl)));
 }
 
@@ -353,6 +561,8 @@ IntSize SdlGraphics::outputSize() const {
 
 void SdlGraphics::BeginFrame(Color clear) {
     stats_ = {};
+    assert(!impl_->drawingInto && "a target was begun and not finished");
+    if (impl_->targetsLost.exchange(false)) impl_->DropTargets();
     SetBlendMode(BlendMode::Alpha);
     Rgba8 c = ToRgba8(clear);
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
@@ -366,18 +576,36 @@ void SdlGraphics::DrawTriangles(const Vertex* vertices, int count, TextureId tex
     count -= count % 3;
     bool opaque = texture == 0 && impl_->blend == BlendMode::Alpha;
     for (int i = 0; i < count && opaque; ++i) opaque = vertices[i].color.a == 255;
-    if (texture == 0 && count >= 6) {
+    if (!opaque && impl_->blend != BlendMode::Multiply) {
+        // Blending or adding nothing leaves the frame as it is: a fade's last steps cover it all.
+        bool clear = true;
+        for (int i = 0; i < count && clear; ++i) clear = vertices[i].color.a == 0;
+        if (clear) return;
+    }
+    if (texture == 0 && !opaque && impl_->blend != BlendMode::Multiply && UniformFan(vertices, count)) {
+        Detail::PixelTarget pixels;
+        stats_.batches += impl_->FlushBatch();
+        impl_->FlushShapes();
+        if (impl_->FramePixels(pixels)) {
+            for (int i = 0; i < count; i += 3)
+                Detail::FillTriangle(pixels, vertices[i].position, vertices[i + 1].position, vertices[i + 2].position,
+                                     vertices[0].color, impl_->blend);
+            stats_.batches += 1;
+            stats_.triangles += count / 3;
+            return;
+        }
+    }
+    if (texture == 0 && count >= 6 && !impl_->drawingInto) {
         // One call is one shape: what it covers blends with what was drawn before, not with itself.
         if (!opaque && !(count == 6 && UniformRectPair(vertices))) {
-            const bool flushed = impl_->Flush();
-            stats_.batches += flushed;
-            if (impl_->DrawShapeThroughScratch(vertices, count, impl_->blend)) {
-                stats_.batches += 1;
+            stats_.batches += impl_->FlushBatch();
+            if (impl_->QueueShape(vertices, count, impl_->blend)) {
                 stats_.triangles += count / 3;
                 return;
             }
         }
     }
+    impl_->FlushShapes();
     if (texture != impl_->batchTexture || (opaque != impl_->batchOpaque && !impl_->batch.empty())) {
         if (impl_->Flush()) stats_.batches += 1;
         impl_->batchTexture = texture;
@@ -543,6 +771,108 @@ TextureId SdlGraphics::GlowTexture() {
     impl_->textures[impl_->glow] = texture;
     return impl_->glow;
 }
+
+TextureId SdlGraphics::CreateTarget(IntSize size) {
+    if (impl_->targetsFailed || size.width <= 0 || size.height <= 0) return 0;
+    SDL_Texture* texture =
+        SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.width, size.height);
+    if (!texture) {
+        impl_->targetsFailed = true;  // callers draw without a cache from now on
+        Log::Error("Cached drawing is off: no image to draw into ({}).", SDL_GetError());
+        return 0;
+    }
+    // Cleared to nothing, so that what is left undrawn lets the frame through.
+    SDL_SetRenderTarget(impl_->renderer, texture);
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 0);
+    SDL_RenderClear(impl_->renderer);
+    SDL_SetRenderTarget(impl_->renderer, impl_->drawingInto ? impl_->targets[impl_->drawingInto].texture : nullptr);
+    SDL_SetRenderDrawBlendMode(impl_->renderer, Impl::SdlBlend(impl_->blend));
+    const TextureId id = impl_->nextTexture++;
+    impl_->targets[id] = {texture, size, impl_->frame, {}, false};
+    return id;
+}
+
+bool SdlGraphics::BeginTarget(TextureId target) {
+    assert(!impl_->drawingInto && "targets do not nest");
+    auto it = impl_->targets.find(target);
+    if (it == impl_->targets.end()) return false;
+    if (impl_->Flush()) stats_.batches += 1;
+    it->second.lastUsed = impl_->frame;
+    impl_->blendBeforeTarget = impl_->blend;
+    SetBlendMode(BlendMode::Alpha);
+    // SDL keeps the frame's clip aside while a texture is the target and restores it after.
+    SDL_SetRenderTarget(impl_->renderer, it->second.texture);
+    impl_->drawingInto = target;
+    return true;
+}
+
+TargetCover SdlGraphics::FinishTarget() {
+    assert(impl_->drawingInto && "no target was begun");
+    if (impl_->Flush()) stats_.batches += 1;
+    const Impl::Target& t = impl_->targets[impl_->drawingInto];
+    TargetCover cover = TargetCover::Mixed;
+    auto& pixels = impl_->targetPixels;
+    pixels.resize(static_cast<std::size_t>(t.size.width) * t.size.height);
+    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), t.size.width * 4) == 0) {
+        Uint32 all = 0xFFFFFFFFu, any = 0;
+        for (Uint32 p : pixels) {
+            all &= p;
+            any |= p;
+        }
+        if ((any >> 24) == 0) cover = TargetCover::Empty;
+        else if ((all >> 24) == 0xFF) cover = TargetCover::Opaque;
+    }
+    SDL_SetRenderTarget(impl_->renderer, nullptr);
+    if (impl_->softwareFrame && cover != TargetCover::Empty) {
+        Impl::Target& kept = impl_->targets[impl_->drawingInto];
+        kept.pixels = pixels;
+        kept.wholeOrNone = std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 0 || (p >> 24) == 255; });
+        SDL_DestroyTexture(kept.texture);
+        kept.texture = nullptr;
+    }
+    impl_->drawingInto = 0;
+    SetBlendMode(impl_->blendBeforeTarget);
+    return cover;
+}
+
+bool SdlGraphics::DrawTarget(TextureId target, int x, int y, bool opaque) {
+    auto it = impl_->targets.find(target);
+    if (it == impl_->targets.end()) return false;
+    if (impl_->Flush()) stats_.batches += 1;
+    Impl::Target& t = it->second;
+    t.lastUsed = impl_->frame;
+    Detail::PixelTarget frame;
+    if (!t.texture && impl_->FramePixels(frame)) {
+        impl_->CopyIn(frame, t, x, y, opaque);
+        stats_.batches += 1;
+        return true;
+    }
+    if (!t.texture) {
+        // Kept as pixels but the frame is not ours to write now: an image of them after all.
+        t.texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.size.width,
+                                      t.size.height);
+        if (!t.texture) return false;
+        SDL_UpdateTexture(t.texture, nullptr, t.pixels.data(), t.size.width * 4);
+    }
+    SDL_SetTextureBlendMode(t.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect dst{x, y, t.size.width, t.size.height};
+    SDL_RenderCopy(impl_->renderer, t.texture, nullptr, &dst);
+    stats_.batches += 1;
+    return true;
+}
+
+void SdlGraphics::ReleaseTarget(TextureId target) {
+    auto it = impl_->targets.find(target);
+    if (it == impl_->targets.end()) return;
+    if (impl_->Flush()) stats_.batches += 1;  // queued drawing may still use it
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    impl_->targets.erase(it);
+}
+
+bool SdlGraphics::HasTarget(TextureId target) const { return impl_->targets.count(target) != 0; }
+std::uint64_t SdlGraphics::targetEpoch() const { return impl_->epoch; }
+int SdlGraphics::targetCount() const { return static_cast<int>(impl_->targets.size()); }
 
 const std::string& SdlGraphics::rendererName() const { return impl_->name; }
 int SdlGraphics::cachedTextCount() const { return static_cast<int>(impl_->texts.size()); }

@@ -2,13 +2,14 @@
 // The SDL drawing device: into a window, or offscreen into an image with SDL's software
 // renderer (no display needed). Texts are drawn with SDL2_ttf and cached as textures.
 #include "engine/render/graphics_device.h"
+#include "engine/render/render_targets.h"
 
 #include <memory>
 #include <string>
 
 namespace Duskreach::Engine {
 
-class SdlGraphics : public GraphicsDevice {
+class SdlGraphics : public GraphicsDevice, public RenderTargets {
 public:
     // nullptr when SDL cannot make the target; the reason is logged.
     static std::unique_ptr<SdlGraphics> CreateOffscreen(IntSize size);
@@ -33,6 +34,15 @@ public:
     bool ReadPixels(Bitmap& out) override;
     TextureId GlowTexture() override;
     void Present() override;
+
+    TextureId CreateTarget(IntSize size) override;
+    bool BeginTarget(TextureId target) override;
+    TargetCover FinishTarget() override;
+    bool DrawTarget(TextureId target, int x, int y, bool opaque) override;
+    void ReleaseTarget(TextureId target) override;
+    bool HasTarget(TextureId target) const override;
+    std::uint64_t targetEpoch() const override;
+    int targetCount() const;
 
     const std::string& rendererName() const;
     int cachedTextCount() const;

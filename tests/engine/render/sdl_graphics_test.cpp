@@ -123,6 +123,47 @@ TEST(SdlGraphicsDevice, SeeThroughShapesBlendOnceInEachMode) {
     }
 }
 
+// See-through shapes that do not overlap share one pass through the scratch image: overlapping
+// ones must still blend one over the other, later drawing must stay on top, and a clipped
+// shape's triangles must not leak into a neighbour's box.
+TEST(SdlGraphicsDevice, SeeThroughShapesSharingAPassBlendAsDrawnOneByOne) {
+    auto dev = SdlGraphics::CreateOffscreen({80, 48});
+    ASSERT_TRUE(dev);
+    Painter painter(*dev);
+    const Color red{1.f, 0.f, 0.f, 0.5f}, blue{0.f, 0.f, 1.f, 0.5f};
+    dev->BeginFrame({100.f / 255.f, 100.f / 255.f, 100.f / 255.f, 1.f});
+    painter.FillShape(Shape::Circle, {5.f, 5.f}, {25.f, 25.f}, Affine2::Identity(), red);
+    painter.FillShape(Shape::Circle, {15.f, 5.f}, {35.f, 25.f}, Affine2::Identity(), red);
+    painter.FillShape(Shape::Circle, {45.f, 5.f}, {65.f, 25.f}, Affine2::Identity(), blue);
+    painter.FillRect({60.f, 0.f}, {80.f, 25.f}, Affine2::Identity(), {0.f, 200.f / 255.f, 0.f, 1.f});
+    const IntRect clip{0, 36, 80, 12};
+    dev->SetClipRect(&clip);
+    painter.FillShape(Shape::Circle, {32.f, 27.f}, {48.f, 43.f}, Affine2::Identity(), red);  // shows below y 36 only
+    dev->SetClipRect(nullptr);
+    painter.FillShape(Shape::Circle, {32.f, 19.f}, {48.f, 35.f}, Affine2::Identity(), blue);
+    Bitmap img;
+    ASSERT_TRUE(dev->ReadPixels(img));
+    struct Probe {
+        int x, y;
+        Rgba8 expected;
+        const char* why;
+    } probes[] = {
+        {8, 15, {178, 50, 50, 255}, "one red disc"},
+        {20, 15, {216, 25, 25, 255}, "two red discs blend one over the other"},
+        {50, 15, {50, 50, 178, 255}, "the blue disc apart"},
+        {62, 15, {0, 200, 0, 255}, "the opaque box drawn later covers the blue disc"},
+        {40, 40, {178, 50, 50, 255}, "the clipped disc below its clip's edge"},
+        {40, 27, {50, 50, 178, 255}, "the last disc over the clipped one's hidden part"},
+        {33, 35, {100, 100, 100, 255}, "in the last disc's box, outside it: the clipped disc stays hidden"},
+    };
+    for (const Probe& p : probes) {
+        const Rgba8 got = img.At(p.x, p.y);
+        EXPECT_NEAR(got.r, p.expected.r, 2) << p.why;
+        EXPECT_NEAR(got.g, p.expected.g, 2) << p.why;
+        EXPECT_NEAR(got.b, p.expected.b, 2) << p.why;
+    }
+}
+
 TEST_F(SdlGraphicsTest, DrawsTextInBothFaces) {
     Object& a = world.CreateObject("label");
     a.AddComponent<WorldText>(WorldTextDef{.text = "Duskreach", .fontSize = 1.5f});

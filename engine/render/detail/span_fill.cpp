@@ -1,0 +1,115 @@
+#include "engine/render/detail/span_fill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace Duskreach::Engine::Detail {
+namespace {
+
+// x / 255, rounded: exact for every product of two bytes.
+inline std::uint32_t Div255(std::uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+struct Edge {
+    Vec2 p, q;  // p above q; both triangles sharing an edge order it alike, so meet it alike
+    bool Crosses(float y) const { return p.y <= y && y < q.y; }
+    float XAt(float y) const { return p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y); }
+};
+
+Edge MakeEdge(Vec2 a, Vec2 b) {
+    if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
+    return {a, b};
+}
+
+// The pixel's four bytes spread into the 16-bit lanes of a 64-bit word and back: each lane then
+// holds a byte times a byte plus another such product without reaching the next lane.
+inline std::uint64_t Spread(std::uint32_t p) {
+    std::uint64_t x = p;
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+    return (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+}
+
+inline std::uint32_t Gather(std::uint64_t x) {
+    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+    return static_cast<std::uint32_t>(x | (x >> 16));
+}
+
+void BlendSpan(std::uint32_t* row, int from, int to, const PixelTarget& t, Rgba8 c, BlendMode mode) {
+    const std::uint32_t a = c.a, ia = 255 - a;
+    const std::uint32_t sr = c.r * a, sg = c.g * a, sb = c.b * a;
+    if (mode == BlendMode::Additive) {
+        for (int x = from; x < to; ++x) {
+            const std::uint32_t d = row[x];
+            const std::uint32_t r = std::min<std::uint32_t>(255, ((d >> t.rShift) & 0xFF) + Div255(sr));
+            const std::uint32_t g = std::min<std::uint32_t>(255, ((d >> t.gShift) & 0xFF) + Div255(sg));
+            const std::uint32_t b = std::min<std::uint32_t>(255, ((d >> t.bShift) & 0xFF) + Div255(sb));
+            row[x] = (r << t.rShift) | (g << t.gShift) | (b << t.bShift) | (d & (0xFFu << t.aShift));
+        }
+        return;
+    }
+    // All four bytes at once, each (source * a + byte * (255 - a)) / 255 rounded; alpha gains
+    // a * 255 the same way (a + alpha * (255 - a) / 255); a spare byte keeps nothing of note.
+    const std::uint64_t lanes = (static_cast<std::uint64_t>(sr) << (2 * t.rShift)) |
+                                (static_cast<std::uint64_t>(sg) << (2 * t.gShift)) |
+                                (static_cast<std::uint64_t>(sb) << (2 * t.bShift)) |
+                                (t.hasAlpha ? static_cast<std::uint64_t>(a * 255) << (2 * t.aShift) : 0);
+    const std::uint64_t source = lanes + 0x0080008000800080ull;  // with each lane's half for rounding
+    for (int x = from; x < to; ++x) {
+        std::uint64_t v = Spread(row[x]) * ia + source;
+        v = ((v + ((v >> 8) & 0x00FF00FF00FF00FFull)) >> 8) & 0x00FF00FF00FF00FFull;
+        row[x] = Gather(v);
+    }
+}
+
+}  // namespace
+
+void FillTriangle(const PixelTarget& t, Vec2 a, Vec2 b, Vec2 c, Rgba8 color, BlendMode mode) {
+    if (t.clip.w <= 0 || t.clip.h <= 0) return;
+    // Corners on whole pixels, cut toward zero as SDL's own triangles are: the same pixels as
+    // SDL draws for the same triangle, and as it draws into the images (which it fills itself).
+    auto whole = [](Vec2 p) { return Vec2{std::trunc(std::clamp(p.x, -1e6f, 1e6f)), std::trunc(std::clamp(p.y, -1e6f, 1e6f))}; };
+    a = whole(a);
+    b = whole(b);
+    c = whole(c);
+    const float top = std::min({a.y, b.y, c.y}), bottom = std::max({a.y, b.y, c.y});
+    if (!(top == top) || !(bottom == bottom)) return;  // not a number
+    if (top == bottom) return;
+    const Edge edges[3] = {MakeEdge(a, b), MakeEdge(b, c), MakeEdge(c, a)};
+    // Rows whose pixel centres lie in [top, bottom).
+    const int y0 = std::max(t.clip.y, static_cast<int>(std::ceil(std::max(top - 0.5f, -1e6f))));
+    const int y1 = std::min(t.clip.y + t.clip.h, static_cast<int>(std::ceil(std::min(bottom - 0.5f, 1e6f))));
+    const bool opaque = color.a == 255;
+    std::uint32_t solid = (static_cast<std::uint32_t>(color.r) << t.rShift) | (static_cast<std::uint32_t>(color.g) << t.gShift) |
+                          (static_cast<std::uint32_t>(color.b) << t.bShift);
+    if (t.hasAlpha) solid |= 255u << t.aShift;
+    for (int y = y0; y < y1; ++y) {
+        const float yc = static_cast<float>(y) + 0.5f;
+        float xl = 0.f, xr = 0.f;
+        int found = 0;
+        for (const Edge& e : edges) {
+            if (!e.Crosses(yc)) continue;
+            const float x = e.XAt(yc);
+            if (found++ == 0) {
+                xl = xr = x;
+            } else {
+                xl = std::min(xl, x);
+                xr = std::max(xr, x);
+            }
+        }
+        if (found < 2) continue;
+        // Pixels whose centres lie in [xl, xr).
+        const int from = std::max(t.clip.x, static_cast<int>(std::ceil(std::max(xl - 0.5f, -1e6f))));
+        const int to = std::min(t.clip.x + t.clip.w, static_cast<int>(std::ceil(std::min(xr - 0.5f, 1e6f))));
+        if (from >= to) continue;
+        std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
+        if (opaque && mode == BlendMode::Alpha)
+            std::fill(row + from, row + to, solid);
+        else
+            BlendSpan(row, from, to, t, color, mode);
+    }
+}
+
+}  // namespace Duskreach::Engine::Detail
