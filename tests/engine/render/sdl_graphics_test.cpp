@@ -7,6 +7,7 @@
 #include "engine/render/tile_layer.h"
 #include "engine/render/world_text.h"
 #include "engine/core/world.h"
+#include "support/frame_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,7 @@ protected:
         Object& cam = world.CreateObject("Camera");
         cam.AddComponent<Camera>(CameraDef{.orthographicSize = 5.f, .background = {0.f, 0.f, 0.f, 1.f}});
     }
-    Bitmap Capture() {
-        Bitmap out;
-        world.GetService<RenderService>().RequestCapture([&](const Bitmap& i) { out = i; });
-        world.Step(0.016f);
-        return out;
-    }
+    Bitmap Capture() { return Testing::CaptureFrame(world); }
     World world;
 };
 

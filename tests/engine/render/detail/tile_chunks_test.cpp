@@ -5,6 +5,7 @@
 #include "engine/render/detail/sdl_graphics.h"
 #include "engine/render/render_service.h"
 #include "engine/render/tile_layer.h"
+#include "support/frame_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,7 @@ struct Room {
         for (int x = 0; x <= 30; x += 3)
             for (int y = 1; y <= 20; y += 4) layer->SetTile({x, y}, 1);
     }
-    Bitmap Frame() {
-        Bitmap out;
-        world.GetService<RenderService>().RequestCapture([&](const Bitmap& i) { out = i; });
-        world.Step(0.016f);
-        return out;
-    }
+    Bitmap Frame() { return Testing::CaptureFrame(world); }
     World world;
     SdlGraphics* device = nullptr;
     Camera* camera = nullptr;
