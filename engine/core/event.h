@@ -64,7 +64,7 @@ public:
 
     void Invoke(Args... args) const {
         if (live_ == 0) return;
-        Raise raise{raising_};
+        Raise raise{raising_, false, {}};
         raising_ = &raise;
         // Indexed, not iterated: a handler may subscribe another, which can move the list.
         const std::size_t count = slots_.size();
