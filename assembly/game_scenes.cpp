@@ -471,6 +471,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 PoolManager* pools = PoolManager::Instance();
                 if (!pools) pools = root.GetComponentInChildren<PoolManager>(true);
                 if (pools) AddCombatPools(*pools);
+                Items::PrepareDropConfigs();
                 world.CreateObject("ActionChainManager", &root).AddComponent<Combat::ActionChainManager>();
                 auto& biomes = world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>();
                 Combat::LoadBiomeAffinities(biomes);

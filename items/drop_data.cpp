@@ -96,4 +96,8 @@ std::shared_ptr<const DropConfigSO> LoadDropConfig(std::string_view address) {
     return config;
 }
 
+void PrepareDropConfigs() {
+    for (const std::string& address : Engine::Assets::AddressesOfType("DropConfigSO")) LoadDropConfig(address);
+}
+
 }  // namespace Duskreach::Items

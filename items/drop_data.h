@@ -55,5 +55,7 @@ void from_json(const Engine::Json& json, DropData& data);
 // The drop table at an address (type "DropConfigSO"), each row's "pickup" the address of a
 // DropData; none, logged, when it cannot be read. Tables are read once and shared.
 std::shared_ptr<const DropConfigSO> LoadDropConfig(std::string_view address);
+// Reads every drop table of the data, so that no fight builds one at an enemy's spawn.
+void PrepareDropConfigs();
 
 }  // namespace Duskreach::Items

@@ -43,9 +43,13 @@ struct Database {
     std::vector<Entry> entries;
     std::unordered_map<std::string, std::size_t> byAddress;
     std::vector<Entry> registered;
-    std::unordered_map<std::string, std::weak_ptr<const Asset>> loaded;
+    // Kept once read: play loads the same designer files room after room, and reading one again
+    // would parse it and rebuild what was made from it.
+    std::unordered_map<std::string, AssetRef> loaded;
     std::unordered_map<std::string, AssetRef> resources;
     std::vector<std::shared_ptr<AssetHandle::State>> pending;
+    std::vector<std::shared_ptr<AssetHandle::State>> completing;
+    bool completingNow = false;
 };
 
 Database& Db() {
@@ -299,10 +303,9 @@ AssetRef LoadEntry(Database& db, const std::string& address, const std::string& 
         return nullptr;
     }
     if (entry.registered) return entry.registered;
-    if (auto live = db.loaded[address].lock()) return live;
-    AssetRef asset = Read(entry);
-    if (asset) db.loaded[address] = asset;
-    return asset;
+    AssetRef& kept = db.loaded[address];
+    if (!kept) kept = Read(entry);
+    return kept;
 }
 
 // Loads what the handle asks for; the callbacks are left to the caller.
@@ -448,15 +451,32 @@ void Assets::Register(Asset asset) {
 
 void Assets::CompletePending() {
     Database& db = Db();
-    auto batch = std::move(db.pending);
-    db.pending.clear();
-    for (const auto& state : batch) Finish(state);
+    if (db.completingNow) {  // called again from a load's callback
+        auto batch = std::move(db.pending);
+        db.pending.clear();
+        for (const auto& state : batch) Finish(state);
+        return;
+    }
+    // Swapped, not moved out: both lists keep their room, so a frame's loads allocate no list.
+    db.completingNow = true;
+    db.completing.swap(db.pending);
+    for (std::size_t i = 0; i < db.completing.size(); ++i) {
+        std::shared_ptr<AssetHandle::State> state = db.completing[i];  // a callback may Reset
+        Finish(state);
+    }
+    db.completing.clear();
+    db.completingNow = false;
 }
 
 void Assets::Reset() {
     Database& db = Db();
     auto pending = std::move(db.pending);
+    // A batch being completed goes on, as the loads in it were requested before.
+    auto completing = std::move(db.completing);
+    const bool completingNow = db.completingNow;
     db = Database{};
+    db.completing = std::move(completing);
+    db.completingNow = completingNow;
     for (const auto& state : pending) state->released = true;
 }
 

@@ -6,7 +6,7 @@
 // start of a later frame (or at once through WaitForCompletion), and its callback runs then.
 // A blank guid gets a new one, written back into the file when the data folder is writable.
 // An unknown address or a broken file logs an error naming it and fails the load; it never
-// throws. Assets are read-only and shared: every loader of an address gets the same one.
+// throws. Assets are read-only, shared and kept: every loader of an address gets the same one.
 #include "engine/assets/designer_field.h"
 #include "engine/save/json.h"
 
@@ -91,7 +91,7 @@ public:
     void WaitForCompletion();
     // Runs at completion (at once when already done).
     void OnCompleted(AssetCallback callback);
-    // The assets are let go (when nobody else holds them); a pending load's callback never runs.
+    // The handle lets its assets go (they stay loaded until Reset); a pending load's callback never runs.
     void Release();
 
 private:

@@ -1,12 +1,15 @@
 #pragma once
 // A typed event: an ordered list of handlers, raised synchronously in subscription order.
 // Subscribe returns the handler's scoped connection; the handler is removed when that connection
-// ends. The list is copy-on-write: a raise walks the list as it was when the raise began, so
-// handlers added during it wait for the next raise; a handler disconnected during it is skipped
-// from then on, so a listener that dies mid-raise is never called. Raising with no handler costs
-// nothing, and a raise allocates nothing.
+// ends. A raise walks the handlers that were there when it began, so handlers added during it wait
+// for the next raise; a handler disconnected during it is skipped from then on, so a listener that
+// dies mid-raise is never called. Handlers removed during a raise stay in the list, disconnected,
+// until the outermost raise ends, so neither a raise nor a change to the list copies it. Raising
+// with no handler costs nothing, and a raise allocates nothing; handler slots are recycled.
 #include "engine/core/connection.h"
+#include "engine/core/detail/small_blocks.h"
 
+#include <algorithm>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -21,38 +24,62 @@ public:
     // Handlers belong to their subscribers, so an event is not copied or moved with them.
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
-    ~Event() { Clear(); }
+    ~Event() {
+        Clear();
+        if (!raising_) return;
+        // Destroyed by one of its own handlers: the raises under way stop, and the outermost keeps
+        // the handlers (the running ones among them) alive until it returns.
+        Raise* outermost = raising_;
+        for (Raise* r = raising_; r; r = r->outer) {
+            r->gone = true;
+            outermost = r;
+        }
+        outermost->orphans = std::move(slots_);
+    }
 
     template <class T>
     [[nodiscard]] Connection Subscribe(T* owner, void (T::*method)(Args...)) {
-        auto slot = std::make_shared<MethodSlot<T>>();
+        auto slot = std::allocate_shared<MethodSlot<T>>(Detail::SmallBlockAllocator<MethodSlot<T>>{});
         slot->owner = owner;
         slot->method = method;
         return Add(std::move(slot));
     }
     template <class F, class = std::enable_if_t<std::is_invocable_v<std::decay_t<F>&, Args...>>>
     [[nodiscard]] Connection Subscribe(F&& handler) {
-        return Add(std::make_shared<CallableSlot<std::decay_t<F>>>(std::forward<F>(handler)));
+        using S = CallableSlot<std::decay_t<F>>;
+        return Add(std::allocate_shared<S>(Detail::SmallBlockAllocator<S>{}, std::forward<F>(handler)));
     }
     // Disconnects every handler; their connections stay, disconnected.
     void Clear() {
-        if (!list_) return;
-        for (const auto& slot : *list_) {
+        for (const auto& slot : slots_) {
             slot->connected = false;
             slot->event = nullptr;
         }
-        list_.reset();
+        live_ = 0;
+        if (raising_)
+            removedDuringRaise_ = true;
+        else
+            slots_.clear();
     }
 
     void Invoke(Args... args) const {
-        if (!list_) return;
-        std::shared_ptr<const std::vector<std::shared_ptr<Slot>>> snapshot = list_;
-        for (const auto& slot : *snapshot)
-            if (slot->connected) slot->call(*slot, args...);
+        if (live_ == 0) return;
+        Raise raise{raising_, false, {}};
+        raising_ = &raise;
+        // Indexed, not iterated: a handler may subscribe another, which can move the list.
+        const std::size_t count = slots_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Slot& slot = *slots_[i];
+            if (!slot.connected) continue;
+            slot.call(slot, args...);
+            if (raise.gone) return;
+        }
+        raising_ = raise.outer;
+        if (!raising_ && removedDuringRaise_) Compact();
     }
 
-    bool empty() const { return !list_; }
-    std::size_t size() const { return list_ ? list_->size() : 0; }
+    bool empty() const { return live_ == 0; }
+    std::size_t size() const { return live_; }
 
 private:
     // The handler lives in its slot, so a raise reaches it with no further indirection.
@@ -79,32 +106,43 @@ private:
         F handler;
     };
     using List = std::vector<std::shared_ptr<Slot>>;
+    // One raise under way, on the raiser's stack; raises nest when a handler raises the event again.
+    struct Raise {
+        Raise* outer = nullptr;
+        bool gone = false;  // the event was destroyed during it
+        List orphans;       // what a destroyed event's handlers leave to the outermost raise
+    };
 
     Connection Add(std::shared_ptr<Slot> slot) {
         slot->event = this;
         slot->detach = &Event::Detach;
-        auto next = list_ ? std::make_shared<List>(*list_) : std::make_shared<List>();
-        next->push_back(slot);
-        list_ = std::move(next);
+        slots_.push_back(slot);
+        ++live_;
         return Connection(std::move(slot));
     }
     static void Detach(void* event, ConnectionBlock* block) { static_cast<Event*>(event)->Remove(block); }
     void Remove(const ConnectionBlock* block) {
-        if (!list_) return;
-        for (std::size_t i = list_->size(); i-- > 0;) {
-            if ((*list_)[i].get() != block) continue;
-            if (list_->size() == 1) {
-                list_.reset();
-                return;
-            }
-            auto next = std::make_shared<List>(*list_);
-            next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-            list_ = std::move(next);
+        --live_;
+        // A raise under way may still be walking past it: it is dropped when the raises end.
+        if (raising_) {
+            removedDuringRaise_ = true;
             return;
         }
+        for (std::size_t i = slots_.size(); i-- > 0;)
+            if (slots_[i].get() == block) {
+                slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+    }
+    void Compact() const {
+        removedDuringRaise_ = false;
+        std::erase_if(slots_, [](const std::shared_ptr<Slot>& slot) { return !slot->connected; });
     }
 
-    std::shared_ptr<const List> list_;
+    mutable List slots_;  // compacted at the end of a raise
+    std::size_t live_ = 0;
+    mutable Raise* raising_ = nullptr;
+    mutable bool removedDuringRaise_ = false;
 };
 
 }  // namespace Duskreach::Engine

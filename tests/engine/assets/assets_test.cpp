@@ -196,6 +196,36 @@ TEST_F(AssetsTest, AReleasedLoadIsInvalidAndItsCallbackNeverRuns) {
     EXPECT_EQ(done.result(), nullptr);
 }
 
+TEST_F(AssetsTest, AnAssetIsReadOnceAndKeptUntilReset) {
+    WriteAsset("stats/rogue.json", "EntityStatsProgressionSO", "Stats/Rogue", "", R"({"hp": 80})");
+    AssetHandle first = Assets::Load("Stats/Rogue");
+    auto stats = first.As<Stats>();
+    first.Release();
+    WriteAsset("stats/rogue.json", "EntityStatsProgressionSO", "Stats/Rogue", "", R"({"hp": 95})");
+    // Nobody holds it any more, and still the next loader gets it without reading the file.
+    EXPECT_EQ(Assets::Load("Stats/Rogue").As<Stats>(), stats);
+    EXPECT_EQ(stats->hp, 80);
+    Assets::Reset();
+    EXPECT_EQ(Assets::Load("Stats/Rogue").As<Stats>()->hp, 95);
+}
+
+TEST_F(AssetsTest, LoadsRequestedFromALoadsCallbackCompleteInTheNextBatch) {
+    WriteAsset("a.json", "ItemSO", "Items/A", "", "{}");
+    WriteAsset("b.json", "ItemSO", "Items/B", "", "{}");
+    World world;
+    AssetHandle second;
+    std::vector<std::string> log;
+    AssetHandle first = Assets::LoadAsync("Items/A", [&](const AssetHandle&) {
+        log.push_back("A");
+        second = Assets::LoadAsync("Items/B", [&](const AssetHandle&) { log.push_back("B"); });
+    });
+    world.Step(0.016f);
+    EXPECT_EQ(log, std::vector<std::string>{"A"});
+    world.Step(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(second.succeeded());
+}
+
 TEST_F(AssetsTest, ABlankGuidIsFilledOnceAndKeptInTheFile) {
     const std::string text = "{\n  \"type\": \"GlyphTreeSO\",\n  \"address\": \"Glyphs/Mage\",\n  \"guid\": \"\",\n"
                              "  \"data\": {\"nodes\": [1, 2]}\n}\n";

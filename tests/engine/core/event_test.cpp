@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,46 @@ TEST(EventTest, ClearDisconnectsEveryHandlerAndRaisingItselfGoesOn) {
     EXPECT_FALSE(second.connected());
     EXPECT_TRUE(e.empty());
     EXPECT_TRUE(log.empty());
+}
+
+TEST(EventTest, ARaiseInsideARaiseKeepsOrderAndRemovalsHoldUntilBothEnd) {
+    std::vector<std::string> log;
+    Event<int> e;
+    Listener a{&log, "a"}, c{&log, "c"};
+    Connection ca, cc;
+    Connection nested = e.Subscribe([&](int v) {
+        log.push_back("n" + std::to_string(v));
+        if (v == 1) {
+            ca.Reset();
+            e.Invoke(2);  // a is gone for the inner raise too; c runs in it first
+        }
+    });
+    ca = e.Subscribe(&a, &Listener::OnValue);
+    cc = e.Subscribe(&c, &Listener::OnValue);
+    e.Invoke(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"n1", "n2", "c2", "c1"}));
+    EXPECT_EQ(e.size(), 2u);
+    log.clear();
+    Connection late = e.Subscribe(&a, &Listener::OnValue);  // after the compaction, at the end
+    e.Invoke(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"n3", "c3", "a3"}));
+}
+
+TEST(EventTest, AnEventDestroyedByItsOwnHandlerStopsTheRaise) {
+    std::vector<std::string> log;
+    Listener a{&log, "a"};
+    auto e = std::make_unique<Event<int>>();
+    Connection first = e->Subscribe([&](int v) {
+        log.push_back("first" + std::to_string(v));
+        if (v == 1) e->Invoke(2);
+        e.reset();
+    });
+    Connection second = e->Subscribe(&a, &Listener::OnValue);
+    e->Invoke(1);
+    EXPECT_EQ(e, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"first1", "first2"}));
+    EXPECT_FALSE(first.connected());
+    EXPECT_FALSE(second.connected());
 }
 
 }  // namespace
