@@ -67,7 +67,8 @@ protected:
         pad = std::make_unique<Engine::ScriptedInputDevice>(game.world().GetService<Engine::InputService>(),
                                                             Engine::DeviceKind::Gamepad, "PropsPad");
         bool playing = false;
-        listening += GameStaticEvents::OnGameEvent.Subscribe([&](std::string_view e) { playing |= e == Settings::playingDungeonLevel; });
+        Engine::Connections waiting;  // ends with this function, as does the flag it writes
+        waiting += GameStaticEvents::OnGameEvent.Subscribe([&](std::string_view e) { playing |= e == Settings::playingDungeonLevel; });
         for (int i = 0; i < 60 * 20 && !playing; ++i) game.world().Step(1.f / 60.f);
         ASSERT_TRUE(playing);
         Seconds(1.5f);  // the room's hazards materialise
