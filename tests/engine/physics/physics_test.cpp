@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -430,6 +431,98 @@ TEST_F(PhysicsTest, QueriesFindTriggersOnMovingBodiesWhereTheBodiesAre) {
         shot.GetComponent<Rigidbody>()->SetEnabled(false);
         EXPECT_TRUE(seenAt({19.f, 4.f})) << "on a static body of its own once the body goes";
     }
+}
+
+// A circle meets a box by the box's outline, at an edge and at a corner, whether the circle is
+// a query or a trigger riding on a body, near the origin and far from it.
+TEST(PhysicsOutlineTest, ACircleMeetsABoxByItsOutline) {
+    struct Case {
+        Vec2 local;  // the circle's centre in the box's frame, before the gap
+        Vec2 out;    // the way out of the box there
+        float gap;   // how far the circle's edge stays off the outline (negative: overlaps)
+        bool touches;
+    };
+    const float diagonal = std::sqrt(0.5f);
+    const std::vector<Case> cases = {
+        {{0.f, 0.f}, {1.f, 0.f}, -1.5f, true},  // the centre inside
+        {{1.f, 0.f}, {1.f, 0.f}, -0.01f, true},
+        {{1.f, 0.f}, {1.f, 0.f}, 0.01f, false},
+        {{0.3f, -0.5f}, {0.f, -1.f}, -0.01f, true},
+        {{0.3f, -0.5f}, {0.f, -1.f}, 0.01f, false},
+        {{1.f, 0.5f}, {diagonal, diagonal}, -0.01f, true},
+        {{1.f, 0.5f}, {diagonal, diagonal}, 0.01f, false},
+        {{-1.f, -0.5f}, {-0.6f, -0.8f}, -0.01f, true},
+        {{-1.f, -0.5f}, {-0.6f, -0.8f}, 0.01f, false},
+    };
+    const float radius = 0.4f;
+    auto rotate = [](Vec2 v, float degrees) {
+        const float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
+        return Vec2{v.x * c - v.y * s, v.x * s + v.y * c};
+    };
+    for (Vec2 base : {Vec2{0.f, 0.f}, Vec2{-250.f, 400.f}}) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            World w;
+            Physics& p = w.GetService<Physics>();
+            ContactLog log;
+            Object& box = w.CreateObject("box");
+            box.SetPosition(base);
+            box.SetRotationZ(30.f);
+            box.AddComponent<BoxCollider>(BoxColliderDef{.size = {2.f, 1.f}});
+            const Vec2 at = base + rotate(c.local + c.out * (radius + c.gap), 30.f);
+            Object& ring = w.CreateObject("ring");
+            ring.SetPosition(at);
+            ring.AddComponent<Rigidbody>(RigidbodyDef{.bodyType = BodyType::Kinematic});
+            ring.AddComponent<CircleCollider>(CircleColliderDef{.radius = radius, .isTrigger = true});
+            ring.AddComponent<ContactRecorder>(log);
+            w.Step(Clock::kFixedDeltaTime);
+            const std::string where = "case " + std::to_string(i) + " at " + std::to_string(base.x);
+            EXPECT_EQ(log.Of("enter").size(), c.touches ? 1u : 0u) << where;
+            ring.SetActive(false);
+            EXPECT_EQ(p.OverlapCircle(at, radius) != nullptr, c.touches) << where;
+        }
+    }
+}
+
+// Pairs report in the order of their creation ids, lower side first, however the bodies lie:
+// here right to left against the order they were made in, with one side in several pairs, and
+// again after a collider left and another came.
+TEST_F(PhysicsTest, PairsReportInCreationOrderWhereverTheyLie) {
+    auto zone = [&](const std::string& name, Vec2 at) {
+        Object& o = StaticBox(name, at, {1.f, 1.f}, true);
+        o.AddComponent<ContactRecorder>(log);
+        return &o;
+    };
+    auto ball = [&](const std::string& name, Vec2 at) {
+        Object& o = Body(name, at, BodyType::Kinematic);
+        o.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.2f});
+        return &o;
+    };
+    Object* right = zone("right", {6.f, 0.f});
+    zone("left", {0.f, 0.f});
+    ball("c", {6.2f, 0.f});
+    ball("a", {0.f, 0.f});
+    ball("b", {5.8f, 0.f});
+    Steps(1);
+    EXPECT_EQ(log.Of("enter"), (std::vector<ContactEvent>{{1, "enter", "right", "c"},
+                                                          {1, "enter", "right", "b"},
+                                                          {1, "enter", "left", "a"}}));
+    right->SetActive(false);
+    ball("d", {0.1f, 0.f});
+    Object* e = ball("e", {5.9f, 0.f});
+    Steps(1);
+    right->SetActive(true);
+    e->SetPosition({-0.1f, 0.f});
+    Steps(1);
+    EXPECT_EQ(log.Of("stay"), (std::vector<ContactEvent>{{2, "stay", "left", "a"},
+                                                         {3, "stay", "left", "a"},
+                                                         {3, "stay", "left", "d"}}));
+    const std::vector<ContactEvent> enters = log.Of("enter");
+    ASSERT_EQ(enters.size(), 7u);
+    EXPECT_EQ(enters[3], (ContactEvent{2, "enter", "left", "d"}));
+    EXPECT_EQ(std::vector<ContactEvent>(enters.begin() + 4, enters.end()),
+              (std::vector<ContactEvent>{{3, "enter", "right", "c"}, {3, "enter", "right", "b"}, {3, "enter", "left", "e"}}))
+        << "the zone made first comes first, though it joined the simulation again last";
 }
 
 TEST_F(PhysicsTest, ForcesAndImpulsesFollowTheMass) {
