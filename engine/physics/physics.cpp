@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <new>
 
 namespace Duskreach::Engine {
@@ -571,6 +572,7 @@ struct Physics::Impl : public b2ContactFilter {
     struct SpanInfo {
         std::uint32_t collides;  // the layers this one's layer collides with
         std::uint32_t layerBit;  // 0 for a layer out of the table
+        const b2Body* body;
         bool trigger;
         bool attached;
     };
@@ -628,6 +630,87 @@ struct Physics::Impl : public b2ContactFilter {
                 for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) boxes.push_back({BoxOf(f, k, b2_linearSlop), c, f, k});
         }
         std::sort(boxes.begin(), boxes.end(), LowerX);
+        GroupInnerPairs();
+    }
+
+    // Colliders on one body keep their places on it: their pairs are tested apart from the
+    // sweep, each pair once and its pieces only until one touches, which gives what the sweep's
+    // test of every piece and the merge of repeats would.
+    struct InnerPiece {
+        b2Fixture* fa;
+        int childA;
+        b2Fixture* fb;
+        int childB;
+    };
+    struct InnerGroup {
+        Collider* a;
+        Collider* b;
+        std::uint32_t first;
+        std::uint32_t count;
+    };
+    std::vector<InnerPiece> innerPieces;
+    std::vector<InnerGroup> innerGroups;
+    std::vector<Collider*> byBody;
+
+    static const b2Body* BodyOf(const Collider& c) { return c.fixtures_.front()->GetBody(); }
+
+    void GroupInnerPairs() {
+        innerPieces.clear();
+        innerGroups.clear();
+        byBody.clear();
+        for (Collider* c : colliders)
+            if (!c->fixtures_.empty()) byBody.push_back(c);
+        // The groups' order is free: the pairs they find are sorted by key afterwards.
+        std::sort(byBody.begin(), byBody.end(), [](const Collider* x, const Collider* y) {
+            return BodyOf(*x) != BodyOf(*y) ? std::less<const b2Body*>()(BodyOf(*x), BodyOf(*y))
+                                            : x->creationId() < y->creationId();
+        });
+        for (std::size_t from = 0; from < byBody.size();) {
+            std::size_t to = from + 1;
+            while (to < byBody.size() && BodyOf(*byBody[to]) == BodyOf(*byBody[from])) ++to;
+            for (std::size_t i = from; i < to; ++i)
+                for (std::size_t j = i + 1; j < to; ++j) {
+                    InnerGroup g{byBody[i], byBody[j], static_cast<std::uint32_t>(innerPieces.size()), 0};
+                    for (b2Fixture* fa : g.a->fixtures_)
+                        for (int ka = 0; ka < fa->GetShape()->GetChildCount(); ++ka)
+                            for (b2Fixture* fb : g.b->fixtures_)
+                                for (int kb = 0; kb < fb->GetShape()->GetChildCount(); ++kb) innerPieces.push_back({fa, ka, fb, kb});
+                    g.count = static_cast<std::uint32_t>(innerPieces.size()) - g.first;
+                    innerGroups.push_back(g);
+                }
+            from = to;
+        }
+    }
+
+    static bool BoxesMeet(const b2AABB& a, const b2AABB& b) {
+        return b.lowerBound.x <= a.upperBound.x && a.lowerBound.x <= b.upperBound.x && b.lowerBound.y <= a.upperBound.y &&
+               a.lowerBound.y <= b.upperBound.y;
+    }
+
+    void TestInnerPairs() {
+        for (const InnerGroup& g : innerGroups) {
+            Collider* x = g.a;
+            Collider* y = g.b;
+            if (!(x->isTrigger_ || y->isTrigger_) || (!x->attached_ && !y->attached_)) continue;
+            const bool xLeads = x->isTrigger_ && (!y->isTrigger_ || x->creationId() < y->creationId());
+            Collider* trigger = xLeads ? x : y;
+            Collider* other = xLeads ? y : x;
+            if (!PhysicsLayers::Collide(trigger->object().layer(), other->object().layer())) continue;
+            for (std::uint32_t k = g.first; k < g.first + g.count; ++k) {
+                const InnerPiece& piece = innerPieces[k];
+                if (!BoxesMeet(BoxOf(piece.fa, piece.childA, b2_linearSlop), BoxOf(piece.fb, piece.childB, b2_linearSlop)))
+                    continue;
+                b2Fixture* ft = xLeads ? piece.fa : piece.fb;
+                b2Fixture* fo = xLeads ? piece.fb : piece.fa;
+                const int ct = xLeads ? piece.childA : piece.childB;
+                const int co = xLeads ? piece.childB : piece.childA;
+                if (ShapesTouch(ft->GetShape(), ct, ft->GetBody()->GetTransform(), fo->GetShape(), co,
+                                fo->GetBody()->GetTransform())) {
+                    found.push_back(MakePair(trigger, other));
+                    break;
+                }
+            }
+        }
     }
 
     void RefreshLoose() {
@@ -678,21 +761,21 @@ struct Physics::Impl : public b2ContactFilter {
             const Collider& c = *boxes[i].collider;
             const int layer = c.object().layer();
             spans[i] = boxes[i].aabb;
-            spanInfo[i] = {PhysicsLayers::CollisionMask(layer).value, LayerMask::Only(layer).value, c.isTrigger_,
-                           c.attached_ != nullptr};
+            spanInfo[i] = {PhysicsLayers::CollisionMask(layer).value, LayerMask::Only(layer).value,
+                           boxes[i].fixture->GetBody(), c.isTrigger_, c.attached_ != nullptr};
         }
+        TestInnerPairs();
         for (std::size_t i = 0; i < n; ++i) {
             const b2AABB a = spans[i];
             const SpanInfo ai = spanInfo[i];
-            const Collider* ac = boxes[i].collider;
             for (std::size_t j = i + 1; j < n && spans[j].lowerBound.x <= a.upperBound.x; ++j) {
                 const b2AABB& b = spans[j];
                 if (b.lowerBound.y > a.upperBound.y || b.upperBound.y < a.lowerBound.y) continue;
                 const SpanInfo& bi = spanInfo[j];
                 // A pair reports when one side is a trigger, one side has a body and the layers
-                // collide; a collider never meets itself.
+                // collide; pieces on one body were tested already.
                 if (!(ai.trigger || bi.trigger) || !(ai.attached || bi.attached) || !(ai.collides & bi.layerBit) ||
-                    boxes[j].collider == ac)
+                    bi.body == ai.body)
                     continue;
                 TestTriggerPair(i, j);
             }
