@@ -176,6 +176,30 @@ TEST_F(PhysicsTest, ChildColliderReportsToItsObjectAndToTheBodysObject) {
     EXPECT_EQ(found, zone.GetComponent<BoxCollider>()) << "the zone's centre is nearer than the hitbox's";
 }
 
+// Colliders sharing a body meet like any others: a trigger over a capsule's three pieces is one
+// pair, heard once a step; one out of reach, or on a layer that does not collide, is none.
+TEST_F(PhysicsTest, CollidersOnOneBodyMeetOncePerStep) {
+    Object& hero = Body("hero", {100.f, -40.f}, BodyType::Kinematic);
+    hero.SetLayer(LayerMask::NameToLayer("Player"));
+    hero.AddComponent<CapsuleCollider>(CapsuleColliderDef{.size = {0.5f, 0.9f}});
+    auto child = [&](const std::string& name, Vec2 at) -> Object& {
+        Object& o = world.CreateObject(name, &hero);
+        o.SetLocalPosition(at);
+        o.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.3f, .isTrigger = true});
+        o.AddComponent<ContactRecorder>(log);
+        return o;
+    };
+    Object& reach = child("reach", {0.f, 0.1f});
+    child("far", {3.f, 0.f}).SetLayer(LayerMask::NameToLayer("Room"));
+    Steps(2);
+    EXPECT_EQ(log.events, (std::vector<ContactEvent>{{1, "enter", "reach", "hero"}, {2, "stay", "reach", "hero"}}));
+
+    log.events.clear();
+    reach.SetLayer(LayerMask::NameToLayer("Projectile"));  // Projectile and Player do not collide
+    Steps(2);
+    EXPECT_EQ(log.events, (std::vector<ContactEvent>{{3, "exit", "reach", "hero"}}));
+}
+
 struct LateListenerCase {
     const char* target;
     bool enabledLater;  // there from the start but switched off until then
