@@ -647,7 +647,37 @@ struct Physics::Impl : public b2ContactFilter {
         Collider* b;
         std::uint32_t first;
         std::uint32_t count;
+        // Some piece of one sinks deep into a piece of the other: they touch, and so do their boxes,
+        // wherever the body is, while it stays where rounding is far finer than that depth.
+        bool overlapDeep;
     };
+    static constexpr float kDeepOverlap = 0.05f;
+    static constexpr float kDeepReach = 1e4f;
+
+    // How far apart two pieces are in their body's frame, negative when they overlap; unknown
+    // (a large number) for kinds other than circles and polygons against a circle.
+    static float Separation(const b2Shape* a, const b2Shape* b) {
+        if (a->GetType() != b2Shape::e_circle) std::swap(a, b);
+        if (a->GetType() != b2Shape::e_circle) return b2_maxFloat;
+        const auto& c = *static_cast<const b2CircleShape*>(a);
+        if (b->GetType() == b2Shape::e_circle) {
+            const auto& d = *static_cast<const b2CircleShape*>(b);
+            return (c.m_p - d.m_p).Length() - c.m_radius - d.m_radius;
+        }
+        if (b->GetType() != b2Shape::e_polygon) return b2_maxFloat;
+        const auto& p = *static_cast<const b2PolygonShape*>(b);
+        float deepest = -b2_maxFloat;
+        for (int i = 0; i < p.m_count; ++i) deepest = std::max(deepest, b2Dot(p.m_normals[i], c.m_p - p.m_vertices[i]));
+        if (deepest <= 0.f) return deepest - c.m_radius;
+        float nearest = b2_maxFloat;
+        for (int i = 0; i < p.m_count; ++i) {
+            const b2Vec2 v = p.m_vertices[i];
+            const b2Vec2 e = p.m_vertices[i + 1 < p.m_count ? i + 1 : 0] - v;
+            const float along = std::clamp(b2Dot(c.m_p - v, e) / b2Dot(e, e), 0.f, 1.f);
+            nearest = std::min(nearest, (c.m_p - (v + along * e)).LengthSquared());
+        }
+        return std::sqrt(nearest) - c.m_radius;
+    }
     std::vector<InnerPiece> innerPieces;
     std::vector<InnerGroup> innerGroups;
     std::vector<Collider*> byBody;
@@ -670,11 +700,14 @@ struct Physics::Impl : public b2ContactFilter {
             while (to < byBody.size() && BodyOf(*byBody[to]) == BodyOf(*byBody[from])) ++to;
             for (std::size_t i = from; i < to; ++i)
                 for (std::size_t j = i + 1; j < to; ++j) {
-                    InnerGroup g{byBody[i], byBody[j], static_cast<std::uint32_t>(innerPieces.size()), 0};
+                    InnerGroup g{byBody[i], byBody[j], static_cast<std::uint32_t>(innerPieces.size()), 0, false};
                     for (b2Fixture* fa : g.a->fixtures_)
                         for (int ka = 0; ka < fa->GetShape()->GetChildCount(); ++ka)
                             for (b2Fixture* fb : g.b->fixtures_)
-                                for (int kb = 0; kb < fb->GetShape()->GetChildCount(); ++kb) innerPieces.push_back({fa, ka, fb, kb});
+                                for (int kb = 0; kb < fb->GetShape()->GetChildCount(); ++kb) {
+                                    innerPieces.push_back({fa, ka, fb, kb});
+                                    g.overlapDeep = g.overlapDeep || Separation(fa->GetShape(), fb->GetShape()) < -kDeepOverlap;
+                                }
                     g.count = static_cast<std::uint32_t>(innerPieces.size()) - g.first;
                     innerGroups.push_back(g);
                 }
@@ -696,6 +729,13 @@ struct Physics::Impl : public b2ContactFilter {
             Collider* trigger = xLeads ? x : y;
             Collider* other = xLeads ? y : x;
             if (!PhysicsLayers::Collide(trigger->object().layer(), other->object().layer())) continue;
+            if (g.overlapDeep) {
+                const b2Vec2 at = BodyOf(*x)->GetPosition();
+                if (std::fabs(at.x) <= kDeepReach && std::fabs(at.y) <= kDeepReach) {
+                    found.push_back(MakePair(trigger, other));
+                    continue;
+                }
+            }
             for (std::uint32_t k = g.first; k < g.first + g.count; ++k) {
                 const InnerPiece& piece = innerPieces[k];
                 if (!BoxesMeet(BoxOf(piece.fa, piece.childA, b2_linearSlop), BoxOf(piece.fb, piece.childB, b2_linearSlop)))

@@ -177,27 +177,46 @@ TEST_F(PhysicsTest, ChildColliderReportsToItsObjectAndToTheBodysObject) {
 }
 
 // Colliders sharing a body meet like any others: a trigger over a capsule's three pieces is one
-// pair, heard once a step; one out of reach, or on a layer that does not collide, is none.
-TEST_F(PhysicsTest, CollidersOnOneBodyMeetOncePerStep) {
-    Object& hero = Body("hero", {100.f, -40.f}, BodyType::Kinematic);
-    hero.SetLayer(LayerMask::NameToLayer("Player"));
-    hero.AddComponent<CapsuleCollider>(CapsuleColliderDef{.size = {0.5f, 0.9f}});
-    auto child = [&](const std::string& name, Vec2 at) -> Object& {
-        Object& o = world.CreateObject(name, &hero);
-        o.SetLocalPosition(at);
-        o.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.3f, .isTrigger = true});
-        o.AddComponent<ContactRecorder>(log);
-        return o;
-    };
-    Object& reach = child("reach", {0.f, 0.1f});
-    child("far", {3.f, 0.f}).SetLayer(LayerMask::NameToLayer("Room"));
-    Steps(2);
-    EXPECT_EQ(log.events, (std::vector<ContactEvent>{{1, "enter", "reach", "hero"}, {2, "stay", "reach", "hero"}}));
+// pair, heard once a step, whether it sinks deep or only grazes the side; one out of reach, or on
+// a layer that does not collide, is none. Near the origin and far out, where rounding is coarse.
+TEST(PhysicsOneBodyTest, CollidersOnOneBodyMeetOncePerStep) {
+    for (Vec2 base : {Vec2{100.f, -40.f}, Vec2{30000.f, 0.f}}) {
+        World world;
+        ContactLog log;
+        Object& hero = world.CreateObject("hero");
+        hero.SetPosition(base);
+        hero.AddComponent<Rigidbody>(RigidbodyDef{.bodyType = BodyType::Kinematic});
+        hero.SetLayer(LayerMask::NameToLayer("Player"));
+        hero.AddComponent<CapsuleCollider>(CapsuleColliderDef{.size = {0.5f, 0.9f}});
+        auto child = [&](const std::string& name, Vec2 at) -> Object& {
+            Object& o = world.CreateObject(name, &hero);
+            o.SetLocalPosition(at);
+            o.SetLayer(LayerMask::NameToLayer("Room"));  // Room and Player collide; Room and Projectile do not
+            o.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.3f, .isTrigger = true});
+            o.AddComponent<ContactRecorder>(log);
+            return o;
+        };
+        Object& reach = child("reach", {0.f, 0.1f});
+        child("graze", {0.f, -0.73f});  // 0.02 into the capsule's lower end
+        child("far", {3.f, 0.f});
+        for (int i = 0; i < 2; ++i) {
+            ++log.step;
+            world.Step(Clock::kFixedDeltaTime);
+        }
+        const std::string where = std::to_string(base.x);
+        EXPECT_EQ(log.events, (std::vector<ContactEvent>{{1, "enter", "reach", "hero"},
+                                                         {1, "enter", "graze", "hero"},
+                                                         {2, "stay", "reach", "hero"},
+                                                         {2, "stay", "graze", "hero"}}))
+            << where;
 
-    log.events.clear();
-    reach.SetLayer(LayerMask::NameToLayer("Projectile"));  // Projectile and Player do not collide
-    Steps(2);
-    EXPECT_EQ(log.events, (std::vector<ContactEvent>{{3, "exit", "reach", "hero"}}));
+        log.events.clear();
+        reach.SetLayer(LayerMask::NameToLayer("Projectile"));
+        ++log.step;
+        world.Step(Clock::kFixedDeltaTime);
+        EXPECT_EQ(log.events, (std::vector<ContactEvent>{{3, "exit", "reach", "hero"}, {3, "stay", "graze", "hero"}}))
+            << where;
+    }
 }
 
 struct LateListenerCase {
