@@ -170,13 +170,16 @@ struct Physics::Impl : public b2ContactFilter {
         sim.SetContactFilter(this);
         // Room for a busy fight's pairs and events up front, so a crowd reaching a new peak
         // mid-fight does not grow them.
-        for (std::vector<Pair>* pairs : {&triggerPairs, &collisionPairs, &found, &sorted}) pairs->reserve(kReservedPairs);
+        for (std::vector<Pair>* pairs : {&triggerPairs, &collisionPairs, &found, &sorted}) pairs->reserve(kReservedFound);
         for (std::vector<Event>* group : {&triggerExits, &collisionExits, &triggerEnters, &collisionEnters, &stays,
                                           &endedSpare})
             group->reserve(kReservedPairs);
     }
 
     static constexpr std::size_t kReservedPairs = 512;
+    // The pair lists trade buffers and each holds a step's finds before repeats merge, up to one a
+    // piece pair: a pile of capsules touches in several pieces at once.
+    static constexpr std::size_t kReservedFound = 2048;
 
     World& world;
     b2World sim;
@@ -579,6 +582,9 @@ struct Physics::Impl : public b2ContactFilter {
 
     std::vector<b2AABB> spans;
     std::vector<SpanInfo> spanInfo;
+    std::vector<b2AABB> triggerSpans;
+    std::vector<std::uint32_t> triggerAt;       // each trigger span's place among the spans
+    std::vector<std::uint32_t> triggersBefore;  // triggers at or before each span's place
     bool boxesStale = true;
     bool anyTrigger = false;
     // The fixtures out of the tree, for the queries, ordered by their boxes' left edges: stale
@@ -805,19 +811,40 @@ struct Physics::Impl : public b2ContactFilter {
                            boxes[i].fixture->GetBody(), c.isTrigger_, c.attached_ != nullptr};
         }
         TestInnerPairs();
+        // The triggers apart, in the same order, for the solid boxes: two solid ones never pair.
+        triggerSpans.clear();
+        triggerAt.clear();
+        triggersBefore.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (spanInfo[i].trigger) {
+                triggerSpans.push_back(spans[i]);
+                triggerAt.push_back(static_cast<std::uint32_t>(i));
+            }
+            triggersBefore[i] = static_cast<std::uint32_t>(triggerAt.size());
+        }
+        // A pair reports when one side is a trigger, one side has a body and the layers collide;
+        // pieces on one body were tested already.
+        auto consider = [&](std::size_t i, const SpanInfo& ai, std::size_t j) {
+            const SpanInfo& bi = spanInfo[j];
+            if (!(ai.attached || bi.attached) || !(ai.collides & bi.layerBit) || bi.body == ai.body) return;
+            TestTriggerPair(i, j);
+        };
+        const std::size_t triggers = triggerAt.size();
         for (std::size_t i = 0; i < n; ++i) {
             const b2AABB a = spans[i];
             const SpanInfo ai = spanInfo[i];
-            for (std::size_t j = i + 1; j < n && spans[j].lowerBound.x <= a.upperBound.x; ++j) {
-                const b2AABB& b = spans[j];
-                if (b.lowerBound.y > a.upperBound.y || b.upperBound.y < a.lowerBound.y) continue;
-                const SpanInfo& bi = spanInfo[j];
-                // A pair reports when one side is a trigger, one side has a body and the layers
-                // collide; pieces on one body were tested already.
-                if (!(ai.trigger || bi.trigger) || !(ai.attached || bi.attached) || !(ai.collides & bi.layerBit) ||
-                    bi.body == ai.body)
-                    continue;
-                TestTriggerPair(i, j);
+            if (ai.trigger) {
+                for (std::size_t j = i + 1; j < n && spans[j].lowerBound.x <= a.upperBound.x; ++j) {
+                    const b2AABB& b = spans[j];
+                    if (b.lowerBound.y > a.upperBound.y || b.upperBound.y < a.lowerBound.y) continue;
+                    consider(i, ai, j);
+                }
+            } else {
+                for (std::size_t k = triggersBefore[i]; k < triggers && triggerSpans[k].lowerBound.x <= a.upperBound.x; ++k) {
+                    const b2AABB& b = triggerSpans[k];
+                    if (b.lowerBound.y > a.upperBound.y || b.upperBound.y < a.lowerBound.y) continue;
+                    consider(i, ai, triggerAt[k]);
+                }
             }
         }
         Normalize(found);
