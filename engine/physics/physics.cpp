@@ -12,6 +12,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -734,7 +735,7 @@ struct Physics::Impl : public b2ContactFilter {
             const bool xLeads = x->isTrigger_ && (!y->isTrigger_ || x->creationId() < y->creationId());
             Collider* trigger = xLeads ? x : y;
             Collider* other = xLeads ? y : x;
-            if (!PhysicsLayers::Collide(trigger->object().layer(), other->object().layer())) continue;
+            if (!(LayerCollides(trigger->object().layer()) & LayerMask::Only(other->object().layer()).value)) continue;
             if (g.overlapDeep) {
                 const b2Vec2 at = BodyOf(*x)->GetPosition();
                 if (std::fabs(at.x) <= kDeepReach && std::fabs(at.y) <= kDeepReach) {
@@ -795,10 +796,18 @@ struct Physics::Impl : public b2ContactFilter {
         QueryLoose(area, [&q](const Box& b) { q.ReportFixture(b.fixture); });
     }
 
+    // The layer table read once a sweep rather than once a box.
+    std::array<std::uint32_t, kLayerCount> layerCollides{};
+
+    std::uint32_t LayerCollides(int layer) const {
+        return layer >= 0 && layer < kLayerCount ? layerCollides[static_cast<std::size_t>(layer)] : 0u;
+    }
+
     void FindTriggerPairs() {
         found.clear();
         GatherBoxes();
         if (!anyTrigger) return;
+        for (int l = 0; l < kLayerCount; ++l) layerCollides[static_cast<std::size_t>(l)] = PhysicsLayers::CollisionMask(l).value;
         // The boxes alone, packed, for the inner loop: it passes over many more than it tests.
         const std::size_t n = boxes.size();
         spans.resize(n);
@@ -807,7 +816,7 @@ struct Physics::Impl : public b2ContactFilter {
             const Collider& c = *boxes[i].collider;
             const int layer = c.object().layer();
             spans[i] = boxes[i].aabb;
-            spanInfo[i] = {PhysicsLayers::CollisionMask(layer).value, LayerMask::Only(layer).value,
+            spanInfo[i] = {LayerCollides(layer), LayerMask::Only(layer).value,
                            boxes[i].fixture->GetBody(), c.isTrigger_, c.attached_ != nullptr};
         }
         TestInnerPairs();
