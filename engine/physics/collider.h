@@ -101,6 +101,7 @@ private:
     float builtRotation_ = 0.f;
     Vec2 builtScale_{1.f, 1.f};
     std::uint32_t queryStamp_ = 0;
+    std::uint32_t pairRank_ = 0;  // its place in creation order among the simulated colliders
     // The contact hooks no component overrides on an object this collider reports to (its own,
     // then its body's), kept while that object's component list is the one they were found on.
     struct UnheardHooks {

@@ -1,6 +1,7 @@
 #include "engine/physics/physics.h"
 
 #include "engine/physics/collider.h"
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/rigidbody.h"
@@ -11,8 +12,10 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <new>
 
 namespace Duskreach::Engine {
@@ -58,15 +61,57 @@ bool ProxiesTouch(const b2DistanceProxy& a, const b2Transform& xa, const b2Dista
     return ProxyDistance(a, xa, b, xb).distance < kTouching;
 }
 
-// Circles against circles, the common case, skip the general distance routine.
+enum class Touch { No, Yes, Unsure };
+
+// A circle against a polygon's outline, settled here when the answer is clear by more than
+// rounding could blur: the general routine works in world space, so its error grows with the
+// distance from the origin. Near the edge of touching it is left to that routine, so the
+// answer is always the one it gives.
+Touch CircleTouchesPolygon(const b2CircleShape& c, const b2Transform& xc, const b2PolygonShape& p,
+                           const b2Transform& xp) {
+    const b2Vec2 w = b2Mul(xc, c.m_p);
+    const float r = c.m_radius;
+    const float blur = 1e-3f + 1e-5f * (std::fabs(w.x) + std::fabs(w.y));
+    const b2Vec2 q = b2MulT(xp, w);
+    const int n = p.m_count;
+    float deepest = -b2_maxFloat;
+    for (int i = 0; i < n; ++i) deepest = std::max(deepest, b2Dot(p.m_normals[i], q - p.m_vertices[i]));
+    // The outline is at least as far as the plane the centre lies farthest outside of.
+    if (deepest > r + kTouching + blur) return Touch::No;
+    float distance = 0.f;
+    if (deepest > 0.f) {
+        float nearest = b2_maxFloat;
+        for (int i = 0; i < n; ++i) {
+            const b2Vec2 a = p.m_vertices[i];
+            const b2Vec2 e = p.m_vertices[i + 1 < n ? i + 1 : 0] - a;
+            const float along = std::clamp(b2Dot(q - a, e) / b2Dot(e, e), 0.f, 1.f);
+            const b2Vec2 d = q - (a + along * e);
+            nearest = std::min(nearest, b2Dot(d, d));
+        }
+        distance = std::sqrt(nearest);
+    }
+    if (distance < r - blur) return Touch::Yes;
+    if (distance > r + kTouching + blur) return Touch::No;
+    return Touch::Unsure;
+}
+
+// Circles against circles, the common case, skip the general distance routine; a circle
+// against a polygon mostly does.
 bool ShapesTouch(const b2Shape* a, int ia, const b2Transform& xa, const b2Shape* b, int ib, const b2Transform& xb) {
-    if (a->GetType() == b2Shape::e_circle && b->GetType() == b2Shape::e_circle) {
+    const b2Shape::Type ta = a->GetType(), tb = b->GetType();
+    if (ta == b2Shape::e_circle && tb == b2Shape::e_circle) {
         auto* ca = static_cast<const b2CircleShape*>(a);
         auto* cb = static_cast<const b2CircleShape*>(b);
         b2Vec2 d = b2Mul(xa, ca->m_p) - b2Mul(xb, cb->m_p);
         float r = ca->m_radius + cb->m_radius;
         return b2Dot(d, d) < r * r;
     }
+    Touch quick = Touch::Unsure;
+    if (ta == b2Shape::e_circle && tb == b2Shape::e_polygon)
+        quick = CircleTouchesPolygon(*static_cast<const b2CircleShape*>(a), xa, *static_cast<const b2PolygonShape*>(b), xb);
+    else if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle)
+        quick = CircleTouchesPolygon(*static_cast<const b2CircleShape*>(b), xb, *static_cast<const b2PolygonShape*>(a), xa);
+    if (quick != Touch::Unsure) return quick == Touch::Yes;
     return ProxiesTouch(ExactProxy(a, ia), xa, ExactProxy(b, ib), xb);
 }
 
@@ -126,13 +171,16 @@ struct Physics::Impl : public b2ContactFilter {
         sim.SetContactFilter(this);
         // Room for a busy fight's pairs and events up front, so a crowd reaching a new peak
         // mid-fight does not grow them.
-        for (std::vector<Pair>* pairs : {&triggerPairs, &collisionPairs, &found}) pairs->reserve(kReservedPairs);
+        for (std::vector<Pair>* pairs : {&triggerPairs, &collisionPairs, &found, &sorted}) pairs->reserve(kReservedFound);
         for (std::vector<Event>* group : {&triggerExits, &collisionExits, &triggerEnters, &collisionEnters, &stays,
                                           &endedSpare})
             group->reserve(kReservedPairs);
     }
 
     static constexpr std::size_t kReservedPairs = 512;
+    // The pair lists trade buffers and each holds a step's finds before repeats merge, up to one a
+    // piece pair: a pile of capsules touches in several pieces at once.
+    static constexpr std::size_t kReservedFound = 2048;
 
     World& world;
     b2World sim;
@@ -524,8 +572,20 @@ struct Physics::Impl : public b2ContactFilter {
     // Kept from step to step in the sweep's order: while no fixture comes or goes, a step only
     // refreshes the boxes and mends the order, which the bodies' small moves hardly change.
     std::vector<Box> boxes;
+    // What the sweep's inner loop reads of each box, packed beside its span.
+    struct SpanInfo {
+        std::uint32_t collides;  // the layers this one's layer collides with
+        std::uint32_t layerBit;  // 0 for a layer out of the table
+        const b2Body* body;
+        bool trigger;
+        bool attached;
+    };
+
     std::vector<b2AABB> spans;
-    std::vector<std::uint8_t> spanTriggers;
+    std::vector<SpanInfo> spanInfo;
+    std::vector<b2AABB> triggerSpans;
+    std::vector<std::uint32_t> triggerAt;       // each trigger span's place among the spans
+    std::vector<std::uint32_t> triggersBefore;  // triggers at or before each span's place
     bool boxesStale = true;
     bool anyTrigger = false;
     // The fixtures out of the tree, for the queries, ordered by their boxes' left edges: stale
@@ -535,20 +595,17 @@ struct Physics::Impl : public b2ContactFilter {
     bool looseMoved = true;
     float looseWidest = 0.f;
 
-    void TestTriggerPair(const Box& x, const Box& y) {
+    void TestTriggerPair(std::size_t i, std::size_t j) {
+        const Box& x = boxes[i];
+        const Box& y = boxes[j];
         // As a tree query from each trigger would: two triggers meet from the older one.
         bool xLeads = x.collider->isTrigger_ &&
                       (!y.collider->isTrigger_ || x.collider->creationId() < y.collider->creationId());
         const Box& t = xLeads ? x : y;
         const Box& o = xLeads ? y : x;
-        Collider* trigger = t.collider;
-        Collider* other = o.collider;
-        if (other == trigger) return;
-        if (!trigger->attached_ && !other->attached_) return;
-        if (!PhysicsLayers::Collide(trigger->object().layer(), other->object().layer())) return;
         if (ShapesTouch(t.fixture->GetShape(), t.child, t.fixture->GetBody()->GetTransform(), o.fixture->GetShape(),
                         o.child, o.fixture->GetBody()->GetTransform()))
-            found.push_back(MakePair(trigger, other));
+            found.push_back(MakePair(t.collider, o.collider));
     }
 
     static bool LowerX(const Box& a, const Box& b) { return a.aabb.lowerBound.x < b.aabb.lowerBound.x; }
@@ -573,12 +630,134 @@ struct Physics::Impl : public b2ContactFilter {
         boxesStale = false;
         boxes.clear();
         anyTrigger = false;
+        RankColliders();
         for (Collider* c : colliders) {
             anyTrigger = anyTrigger || c->isTrigger_;
             for (b2Fixture* f : c->fixtures_)
                 for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) boxes.push_back({BoxOf(f, k, b2_linearSlop), c, f, k});
         }
         std::sort(boxes.begin(), boxes.end(), LowerX);
+        GroupInnerPairs();
+    }
+
+    // Colliders on one body keep their places on it: their pairs are tested apart from the
+    // sweep, each pair once and its pieces only until one touches, which gives what the sweep's
+    // test of every piece and the merge of repeats would.
+    struct InnerPiece {
+        b2Fixture* fa;
+        int childA;
+        b2Fixture* fb;
+        int childB;
+    };
+    struct InnerGroup {
+        Collider* a;
+        Collider* b;
+        std::uint32_t first;
+        std::uint32_t count;
+        // Some piece of one sinks deep into a piece of the other: they touch, and so do their boxes,
+        // wherever the body is, while it stays where rounding is far finer than that depth.
+        bool overlapDeep;
+    };
+    static constexpr float kDeepOverlap = 0.05f;
+    static constexpr float kDeepReach = 1e4f;
+
+    // How far apart two pieces are in their body's frame, negative when they overlap; unknown
+    // (a large number) for kinds other than circles and polygons against a circle.
+    static float Separation(const b2Shape* a, const b2Shape* b) {
+        if (a->GetType() != b2Shape::e_circle) std::swap(a, b);
+        if (a->GetType() != b2Shape::e_circle) return b2_maxFloat;
+        const auto& c = *static_cast<const b2CircleShape*>(a);
+        if (b->GetType() == b2Shape::e_circle) {
+            const auto& d = *static_cast<const b2CircleShape*>(b);
+            return (c.m_p - d.m_p).Length() - c.m_radius - d.m_radius;
+        }
+        if (b->GetType() != b2Shape::e_polygon) return b2_maxFloat;
+        const auto& p = *static_cast<const b2PolygonShape*>(b);
+        float deepest = -b2_maxFloat;
+        for (int i = 0; i < p.m_count; ++i) deepest = std::max(deepest, b2Dot(p.m_normals[i], c.m_p - p.m_vertices[i]));
+        if (deepest <= 0.f) return deepest - c.m_radius;
+        float nearest = b2_maxFloat;
+        for (int i = 0; i < p.m_count; ++i) {
+            const b2Vec2 v = p.m_vertices[i];
+            const b2Vec2 e = p.m_vertices[i + 1 < p.m_count ? i + 1 : 0] - v;
+            const float along = std::clamp(b2Dot(c.m_p - v, e) / b2Dot(e, e), 0.f, 1.f);
+            nearest = std::min(nearest, (c.m_p - (v + along * e)).LengthSquared());
+        }
+        return std::sqrt(nearest) - c.m_radius;
+    }
+    std::vector<InnerPiece> innerPieces;
+    std::vector<InnerGroup> innerGroups;
+    std::vector<Collider*> byBody;
+
+    static const b2Body* BodyOf(const Collider& c) { return c.fixtures_.front()->GetBody(); }
+
+    void GroupInnerPairs() {
+        innerPieces.clear();
+        innerGroups.clear();
+        byBody.clear();
+        for (Collider* c : colliders)
+            if (!c->fixtures_.empty()) byBody.push_back(c);
+        // The groups' order is free: the pairs they find are sorted by key afterwards.
+        std::sort(byBody.begin(), byBody.end(), [](const Collider* x, const Collider* y) {
+            return BodyOf(*x) != BodyOf(*y) ? std::less<const b2Body*>()(BodyOf(*x), BodyOf(*y))
+                                            : x->creationId() < y->creationId();
+        });
+        for (std::size_t from = 0; from < byBody.size();) {
+            std::size_t to = from + 1;
+            while (to < byBody.size() && BodyOf(*byBody[to]) == BodyOf(*byBody[from])) ++to;
+            for (std::size_t i = from; i < to; ++i)
+                for (std::size_t j = i + 1; j < to; ++j) {
+                    InnerGroup g{byBody[i], byBody[j], static_cast<std::uint32_t>(innerPieces.size()), 0, false};
+                    for (b2Fixture* fa : g.a->fixtures_)
+                        for (int ka = 0; ka < fa->GetShape()->GetChildCount(); ++ka)
+                            for (b2Fixture* fb : g.b->fixtures_)
+                                for (int kb = 0; kb < fb->GetShape()->GetChildCount(); ++kb) {
+                                    innerPieces.push_back({fa, ka, fb, kb});
+                                    g.overlapDeep = g.overlapDeep || Separation(fa->GetShape(), fb->GetShape()) < -kDeepOverlap;
+                                }
+                    g.count = static_cast<std::uint32_t>(innerPieces.size()) - g.first;
+                    innerGroups.push_back(g);
+                }
+            from = to;
+        }
+    }
+
+    static bool BoxesMeet(const b2AABB& a, const b2AABB& b) {
+        return b.lowerBound.x <= a.upperBound.x && a.lowerBound.x <= b.upperBound.x && b.lowerBound.y <= a.upperBound.y &&
+               a.lowerBound.y <= b.upperBound.y;
+    }
+
+    void TestInnerPairs() {
+        for (const InnerGroup& g : innerGroups) {
+            Collider* x = g.a;
+            Collider* y = g.b;
+            if (!(x->isTrigger_ || y->isTrigger_) || (!x->attached_ && !y->attached_)) continue;
+            const bool xLeads = x->isTrigger_ && (!y->isTrigger_ || x->creationId() < y->creationId());
+            Collider* trigger = xLeads ? x : y;
+            Collider* other = xLeads ? y : x;
+            if (!(LayerCollides(trigger->object().layer()) & LayerMask::Only(other->object().layer()).value)) continue;
+            if (g.overlapDeep) {
+                const b2Vec2 at = BodyOf(*x)->GetPosition();
+                if (std::fabs(at.x) <= kDeepReach && std::fabs(at.y) <= kDeepReach) {
+                    found.push_back(MakePair(trigger, other));
+                    continue;
+                }
+            }
+            for (std::uint32_t k = g.first; k < g.first + g.count; ++k) {
+                const InnerPiece& piece = innerPieces[k];
+                if (!BoxesMeet(BoxOf(piece.fa, piece.childA, b2_linearSlop), BoxOf(piece.fb, piece.childB, b2_linearSlop)))
+                    continue;
+                b2Fixture* ft = xLeads ? piece.fa : piece.fb;
+                b2Fixture* fo = xLeads ? piece.fb : piece.fa;
+                const int ct = xLeads ? piece.childA : piece.childB;
+                const int co = xLeads ? piece.childB : piece.childA;
+                if (ShapesTouch(ft->GetShape(), ct, ft->GetBody()->GetTransform(), fo->GetShape(), co,
+                                fo->GetBody()->GetTransform())) {
+                    found.push_back(MakePair(trigger, other));
+                    break;
+                }
+            }
+        }
     }
 
     void RefreshLoose() {
@@ -617,25 +796,64 @@ struct Physics::Impl : public b2ContactFilter {
         QueryLoose(area, [&q](const Box& b) { q.ReportFixture(b.fixture); });
     }
 
+    // The layer table read once a sweep rather than once a box.
+    std::array<std::uint32_t, kLayerCount> layerCollides{};
+
+    std::uint32_t LayerCollides(int layer) const {
+        return layer >= 0 && layer < kLayerCount ? layerCollides[static_cast<std::size_t>(layer)] : 0u;
+    }
+
     void FindTriggerPairs() {
         found.clear();
         GatherBoxes();
         if (!anyTrigger) return;
+        for (int l = 0; l < kLayerCount; ++l) layerCollides[static_cast<std::size_t>(l)] = PhysicsLayers::CollisionMask(l).value;
         // The boxes alone, packed, for the inner loop: it passes over many more than it tests.
         const std::size_t n = boxes.size();
         spans.resize(n);
-        spanTriggers.resize(n);
+        spanInfo.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
+            const Collider& c = *boxes[i].collider;
+            const int layer = c.object().layer();
             spans[i] = boxes[i].aabb;
-            spanTriggers[i] = boxes[i].collider->isTrigger_ ? 1 : 0;
+            spanInfo[i] = {LayerCollides(layer), LayerMask::Only(layer).value,
+                           boxes[i].fixture->GetBody(), c.isTrigger_, c.attached_ != nullptr};
         }
+        TestInnerPairs();
+        // The triggers apart, in the same order, for the solid boxes: two solid ones never pair.
+        triggerSpans.clear();
+        triggerAt.clear();
+        triggersBefore.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (spanInfo[i].trigger) {
+                triggerSpans.push_back(spans[i]);
+                triggerAt.push_back(static_cast<std::uint32_t>(i));
+            }
+            triggersBefore[i] = static_cast<std::uint32_t>(triggerAt.size());
+        }
+        // A pair reports when one side is a trigger, one side has a body and the layers collide;
+        // pieces on one body were tested already.
+        auto consider = [&](std::size_t i, const SpanInfo& ai, std::size_t j) {
+            const SpanInfo& bi = spanInfo[j];
+            if (!(ai.attached || bi.attached) || !(ai.collides & bi.layerBit) || bi.body == ai.body) return;
+            TestTriggerPair(i, j);
+        };
+        const std::size_t triggers = triggerAt.size();
         for (std::size_t i = 0; i < n; ++i) {
             const b2AABB a = spans[i];
-            const bool aTrigger = spanTriggers[i] != 0;
-            for (std::size_t j = i + 1; j < n && spans[j].lowerBound.x <= a.upperBound.x; ++j) {
-                const b2AABB& b = spans[j];
-                if (b.lowerBound.y > a.upperBound.y || b.upperBound.y < a.lowerBound.y) continue;
-                if (aTrigger || spanTriggers[j] != 0) TestTriggerPair(boxes[i], boxes[j]);
+            const SpanInfo ai = spanInfo[i];
+            if (ai.trigger) {
+                for (std::size_t j = i + 1; j < n && spans[j].lowerBound.x <= a.upperBound.x; ++j) {
+                    const b2AABB& b = spans[j];
+                    if (b.lowerBound.y > a.upperBound.y || b.upperBound.y < a.lowerBound.y) continue;
+                    consider(i, ai, j);
+                }
+            } else {
+                for (std::size_t k = triggersBefore[i]; k < triggers && triggerSpans[k].lowerBound.x <= a.upperBound.x; ++k) {
+                    const b2AABB& b = triggerSpans[k];
+                    if (b.lowerBound.y > a.upperBound.y || b.upperBound.y < a.lowerBound.y) continue;
+                    consider(i, ai, triggerAt[k]);
+                }
             }
         }
         Normalize(found);
@@ -653,11 +871,47 @@ struct Physics::Impl : public b2ContactFilter {
         Normalize(found);
     }
 
-    // Sorted by key, one entry per pair.
-    static void Normalize(std::vector<Pair>& pairs) {
-        std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-        pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
-                    pairs.end());
+    // Each collider's place in creation order, for sorting pairs by bucket instead of by compare.
+    // Made again whenever the boxes are, which every collider coming, going or rebuilding forces.
+    std::vector<Collider*> byId;
+    std::vector<std::uint32_t> bucketStart;
+    std::vector<Pair> sorted;
+
+    void RankColliders() {
+        byId.assign(colliders.begin(), colliders.end());
+        std::sort(byId.begin(), byId.end(), [](const Collider* x, const Collider* y) { return x->creationId() < y->creationId(); });
+        for (std::size_t i = 0; i < byId.size(); ++i) byId[i]->pairRank_ = static_cast<std::uint32_t>(i);
+    }
+
+    // Sorted by key, one entry per pair: a counting pass by the lower collider's rank, then the
+    // few pairs of each lower collider in order of the other.
+    void Normalize(std::vector<Pair>& pairs) {
+        const std::size_t ranks = byId.size();
+        bucketStart.assign(ranks + 1, 0);
+        for (const Pair& p : pairs) {
+            DUSKREACH_ASSERT(p.a->pairRank_ < ranks && byId[p.a->pairRank_] == p.a, "a pair of an unranked collider");
+            ++bucketStart[p.a->pairRank_ + 1];
+        }
+        for (std::size_t r = 0; r < ranks; ++r) bucketStart[r + 1] += bucketStart[r];
+        // Grown as push_back would: the four pair lists trade buffers, so an exact fit would grow again next step.
+        if (sorted.capacity() < pairs.size()) sorted.reserve(std::max(pairs.size(), 2 * sorted.capacity()));
+        sorted.resize(pairs.size());
+        for (const Pair& p : pairs) sorted[bucketStart[p.a->pairRank_]++] = p;
+        // Each bucket now starts where the one before it ended.
+        std::size_t from = 0;
+        for (std::size_t r = 0; r < ranks; ++r) {
+            const std::size_t to = bucketStart[r];
+            for (std::size_t i = from + 1; i < to; ++i) {
+                const Pair moving = sorted[i];
+                std::size_t j = i;
+                for (; j > from && moving.key.high < sorted[j - 1].key.high; --j) sorted[j] = sorted[j - 1];
+                sorted[j] = moving;
+            }
+            from = to;
+        }
+        sorted.erase(std::unique(sorted.begin(), sorted.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                     sorted.end());
+        pairs.swap(sorted);
     }
 
     // Appends exits and enters to events and the stays to stays, then makes current the committed set.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,49 @@ TEST_F(PhysicsTest, ChildColliderReportsToItsObjectAndToTheBodysObject) {
     EXPECT_EQ(log.Of("enter"), (std::vector<ContactEvent>{{1, "enter", "hitbox", "zone"}, {1, "enter", "enemy", "zone"}}));
     Collider* found = physics.OverlapPoint({0.f, 0.f}, LayerMask::Only(0));
     EXPECT_EQ(found, zone.GetComponent<BoxCollider>()) << "the zone's centre is nearer than the hitbox's";
+}
+
+// Colliders sharing a body meet like any others: a trigger over a capsule's three pieces is one
+// pair, heard once a step, whether it sinks deep or only grazes the side; one out of reach, or on
+// a layer that does not collide, is none. Near the origin and far out, where rounding is coarse.
+TEST(PhysicsOneBodyTest, CollidersOnOneBodyMeetOncePerStep) {
+    for (Vec2 base : {Vec2{100.f, -40.f}, Vec2{30000.f, 0.f}}) {
+        World world;
+        ContactLog log;
+        Object& hero = world.CreateObject("hero");
+        hero.SetPosition(base);
+        hero.AddComponent<Rigidbody>(RigidbodyDef{.bodyType = BodyType::Kinematic});
+        hero.SetLayer(LayerMask::NameToLayer("Player"));
+        hero.AddComponent<CapsuleCollider>(CapsuleColliderDef{.size = {0.5f, 0.9f}});
+        auto child = [&](const std::string& name, Vec2 at) -> Object& {
+            Object& o = world.CreateObject(name, &hero);
+            o.SetLocalPosition(at);
+            o.SetLayer(LayerMask::NameToLayer("Room"));  // Room and Player collide; Room and Projectile do not
+            o.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.3f, .isTrigger = true});
+            o.AddComponent<ContactRecorder>(log);
+            return o;
+        };
+        Object& reach = child("reach", {0.f, 0.1f});
+        child("graze", {0.f, -0.73f});  // 0.02 into the capsule's lower end
+        child("far", {3.f, 0.f});
+        for (int i = 0; i < 2; ++i) {
+            ++log.step;
+            world.Step(Clock::kFixedDeltaTime);
+        }
+        const std::string where = std::to_string(base.x);
+        EXPECT_EQ(log.events, (std::vector<ContactEvent>{{1, "enter", "reach", "hero"},
+                                                         {1, "enter", "graze", "hero"},
+                                                         {2, "stay", "reach", "hero"},
+                                                         {2, "stay", "graze", "hero"}}))
+            << where;
+
+        log.events.clear();
+        reach.SetLayer(LayerMask::NameToLayer("Projectile"));
+        ++log.step;
+        world.Step(Clock::kFixedDeltaTime);
+        EXPECT_EQ(log.events, (std::vector<ContactEvent>{{3, "exit", "reach", "hero"}, {3, "stay", "graze", "hero"}}))
+            << where;
+    }
 }
 
 struct LateListenerCase {
@@ -430,6 +474,98 @@ TEST_F(PhysicsTest, QueriesFindTriggersOnMovingBodiesWhereTheBodiesAre) {
         shot.GetComponent<Rigidbody>()->SetEnabled(false);
         EXPECT_TRUE(seenAt({19.f, 4.f})) << "on a static body of its own once the body goes";
     }
+}
+
+// A circle meets a box by the box's outline, at an edge and at a corner, whether the circle is
+// a query or a trigger riding on a body, near the origin and far from it.
+TEST(PhysicsOutlineTest, ACircleMeetsABoxByItsOutline) {
+    struct Case {
+        Vec2 local;  // the circle's centre in the box's frame, before the gap
+        Vec2 out;    // the way out of the box there
+        float gap;   // how far the circle's edge stays off the outline (negative: overlaps)
+        bool touches;
+    };
+    const float diagonal = std::sqrt(0.5f);
+    const std::vector<Case> cases = {
+        {{0.f, 0.f}, {1.f, 0.f}, -1.5f, true},  // the centre inside
+        {{1.f, 0.f}, {1.f, 0.f}, -0.01f, true},
+        {{1.f, 0.f}, {1.f, 0.f}, 0.01f, false},
+        {{0.3f, -0.5f}, {0.f, -1.f}, -0.01f, true},
+        {{0.3f, -0.5f}, {0.f, -1.f}, 0.01f, false},
+        {{1.f, 0.5f}, {diagonal, diagonal}, -0.01f, true},
+        {{1.f, 0.5f}, {diagonal, diagonal}, 0.01f, false},
+        {{-1.f, -0.5f}, {-0.6f, -0.8f}, -0.01f, true},
+        {{-1.f, -0.5f}, {-0.6f, -0.8f}, 0.01f, false},
+    };
+    const float radius = 0.4f;
+    auto rotate = [](Vec2 v, float degrees) {
+        const float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
+        return Vec2{v.x * c - v.y * s, v.x * s + v.y * c};
+    };
+    for (Vec2 base : {Vec2{0.f, 0.f}, Vec2{-250.f, 400.f}}) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            World w;
+            Physics& p = w.GetService<Physics>();
+            ContactLog log;
+            Object& box = w.CreateObject("box");
+            box.SetPosition(base);
+            box.SetRotationZ(30.f);
+            box.AddComponent<BoxCollider>(BoxColliderDef{.size = {2.f, 1.f}});
+            const Vec2 at = base + rotate(c.local + c.out * (radius + c.gap), 30.f);
+            Object& ring = w.CreateObject("ring");
+            ring.SetPosition(at);
+            ring.AddComponent<Rigidbody>(RigidbodyDef{.bodyType = BodyType::Kinematic});
+            ring.AddComponent<CircleCollider>(CircleColliderDef{.radius = radius, .isTrigger = true});
+            ring.AddComponent<ContactRecorder>(log);
+            w.Step(Clock::kFixedDeltaTime);
+            const std::string where = "case " + std::to_string(i) + " at " + std::to_string(base.x);
+            EXPECT_EQ(log.Of("enter").size(), c.touches ? 1u : 0u) << where;
+            ring.SetActive(false);
+            EXPECT_EQ(p.OverlapCircle(at, radius) != nullptr, c.touches) << where;
+        }
+    }
+}
+
+// Pairs report in the order of their creation ids, lower side first, however the bodies lie:
+// here right to left against the order they were made in, with one side in several pairs, and
+// again after a collider left and another came.
+TEST_F(PhysicsTest, PairsReportInCreationOrderWhereverTheyLie) {
+    auto zone = [&](const std::string& name, Vec2 at) {
+        Object& o = StaticBox(name, at, {1.f, 1.f}, true);
+        o.AddComponent<ContactRecorder>(log);
+        return &o;
+    };
+    auto ball = [&](const std::string& name, Vec2 at) {
+        Object& o = Body(name, at, BodyType::Kinematic);
+        o.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.2f});
+        return &o;
+    };
+    Object* right = zone("right", {6.f, 0.f});
+    zone("left", {0.f, 0.f});
+    ball("c", {6.2f, 0.f});
+    ball("a", {0.f, 0.f});
+    ball("b", {5.8f, 0.f});
+    Steps(1);
+    EXPECT_EQ(log.Of("enter"), (std::vector<ContactEvent>{{1, "enter", "right", "c"},
+                                                          {1, "enter", "right", "b"},
+                                                          {1, "enter", "left", "a"}}));
+    right->SetActive(false);
+    ball("d", {0.1f, 0.f});
+    Object* e = ball("e", {5.9f, 0.f});
+    Steps(1);
+    right->SetActive(true);
+    e->SetPosition({-0.1f, 0.f});
+    Steps(1);
+    EXPECT_EQ(log.Of("stay"), (std::vector<ContactEvent>{{2, "stay", "left", "a"},
+                                                         {3, "stay", "left", "a"},
+                                                         {3, "stay", "left", "d"}}));
+    const std::vector<ContactEvent> enters = log.Of("enter");
+    ASSERT_EQ(enters.size(), 7u);
+    EXPECT_EQ(enters[3], (ContactEvent{2, "enter", "left", "d"}));
+    EXPECT_EQ(std::vector<ContactEvent>(enters.begin() + 4, enters.end()),
+              (std::vector<ContactEvent>{{3, "enter", "right", "c"}, {3, "enter", "right", "b"}, {3, "enter", "left", "e"}}))
+        << "the zone made first comes first, though it joined the simulation again last";
 }
 
 TEST_F(PhysicsTest, ForcesAndImpulsesFollowTheMass) {
