@@ -1,17 +1,13 @@
 #include "engine/render/detail/span_fill.h"
 
+#include "engine/render/detail/pixel_lanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace Duskreach::Engine::Detail {
 namespace {
-
-// x / 255, rounded: exact for every product of two bytes.
-inline std::uint32_t Div255(std::uint32_t x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
 
 struct Edge {
     Vec2 p, q;  // p above q; both triangles sharing an edge order it alike, so meet it alike
@@ -22,19 +18,6 @@ struct Edge {
 Edge MakeEdge(Vec2 a, Vec2 b) {
     if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
     return {a, b};
-}
-
-// The pixel's four bytes spread into the 16-bit lanes of a 64-bit word and back: each lane then
-// holds a byte times a byte plus another such product without reaching the next lane.
-inline std::uint64_t Spread(std::uint32_t p) {
-    std::uint64_t x = p;
-    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
-    return (x | (x << 8)) & 0x00FF00FF00FF00FFull;
-}
-
-inline std::uint32_t Gather(std::uint64_t x) {
-    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
-    return static_cast<std::uint32_t>(x | (x >> 16));
 }
 
 void BlendSpan(std::uint32_t* row, int from, int to, const PixelTarget& t, Rgba8 c, BlendMode mode) {
