@@ -12,9 +12,6 @@
 
 #include <algorithm>
 #include <atomic>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -192,6 +189,10 @@ struct SdlGraphics::Impl {
         // in by rows, where SDL converts every pixel between the two formats.
         std::vector<Uint32> pixels;
         bool wholeOrNone = false;  // every pixel fully opaque or fully clear
+        // For those: each row's runs of opaque pixels, [from, to) pairs; row r's pairs start at
+        // runs[rowRuns[r]] and end where row r + 1's do. Copying them skips what is clear.
+        std::vector<std::uint16_t> runs;
+        std::vector<std::uint32_t> rowRuns;
     };
     std::unordered_map<TextureId, Target> targets;
     TextureId drawingInto = 0;
@@ -228,20 +229,11 @@ struct SdlGraphics::Impl {
                 continue;
             }
             if (t.wholeOrNone && sameLayout) {
-                int i = 0;
-#if defined(__SSE2__)
-                // Four pixels a step: the alpha byte's top bit, spread over the pixel, picks it.
-                for (; i + 4 <= n; i += 4) {
-                    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-                    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
-                    const __m128i take = _mm_srai_epi32(p, 31);
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                                     _mm_or_si128(_mm_and_si128(take, p), _mm_andnot_si128(take, d)));
-                }
-#endif
-                for (; i < n; ++i) {
-                    const Uint32 keep = (from[i] >> 31) - 1u;  // every bit when the pixel is clear
-                    to[i] = (from[i] & ~keep) | (to[i] & keep);
+                const std::size_t r = static_cast<std::size_t>(row - y);
+                const int left = x0 - x, right = x1 - x;  // the row's part in view, in the target
+                for (std::uint32_t k = t.rowRuns[r]; k < t.rowRuns[r + 1]; k += 2) {
+                    const int a = std::max<int>(t.runs[k], left), b = std::min<int>(t.runs[k + 1], right);
+                    if (a < b) std::memcpy(to + (a - left), from + (a - left), static_cast<std::size_t>(b - a) * 4);
                 }
                 continue;
             }
@@ -863,7 +855,7 @@ TextureId SdlGraphics::CreateTarget(IntSize size) {
     SDL_SetRenderTarget(impl_->renderer, impl_->drawingInto ? impl_->targets[impl_->drawingInto].texture : nullptr);
     SDL_SetRenderDrawBlendMode(impl_->renderer, Impl::SdlBlend(impl_->blend));
     const TextureId id = impl_->nextTexture++;
-    impl_->targets[id] = {texture, size, impl_->frame, {}, false};
+    impl_->targets[id] = {texture, size, impl_->frame, {}, false, {}, {}};
     return id;
 }
 
@@ -901,7 +893,29 @@ TargetCover SdlGraphics::FinishTarget() {
     if (impl_->softwareFrame && cover != TargetCover::Empty) {
         Impl::Target& kept = impl_->targets[impl_->drawingInto];
         kept.pixels = pixels;
-        kept.wholeOrNone = std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 0 || (p >> 24) == 255; });
+        kept.wholeOrNone = t.size.width <= 0xFFFF && std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) {
+                               return (p >> 24) == 0 || (p >> 24) == 255;
+                           });
+        kept.runs.clear();
+        kept.rowRuns.clear();
+        if (kept.wholeOrNone) {
+            const int w = t.size.width;
+            for (int row = 0; row < t.size.height; ++row) {
+                kept.rowRuns.push_back(static_cast<std::uint32_t>(kept.runs.size()));
+                const Uint32* p = pixels.data() + static_cast<std::size_t>(row) * w;
+                for (int i = 0; i < w;) {
+                    if ((p[i] >> 24) == 0) {
+                        ++i;
+                        continue;
+                    }
+                    const int start = i;
+                    while (i < w && (p[i] >> 24) != 0) ++i;
+                    kept.runs.push_back(static_cast<std::uint16_t>(start));
+                    kept.runs.push_back(static_cast<std::uint16_t>(i));
+                }
+            }
+            kept.rowRuns.push_back(static_cast<std::uint32_t>(kept.runs.size()));
+        }
         SDL_DestroyTexture(kept.texture);
         kept.texture = nullptr;
     }
