@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Duskreach::Engine::Detail {
 namespace {
@@ -37,6 +40,32 @@ void BlitMask(const PixelTarget& t, const AlphaMask& m, const MaskQuad& q, Rgba8
     std::uint8_t alphaOf[256];  // a texel's alpha times the tint's
     for (std::uint32_t a = 0; a < 256; ++a) alphaOf[a] = static_cast<std::uint8_t>(Div255(a * tint.a));
     Walk v(q.v0, q.v1, q.y0, q.y1 - q.y0, m.height, y0);
+    if (mode == BlendMode::Additive) {
+        // What each texel adds depends on its alpha alone: one table, then a saturating add.
+        std::uint32_t gainOf[256];
+        for (int a = 0; a < 256; ++a) gainOf[a] = Gather(LanesDiv255(color * alphaOf[a]));
+        for (int y = y0; y < y1; ++y, v.at += v.step) {
+            const std::uint8_t* texels = m.alpha.data() + static_cast<std::size_t>(v.Texel()) * m.width;
+            std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
+            Walk u(q.u0, q.u1, q.x0, q.x1 - q.x0, m.width, x0);
+            int x = x0;
+#if defined(__SSE2__)
+            for (; x + 4 <= x1; x += 4) {
+                std::uint32_t g[4];
+                for (std::uint32_t& gi : g) {
+                    gi = gainOf[texels[u.Texel()]];
+                    u.at += u.step;
+                }
+                auto* at = reinterpret_cast<__m128i*>(row + x);
+                const __m128i gain = _mm_set_epi32(static_cast<int>(g[3]), static_cast<int>(g[2]), static_cast<int>(g[1]),
+                                                   static_cast<int>(g[0]));
+                _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), gain));
+            }
+#endif
+            for (; x < x1; ++x, u.at += u.step) row[x] = Gather(LanesSaturate(Spread(row[x]) + Spread(gainOf[texels[u.Texel()]])));
+        }
+        return;
+    }
     for (int y = y0; y < y1; ++y, v.at += v.step) {
         const std::uint8_t* texels = m.alpha.data() + static_cast<std::size_t>(v.Texel()) * m.width;
         std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
@@ -44,11 +73,7 @@ void BlitMask(const PixelTarget& t, const AlphaMask& m, const MaskQuad& q, Rgba8
         for (int x = x0; x < x1; ++x, u.at += u.step) {
             const std::uint32_t a = alphaOf[texels[u.Texel()]];
             if (a == 0) continue;
-            const std::uint64_t d = Spread(row[x]);
-            if (mode == BlendMode::Additive)
-                row[x] = Gather(LanesSaturate(d + LanesDiv255(color * a)));
-            else
-                row[x] = Gather(LanesDiv255(d * (255 - a) + color * a));
+            row[x] = Gather(LanesDiv255(Spread(row[x]) * (255 - a) + color * a));
         }
     }
 }

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Duskreach::Engine::Detail {
 namespace {
@@ -23,14 +26,18 @@ Edge MakeEdge(Vec2 a, Vec2 b) {
 void BlendSpan(std::uint32_t* row, int from, int to, const PixelTarget& t, Rgba8 c, BlendMode mode) {
     const std::uint32_t a = c.a, ia = 255 - a;
     const std::uint32_t sr = c.r * a, sg = c.g * a, sb = c.b * a;
+    int x = from;
     if (mode == BlendMode::Additive) {
-        for (int x = from; x < to; ++x) {
-            const std::uint32_t d = row[x];
-            const std::uint32_t r = std::min<std::uint32_t>(255, ((d >> t.rShift) & 0xFF) + Div255(sr));
-            const std::uint32_t g = std::min<std::uint32_t>(255, ((d >> t.gShift) & 0xFF) + Div255(sg));
-            const std::uint32_t b = std::min<std::uint32_t>(255, ((d >> t.bShift) & 0xFF) + Div255(sb));
-            row[x] = (r << t.rShift) | (g << t.gShift) | (b << t.bShift) | (d & (0xFFu << t.aShift));
+        // Each channel gains its share, cut at 255; alpha (or a spare byte) is kept.
+        const std::uint32_t add = (Div255(sr) << t.rShift) | (Div255(sg) << t.gShift) | (Div255(sb) << t.bShift);
+#if defined(__SSE2__)
+        const __m128i gain = _mm_set1_epi32(static_cast<int>(add));
+        for (; x + 4 <= to; x += 4) {
+            auto* at = reinterpret_cast<__m128i*>(row + x);
+            _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), gain));
         }
+#endif
+        for (; x < to; ++x) row[x] = Gather(LanesSaturate(Spread(row[x]) + Spread(add)));
         return;
     }
     // All four bytes at once, each (source * a + byte * (255 - a)) / 255 rounded; alpha gains
@@ -40,11 +47,22 @@ void BlendSpan(std::uint32_t* row, int from, int to, const PixelTarget& t, Rgba8
                                 (static_cast<std::uint64_t>(sb) << (2 * t.bShift)) |
                                 (t.hasAlpha ? static_cast<std::uint64_t>(a * 255) << (2 * t.aShift) : 0);
     const std::uint64_t source = lanes + 0x0080008000800080ull;  // with each lane's half for rounding
-    for (int x = from; x < to; ++x) {
-        std::uint64_t v = Spread(row[x]) * ia + source;
-        v = ((v + ((v >> 8) & 0x00FF00FF00FF00FFull)) >> 8) & 0x00FF00FF00FF00FFull;
-        row[x] = Gather(v);
+#if defined(__SSE2__)
+    // The same sums, two pixels in each half of a register's eight 16-bit lanes.
+    const __m128i src = _mm_set1_epi64x(static_cast<long long>(source));
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(ia));
+    const __m128i zero = _mm_setzero_si128();
+    auto blend = [&](__m128i d) {
+        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(d, keep), src);
+        return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    };
+    for (; x + 4 <= to; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i d = _mm_loadu_si128(at);
+        _mm_storeu_si128(at, _mm_packus_epi16(blend(_mm_unpacklo_epi8(d, zero)), blend(_mm_unpackhi_epi8(d, zero))));
     }
+#endif
+    for (; x < to; ++x) row[x] = Gather(LanesDiv255(Spread(row[x]) * ia + lanes));
 }
 
 }  // namespace
