@@ -23,6 +23,16 @@ Edge MakeEdge(Vec2 a, Vec2 b) {
     return {a, b};
 }
 
+// Left to itself the compiler stores one pixel at a time here.
+void FillSpan(std::uint32_t* row, int from, int to, std::uint32_t value) {
+    int x = from;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+    for (; x + 4 <= to; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), four);
+#endif
+    for (; x < to; ++x) row[x] = value;
+}
+
 void BlendSpan(std::uint32_t* row, int from, int to, const PixelTarget& t, Rgba8 c, BlendMode mode) {
     const std::uint32_t a = c.a, ia = 255 - a;
     const std::uint32_t sr = c.r * a, sg = c.g * a, sb = c.b * a;
@@ -107,7 +117,7 @@ void FillTriangle(const PixelTarget& t, Vec2 a, Vec2 b, Vec2 c, Rgba8 color, Ble
         if (from >= to) continue;
         std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
         if (opaque && mode == BlendMode::Alpha)
-            std::fill(row + from, row + to, solid);
+            FillSpan(row, from, to, solid);
         else
             BlendSpan(row, from, to, t, color, mode);
     }
