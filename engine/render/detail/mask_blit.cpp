@@ -56,6 +56,7 @@ void BlitMask(const PixelTarget& t, const AlphaMask& m, const MaskQuad& q, Rgba8
                     gi = gainOf[texels[u.Texel()]];
                     u.at += u.step;
                 }
+                if ((g[0] | g[1] | g[2] | g[3]) == 0) continue;  // a glow's faint rim adds nothing
                 auto* at = reinterpret_cast<__m128i*>(row + x);
                 const __m128i gain = _mm_set_epi32(static_cast<int>(g[3]), static_cast<int>(g[2]), static_cast<int>(g[1]),
                                                    static_cast<int>(g[0]));
