@@ -61,6 +61,12 @@ bool UniformTriangles(const std::vector<SDL_Vertex>& v) {
     return true;
 }
 
+bool UniformColor(const Vertex* v, int count) {
+    for (int i = 1; i < count; ++i)
+        if (!(v[i].color == v[0].color)) return false;
+    return true;
+}
+
 // One colour throughout, and triangles fanning out from the first corner (as convex shapes are
 // written), so that they cover each pixel once.
 bool UniformFan(const Vertex* v, int count) {
@@ -145,6 +151,7 @@ struct SdlGraphics::Impl {
     bool glowFailed = false;
     bool scratchFailed = false;
     std::vector<SDL_Vertex> shape;
+    std::vector<Detail::PixelSpan> spans;  // FillShape's room
     std::vector<int> identity;  // 0, 1, 2, ...
     bool clipped = false;
     SDL_Rect clip{};
@@ -640,6 +647,18 @@ void SdlGraphics::DrawTriangles(const Vertex* vertices, int count, TextureId tex
             for (int i = 0; i < count; i += 3)
                 Detail::FillTriangle(pixels, vertices[i].position, vertices[i + 1].position, vertices[i + 2].position,
                                      vertices[0].color, impl_->blend);
+            stats_.batches += 1;
+            stats_.triangles += count / 3;
+            return;
+        }
+    }
+    if (texture == 0 && !opaque && impl_->blend != BlendMode::Multiply && UniformColor(vertices, count)) {
+        // One call is one shape, its triangles free to overlap: each pixel it covers blended once.
+        Detail::PixelTarget pixels;
+        stats_.batches += impl_->FlushBatch();
+        impl_->FlushShapes();
+        if (impl_->FramePixels(pixels)) {
+            Detail::FillShape(pixels, vertices, count, vertices[0].color, impl_->blend, impl_->spans);
             stats_.batches += 1;
             stats_.triangles += count / 3;
             return;

@@ -77,10 +77,15 @@ void BlendSpan(std::uint32_t* row, int from, int to, const PixelTarget& t, Rgba8
 
 }  // namespace
 
-void FillTriangle(const PixelTarget& t, Vec2 a, Vec2 b, Vec2 c, Rgba8 color, BlendMode mode) {
-    if (t.clip.w <= 0 || t.clip.h <= 0) return;
-    // Corners on whole pixels, cut toward zero as SDL's own triangles are: the same pixels as
-    // SDL draws for the same triangle, and as it draws into the images (which it fills itself).
+namespace {
+
+// Calls span(y, from, to) for each row of the pixels the triangle covers within clip: those
+// whose centres lie inside, corners on whole pixels cut toward zero as SDL's own triangles are
+// (the same pixels as SDL draws for the same triangle, and as it draws into the images, which
+// it fills itself).
+template <typename Span>
+void ForEachSpan(const IntRect& clip, Vec2 a, Vec2 b, Vec2 c, Span&& span) {
+    if (clip.w <= 0 || clip.h <= 0) return;
     auto whole = [](Vec2 p) { return Vec2{std::trunc(std::clamp(p.x, -1e6f, 1e6f)), std::trunc(std::clamp(p.y, -1e6f, 1e6f))}; };
     a = whole(a);
     b = whole(b);
@@ -90,12 +95,8 @@ void FillTriangle(const PixelTarget& t, Vec2 a, Vec2 b, Vec2 c, Rgba8 color, Ble
     if (top == bottom) return;
     const Edge edges[3] = {MakeEdge(a, b), MakeEdge(b, c), MakeEdge(c, a)};
     // Rows whose pixel centres lie in [top, bottom).
-    const int y0 = std::max(t.clip.y, static_cast<int>(std::ceil(std::max(top - 0.5f, -1e6f))));
-    const int y1 = std::min(t.clip.y + t.clip.h, static_cast<int>(std::ceil(std::min(bottom - 0.5f, 1e6f))));
-    const bool opaque = color.a == 255;
-    std::uint32_t solid = (static_cast<std::uint32_t>(color.r) << t.rShift) | (static_cast<std::uint32_t>(color.g) << t.gShift) |
-                          (static_cast<std::uint32_t>(color.b) << t.bShift);
-    if (t.hasAlpha) solid |= 255u << t.aShift;
+    const int y0 = std::max(clip.y, static_cast<int>(std::ceil(std::max(top - 0.5f, -1e6f))));
+    const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(std::min(bottom - 0.5f, 1e6f))));
     for (int y = y0; y < y1; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         float xl = 0.f, xr = 0.f;
@@ -112,14 +113,49 @@ void FillTriangle(const PixelTarget& t, Vec2 a, Vec2 b, Vec2 c, Rgba8 color, Ble
         }
         if (found < 2) continue;
         // Pixels whose centres lie in [xl, xr).
-        const int from = std::max(t.clip.x, static_cast<int>(std::ceil(std::max(xl - 0.5f, -1e6f))));
-        const int to = std::min(t.clip.x + t.clip.w, static_cast<int>(std::ceil(std::min(xr - 0.5f, 1e6f))));
-        if (from >= to) continue;
+        const int from = std::max(clip.x, static_cast<int>(std::ceil(std::max(xl - 0.5f, -1e6f))));
+        const int to = std::min(clip.x + clip.w, static_cast<int>(std::ceil(std::min(xr - 0.5f, 1e6f))));
+        if (from < to) span(y, from, to);
+    }
+}
+
+}  // namespace
+
+void FillTriangle(const PixelTarget& t, Vec2 a, Vec2 b, Vec2 c, Rgba8 color, BlendMode mode) {
+    const bool opaque = color.a == 255;
+    std::uint32_t solid = (static_cast<std::uint32_t>(color.r) << t.rShift) | (static_cast<std::uint32_t>(color.g) << t.gShift) |
+                          (static_cast<std::uint32_t>(color.b) << t.bShift);
+    if (t.hasAlpha) solid |= 255u << t.aShift;
+    ForEachSpan(t.clip, a, b, c, [&](int y, int from, int to) {
         std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
         if (opaque && mode == BlendMode::Alpha)
             FillSpan(row, from, to, solid);
         else
             BlendSpan(row, from, to, t, color, mode);
+    });
+}
+
+void FillShape(const PixelTarget& t, const Vertex* corners, int count, Rgba8 color, BlendMode mode, std::vector<PixelSpan>& spans) {
+    spans.clear();
+    for (int i = 0; i + 2 < count; i += 3)
+        ForEachSpan(t.clip, corners[i].position, corners[i + 1].position, corners[i + 2].position,
+                    [&](int y, int from, int to) { spans.push_back({y, from, to}); });
+    std::sort(spans.begin(), spans.end(), [](const PixelSpan& p, const PixelSpan& q) {
+        return p.y != q.y ? p.y < q.y : p.from < q.from;
+    });
+    // Each row's spans merged where they meet or overlap, each pixel blended once.
+    for (std::size_t i = 0; i < spans.size();) {
+        const int y = spans[i].y;
+        int from = spans[i].from, to = spans[i].to;
+        std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
+        for (++i; i < spans.size() && spans[i].y == y; ++i) {
+            if (spans[i].from > to) {
+                BlendSpan(row, from, to, t, color, mode);
+                from = spans[i].from;
+            }
+            to = std::max(to, spans[i].to);
+        }
+        BlendSpan(row, from, to, t, color, mode);
     }
 }
 
