@@ -77,6 +77,12 @@ bool UniformFan(const Vertex* v, int count) {
     return true;
 }
 
+// The texture is stretched with linear filtering (SDL_HINT_RENDER_SCALE_QUALITY when it was made).
+bool Smooth(SDL_Texture* texture) {
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    return SDL_GetTextureScaleMode(texture, &mode) == 0 && mode != SDL_ScaleModeNearest;
+}
+
 // Two triangles covering an upright box in one colour, the texture stretched over it as
 // Painter::DrawImage writes it (corners 0, 1, 2 and 0, 2, 3): the box in whole pixels and the
 // texels over it. A mirrored box walks its texels backwards.
@@ -508,11 +514,12 @@ struct SdlGraphics::Impl {
         if (!FramePixels(pixels)) return false;
         for (std::size_t i = 0; i < quads.size(); ++i) {
             const SDL_Color c = batch[i * 6].color;
-            Detail::BlitMask(pixels, it->second, quads[i], {c.r, c.g, c.b, c.a}, blend);
+            Detail::BlitMask(pixels, it->second, quads[i], {c.r, c.g, c.b, c.a}, blend, stretched);
         }
         return true;
     }
     std::vector<Detail::MaskQuad> quads;
+    Detail::AlphaMask stretched;  // BlitMask's room
 
     void Trim() {
         ++frame;
@@ -774,7 +781,10 @@ TextImage SdlGraphics::RenderText(FontFace face, int pixelSize, std::string_view
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         entry.id = impl_->nextTexture++;
         impl_->textures[entry.id] = entry.texture;
-        if (!mask.alpha.empty()) impl_->masks[entry.id] = std::move(mask);
+        if (!mask.alpha.empty()) {
+            mask.smooth = Smooth(entry.texture);
+            impl_->masks[entry.id] = std::move(mask);
+        }
     }
     impl_->texts.emplace(std::move(key), entry);
     stats_.texts += 1;
@@ -853,6 +863,7 @@ TextureId SdlGraphics::GlowTexture() {
     }
     impl_->glow = impl_->nextTexture++;
     impl_->textures[impl_->glow] = texture;
+    mask.smooth = Smooth(texture);
     if (impl_->softwareFrame) impl_->masks[impl_->glow] = std::move(mask);
     return impl_->glow;
 }
