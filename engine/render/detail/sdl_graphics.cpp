@@ -863,7 +863,8 @@ TextureId SdlGraphics::GlowTexture() {
     }
     impl_->glow = impl_->nextTexture++;
     impl_->textures[impl_->glow] = texture;
-    mask.smooth = Smooth(texture);
+    // Nearest texels of a fade this fine differ from filtered ones by under one texel's step (two
+    // levels of alpha): not worth filtering the largest images of the frame.
     if (impl_->softwareFrame) impl_->masks[impl_->glow] = std::move(mask);
     return impl_->glow;
 }
