@@ -60,6 +60,16 @@ void Stretch(const AlphaMask& m, const MaskQuad& q, int x0, int y0, int x1, int 
     }
 }
 
+#if defined(__SSE2__)
+// Four pixels gain four colours, each channel cut at 255; a glow's faint rim, adding nothing,
+// is neither read nor written.
+inline void AddFour(std::uint32_t* pixels, const std::uint32_t* gains) {
+    if ((gains[0] | gains[1] | gains[2] | gains[3]) == 0) return;
+    auto* at = reinterpret_cast<__m128i*>(pixels);
+    _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(gains))));
+}
+#endif
+
 }  // namespace
 
 void BlitMask(const PixelTarget& t, const AlphaMask& source, const MaskQuad& quad, Rgba8 tint, BlendMode mode,
@@ -91,23 +101,34 @@ void BlitMask(const PixelTarget& t, const AlphaMask& source, const MaskQuad& qua
         // What each texel adds depends on its alpha alone: one table, then a saturating add.
         std::uint32_t gainOf[256];
         for (int a = 0; a < 256; ++a) gainOf[a] = Gather(LanesDiv255(color * alphaOf[a]));
+        // Every row walks the same columns: their texels found once (for as wide as a frame gets).
+        constexpr int kMostColumns = 4096;
+        std::uint16_t columns[kMostColumns];
+        const bool listed = x1 - x0 <= kMostColumns && m.width <= 0xFFFF;
+        if (listed) {
+            Walk u(q.u0, q.u1, q.x0, q.x1 - q.x0, m.width, x0);
+            for (int x = x0; x < x1; ++x, u.at += u.step) columns[x - x0] = static_cast<std::uint16_t>(u.Texel());
+        }
         for (int y = y0; y < y1; ++y, v.at += v.step) {
             const std::uint8_t* texels = m.alpha.data() + static_cast<std::size_t>(v.Texel()) * m.width;
             std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
             Walk u(q.u0, q.u1, q.x0, q.x1 - q.x0, m.width, x0);
             int x = x0;
 #if defined(__SSE2__)
+            for (; listed && x + 4 <= x1; x += 4) {
+                const std::uint16_t* c = columns + (x - x0);
+                const std::uint32_t g[4] = {gainOf[texels[c[0]]], gainOf[texels[c[1]]], gainOf[texels[c[2]]],
+                                            gainOf[texels[c[3]]]};
+                AddFour(row + x, g);
+            }
+            u.at += u.step * (x - x0);
             for (; x + 4 <= x1; x += 4) {
                 std::uint32_t g[4];
                 for (std::uint32_t& gi : g) {
                     gi = gainOf[texels[u.Texel()]];
                     u.at += u.step;
                 }
-                if ((g[0] | g[1] | g[2] | g[3]) == 0) continue;  // a glow's faint rim adds nothing
-                auto* at = reinterpret_cast<__m128i*>(row + x);
-                const __m128i gain = _mm_set_epi32(static_cast<int>(g[3]), static_cast<int>(g[2]), static_cast<int>(g[1]),
-                                                   static_cast<int>(g[0]));
-                _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), gain));
+                AddFour(row + x, g);
             }
 #endif
             for (; x < x1; ++x, u.at += u.step) row[x] = Gather(LanesSaturate(Spread(row[x]) + Spread(gainOf[texels[u.Texel()]])));
