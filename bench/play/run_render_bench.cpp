@@ -2,7 +2,8 @@
 // window: the scripted player on the first floor (warrior, seed 7) with the HUD and the minimap,
 // topped up to 75 live enemies around it. Reports the mean and median whole frame (the world's
 // step with its drawing), the drawing alone, the drawing with the tile layers switched off (their
-// share), and side by side the same frame on the headless device. Aim: a frame within 4 ms.
+// share), a bare clear and present of the window (the floor), and side by side the same frame on
+// the headless device. Aim: a frame within 4 ms.
 // It needs a display (run it under Xvfb); without one it says so and exits 0. Run from the source
 // folder (it reads data/).
 //
@@ -157,8 +158,18 @@ int main(int argc, char** argv) {
         drawNoTiles.push_back(Ms(t1));
     }
     for (Engine::TileLayer* t : tiles) t->SetEnabled(true);
+    // The floor under any frame: the window's pixels cleared and shown, nothing drawn.
+    std::vector<double> bare;
+    Engine::GraphicsDevice& device = render.device();
+    for (int f = 0; f < frames / rounds; ++f) {
+        const auto t1 = Clock::now();
+        device.BeginFrame({0.f, 0.f, 0.f, 1.f});
+        device.Present();
+        bare.push_back(Ms(t1));
+    }
     const int alive = LiveEnemies();
     const Figures w = Summarise(windowFrame), h = Summarise(headlessFrame), d = Summarise(draw), n = Summarise(drawNoTiles);
+    const Figures b = Summarise(bare);
     std::printf("run scene, hidden 1280x720 window, software renderer: %d live enemies, %zu tile layers, %d triangles, %d batches\n",
                 alive, tiles.size(), triangles, batches);
     std::printf("%-34s %9s %9s %9s\n", "", "mean ms", "median ms", "worst ms");
@@ -167,6 +178,8 @@ int main(int argc, char** argv) {
     std::printf("%-34s %9.3f %9.3f %9.3f\n", "drawing alone", d.mean, d.median, d.worst);
     std::printf("%-34s %9.3f %9.3f %9.3f   tiles' share %.0f %%\n", "drawing, tile layers off", n.mean, n.median, n.worst,
                 d.median > 0.0 ? 100.0 * (d.median - n.median) / d.median : 0.0);
+    std::printf("%-34s %9.3f %9.3f %9.3f   floor: what any drawn frame costs at least\n", "clear and present, nothing drawn", b.mean,
+                b.median, b.worst);
     std::printf("%-34s %9.3f %9.3f %9.3f   side by side: drawn frame %.1fx the undrawn one\n", "whole frame, not drawn", h.mean,
                 h.median, h.worst, h.median > 0.0 ? w.median / h.median : 0.0);
     if (alive < kEnemies / 2) std::printf("note: only %d enemies were alive at the end\n", alive);

@@ -19,6 +19,8 @@ std::unique_ptr<GraphicsDevice> CreateHiddenWindowGraphics(IntSize size, std::st
         whyNot = "no display (only the '" + name + "' video driver)";
         return nullptr;
     }
+    // Images stretched as the game's own window stretches them, so the frame costs what it costs there.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     auto device = SdlGraphics::CreateHiddenWindow(size);
     if (!device) whyNot = std::string("the hidden window could not be made (") + SDL_GetError() + ")";
     return device;

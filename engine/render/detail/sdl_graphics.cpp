@@ -1,6 +1,7 @@
 #include "engine/render/detail/sdl_graphics.h"
 
 #include "engine/core/log.h"
+#include "engine/render/detail/mask_blit.h"
 #include "engine/render/detail/span_fill.h"
 #include "engine/render/fonts.h"
 #include "engine/render/headless_graphics.h"
@@ -11,10 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <cassert>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -62,6 +61,12 @@ bool UniformTriangles(const std::vector<SDL_Vertex>& v) {
     return true;
 }
 
+bool UniformColor(const Vertex* v, int count) {
+    for (int i = 1; i < count; ++i)
+        if (!(v[i].color == v[0].color)) return false;
+    return true;
+}
+
 // One colour throughout, and triangles fanning out from the first corner (as convex shapes are
 // written), so that they cover each pixel once.
 bool UniformFan(const Vertex* v, int count) {
@@ -69,6 +74,40 @@ bool UniformFan(const Vertex* v, int count) {
         if (!(v[i].color == v[0].color)) return false;
     for (int i = 3; i < count; i += 3)
         if (!(v[i].position == v[0].position)) return false;
+    return true;
+}
+
+// The texture is stretched with linear filtering (SDL_HINT_RENDER_SCALE_QUALITY when it was made).
+bool Smooth(SDL_Texture* texture) {
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    return SDL_GetTextureScaleMode(texture, &mode) == 0 && mode != SDL_ScaleModeNearest;
+}
+
+// Two triangles covering an upright box in one colour, the texture stretched over it as
+// Painter::DrawImage writes it (corners 0, 1, 2 and 0, 2, 3): the box in whole pixels and the
+// texels over it. A mirrored box walks its texels backwards.
+bool UprightQuad(const SDL_Vertex* v, const Detail::AlphaMask& mask, Detail::MaskQuad& out) {
+    for (int i = 1; i < 6; ++i)
+        if (!SameColor(v[i].color, v[0].color)) return false;
+    auto same = [](const SDL_FPoint& a, const SDL_FPoint& b) { return a.x == b.x && a.y == b.y; };
+    if (!same(v[3].position, v[0].position) || !same(v[4].position, v[2].position)) return false;
+    if (!same(v[3].tex_coord, v[0].tex_coord) || !same(v[4].tex_coord, v[2].tex_coord)) return false;
+    const SDL_FPoint a = v[0].position, b = v[1].position, c = v[2].position, d = v[5].position;
+    if (!(a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x)) return false;
+    const SDL_FPoint ta = v[0].tex_coord, tb = v[1].tex_coord, tc = v[2].tex_coord, td = v[5].tex_coord;
+    if (!(ta.y == tb.y && tb.x == tc.x && tc.y == td.y && td.x == ta.x)) return false;
+    auto whole = [](float x) { return static_cast<int>(std::trunc(std::clamp(x, -1e6f, 1e6f))); };
+    float u0 = ta.x * mask.width, u1 = tc.x * mask.width, v0 = ta.y * mask.height, v1 = tc.y * mask.height;
+    float x0 = a.x, x1 = c.x, y0 = a.y, y1 = c.y;
+    if (x1 < x0) {
+        std::swap(x0, x1);
+        std::swap(u0, u1);
+    }
+    if (y1 < y0) {
+        std::swap(y0, y1);
+        std::swap(v0, v1);
+    }
+    out = {whole(x0), whole(y0), whole(x1), whole(y1), u0, v0, u1, v1};
     return true;
 }
 
@@ -102,6 +141,9 @@ struct SdlGraphics::Impl {
     };
     std::unordered_map<std::string, CachedText> texts;
     std::unordered_map<TextureId, SDL_Texture*> textures;
+    // Texts and the glow for a frame of our own pixels, laid in by BlitMask where SDL would copy
+    // each pixel through its general scaling, tinting blitter.
+    std::unordered_map<TextureId, Detail::AlphaMask> masks;
     std::unordered_map<std::string, Vec2> measures;
     TextureId nextTexture = 1;
     std::int64_t frame = 0;
@@ -115,6 +157,7 @@ struct SdlGraphics::Impl {
     bool glowFailed = false;
     bool scratchFailed = false;
     std::vector<SDL_Vertex> shape;
+    std::vector<Detail::PixelSpan> spans;  // FillShape's room
     std::vector<int> identity;  // 0, 1, 2, ...
     bool clipped = false;
     SDL_Rect clip{};
@@ -159,6 +202,10 @@ struct SdlGraphics::Impl {
         // in by rows, where SDL converts every pixel between the two formats.
         std::vector<Uint32> pixels;
         bool wholeOrNone = false;  // every pixel fully opaque or fully clear
+        // For those: each row's runs of opaque pixels, [from, to) pairs; row r's pairs start at
+        // runs[rowRuns[r]] and end where row r + 1's do. Copying them skips what is clear.
+        std::vector<std::uint16_t> runs;
+        std::vector<std::uint32_t> rowRuns;
     };
     std::unordered_map<TextureId, Target> targets;
     TextureId drawingInto = 0;
@@ -195,20 +242,11 @@ struct SdlGraphics::Impl {
                 continue;
             }
             if (t.wholeOrNone && sameLayout) {
-                int i = 0;
-#if defined(__SSE2__)
-                // Four pixels a step: the alpha byte's top bit, spread over the pixel, picks it.
-                for (; i + 4 <= n; i += 4) {
-                    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-                    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
-                    const __m128i take = _mm_srai_epi32(p, 31);
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                                     _mm_or_si128(_mm_and_si128(take, p), _mm_andnot_si128(take, d)));
-                }
-#endif
-                for (; i < n; ++i) {
-                    const Uint32 keep = (from[i] >> 31) - 1u;  // every bit when the pixel is clear
-                    to[i] = (from[i] & ~keep) | (to[i] & keep);
+                const std::size_t r = static_cast<std::size_t>(row - y);
+                const int left = x0 - x, right = x1 - x;  // the row's part in view, in the target
+                for (std::uint32_t k = t.rowRuns[r]; k < t.rowRuns[r + 1]; k += 2) {
+                    const int a = std::max<int>(t.runs[k], left), b = std::min<int>(t.runs[k + 1], right);
+                    if (a < b) std::memcpy(to + (a - left), from + (a - left), static_cast<std::size_t>(b - a) * 4);
                 }
                 continue;
             }
@@ -435,6 +473,10 @@ struct SdlGraphics::Impl {
         }
         const int n = static_cast<int>(batch.size());
         Detail::PixelTarget pixels;
+        if (tex && blend != BlendMode::Multiply && BlitMasks(pixels)) {
+            batch.clear();
+            return true;
+        }
         if (batchOpaque && !tex && UniformTriangles(batch) && FramePixels(pixels)) {
             for (std::size_t i = 0; i + 2 < batch.size(); i += 3) {
                 const SDL_Color c = batch[i].color;
@@ -458,6 +500,27 @@ struct SdlGraphics::Impl {
         return true;
     }
 
+    // The batch's quads laid in from the texture's mask: false (nothing drawn) unless every one
+    // is upright and the frame's pixels are ours.
+    bool BlitMasks(Detail::PixelTarget& pixels) {
+        auto it = masks.find(batchTexture);
+        if (it == masks.end() || batch.size() % 6 != 0) return false;
+        quads.clear();
+        for (std::size_t i = 0; i < batch.size(); i += 6) {
+            Detail::MaskQuad q;
+            if (!UprightQuad(&batch[i], it->second, q)) return false;
+            quads.push_back(q);
+        }
+        if (!FramePixels(pixels)) return false;
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            const SDL_Color c = batch[i * 6].color;
+            Detail::BlitMask(pixels, it->second, quads[i], {c.r, c.g, c.b, c.a}, blend, stretched);
+        }
+        return true;
+    }
+    std::vector<Detail::MaskQuad> quads;
+    Detail::AlphaMask stretched;  // BlitMask's room
+
     void Trim() {
         ++frame;
         for (auto it = targets.begin(); it != targets.end();) {
@@ -475,6 +538,7 @@ struct SdlGraphics::Impl {
             if (old || (overLimit && frame - it->second.lastUsed > 1)) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 textures.erase(it->second.id);
+                masks.erase(it->second.id);
                 it = texts.erase(it);
             } else {
                 ++it;
@@ -595,6 +659,18 @@ void SdlGraphics::DrawTriangles(const Vertex* vertices, int count, TextureId tex
             return;
         }
     }
+    if (texture == 0 && !opaque && impl_->blend != BlendMode::Multiply && UniformColor(vertices, count)) {
+        // One call is one shape, its triangles free to overlap: each pixel it covers blended once.
+        Detail::PixelTarget pixels;
+        stats_.batches += impl_->FlushBatch();
+        impl_->FlushShapes();
+        if (impl_->FramePixels(pixels)) {
+            Detail::FillShape(pixels, vertices, count, vertices[0].color, impl_->blend, impl_->spans);
+            stats_.batches += 1;
+            stats_.triangles += count / 3;
+            return;
+        }
+    }
     if (texture == 0 && count >= 6 && !impl_->drawingInto) {
         // One call is one shape: what it covers blends with what was drawn before, not with itself.
         if (!opaque && !(count == 6 && UniformRectPair(vertices))) {
@@ -658,6 +734,7 @@ TextImage SdlGraphics::RenderText(FontFace face, int pixelSize, std::string_view
     entry.lastUsed = impl_->frame;
     std::vector<Impl::Run> runs = impl_->Runs(face, pixelSize, utf8);
     std::vector<SDL_Surface*> parts;
+    Detail::AlphaMask mask;  // white throughout: its alpha is all it holds
     int width = 0, ascent = 0, descent = 0;
     for (const auto& run : runs) {
         SDL_Surface* s = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
@@ -684,6 +761,17 @@ TextImage SdlGraphics::RenderText(FontFace face, int pixelSize, std::string_view
             entry.texture = SDL_CreateTextureFromSurface(impl_->renderer, combined);
             entry.w = width;
             entry.h = height;
+            if (entry.texture && impl_->softwareFrame) {
+                mask.width = width;
+                mask.height = height;
+                mask.alpha.resize(static_cast<std::size_t>(width) * height);
+                for (int y = 0; y < height; ++y) {
+                    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(combined->pixels) +
+                                                                       y * combined->pitch);
+                    for (int x = 0; x < width; ++x)
+                        mask.alpha[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(from[x] >> 24);
+                }
+            }
             SDL_FreeSurface(combined);
         }
     }
@@ -693,6 +781,10 @@ TextImage SdlGraphics::RenderText(FontFace face, int pixelSize, std::string_view
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         entry.id = impl_->nextTexture++;
         impl_->textures[entry.id] = entry.texture;
+        if (!mask.alpha.empty()) {
+            mask.smooth = Smooth(entry.texture);
+            impl_->masks[entry.id] = std::move(mask);
+        }
     }
     impl_->texts.emplace(std::move(key), entry);
     stats_.texts += 1;
@@ -747,6 +839,7 @@ TextureId SdlGraphics::GlowTexture() {
     constexpr int kSize = 256;
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* texture = nullptr;
+    Detail::AlphaMask mask{std::vector<std::uint8_t>(kSize * kSize), kSize, kSize};
     if (image) {
         // Alpha 1 - r/R at each texel's centre: what a fan shaded from its centre to a clear rim
         // gives between its spokes.
@@ -756,7 +849,8 @@ TextureId SdlGraphics::GlowTexture() {
             for (int x = 0; x < kSize; ++x) {
                 const float dx = (x + 0.5f - half) / half, dy = (y + 0.5f - half) / half;
                 const float a = std::max(0.f, 1.f - std::sqrt(dx * dx + dy * dy));
-                row[x] = SDL_MapRGBA(image->format, 255, 255, 255, static_cast<Uint8>(a * 255.f + 0.5f));
+                mask.alpha[static_cast<std::size_t>(y) * kSize + x] = static_cast<std::uint8_t>(a * 255.f + 0.5f);
+                row[x] = SDL_MapRGBA(image->format, 255, 255, 255, mask.alpha[static_cast<std::size_t>(y) * kSize + x]);
             }
         }
         texture = SDL_CreateTextureFromSurface(impl_->renderer, image);
@@ -769,6 +863,9 @@ TextureId SdlGraphics::GlowTexture() {
     }
     impl_->glow = impl_->nextTexture++;
     impl_->textures[impl_->glow] = texture;
+    // Nearest texels of a fade this fine differ from filtered ones by under one texel's step (two
+    // levels of alpha): not worth filtering the largest images of the frame.
+    if (impl_->softwareFrame) impl_->masks[impl_->glow] = std::move(mask);
     return impl_->glow;
 }
 
@@ -789,7 +886,7 @@ TextureId SdlGraphics::CreateTarget(IntSize size) {
     SDL_SetRenderTarget(impl_->renderer, impl_->drawingInto ? impl_->targets[impl_->drawingInto].texture : nullptr);
     SDL_SetRenderDrawBlendMode(impl_->renderer, Impl::SdlBlend(impl_->blend));
     const TextureId id = impl_->nextTexture++;
-    impl_->targets[id] = {texture, size, impl_->frame, {}, false};
+    impl_->targets[id] = {texture, size, impl_->frame, {}, false, {}, {}};
     return id;
 }
 
@@ -827,7 +924,29 @@ TargetCover SdlGraphics::FinishTarget() {
     if (impl_->softwareFrame && cover != TargetCover::Empty) {
         Impl::Target& kept = impl_->targets[impl_->drawingInto];
         kept.pixels = pixels;
-        kept.wholeOrNone = std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 0 || (p >> 24) == 255; });
+        kept.wholeOrNone = t.size.width <= 0xFFFF && std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) {
+                               return (p >> 24) == 0 || (p >> 24) == 255;
+                           });
+        kept.runs.clear();
+        kept.rowRuns.clear();
+        if (kept.wholeOrNone) {
+            const int w = t.size.width;
+            for (int row = 0; row < t.size.height; ++row) {
+                kept.rowRuns.push_back(static_cast<std::uint32_t>(kept.runs.size()));
+                const Uint32* p = pixels.data() + static_cast<std::size_t>(row) * w;
+                for (int i = 0; i < w;) {
+                    if ((p[i] >> 24) == 0) {
+                        ++i;
+                        continue;
+                    }
+                    const int start = i;
+                    while (i < w && (p[i] >> 24) != 0) ++i;
+                    kept.runs.push_back(static_cast<std::uint16_t>(start));
+                    kept.runs.push_back(static_cast<std::uint16_t>(i));
+                }
+            }
+            kept.rowRuns.push_back(static_cast<std::uint32_t>(kept.runs.size()));
+        }
         SDL_DestroyTexture(kept.texture);
         kept.texture = nullptr;
     }

@@ -6,6 +6,7 @@
 #include "engine/render/graphics_device.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Duskreach::Engine::Detail {
 
@@ -19,5 +20,14 @@ struct PixelTarget {
 
 // Opaque colours are written; others blended (Alpha) or added (Additive) as SDL does.
 void FillTriangle(const PixelTarget& target, Vec2 a, Vec2 b, Vec2 c, Rgba8 color, BlendMode mode);
+
+// One see-through shape in one colour whose triangles may overlap (rings, strokes): each pixel
+// any of them covers (as FillTriangle picks them) blended or added once. spans is room kept
+// by the caller.
+struct PixelSpan {
+    int y = 0, from = 0, to = 0;
+};
+void FillShape(const PixelTarget& target, const Vertex* corners, int count, Rgba8 color, BlendMode mode,
+               std::vector<PixelSpan>& spans);
 
 }  // namespace Duskreach::Engine::Detail

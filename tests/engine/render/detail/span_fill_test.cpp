@@ -65,5 +65,31 @@ TEST(SpanFill, BlendsAsSdlDoesAndSkipsWhatIsNotANumber) {
     EXPECT_EQ(q.Count(kGrey), kSize * kSize);
 }
 
+// A shape's triangles may overlap (a stroke's joins, a ring's seams): what any covers is blended
+// once, and the pixels are those the triangles drawn one by one would cover.
+TEST(SpanFill, AShapeBlendsEachCoveredPixelOnceWhereItsTrianglesOverlap) {
+    const Rgba8 half{255, 0, 0, 128};
+    auto v = [&](float x, float y) { return Vertex{{x, y}, half, {}}; };
+    // Two squares overlapping in a 4 x 4 corner, and a triangle lying wholly inside the first.
+    const Vertex shape[] = {v(2, 2),  v(10, 2),  v(10, 10), v(2, 2),  v(10, 10), v(2, 10),
+                            v(6, 6),  v(14, 6),  v(14, 14), v(6, 6),  v(14, 14), v(6, 14),
+                            v(3, 3),  v(8, 3),   v(3, 8)};
+    for (BlendMode mode : {BlendMode::Alpha, BlendMode::Additive}) {
+        Pixels once, byTriangle;
+        std::vector<PixelSpan> room;
+        FillShape(once.Target(), shape, 15, half, mode, room);
+        for (int i = 0; i < 15; i += 3)
+            FillTriangle(byTriangle.Target(), shape[i].position, shape[i + 1].position, shape[i + 2].position,
+                         {255, 255, 255, 255}, BlendMode::Alpha);
+        const std::uint32_t blended = once.At(7, 7);
+        EXPECT_NE(blended, kGrey);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const bool covered = byTriangle.At(x, y) != kGrey;
+                ASSERT_EQ(once.At(x, y), covered ? blended : kGrey) << "pixel " << x << ", " << y;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace Duskreach::Engine::Detail

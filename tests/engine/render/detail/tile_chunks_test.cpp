@@ -63,11 +63,27 @@ TEST(TileChunks, CachedFramesShowWhatDirectDrawingShows) {
         std::function<void(Room&)> change;
     } cases[] = {
         {"the first view", [](Room&) {}},
-        {"a pan by whole pixels", [](Room& r) { r.camera->object().SetPosition({2.f, -2.f, 0.f}); }},
-        {"a tile written", [](Room& r) { r.layer->SetTile({13, 9}, 1); }},
-        {"a tile cleared", [](Room& r) { r.layer->SetTile({12, 9}, TileLayer::kEmpty); }},
+        {"a pan by whole pixels",
+         [](Room& r) {
+             r.camera->object().SetPosition({2.f, -2.f, 0.f});
+         }},
+        {"a tile written",
+         [](Room& r) {
+             r.layer->SetTile({13, 9}, 1);
+         }},
+        {"a tile cleared",
+         [](Room& r) {
+             r.layer->SetTile({12, 9}, TileLayer::kEmpty);
+         }},
         {"a zoom (still whole pixels for the pan)", [](Room& r) { r.camera->SetOrthographicSize(4.f); }},
-        {"the layer's colour", [](Room& r) { r.layer->SetColor({0.5f, 1.f, 1.f, 1.f}); }},
+        {"the layer's colour",
+         [](Room& r) {
+             r.layer->SetColor({0.5f, 1.f, 1.f, 1.f});
+         }},
+        {"the room's corner in view, chunks partly clear",
+         [](Room& r) {
+             r.camera->object().SetPosition({-12.f, -8.f, 0.f});
+         }},
     };
     Room room;
     ASSERT_TRUE(room.device);
