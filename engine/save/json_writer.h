@@ -6,8 +6,9 @@
 //     JsonWriter w(text);                 // clears text
 //     w.BeginObject(); w.Key("hp"); w.Int(3); w.EndObject();   // {"hp":3}
 //
-// Strings are taken as UTF-8 and escaped as the dump escapes them. Nesting deeper than
-// kMaxDepth and ending what was not begun are programmer errors.
+// Strings are escaped as the dump escapes them (invalid UTF-8 replaced as it does); numbers are
+// written with the dump's own digits, a non-finite real as null. Nesting deeper than kMaxDepth
+// and ending what was not begun are programmer errors.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,7 +17,7 @@ namespace Duskreach::Engine {
 
 class JsonWriter {
 public:
-    static constexpr int kMaxDepth = 32;
+    static constexpr int kMaxDepth = 64;
 
     explicit JsonWriter(std::string& out);
 
@@ -27,7 +28,12 @@ public:
     void Key(std::string_view key);
     void String(std::string_view value);
     void Int(std::int64_t value);
+    void UInt(std::uint64_t value);
+    void Double(double value);
     void Bool(bool value);
+    void Null();
+    // A whole value already written as compact JSON text.
+    void Raw(std::string_view json);
 
     const std::string& text() const { return out_; }
 
