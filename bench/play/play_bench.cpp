@@ -1,6 +1,7 @@
 // play_bench: the scripted player climbs the tower headless on the shipped data, from a fixed
 // seed, as fast as the frames can be stepped. It reports game seconds simulated per wall second,
-// the mean and worst frame time, allocations per frame after the first floor, and at each floor
+// the mean and worst frame time, allocations per frame after the first floor (the world's own
+// split between frames where a floor ends or a room is entered and all others), and at each floor
 // start the live objects, enemies and pooled objects, and the play state's hash (the same seed
 // gives the same column in every process). Run from the source folder (it reads data/).
 //
@@ -174,7 +175,10 @@ int main(int argc, char** argv) {
     const int floors = args.size() > 0 ? std::max(1, std::atoi(args[0].c_str())) : 10;
     const auto seed = static_cast<std::uint32_t>(args.size() > 1 ? std::strtoul(args[1].c_str(), nullptr, 10) : 7);
     const std::string className = args.size() > 2 ? args[2] : "Warrior";
-    // DUSKREACH_ALLOC_TRACE=1: list where the world's frames allocate (slow; figures are off).
+    // DUSKREACH_ALLOC_TRACE=1: list where the world's frames allocate (slow; figures are off);
+    // DUSKREACH_ALLOC_FRAME=N traces only frame N, as DUSKREACH_ALLOC_FRAMES=1 numbers the frames
+    // it lists (those where the world allocated more than 20 times, and whether a floor ended or
+    // a room was entered in them).
     const bool traceAllocations = std::getenv("DUSKREACH_ALLOC_TRACE") != nullptr;
     const long traceFrame = std::getenv("DUSKREACH_ALLOC_FRAME") ? std::atol(std::getenv("DUSKREACH_ALLOC_FRAME")) : -1;
     // A player folder of its own, the advertisement consent already answered: the real one's
@@ -265,8 +269,8 @@ int main(int argc, char** argv) {
                     gameAllocations += gameAfter - gameBefore;
                 }
                 run = Foundation::GameManager::Instance();
-                if (std::getenv("DUSKREACH_BIG_FRAMES") && played > 1 && gameAfter - gameBefore > 20)
-                    std::fprintf(stderr, "frame %ld: %ld allocations%s%s\n", frames, gameAfter - gameBefore,
+                if (std::getenv("DUSKREACH_ALLOC_FRAMES") && played > 1 && gameAfter - gameBefore > 20)
+                    std::fprintf(stderr, "frame %ld: %ld allocations%s%s\n", frames - 1, gameAfter - gameBefore,
                                  run && run->currentDungeonFloor != floorBefore ? " floor" : "",
                                  run && run->GetCurrentRoom() != roomBefore ? " room" : "");
                 if (played > 1 && (!run || run->currentDungeonFloor != floorBefore || run->GetCurrentRoom() != roomBefore)) {
