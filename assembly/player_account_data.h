@@ -23,9 +23,7 @@ struct PlayerAccountData {
     TowerSaveData towerSaveData;
 };
 
-DUSKREACH_RECORD(PlayerAccountData, unlockedCharacters, currentCharacterId, tester, firstLoad, validSaveData,
-                 townTutorialDone, towerTutorialDone, towerSaveData)
-DUSKREACH_RECORD_WRITER(PlayerAccountData, unlockedCharacters, currentCharacterId, tester, firstLoad, validSaveData,
-                        townTutorialDone, towerTutorialDone, towerSaveData)
+DUSKREACH_WRITTEN_RECORD(PlayerAccountData, unlockedCharacters, currentCharacterId, tester, firstLoad, validSaveData,
+                         townTutorialDone, towerTutorialDone, towerSaveData)
 
 }  // namespace Duskreach::Foundation

@@ -32,9 +32,7 @@ struct TowerSaveData {
     bool operator==(const TowerSaveData&) const = default;
 };
 
-DUSKREACH_RECORD(TowerSaveData, floor, revivesLeft, rozuvovPicked, hpPotions, mpPotions, biome, biomeShiftChance,
-                 bagContent, runStatisticData, characterRunData, validSave, runSeed)
-DUSKREACH_RECORD_WRITER(TowerSaveData, floor, revivesLeft, rozuvovPicked, hpPotions, mpPotions, biome, biomeShiftChance,
-                        bagContent, runStatisticData, characterRunData, validSave, runSeed)
+DUSKREACH_WRITTEN_RECORD(TowerSaveData, floor, revivesLeft, rozuvovPicked, hpPotions, mpPotions, biome,
+                         biomeShiftChance, bagContent, runStatisticData, characterRunData, validSave, runSeed)
 
 }  // namespace Duskreach::Foundation

@@ -14,8 +14,7 @@ struct GlyphPoints {
     int Item2 = 0;  // available
     bool operator==(const GlyphPoints&) const = default;
 };
-DUSKREACH_RECORD(GlyphPoints, Item1, Item2)
-DUSKREACH_RECORD_WRITER(GlyphPoints, Item1, Item2)
+DUSKREACH_WRITTEN_RECORD(GlyphPoints, Item1, Item2)
 
 struct SerializedGlyphsData {
     Engine::OrderedMap<Meta::CharacterClass, GlyphPoints> glyphPointsData;

@@ -204,10 +204,11 @@ SerializedInventory Inventory::Serialize() const {
             write(unknown->savedType, unknown->savedInstance, unknown->Quantity);
         } else {
             const auto* unit = dynamic_cast<const InventoryUnit*>(slot.get());
-            write(slot->TypeName(),
-                  Engine::ToJsonText(SavedItem{slot->ItemID, slot->InstanceID, static_cast<int>(slot->itemClass),
-                                               unit && unit->canBeCarriedInBag}),
-                  slot->Quantity);
+            std::string text;
+            Engine::WriteJsonText(SavedItem{slot->ItemID, slot->InstanceID, static_cast<int>(slot->itemClass),
+                                            unit && unit->canBeCarriedInBag},
+                                  text);
+            write(slot->TypeName(), std::move(text), slot->Quantity);
         }
     }
     for (const Aside& kept : aside_) write(kept.type, kept.instance, kept.quantity);

@@ -22,10 +22,8 @@ struct SerializedInventory {
     bool operator==(const SerializedInventory&) const = default;
 };
 
-DUSKREACH_RECORD(SerializedInventory, NumberOfRows, NumberOfColumns, InventoryName, InventoryType,
-                 DrawContentInInspector, ContentType, ContentInstance, ContentQuantity)
-DUSKREACH_RECORD_WRITER(SerializedInventory, NumberOfRows, NumberOfColumns, InventoryName, InventoryType,
-                        DrawContentInInspector, ContentType, ContentInstance, ContentQuantity)
+DUSKREACH_WRITTEN_RECORD(SerializedInventory, NumberOfRows, NumberOfColumns, InventoryName, InventoryType,
+                         DrawContentInInspector, ContentType, ContentInstance, ContentQuantity)
 
 // What a slot's item text holds: the definition it is a copy of, and its own instance id.
 struct SavedItem {
@@ -34,7 +32,6 @@ struct SavedItem {
     int itemClass = 0;
     bool canBeCarriedInBag = false;
 };
-DUSKREACH_RECORD(SavedItem, ItemID, InstanceID, itemClass, canBeCarriedInBag)
-DUSKREACH_RECORD_WRITER(SavedItem, ItemID, InstanceID, itemClass, canBeCarriedInBag)
+DUSKREACH_WRITTEN_RECORD(SavedItem, ItemID, InstanceID, itemClass, canBeCarriedInBag)
 
 }  // namespace Duskreach::Items

@@ -57,23 +57,14 @@ struct RunStatisticData {
     bool operator==(const RunStatisticData&) const = default;
 };
 
-DUSKREACH_RECORD(RunStatisticData, gameTime, gameScore, propsDestroyed, runRozuvovGained, floorsClearTime,
-                 floorsDamageDealt, floorsDamageTaken, totalDamageDealtByType, highestDamageDealtByType,
-                 damageDealtByActions, highestDamageDealtByActions, totalDamageDealt, maxDamageOutput,
-                 totalDamageTakenByType, totalDamageTaken, totalMpSapped, totalDamageAbsorbedByShields,
-                 totalDamageEvaded, totalHeals, healsFromPickups, healtsFromLifeSteal, healsFromAbilities,
-                 healsFromPotions, totalShields, maxActionStacks, longestActionChainTime, maxReactionStacks,
-                 longestReactionChainTime, elementApplications, reactionsTriggered, damageDealtByReactions,
-                 highestDamageByReactions, enemiesDefeatedByBiome, enemyPoints, passivePicks, passiveTotalDamages,
-                 passiveHighestDamages)
-DUSKREACH_RECORD_WRITER(RunStatisticData, gameTime, gameScore, propsDestroyed, runRozuvovGained, floorsClearTime,
-                        floorsDamageDealt, floorsDamageTaken, totalDamageDealtByType, highestDamageDealtByType,
-                        damageDealtByActions, highestDamageDealtByActions, totalDamageDealt, maxDamageOutput,
-                        totalDamageTakenByType, totalDamageTaken, totalMpSapped, totalDamageAbsorbedByShields,
-                        totalDamageEvaded, totalHeals, healsFromPickups, healtsFromLifeSteal, healsFromAbilities,
-                        healsFromPotions, totalShields, maxActionStacks, longestActionChainTime, maxReactionStacks,
-                        longestReactionChainTime, elementApplications, reactionsTriggered, damageDealtByReactions,
-                        highestDamageByReactions, enemiesDefeatedByBiome, enemyPoints, passivePicks,
-                        passiveTotalDamages, passiveHighestDamages)
+DUSKREACH_WRITTEN_RECORD(RunStatisticData, gameTime, gameScore, propsDestroyed, runRozuvovGained, floorsClearTime,
+                         floorsDamageDealt, floorsDamageTaken, totalDamageDealtByType, highestDamageDealtByType,
+                         damageDealtByActions, highestDamageDealtByActions, totalDamageDealt, maxDamageOutput,
+                         totalDamageTakenByType, totalDamageTaken, totalMpSapped, totalDamageAbsorbedByShields,
+                         totalDamageEvaded, totalHeals, healsFromPickups, healtsFromLifeSteal, healsFromAbilities,
+                         healsFromPotions, totalShields, maxActionStacks, longestActionChainTime, maxReactionStacks,
+                         longestReactionChainTime, elementApplications, reactionsTriggered, damageDealtByReactions,
+                         highestDamageByReactions, enemiesDefeatedByBiome, enemyPoints, passivePicks,
+                         passiveTotalDamages, passiveHighestDamages)
 
 }  // namespace Duskreach::Meta

@@ -32,14 +32,10 @@ struct CharacterRunData {
     bool operator==(const CharacterRunData&) const = default;
 };
 
-DUSKREACH_RECORD(CharacterRunData, characterExp, hp, mp, availableSkillUpgrades, skillModifications, skillUpgrades,
-                 skillModificationPhases, skillUpgradeLevels, passivesAcquired, passiveGrades, currentExecutablePassives,
-                 currentStatBoostPassives, passiveProgress, maxAllowedExecutablePassives, maxAllowedStatBoostPassives,
-                 executablePassiveLimitBroken, statPassiveLimitBroken)
-DUSKREACH_RECORD_WRITER(CharacterRunData, characterExp, hp, mp, availableSkillUpgrades, skillModifications,
-                        skillUpgrades, skillModificationPhases, skillUpgradeLevels, passivesAcquired, passiveGrades,
-                        currentExecutablePassives, currentStatBoostPassives, passiveProgress,
-                        maxAllowedExecutablePassives, maxAllowedStatBoostPassives, executablePassiveLimitBroken,
-                        statPassiveLimitBroken)
+DUSKREACH_WRITTEN_RECORD(CharacterRunData, characterExp, hp, mp, availableSkillUpgrades, skillModifications,
+                         skillUpgrades, skillModificationPhases, skillUpgradeLevels, passivesAcquired, passiveGrades,
+                         currentExecutablePassives, currentStatBoostPassives, passiveProgress,
+                         maxAllowedExecutablePassives, maxAllowedStatBoostPassives, executablePassiveLimitBroken,
+                         statPassiveLimitBroken)
 
 }  // namespace Duskreach::Player

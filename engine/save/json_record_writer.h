@@ -4,8 +4,7 @@
 // optionals, OrderedMaps and records with a writer are written directly, anything else through
 // its JSON value.
 //
-//     DUSKREACH_RECORD(RunRecord, floor, bag)
-//     DUSKREACH_RECORD_WRITER(RunRecord, floor, bag)   // beside it, the same members
+//     DUSKREACH_WRITTEN_RECORD(RunRecord, floor, bag)   // DUSKREACH_RECORD and its writer
 //
 //     WriteJsonText(record, keptText);   // keptText stops allocating once grown
 #include "engine/save/json.h"
@@ -117,3 +116,8 @@ void WriteJsonText(const T& value, std::string& out) {
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DUSKREACH_JSON_STREAM_MEMBER, __VA_ARGS__))   \
         duskreach_writer.EndObject();                                                          \
     }
+
+// DUSKREACH_RECORD and its writer, the members listed once.
+#define DUSKREACH_WRITTEN_RECORD(Type, ...)                                                           \
+    DUSKREACH_RECORD(Type, __VA_ARGS__)                                                               \
+    DUSKREACH_RECORD_WRITER(Type, __VA_ARGS__)

@@ -27,8 +27,7 @@ struct Inner {
     std::vector<bool> flags;
     bool operator==(const Inner&) const = default;
 };
-DUSKREACH_RECORD(Inner, id, flags)
-DUSKREACH_RECORD_WRITER(Inner, id, flags)
+DUSKREACH_WRITTEN_RECORD(Inner, id, flags)
 
 struct Everything {
     int count = 0;
@@ -47,10 +46,8 @@ struct Everything {
     std::map<std::string, int> sorted;  // not one of the writer's own kinds: written through its JSON value
     Json raw;
 };
-DUSKREACH_RECORD(Everything, count, big, tiny, shade, chance, ratio, name, maybe, inners, grid, byShade, byNumber,
-                 byName, sorted, raw)
-DUSKREACH_RECORD_WRITER(Everything, count, big, tiny, shade, chance, ratio, name, maybe, inners, grid, byShade,
-                        byNumber, byName, sorted, raw)
+DUSKREACH_WRITTEN_RECORD(Everything, count, big, tiny, shade, chance, ratio, name, maybe, inners, grid, byShade,
+                         byNumber, byName, sorted, raw)
 
 // A record without a writer of its own, inside one with a writer: written through its JSON value.
 struct Plain {
@@ -60,8 +57,7 @@ DUSKREACH_RECORD(Plain, n)
 struct Holder {
     std::vector<Plain> plains;
 };
-DUSKREACH_RECORD(Holder, plains)
-DUSKREACH_RECORD_WRITER(Holder, plains)
+DUSKREACH_WRITTEN_RECORD(Holder, plains)
 
 // The writer's text must be byte for byte what the dump of the same document gives: saves
 // written either way are read back and compared by older builds.
