@@ -30,6 +30,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/follow_camera.h"
 #include "enemies/effects/enemy_effect_kinds.h"
+#include "enemies/enemy_creation.h"
 #include "enemies/enemy_template.h"
 #include "enemies/totems/totem_raiser.h"
 #include "enemies/telegraphs/enemy_pooled_indicator.h"
@@ -472,6 +473,7 @@ Engine::ObjectTemplate RunScene(Floors floors) {
                 if (!pools) pools = root.GetComponentInChildren<PoolManager>(true);
                 if (pools) AddCombatPools(*pools);
                 Items::PrepareDropConfigs();
+                Enemies::PrepareEnemyKinds();
                 world.CreateObject("ActionChainManager", &root).AddComponent<Combat::ActionChainManager>();
                 auto& biomes = world.CreateObject("BiomeManager", &root).AddComponent<Dungeon::BiomeManager>();
                 Combat::LoadBiomeAffinities(biomes);

@@ -1,8 +1,9 @@
 #pragma once
 // The account record: the unlocked classes, the current one, the first-start and tutorial flags,
 // and the run record.
-#include "engine/save/json.h"
 #include "assembly/tower_save_data.h"
+#include "engine/save/json.h"
+#include "engine/save/json_record_writer.h"
 
 #include <optional>
 #include <string>
@@ -22,7 +23,7 @@ struct PlayerAccountData {
     TowerSaveData towerSaveData;
 };
 
-DUSKREACH_RECORD(PlayerAccountData, unlockedCharacters, currentCharacterId, tester, firstLoad, validSaveData,
-                 townTutorialDone, towerTutorialDone, towerSaveData)
+DUSKREACH_WRITTEN_RECORD(PlayerAccountData, unlockedCharacters, currentCharacterId, tester, firstLoad, validSaveData,
+                         townTutorialDone, towerTutorialDone, towerSaveData)
 
 }  // namespace Duskreach::Foundation

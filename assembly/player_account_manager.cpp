@@ -228,6 +228,12 @@ void PlayerAccountManager::HandleStoreEvent(const std::string& name) {
 // Saving.
 
 std::string PlayerAccountManager::OnSave() {
+    std::string text;
+    OnSaveInto(text);
+    return text;
+}
+
+void PlayerAccountManager::OnSaveInto(std::string& out) {
     PlayerAccountData record;
     if (Utils::InTownScene()) {
         FirstLoad = false;
@@ -256,7 +262,7 @@ std::string PlayerAccountManager::OnSave() {
     record.validSaveData = HasTowerSavedData;
     record.townTutorialDone = TownTutorialDone;
     record.towerTutorialDone = TowerTutorialDone;
-    return Engine::ToJsonText(record);
+    Engine::WriteJsonText(record, out);
 }
 
 void PlayerAccountManager::OnLoad(const std::string& text) {

@@ -51,6 +51,7 @@ public:
     // Save participant.
     std::string GetGuid() const override { return PlayerID; }
     std::string OnSave() override;
+    void OnSaveInto(std::string& out) override;
     void OnLoad(const std::string& text) override;
     bool ShouldBeSaved() const override { return true; }
     bool IsSceneIndependent() const override { return true; }

@@ -1,8 +1,9 @@
 #pragma once
 // The run record: what a run in progress needs to be continued after the game was closed. It
 // travels inside the account record; validSave says whether it can be continued.
-#include "foundation/shared/biome.h"
 #include "engine/save/json.h"
+#include "engine/save/json_record_writer.h"
+#include "foundation/shared/biome.h"
 #include "items/serialized_inventory.h"
 #include "meta/run_statistic_data.h"
 #include "player/character_run_data.h"
@@ -31,7 +32,7 @@ struct TowerSaveData {
     bool operator==(const TowerSaveData&) const = default;
 };
 
-DUSKREACH_RECORD(TowerSaveData, floor, revivesLeft, rozuvovPicked, hpPotions, mpPotions, biome, biomeShiftChance,
-                 bagContent, runStatisticData, characterRunData, validSave, runSeed)
+DUSKREACH_WRITTEN_RECORD(TowerSaveData, floor, revivesLeft, rozuvovPicked, hpPotions, mpPotions, biome,
+                         biomeShiftChance, bagContent, runStatisticData, characterRunData, validSave, runSeed)
 
 }  // namespace Duskreach::Foundation

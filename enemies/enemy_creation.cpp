@@ -40,6 +40,17 @@ std::optional<EnemyKind> LoadEnemyKind(std::string_view address) {
     return kind;
 }
 
+void PrepareEnemyKinds() {
+    for (const std::string& address : Engine::Assets::AddressesOfType("EnemyDetailsSO")) {
+        const auto details = Engine::Assets::Load(address).As<EnemyDetailsSO>();
+        if (!details) continue;  // logged; its spawn logs again
+        if (Engine::Assets::Exists(details->prefabConfigAddress))
+            Engine::Assets::Load(details->prefabConfigAddress).As<EnemyPrefabConfig>();
+        for (const std::string& phaseAddress : details->phaseAddresses)
+            if (Engine::Assets::Exists(phaseAddress)) Engine::Assets::Load(phaseAddress).As<EnemyPhase>();
+    }
+}
+
 Enemy* CreateEnemy(const EnemyKind& kind, Engine::Vec3 position, int spawnNumber) {
     Foundation::PoolManager* pools = Foundation::PoolManager::Instance();
     const char* body = kind.look && kind.look->bossBody ? kBossTemplateKey : kEnemyTemplateKey;

@@ -19,6 +19,9 @@ struct EnemyKind {
 // The kind at an "EnemyDetailsSO" address with its look and phases; none, logged, when the kind
 // or its look cannot be read. A missing phase is logged and left out.
 std::optional<EnemyKind> LoadEnemyKind(std::string_view address);
+// Reads every kind's files (its data, look and phases) when the run scene is set up, so that a
+// kind's first spawn mid-fight finds them read; the spawn still does the rest of LoadEnemyKind.
+void PrepareEnemyKinds();
 
 // A spawned enemy of the kind at the position; none (logged) without a pool of enemy bodies.
 Enemy* CreateEnemy(const EnemyKind& kind, Engine::Vec3 position, int spawnNumber);

@@ -340,12 +340,32 @@ void GlyphPathsManager::AddUnlockedClasses() {
 }
 
 std::string GlyphPathsManager::OnSave() {
+    std::string text;
+    OnSaveInto(text);
+    return text;
+}
+
+void GlyphPathsManager::OnSaveInto(std::string& out) {
     AddUnlockedClasses();
-    SerializedGlyphsData data;
-    for (const auto& [characterClass, points] : _characterGlyphPoints) data.glyphPointsData[characterClass] = points;
-    data.glyphNodesPointsDistribution = _allNodesAllocation;
-    for (const auto& [characterClass, exp] : _characterGlyphExp) data.glyphExp[characterClass] = exp;
-    return Engine::ToJsonText(data);
+    Engine::JsonWriter w(out);
+    w.BeginObject();
+    w.Key("glyphPointsData");
+    w.BeginObject();
+    for (const auto& [characterClass, points] : _characterGlyphPoints) {
+        w.Key(Engine::EnumName(characterClass));
+        Engine::WriteJson(w, points);
+    }
+    w.EndObject();
+    w.Key("glyphNodesPointsDistribution");
+    Engine::WriteJson(w, _allNodesAllocation);
+    w.Key("glyphExp");
+    w.BeginObject();
+    for (const auto& [characterClass, exp] : _characterGlyphExp) {
+        w.Key(Engine::EnumName(characterClass));
+        Engine::WriteJson(w, exp);
+    }
+    w.EndObject();
+    w.EndObject();
 }
 
 void GlyphPathsManager::OnLoad(const std::string& text) {

@@ -91,6 +91,8 @@ public:
     // Save participant.
     std::string GetGuid() const override;
     std::string OnSave() override;
+    // SerializedGlyphsData's text, written from the members themselves.
+    void OnSaveInto(std::string& out) override;
     void OnLoad(const std::string& text) override;
     bool IsSceneIndependent() const override { return true; }
 

@@ -2,6 +2,7 @@
 // The glyph record of the account: per class the points assigned (Item1) and available (Item2),
 // every node's level by node guid, and per class the glyph experience.
 #include "engine/save/json.h"
+#include "engine/save/json_record_writer.h"
 #include "foundation/shared/character_class.h"
 
 #include <string>
@@ -13,7 +14,7 @@ struct GlyphPoints {
     int Item2 = 0;  // available
     bool operator==(const GlyphPoints&) const = default;
 };
-DUSKREACH_RECORD(GlyphPoints, Item1, Item2)
+DUSKREACH_WRITTEN_RECORD(GlyphPoints, Item1, Item2)
 
 struct SerializedGlyphsData {
     Engine::OrderedMap<Meta::CharacterClass, GlyphPoints> glyphPointsData;

@@ -1,6 +1,7 @@
 #include "items/inventory.h"
 
 #include "engine/core/log.h"
+#include "engine/save/json_writer.h"
 #include "items/inventory_events.h"
 #include "items/inventory_unit.h"
 #include "items/items.h"
@@ -203,10 +204,11 @@ SerializedInventory Inventory::Serialize() const {
             write(unknown->savedType, unknown->savedInstance, unknown->Quantity);
         } else {
             const auto* unit = dynamic_cast<const InventoryUnit*>(slot.get());
-            write(slot->TypeName(),
-                  Engine::ToJsonText(SavedItem{slot->ItemID, slot->InstanceID, static_cast<int>(slot->itemClass),
-                                               unit && unit->canBeCarriedInBag}),
-                  slot->Quantity);
+            std::string text;
+            Engine::WriteJsonText(SavedItem{slot->ItemID, slot->InstanceID, static_cast<int>(slot->itemClass),
+                                            unit && unit->canBeCarriedInBag},
+                                  text);
+            write(slot->TypeName(), std::move(text), slot->Quantity);
         }
     }
     for (const Aside& kept : aside_) write(kept.type, kept.instance, kept.quantity);
@@ -243,7 +245,71 @@ void Inventory::Fill(const SerializedInventory& saved) {
     NotifyChanged();
 }
 
-std::string Inventory::OnSave() { return Engine::ToJsonText(Serialize()); }
+std::string Inventory::OnSave() {
+    std::string text;
+    OnSaveInto(text);
+    return text;
+}
+
+void Inventory::OnSaveInto(std::string& out) {
+    // Serialize's layout, field by field, without its lists of strings.
+    Engine::JsonWriter w(out);
+    w.BeginObject();
+    w.Key("NumberOfRows");
+    w.Int((slotCount() + kColumns - 1) / kColumns);
+    w.Key("NumberOfColumns");
+    w.Int(kColumns);
+    w.Key("InventoryName");
+    w.String(name_);
+    w.Key("InventoryType");
+    w.Int(0);
+    w.Key("DrawContentInInspector");
+    w.Bool(false);
+    w.Key("ContentType");
+    w.BeginArray();
+    for (const auto& slot : slots_) {
+        if (!slot)
+            w.String({});
+        else if (const auto* unknown = dynamic_cast<const UnknownItem*>(slot.get()))
+            w.String(unknown->savedType);
+        else
+            w.String(slot->TypeName());
+    }
+    for (const Aside& kept : aside_) w.String(kept.type);
+    w.EndArray();
+    w.Key("ContentInstance");
+    w.BeginArray();
+    for (const auto& slot : slots_) {
+        if (!slot) {
+            w.String({});
+        } else if (const auto* unknown = dynamic_cast<const UnknownItem*>(slot.get())) {
+            w.String(unknown->savedInstance);
+        } else {
+            const auto* unit = dynamic_cast<const InventoryUnit*>(slot.get());
+            // SavedItem's text, without copying the ids into one.
+            Engine::JsonWriter item(itemText_);
+            item.BeginObject();
+            item.Key("ItemID");
+            item.String(slot->ItemID);
+            item.Key("InstanceID");
+            item.String(slot->InstanceID);
+            item.Key("itemClass");
+            item.Int(static_cast<int>(slot->itemClass));
+            item.Key("canBeCarriedInBag");
+            item.Bool(unit && unit->canBeCarriedInBag);
+            item.EndObject();
+            w.String(itemText_);
+        }
+    }
+    for (const Aside& kept : aside_) w.String(kept.instance);
+    w.EndArray();
+    w.Key("ContentQuantity");
+    w.BeginArray();
+    for (const auto& slot : slots_) w.Int(slot ? slot->Quantity : 0);
+    for (const Aside& kept : aside_) w.Int(kept.quantity);
+    w.EndArray();
+    w.EndObject();
+}
 
 void Inventory::OnLoad(const std::string& text) {
     SerializedInventory saved;

@@ -66,6 +66,8 @@ public:
 
     std::string GetGuid() const override { return playerId_ + "_" + name_ + "_Inventory"; }
     std::string OnSave() override;
+    // Serialize's record written straight from the slots (saved at every floor's end).
+    void OnSaveInto(std::string& out) override;
     void OnLoad(const std::string& text) override;
     bool IsSceneIndependent() const override { return true; }
 
@@ -83,6 +85,7 @@ private:
         int quantity = 0;
     };
     std::vector<Aside> aside_;
+    std::string itemText_;  // one slot's item text while saving
 };
 
 }  // namespace Duskreach::Items

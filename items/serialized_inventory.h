@@ -2,6 +2,7 @@
 // An inventory's saved form: its shape and name, then one entry per slot in the three content
 // lists (type name, the item as JSON text, quantity); an empty slot has an empty type and text.
 #include "engine/save/json.h"
+#include "engine/save/json_record_writer.h"
 
 #include <string>
 #include <vector>
@@ -21,8 +22,8 @@ struct SerializedInventory {
     bool operator==(const SerializedInventory&) const = default;
 };
 
-DUSKREACH_RECORD(SerializedInventory, NumberOfRows, NumberOfColumns, InventoryName, InventoryType,
-                 DrawContentInInspector, ContentType, ContentInstance, ContentQuantity)
+DUSKREACH_WRITTEN_RECORD(SerializedInventory, NumberOfRows, NumberOfColumns, InventoryName, InventoryType,
+                         DrawContentInInspector, ContentType, ContentInstance, ContentQuantity)
 
 // What a slot's item text holds: the definition it is a copy of, and its own instance id.
 struct SavedItem {
@@ -31,6 +32,6 @@ struct SavedItem {
     int itemClass = 0;
     bool canBeCarriedInBag = false;
 };
-DUSKREACH_RECORD(SavedItem, ItemID, InstanceID, itemClass, canBeCarriedInBag)
+DUSKREACH_WRITTEN_RECORD(SavedItem, ItemID, InstanceID, itemClass, canBeCarriedInBag)
 
 }  // namespace Duskreach::Items

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/save/files.h"
+#include "engine/save/json_writer.h"
 #include "engine/save/user_folder.h"
 #include "enemies/enemy.h"
 #include "foundation/shared/current_character.h"
@@ -458,21 +459,29 @@ AchievementsFile::Paths AchievementManager::FilePaths() const {
 
 void AchievementManager::SaveAchievements() {
     if (_loadFailed) return;
-    Engine::Json table = Engine::Json::object();
+    // Every change of progress saves, often mid-fight: the text goes straight into a kept buffer.
+    Engine::JsonWriter w(saveText_);
+    w.BeginObject();
     for (const auto& [type, achievement] : _achievements) {
-        Engine::Json unlocked = Engine::Json::array();
-        Engine::Json claimed = Engine::Json::array();
-        for (const AchievementStage& stage : achievement->stages) {
-            unlocked.push_back(stage.unlocked);
-            claimed.push_back(stage.claimed);
-        }
-        table[std::string(AchievementName(type))] = {{"achievementType", static_cast<int>(type)},
-                                                        {"progress", achievement->currentProgress},
-                                                        {"unlockedStages", std::move(unlocked)},
-                                                        {"claimedRewards", std::move(claimed)}};
+        w.Key(AchievementName(type));
+        w.BeginObject();
+        w.Key("achievementType");
+        w.Int(static_cast<int>(type));
+        w.Key("progress");
+        w.Int(achievement->currentProgress);
+        w.Key("unlockedStages");
+        w.BeginArray();
+        for (const AchievementStage& stage : achievement->stages) w.Bool(stage.unlocked);
+        w.EndArray();
+        w.Key("claimedRewards");
+        w.BeginArray();
+        for (const AchievementStage& stage : achievement->stages) w.Bool(stage.claimed);
+        w.EndArray();
+        w.EndObject();
     }
+    w.EndObject();
     std::string error;
-    if (!AchievementsFile::Write(FilePaths(), table, &error)) Engine::Log::Error("Failed to save achievements: {}", error);
+    if (!AchievementsFile::WriteText(FilePaths(), saveText_, &error)) Engine::Log::Error("Failed to save achievements: {}", error);
 }
 
 void AchievementManager::LoadAchievements() {

@@ -98,6 +98,7 @@ private:
     Engine::Connections listening_;
     Engine::Connections character_;
     Engine::RoutineHandle renew_;
+    std::string saveText_;  // kept between saves
 };
 
 }  // namespace Duskreach::Meta

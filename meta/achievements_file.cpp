@@ -50,8 +50,12 @@ std::optional<std::string> AchievementsFile::Open(const std::string& sealed, std
 }
 
 bool AchievementsFile::Write(const Paths& paths, const Engine::Json& json, std::string* error) {
+    return WriteText(paths, json.dump(), error);
+}
+
+bool AchievementsFile::WriteText(const Paths& paths, const std::string& text, std::string* error) {
     if (!Engine::Files::CreateFolder(paths.folder, error)) return false;
-    std::optional<std::string> sealed = Seal(json.dump(), error);
+    std::optional<std::string> sealed = Seal(text, error);
     if (!sealed) return false;
     const std::filesystem::path temp = paths.file.string() + ".tmp";
     if (!Engine::Files::WriteAtomically(temp, *sealed, {}, error)) return false;

@@ -30,6 +30,8 @@ public:
 
     // Seals and writes json; false with the reason (the old file stays as it was).
     static bool Write(const Paths& paths, const Engine::Json& json, std::string* error);
+    // The same for a document already written as compact text.
+    static bool WriteText(const Paths& paths, const std::string& text, std::string* error);
     // Moves the older file into place when there is one; failures are logged and loading goes on.
     static void Migrate(const Paths& paths);
 

@@ -3,6 +3,7 @@
 // by the floor index, the other tables by the name of their enumeration value ("Physical",
 // "NormalAttack", "Castle", ...). A new record has every number 0 and every table empty.
 #include "engine/save/json.h"
+#include "engine/save/json_record_writer.h"
 
 #include <cstdint>
 #include <string>
@@ -56,14 +57,14 @@ struct RunStatisticData {
     bool operator==(const RunStatisticData&) const = default;
 };
 
-DUSKREACH_RECORD(RunStatisticData, gameTime, gameScore, propsDestroyed, runRozuvovGained, floorsClearTime,
-                 floorsDamageDealt, floorsDamageTaken, totalDamageDealtByType, highestDamageDealtByType,
-                 damageDealtByActions, highestDamageDealtByActions, totalDamageDealt, maxDamageOutput,
-                 totalDamageTakenByType, totalDamageTaken, totalMpSapped, totalDamageAbsorbedByShields,
-                 totalDamageEvaded, totalHeals, healsFromPickups, healtsFromLifeSteal, healsFromAbilities,
-                 healsFromPotions, totalShields, maxActionStacks, longestActionChainTime, maxReactionStacks,
-                 longestReactionChainTime, elementApplications, reactionsTriggered, damageDealtByReactions,
-                 highestDamageByReactions, enemiesDefeatedByBiome, enemyPoints, passivePicks, passiveTotalDamages,
-                 passiveHighestDamages)
+DUSKREACH_WRITTEN_RECORD(RunStatisticData, gameTime, gameScore, propsDestroyed, runRozuvovGained, floorsClearTime,
+                         floorsDamageDealt, floorsDamageTaken, totalDamageDealtByType, highestDamageDealtByType,
+                         damageDealtByActions, highestDamageDealtByActions, totalDamageDealt, maxDamageOutput,
+                         totalDamageTakenByType, totalDamageTaken, totalMpSapped, totalDamageAbsorbedByShields,
+                         totalDamageEvaded, totalHeals, healsFromPickups, healtsFromLifeSteal, healsFromAbilities,
+                         healsFromPotions, totalShields, maxActionStacks, longestActionChainTime, maxReactionStacks,
+                         longestReactionChainTime, elementApplications, reactionsTriggered, damageDealtByReactions,
+                         highestDamageByReactions, enemiesDefeatedByBiome, enemyPoints, passivePicks,
+                         passiveTotalDamages, passiveHighestDamages)
 
 }  // namespace Duskreach::Meta

@@ -2,6 +2,7 @@
 // The player's part of the run record. The skill-book and passive tables are kept as the JSON
 // their owners write, so a continued run carries them through unchanged.
 #include "engine/save/json.h"
+#include "engine/save/json_record_writer.h"
 #include "foundation/shared/skill_action.h"
 
 #include <string>
@@ -31,9 +32,10 @@ struct CharacterRunData {
     bool operator==(const CharacterRunData&) const = default;
 };
 
-DUSKREACH_RECORD(CharacterRunData, characterExp, hp, mp, availableSkillUpgrades, skillModifications, skillUpgrades,
-                 skillModificationPhases, skillUpgradeLevels, passivesAcquired, passiveGrades, currentExecutablePassives,
-                 currentStatBoostPassives, passiveProgress, maxAllowedExecutablePassives, maxAllowedStatBoostPassives,
-                 executablePassiveLimitBroken, statPassiveLimitBroken)
+DUSKREACH_WRITTEN_RECORD(CharacterRunData, characterExp, hp, mp, availableSkillUpgrades, skillModifications,
+                         skillUpgrades, skillModificationPhases, skillUpgradeLevels, passivesAcquired, passiveGrades,
+                         currentExecutablePassives, currentStatBoostPassives, passiveProgress,
+                         maxAllowedExecutablePassives, maxAllowedStatBoostPassives, executablePassiveLimitBroken,
+                         statPassiveLimitBroken)
 
 }  // namespace Duskreach::Player

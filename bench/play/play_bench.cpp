@@ -1,6 +1,7 @@
 // play_bench: the scripted player climbs the tower headless on the shipped data, from a fixed
 // seed, as fast as the frames can be stepped. It reports game seconds simulated per wall second,
-// the mean and worst frame time, allocations per frame after the first floor, and at each floor
+// the mean and worst frame time, allocations per frame after the first floor (the world's own
+// split between frames where a floor ends or a room is entered and all others), and at each floor
 // start the live objects, enemies and pooled objects, and the play state's hash (the same seed
 // gives the same column in every process). Run from the source folder (it reads data/).
 //
@@ -174,8 +175,12 @@ int main(int argc, char** argv) {
     const int floors = args.size() > 0 ? std::max(1, std::atoi(args[0].c_str())) : 10;
     const auto seed = static_cast<std::uint32_t>(args.size() > 1 ? std::strtoul(args[1].c_str(), nullptr, 10) : 7);
     const std::string className = args.size() > 2 ? args[2] : "Warrior";
-    // DUSKREACH_ALLOC_TRACE=1: list where the world's frames allocate (slow; figures are off).
+    // DUSKREACH_ALLOC_TRACE=1: list where the world's frames allocate (slow; figures are off);
+    // DUSKREACH_ALLOC_FRAME=N traces only frame N, as DUSKREACH_ALLOC_FRAMES=1 numbers the frames
+    // it lists (those where the world allocated more than 20 times, and whether a floor ended or
+    // a room was entered in them).
     const bool traceAllocations = std::getenv("DUSKREACH_ALLOC_TRACE") != nullptr;
+    const long traceFrame = std::getenv("DUSKREACH_ALLOC_FRAME") ? std::atol(std::getenv("DUSKREACH_ALLOC_FRAME")) : -1;
     // A player folder of its own, the advertisement consent already answered: the real one's
     // question (or its absence) must not decide how the climb goes.
     Testing::TempFolder playerFolder;
@@ -199,6 +204,9 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     double worstMs = 0.0, wallSeconds = 0.0;
     long frames = 0, measuredFrames = 0, measuredAllocations = 0, gameAllocations = 0;
+    // The world's frames split by what happened in them: a floor ended or a room was entered
+    // (saving, building a room) against the frames of plain play.
+    long changeFrames = 0, changeAllocations = 0;
     int played = 0, runs = 0, baseObjects = 0, basePools = 0;
     int secondRunObjects = 0;
     double secondRunResident = 0.0, peakResident = 0.0;
@@ -243,8 +251,10 @@ int main(int argc, char** argv) {
                 const long before = Bench::AllocationCount();
                 const auto t0 = Clock::now();
                 player->BeforeFrame();
+                const Dungeon::Room* roomBefore = run->GetCurrentRoom();
+                const int floorBefore = run->currentDungeonFloor;
                 const long gameBefore = Bench::AllocationCount();
-                Bench::TraceAllocations(traceAllocations && played > 1);
+                Bench::TraceAllocations(traceAllocations && played > 1 && (traceFrame < 0 || traceFrame == frames));
                 game.world().Step(Testing::ScriptedPlayer::kFrame);
                 Bench::TraceAllocations(false);
                 const long gameAfter = Bench::AllocationCount();
@@ -259,6 +269,14 @@ int main(int argc, char** argv) {
                     gameAllocations += gameAfter - gameBefore;
                 }
                 run = Foundation::GameManager::Instance();
+                if (std::getenv("DUSKREACH_ALLOC_FRAMES") && played > 1 && gameAfter - gameBefore > 20)
+                    std::fprintf(stderr, "frame %ld: %ld allocations%s%s\n", frames - 1, gameAfter - gameBefore,
+                                 run && run->currentDungeonFloor != floorBefore ? " floor" : "",
+                                 run && run->GetCurrentRoom() != roomBefore ? " room" : "");
+                if (played > 1 && (!run || run->currentDungeonFloor != floorBefore || run->GetCurrentRoom() != roomBefore)) {
+                    ++changeFrames;
+                    changeAllocations += gameAfter - gameBefore;
+                }
                 if (!run) break;
             }
             if (player->stuck()) {
@@ -321,6 +339,11 @@ int main(int argc, char** argv) {
                 measuredFrames ? static_cast<double>(measuredAllocations) / measuredFrames : 0.0);
     std::printf("%-52s %12.2f   0\n", "  of which the world's frame",
                 measuredFrames ? static_cast<double>(gameAllocations) / measuredFrames : 0.0);
+    const long plainFrames = measuredFrames - changeFrames;
+    std::printf("%-52s %12.2f   (%ld frames)\n", "    in frames where a floor ends or a room is entered",
+                changeFrames ? static_cast<double>(changeAllocations) / changeFrames : 0.0, changeFrames);
+    std::printf("%-52s %12.2f   (%ld frames)\n", "    in all other frames",
+                plainFrames ? static_cast<double>(gameAllocations - changeAllocations) / plainFrames : 0.0, plainFrames);
     std::printf("%-52s %9.1f MB   no growth from run 2 on (run 2 began at %.1f MB)\n", "peak resident size", peakResident, secondRunResident);
     std::printf("%s\n", failed ? "FAILED" : "ok");
     if (traceAllocations) Bench::PrintAllocationSites(std::getenv("DUSKREACH_ALLOC_SITES") ? std::atoi(std::getenv("DUSKREACH_ALLOC_SITES")) : 25);

@@ -11,7 +11,7 @@ namespace {
 std::atomic<long> g_allocations{0};
 
 // A fixed table of call stacks, so that tracing allocates nothing itself.
-constexpr int kDepth = 14, kSites = 4096;
+constexpr int kDepth = 14, kSites = 32768;
 struct Site {
     void* frames[kDepth];
     int depth = 0;

@@ -12,6 +12,7 @@
 #include "combat/utils.h"
 #include "dungeon/props/environment_hazard_spawner.h"
 #include "engine/assets/assets.h"
+#include "engine/core/assert.h"
 #include "engine/core/chance.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -165,6 +166,17 @@ void EnvironmentHazard::CacheComponents() {
 }
 
 void EnvironmentHazard::InitializeHazard(const EnvironmentHazardSO& hazardSO) {
+    InitializeHazard(std::make_shared<const EnvironmentHazardSO>(hazardSO));
+}
+
+const EnvironmentHazardSO& EnvironmentHazard::settings() const {
+    static const EnvironmentHazardSO kUnset;
+    return settings_ ? *settings_ : kUnset;
+}
+
+void EnvironmentHazard::InitializeHazard(std::shared_ptr<const EnvironmentHazardSO> asset) {
+    DUSKREACH_ASSERT(asset, "a hazard is configured from an asset");
+    const EnvironmentHazardSO& hazardSO = *asset;
     CacheComponents();
     // Shown first, so that the subscriptions below are the enabled component's and end when it
     // is switched off.
@@ -187,7 +199,7 @@ void EnvironmentHazard::InitializeHazard(const EnvironmentHazardSO& hazardSO) {
             visual->SetLocalScale({d, d, d});
         }
 
-    settings_ = hazardSO;
+    settings_ = std::move(asset);
     hazardType = hazardSO.hazardType;
     healVariance_ = hazardSO.healVariance / 100.f;
     chanceToApplyElement_ = hazardSO.chanceToApplyElement / 100.f;
@@ -268,7 +280,7 @@ void EnvironmentHazard::Dematerialize() {
 }
 
 void EnvironmentHazard::HandleTriggerEnter(Engine::Collider& other) {
-    if (!configured_ || settings_.requiresDestruction || !isMaterialize_ || isColliding_ || other.isTrigger()) return;
+    if (!configured_ || settings().requiresDestruction || !isMaterialize_ || isColliding_ || other.isTrigger()) return;
     EntityStats* stats = nullptr;
     Combat::Health* health = nullptr;
     if (!Combat::DamageSource::CheckDamageable(other, false, stats, health)) return;
@@ -276,11 +288,11 @@ void EnvironmentHazard::HandleTriggerEnter(Engine::Collider& other) {
 }
 
 void EnvironmentHazard::HandleDamage(float /*healthPercent*/, int currentHealth, const Combat::DamageResult& /*damage*/) {
-    if (!configured_ || !settings_.requiresDestruction) return;
-    PlayAt(settings_.hitSoundEffect, object().position());
+    if (!configured_ || !settings().requiresDestruction) return;
+    PlayAt(settings().hitSoundEffect, object().position());
     if (currentHealth > 0 || isDestroyed_) return;
     isDestroyed_ = true;
-    PlayAt(settings_.destructionSoundEffect, object().position());
+    PlayAt(settings().destructionSoundEffect, object().position());
     ShowHazard(false);
     ShowEffectVisual(true);
     if (!isColliding_) Trigger({}, true);
@@ -288,8 +300,8 @@ void EnvironmentHazard::HandleDamage(float /*healthPercent*/, int currentHealth,
 
 void EnvironmentHazard::Trigger(Engine::Handle<EntityStats> touching, bool byBreaking) {
     isColliding_ = true;
-    if (settings_.triggeringType == EffectTriggeringType::OnContactDelay && settings_.triggerDelay > 0.f)
-        Engine::Routines::Start(*this, DelayedTrigger(this, touching, byBreaking, settings_.triggerDelay));
+    if (settings().triggeringType == EffectTriggeringType::OnContactDelay && settings().triggerDelay > 0.f)
+        Engine::Routines::Start(*this, DelayedTrigger(this, touching, byBreaking, settings().triggerDelay));
     else
         ApplyEffects(touching, byBreaking);
 }
@@ -301,7 +313,7 @@ Engine::Routine EnvironmentHazard::DelayedTrigger(Engine::Handle<EnvironmentHaza
 }
 
 void EnvironmentHazard::ApplyEffects(Engine::Handle<EntityStats> touching, bool byBreaking) {
-    const EnvironmentHazardSO& s = settings_;
+    const EnvironmentHazardSO& s = settings();
     const Engine::Vec3 at = object().position();
     if (!s.activationVisual.empty())
         if (auto visual = Abilities::LoadImpactEffect(s.activationVisual)) visual->PlayImpactVfx(at);
@@ -323,11 +335,11 @@ void EnvironmentHazard::ApplyEffects(Engine::Handle<EntityStats> touching, bool 
 }
 
 void EnvironmentHazard::ApplyToRadius() {
-    for (EntityStats* target : EntitiesAround(object(), settings_.areaEffectRange, layerMask, 0)) ApplyToOne(*target);
+    for (EntityStats* target : EntitiesAround(object(), settings().areaEffectRange, layerMask, 0)) ApplyToOne(*target);
 }
 
 void EnvironmentHazard::ApplyToOne(EntityStats& target) {
-    const EnvironmentHazardSO& s = settings_;
+    const EnvironmentHazardSO& s = settings();
     const Engine::Handle<EntityStats> handle(&target);
     if (s.dealsDamage) {
         if (s.instanceType == HazardEffectInstanceType::Overtime)
@@ -361,7 +373,7 @@ void EnvironmentHazard::OpenContactZone() {
     if (zoneOpened_) return;
     zoneOpened_ = true;
     lifetimeRoutine_.Kill();
-    zoneLifetimeRoutine_ = Engine::Routines::Start(*this, ZoneLifetime(this, settings_.hazardEffectDuration));
+    zoneLifetimeRoutine_ = Engine::Routines::Start(*this, ZoneLifetime(this, settings().hazardEffectDuration));
 }
 
 Engine::Routine EnvironmentHazard::ZoneLifetime(Engine::Handle<EnvironmentHazard> self, float seconds) {
@@ -376,9 +388,9 @@ void EnvironmentHazard::OpenHealingZone() {
 }
 
 Engine::Routine EnvironmentHazard::HealingZone(Engine::Handle<EnvironmentHazard> self) {
-    for (int second = 0; self && static_cast<float>(second) < self->settings_.hazardEffectDuration; ++second) {
-        for (EntityStats* target : EntitiesAround(self->object(), self->settings_.areaEffectRange, self->layerMask, kHealingZoneTargets))
-            GiveHeal(self->settings_, self->healVariance_, *target);
+    for (int second = 0; self && static_cast<float>(second) < self->settings().hazardEffectDuration; ++second) {
+        for (EntityStats* target : EntitiesAround(self->object(), self->settings().areaEffectRange, self->layerMask, kHealingZoneTargets))
+            GiveHeal(self->settings(), self->healVariance_, *target);
         co_await Engine::WaitSeconds(1.f);
     }
     if (!self) co_return;
@@ -388,8 +400,8 @@ Engine::Routine EnvironmentHazard::HealingZone(Engine::Handle<EnvironmentHazard>
 }
 
 void EnvironmentHazard::ScheduleDisable() {
-    if (settings_.disableDelay > 0.f)
-        Engine::Routines::Start(*this, DisableAfter(this, settings_.disableDelay));
+    if (settings().disableDelay > 0.f)
+        Engine::Routines::Start(*this, DisableAfter(this, settings().disableDelay));
     else
         HandleDisable();
 }

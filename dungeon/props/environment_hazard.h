@@ -47,15 +47,18 @@ public:
     Engine::Handle<Engine::BoxCollider> boxCollider;
     Engine::Handle<Engine::CapsuleCollider> capsuleCollider;
 
-    // Configures and starts the hazard; its stat sheet is read from the asset's address.
-    virtual void InitializeHazard(const EnvironmentHazardSO& hazardSO);
+    // Configures and starts the hazard; its stat sheet is read from the asset's address. The
+    // asset is held, not copied (a room's hazards start as it is entered).
+    virtual void InitializeHazard(std::shared_ptr<const EnvironmentHazardSO> asset);
+    // The same from a copy of the settings.
+    void InitializeHazard(const EnvironmentHazardSO& hazardSO);
 
     // The true damage of one hit is drawn from [first, second) on this floor.
     static std::pair<int, int> TrueDamageRange(int minTrueDamage, int maxTrueDamage, int floor);
     // One heal for a variance draw v (a fraction) on this floor.
     static int HealAmount(int baseHeal, float v, int floor);
 
-    const EnvironmentHazardSO& settings() const { return settings_; }
+    const EnvironmentHazardSO& settings() const;
     bool configured() const { return configured_; }
     bool isMaterialize() const { return isMaterialize_; }
     bool isDestroyed() const { return isDestroyed_; }
@@ -95,7 +98,7 @@ private:
                                           bool byBreaking, float delay);
     static Engine::Routine DisableAfter(Engine::Handle<EnvironmentHazard> self, float delay);
 
-    EnvironmentHazardSO settings_;
+    std::shared_ptr<const EnvironmentHazardSO> settings_;
     std::shared_ptr<const void> statsTable_;
     float healVariance_ = 0.f;
     float chanceToApplyElement_ = 0.f;

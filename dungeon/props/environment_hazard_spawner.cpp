@@ -11,11 +11,15 @@ void EnvironmentHazardSpawner::OnCreate() {
 }
 
 void EnvironmentHazardSpawner::InitializeHazard(const EnvironmentHazardSO& hazard) {
+    InitializeHazard(std::make_shared<const EnvironmentHazardSO>(hazard));
+}
+
+void EnvironmentHazardSpawner::InitializeHazard(const std::shared_ptr<const EnvironmentHazardSO>& hazard) {
     if (environmentHazards.empty())
         for (EnvironmentHazard* h : object().GetComponentsInChildren<EnvironmentHazard>(true)) environmentHazards.emplace_back(h);
     object().SetActive(true);
     for (const Engine::Handle<EnvironmentHazard>& h : environmentHazards)
-        if (EnvironmentHazard* one = h.get(); one && one->hazardType == hazard.hazardType) one->InitializeHazard(hazard);
+        if (EnvironmentHazard* one = h.get(); one && one->hazardType == hazard->hazardType) one->InitializeHazard(hazard);
 }
 
 }  // namespace Duskreach::Dungeon

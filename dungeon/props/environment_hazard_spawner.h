@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
+#include <memory>
 #include <vector>
 
 namespace Duskreach::Dungeon {
@@ -16,6 +17,8 @@ public:
     // Taken from the children (inactive ones too) when left empty.
     std::vector<Engine::Handle<EnvironmentHazard>> environmentHazards;
 
+    // The hazards hold the asset.
+    void InitializeHazard(const std::shared_ptr<const EnvironmentHazardSO>& hazard);
     void InitializeHazard(const EnvironmentHazardSO& hazard);
 
 protected:

@@ -232,7 +232,7 @@ void RoomHazards::OnStart() {
     if (configured_) return;
     configured_ = true;
     for (auto& [spawner, so] : hazards)
-        if (EnvironmentHazardSpawner* s = spawner.get(); s && so) s->InitializeHazard(*so);
+        if (EnvironmentHazardSpawner* s = spawner.get(); s && so) s->InitializeHazard(so);
 }
 
 Engine::Object* BuildRoomProps(Engine::Object& parent, const Engine::Json& props, const std::string& roomName) {

@@ -9,7 +9,28 @@
 namespace Duskreach::Engine {
 namespace {
 World* g_current = nullptr;
-}
+
+// A working list whose room is kept for the next use, so that a frame's destroys allocate
+// nothing once warm. A use nested in another one of the same kind starts with an empty list.
+template <class T, int Kind>
+class Scratch {
+public:
+    Scratch() { list.swap(Spare()); }
+    ~Scratch() {
+        list.clear();
+        if (Spare().capacity() < list.capacity()) Spare().swap(list);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::vector<T> list;
+
+private:
+    static std::vector<T>& Spare() {
+        static std::vector<T> spare;
+        return spare;
+    }
+};
+}  // namespace
 
 World::World() : scenes_(*this) {
     previous_ = g_current;
@@ -166,9 +187,9 @@ void World::NotifyStopped(LifetimeId owner, bool destroyed) {
 
 void World::RunPendingStarts() {
     while (!pendingStart_.empty()) {
-        std::vector<Handle<Component>> batch;
-        batch.swap(pendingStart_);
-        for (auto& h : batch) {
+        Scratch<Handle<Component>, 4> batch;
+        batch.list.swap(pendingStart_);
+        for (auto& h : batch.list) {
             Component* c = h.get();
             if (!c) continue;
             c->startQueued_ = false;
@@ -182,9 +203,9 @@ void World::RunPendingStarts() {
 void World::Destroy(Object& object) {
     DUSKREACH_ASSERT(object.world_ == this, "an object of another world destroyed");
     if (object.destroying_) return;
-    std::vector<Object*> subtree;
-    CollectSubtree(object, subtree);
-    for (Object* o : subtree) MarkDestroying(*o);
+    Scratch<Object*, 5> subtree;
+    CollectSubtree(object, subtree.list);
+    for (Object* o : subtree.list) MarkDestroying(*o);
     pendingDestroyObjects_.push_back(&object);
 }
 
@@ -250,27 +271,33 @@ void World::DestroyNow(std::vector<Object*>& doomed) {
         }
     }
     for (Object* o : doomed) o->dead_ = true;
-    // Objects whose Destroy is still pending stay for the end of this frame.
-    std::vector<std::unique_ptr<Object>> dead;
-    auto split = std::stable_partition(objects_.begin(), objects_.end(),
-                                       [](const std::unique_ptr<Object>& o) { return !o->dead_; });
-    for (auto it = split; it != objects_.end(); ++it) {
-        for (auto& c : (*it)->components_) {
+    // Objects whose Destroy is still pending stay for the end of this frame. The living keep
+    // their order; the dead leave in theirs, then go.
+    Scratch<std::unique_ptr<Object>, 0> scratch;
+    std::vector<std::unique_ptr<Object>>& dead = scratch.list;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i]->dead_)
+            dead.push_back(std::move(objects_[i]));
+        else if (kept++ != i)
+            objects_[kept - 1] = std::move(objects_[i]);
+    }
+    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(kept), objects_.end());
+    for (const auto& o : dead) {
+        for (auto& c : o->components_) {
             LeaveHooks(*c);
             UnlistType(*c);
         }
-        if ((*it)->tag_ != Object::kUntagged) UnlistTag(**it);
-        dead.push_back(std::move(*it));
+        if (o->tag_ != Object::kUntagged) UnlistTag(*o);
     }
-    objects_.erase(split, objects_.end());
     dead.clear();
 }
 
 void World::FlushDestroyed() {
     while (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()) {
-        std::vector<Handle<Component>> components;
-        components.swap(pendingDestroyComponents_);
-        for (auto& h : components) {
+        Scratch<Handle<Component>, 3> components;
+        components.list.swap(pendingDestroyComponents_);
+        for (auto& h : components.list) {
             Component* c = h.get();
             if (!c || c->object_->destroying_) continue;
             Object& o = *c->object_;
@@ -292,11 +319,11 @@ void World::FlushDestroyed() {
             UnlistType(*c);
             if (it != o.components_.end()) o.components_.erase(it);
         }
-        std::vector<Object*> roots;
-        roots.swap(pendingDestroyObjects_);
-        std::vector<Object*> doomed;
-        for (Object* r : roots) CollectSubtree(*r, doomed);
-        if (!doomed.empty()) DestroyNow(doomed);
+        Scratch<Object*, 1> roots;
+        roots.list.swap(pendingDestroyObjects_);
+        Scratch<Object*, 2> doomed;
+        for (Object* r : roots.list) CollectSubtree(*r, doomed.list);
+        if (!doomed.list.empty()) DestroyNow(doomed.list);
     }
 }
 

@@ -148,6 +148,7 @@ struct RoutineScheduler::Impl {
     std::vector<RoutineFrame> graveyard;
     bool buried = false;  // the graveyard holds a frame
     std::vector<RoutineFrame> spareGraveyard;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> immediate;  // see End
     int resumeDepth = 0;
     std::uint32_t current = kNone;
     int runningSegment = -1;
@@ -494,8 +495,9 @@ struct RoutineScheduler::Impl {
                 p.childCompleted = completed;
             }
         }
-        std::vector<std::uint32_t> immediate;
-        std::vector<std::uint32_t> serials;
+        // The waiters to resume at once, as (slot, wait serial), on a stack kept across ends: an
+        // end inside one of those runs pushes above this one's and takes its entries off again.
+        const std::size_t base = immediate.size();
         for (std::uint32_t w = L(slot).firstWaiter; w != kNone;) {
             Record& waiter = Rec(w);
             Links& wl = L(w);
@@ -506,8 +508,7 @@ struct RoutineScheduler::Impl {
                 if (wl.child == slot) wl.child = kNone;
                 if (completed && !waiter.paused && Seg(waiter.segment).inPass) {
                     waiter.frame.promise().resumeValue_ = true;
-                    immediate.push_back(w);
-                    serials.push_back(++waiter.waitSerial);
+                    immediate.push_back({w, ++waiter.waitSerial});
                 } else {
                     Signal(w, completed);
                 }
@@ -526,10 +527,13 @@ struct RoutineScheduler::Impl {
             buried = true;
             theRoutineLane.attention = true;
         }
-        for (std::size_t i = 0; i < immediate.size(); ++i) {
-            Record& w = Rec(immediate[i]);
-            if (w.alive && w.waitSerial == serials[i]) Run(immediate[i]);
+        const std::size_t top = immediate.size();
+        for (std::size_t i = base; i < top; ++i) {
+            const auto [w, serial] = immediate[i];
+            Record& waiter = Rec(w);
+            if (waiter.alive && waiter.waitSerial == serial) Run(w);
         }
+        immediate.resize(base);
     }
 
     RoutineHandle Start(Routine routine, RoutineOptions options, LifetimeId owner, bool hasOwner, bool ownerActive,

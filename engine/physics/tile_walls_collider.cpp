@@ -35,14 +35,17 @@ void TileWallsCollider::SetGrid(TileWallGrid grid) {
     MarkShapeChanged();
 }
 
-std::vector<TileWallsCollider::Rect> TileWallsCollider::MergedRects() const {
-    // Runs of solid cells along each row, then runs of equal runs stacked upwards.
-    struct Run {
-        int x0, x1, y0, y1;  // cells [x0, x1) x [y0, y1)
-    };
-    std::vector<Run> done, open;
+void TileWallsCollider::MergeRuns() const {
+    // Runs of solid cells along each row, then runs of equal runs stacked upwards. The lists are
+    // kept between builds: a room's walls are rebuilt as it is entered.
+    std::vector<Run>& done = done_;
+    std::vector<Run>& open = open_;
+    std::vector<Run>& row = row_;
+    std::vector<Run>& next = next_;
+    done.clear();
+    open.clear();
     for (int y = 0; y < grid_.height; ++y) {
-        std::vector<Run> row;
+        row.clear();
         for (int x = 0; x < grid_.width;) {
             if (!grid_.IsSolid(x, y)) {
                 ++x;
@@ -52,7 +55,7 @@ std::vector<TileWallsCollider::Rect> TileWallsCollider::MergedRects() const {
             while (x < grid_.width && grid_.IsSolid(x, y)) ++x;
             row.push_back({start, x, y, y + 1});
         }
-        std::vector<Run> next;
+        next.clear();
         for (Run& r : row) {
             bool merged = false;
             for (Run& o : open) {
@@ -71,18 +74,28 @@ std::vector<TileWallsCollider::Rect> TileWallsCollider::MergedRects() const {
         open.swap(next);
     }
     done.insert(done.end(), open.begin(), open.end());
+}
+
+TileWallsCollider::Rect TileWallsCollider::RectOf(const Run& r) const {
+    Vec2 min = grid_.origin + Vec2{r.x0 * grid_.cellSize.x, r.y0 * grid_.cellSize.y};
+    Vec2 size{(r.x1 - r.x0) * grid_.cellSize.x, (r.y1 - r.y0) * grid_.cellSize.y};
+    return {min, size};
+}
+
+std::vector<TileWallsCollider::Rect> TileWallsCollider::MergedRects() const {
+    MergeRuns();
     std::vector<Rect> rects;
-    rects.reserve(done.size());
-    for (const Run& r : done) {
-        Vec2 min = grid_.origin + Vec2{r.x0 * grid_.cellSize.x, r.y0 * grid_.cellSize.y};
-        Vec2 size{(r.x1 - r.x0) * grid_.cellSize.x, (r.y1 - r.y0) * grid_.cellSize.y};
-        rects.push_back({min, size});
-    }
+    rects.reserve(done_.size());
+    for (const Run& r : done_) rects.push_back(RectOf(r));
     return rects;
 }
 
 void TileWallsCollider::BuildShape(std::vector<ShapePiece>& out) const {
-    for (const Rect& r : MergedRects()) out.push_back(ShapePiece::Box(r.min + r.size * 0.5f, r.size));
+    MergeRuns();
+    for (const Run& run : done_) {
+        const Rect r = RectOf(run);
+        out.push_back(ShapePiece::Box(r.min + r.size * 0.5f, r.size));
+    }
 }
 
 }  // namespace Duskreach::Engine

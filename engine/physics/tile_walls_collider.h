@@ -46,7 +46,15 @@ protected:
     void BuildShape(std::vector<ShapePiece>& out) const override;
 
 private:
+    struct Run {
+        int x0, x1, y0, y1;  // cells [x0, x1) x [y0, y1)
+    };
+    // Fills done_ with the merged runs.
+    void MergeRuns() const;
+    Rect RectOf(const Run& run) const;
+
     TileWallGrid grid_;
+    mutable std::vector<Run> done_, open_, row_, next_;
 };
 
 }  // namespace Duskreach::Engine

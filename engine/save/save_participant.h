@@ -15,6 +15,9 @@ public:
     virtual std::string GetGuid() const = 0;
     // The record as JSON text.
     virtual std::string OnSave() = 0;
+    // The same text into out, which the save keeps between saves: a record written straight
+    // into it (JsonWriter, WriteJsonText) stops allocating once out has grown to its size.
+    virtual void OnSaveInto(std::string& out) { out = OnSave(); }
     // Restores from the record's JSON text.
     virtual void OnLoad(const std::string& text) = 0;
     virtual bool ShouldBeSaved() const { return true; }

@@ -187,10 +187,32 @@ std::optional<std::string> SaveStore::Get(std::string_view section, std::string_
     return it->second;
 }
 
+std::string& SaveStore::Record(std::string_view section, std::string_view id) {
+    // Looked up by view: a save sets every record, and most identifiers are too long for a
+    // string's own room.
+    Section* found = nullptr;
+    for (auto& [name, s] : sections_)
+        if (name == section) {
+            found = &s;
+            break;
+        }
+    if (!found) found = &sections_[std::string(section)];
+    for (auto& [key, text] : *found)
+        if (key == id) return text;
+    return (*found)[std::string(id)];
+}
+
 void SaveStore::Set(std::string_view section, std::string_view id, std::string text) {
-    std::string& record = sections_[std::string(section)][std::string(id)];
+    std::string& record = Record(section, id);
     if (record == text) return;  // its escaped text still holds
     record = std::move(text);
+    escaped_.erase(Key(section, id));
+}
+
+void SaveStore::SetCopy(std::string_view section, std::string_view id, const std::string& text) {
+    std::string& record = Record(section, id);
+    if (record == text) return;
+    record = text;
     escaped_.erase(Key(section, id));
 }
 

@@ -47,6 +47,8 @@ public:
     const Section* FindSection(std::string_view name) const;
     std::optional<std::string> Get(std::string_view section, std::string_view id) const;
     void Set(std::string_view section, std::string_view id, std::string text);
+    // The same, copying the text only when the record changes (text is a buffer kept by the caller).
+    void SetCopy(std::string_view section, std::string_view id, const std::string& text);
     bool Remove(std::string_view section, std::string_view id);
     const OrderedMap<std::string, Section>& sections() const { return sections_; }
 
@@ -62,6 +64,8 @@ private:
         std::string quoted;
     };
     static std::string Key(std::string_view section, std::string_view id);
+    // The record's text, made empty when new.
+    std::string& Record(std::string_view section, std::string_view id);
 
     std::filesystem::path file_;
     OrderedMap<std::string, Section> sections_;

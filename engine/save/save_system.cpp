@@ -25,6 +25,7 @@ struct State {
     bool saveAfterLoad = false;
     bool writeFailing = false;
     bool unreadableReported = false;
+    std::string recordText;  // each record is written here first; kept between saves
     std::vector<SaveProblem> problems;
 };
 
@@ -145,7 +146,8 @@ void DoSave() {
             continue;
         }
         try {
-            store.Set(section, id, p->OnSave());
+            p->OnSaveInto(s.recordText);
+            store.SetCopy(section, id, s.recordText);
         } catch (const std::exception& e) {
             Log::Error("Record '{}' could not be saved ({}); its last saved version is kept.", id, e.what());
         }

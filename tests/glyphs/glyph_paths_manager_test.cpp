@@ -167,6 +167,9 @@ TEST_F(GlyphTree, TheRecordIsWrittenByClassAndNodeAndReadsBack) {
     EXPECT_NE(text.find(R"("glyphNodesPointsDistribution":{"a-guid":2,"b-guid":0,"c-guid":0,"d-guid":0})"), std::string::npos)
         << text;
     EXPECT_NE(text.find(R"("glyphExp":{"Warrior":30)"), std::string::npos) << text;
+    SerializedGlyphsData record;
+    ASSERT_TRUE(Engine::FromJsonText(text, record));
+    EXPECT_EQ(Engine::ToJsonText(Engine::Json(record)), text) << "the record's own text, written from the members";
 
     LevelTo(1);  // a new process: every node at 0
     int loaded = 0;

@@ -59,6 +59,8 @@ TEST_F(InventoryTest, TheSavedFormKeepsEverySlotAndAnUnknownItemAsItWas) {
     ASSERT_NE(std::dynamic_pointer_cast<UnknownItem>(restored.At(2)), nullptr);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "DragonScale"));
     EXPECT_EQ(restored.Serialize(), saved) << "written back as it was read";
+    // The save's text is the saved form's, though written straight from the slots.
+    EXPECT_EQ(restored.OnSave(), Engine::ToJsonText(Engine::Json(restored.Serialize())));
 
     Items::LookupCache["DragonScale"] = Definition("DragonScale");
     Inventory later("Bag", "Player1", 3);
@@ -83,6 +85,7 @@ TEST_F(InventoryTest, ARecordLargerThanTheInventoryLosesNothing) {
     for (const std::string& type : again.ContentType) filled += type.empty() ? 0 : 1;
     EXPECT_EQ(filled, 2) << "the stack that found no slot is kept for the next save";
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "finds no room"));
+    EXPECT_EQ(small.OnSave(), Engine::ToJsonText(Engine::Json(again))) << "the stack kept aside is in the save's text";
 }
 
 TEST_F(InventoryTest, StacksFillBeforeFreeSlotsAndWhatDoesNotFitChangesNothing) {
