@@ -887,6 +887,13 @@ struct Physics::Impl : public b2ContactFilter {
     // few pairs of each lower collider in order of the other.
     void Normalize(std::vector<Pair>& pairs) {
         const std::size_t ranks = byId.size();
+        // Few pairs among many colliders (shots in flight): a compare sort beats a pass over every rank.
+        if (pairs.size() * 8 < ranks) {
+            std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+            pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                        pairs.end());
+            return;
+        }
         bucketStart.assign(ranks + 1, 0);
         for (const Pair& p : pairs) {
             DUSKREACH_ASSERT(p.a->pairRank_ < ranks && byId[p.a->pairRank_] == p.a, "a pair of an unranked collider");
