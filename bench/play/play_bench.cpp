@@ -332,7 +332,7 @@ int main(int argc, char** argv) {
     std::printf("\nfloors %d, runs %d, frames %ld\n", played, runs, frames);
     for (const std::string& line : runLines) std::printf("  %s\n", line.c_str());
     std::printf("%-52s %12s   %s\n", "figure", "measured", "aim");
-    std::printf("%-52s %12.0f   at least 100 (%.1f game s in %.2f wall s)\n", "game seconds per wall second", speed, gameSeconds, wallSeconds);
+    std::printf("%-52s %12.0f   at least 300 (%.1f game s in %.2f wall s)\n", "game seconds per wall second", speed, gameSeconds, wallSeconds);
     std::printf("%-52s %9.3f ms   under 0.167 ms (100x a 60 Hz frame)\n", "mean frame", frames ? wallSeconds * 1000.0 / frames : 0.0);
     std::printf("%-52s %9.3f ms   under 16.7 ms (one 60 Hz frame)\n", "worst frame", worstMs);
     std::printf("%-52s %12.1f   (with the scripted player's own looking)\n", "allocations per frame after the first floors",
