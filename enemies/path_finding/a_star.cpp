@@ -56,7 +56,7 @@ void AStar::SortDown(int slot) {
 
 void AStar::Add(int node, std::uint64_t key) {
     heap_[static_cast<std::size_t>(count_)] = {key, node};
-    state_[static_cast<std::size_t>(node)] = kOpen;
+    mark_[static_cast<std::size_t>(node)] = search_ * 4 + kOpen;
     SortUp(count_++);
 }
 
@@ -88,34 +88,28 @@ bool AStar::BuildPath(const RoomPathGrid& grid, Cell start, Cell goal, std::vect
         }
 
     const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (stamp_.size() < cells) {
+    if (mark_.size() < cells) {
         g_.resize(cells);
-        h_.resize(cells);
         parent_.resize(cells);
         heapIndex_.resize(cells);
-        stamp_.resize(cells, 0);
-        state_.resize(cells);
+        mark_.resize(cells, 0);
         heap_.resize(cells);
     }
-    if (++search_ == 0) {  // the stamp wrapped: forget every node once
-        std::fill(stamp_.begin(), stamp_.end(), 0u);
+    if (++search_ > kLastSearch) {  // the marks ran out: forget every node once
+        std::fill(mark_.begin(), mark_.end(), 0u);
         search_ = 1;
     }
     count_ = 0;
 
     const int* penalty = grid.movementPenalty.data();
     int* g = g_.data();
-    int* h = h_.data();
     int* parent = parent_.data();
-    std::uint32_t* stamp = stamp_.data();
-    std::uint8_t* state = state_.data();
-    const std::uint32_t now = search_;
+    std::uint32_t* mark = mark_.data();
+    const std::uint32_t openMark = search_ * 4 + kOpen, closedMark = search_ * 4 + kClosed;
 
     const int startIndex = sx * height + sy;
     const int targetIndex = gx * height + gy;
-    stamp[startIndex] = now;
     g[startIndex] = 0;
-    h[startIndex] = 0;
     parent[startIndex] = -1;
     Add(startIndex, Key(0, 0));
     bool found = false;
@@ -125,38 +119,48 @@ bool AStar::BuildPath(const RoomPathGrid& grid, Cell start, Cell goal, std::vect
             found = true;
             break;
         }
-        state[current] = kClosed;
+        mark[current] = closedMark;
         const int cx = current / height, cy = current - cx * height;
         const int gc = g[current];
+        auto visit = [&](int index, int step, int ax, int ay) __attribute__((always_inline)) {
+            const int cellPenalty = penalty[index];
+            if (cellPenalty == 0) return;
+            const std::uint32_t m = mark[index];
+            if (m == closedMark) return;
+            const int newCost = gc + step + cellPenalty;
+            const bool open = m == openMark;
+            if (open && newCost >= g[index]) return;
+            const int estimate = 14 * std::min(ax, ay) + 10 * std::abs(ax - ay);
+            g[index] = newCost;
+            parent[index] = current;
+            if (open)
+                Raise(index, Key(newCost, estimate));
+            else
+                Add(index, Key(newCost, estimate));
+        };
+        if (cx > 0 && cx < width - 1 && cy > 0 && cy < height - 1) {
+            // Inside the border, as most cells are: the eight neighbours in the loop's order, unrolled.
+            const int axl = std::abs(cx - 1 - gx), axm = std::abs(cx - gx), axr = std::abs(cx + 1 - gx);
+            const int ayl = std::abs(cy - 1 - gy), aym = std::abs(cy - gy), ayr = std::abs(cy + 1 - gy);
+            const int left = current - height, right = current + height;
+            visit(left - 1, 14, axl, ayl);
+            visit(left, 10, axl, aym);
+            visit(left + 1, 14, axl, ayr);
+            visit(current - 1, 10, axm, ayl);
+            visit(current + 1, 10, axm, ayr);
+            visit(right - 1, 14, axr, ayl);
+            visit(right, 10, axr, aym);
+            visit(right + 1, 14, axr, ayr);
+            continue;
+        }
         const int x0 = cx > 0 ? -1 : 0, x1 = cx < width - 1 ? 1 : 0;
         const int y0 = cy > 0 ? -1 : 0, y1 = cy < height - 1 ? 1 : 0;
         for (int dx = x0; dx <= x1; ++dx) {
-            const int nx = cx + dx;
-            const int column = nx * height;
-            const int ax = std::abs(nx - gx);
+            const int column = (cx + dx) * height;
+            const int ax = std::abs(cx + dx - gx);
             for (int dy = y0; dy <= y1; ++dy) {
                 if ((dx | dy) == 0) continue;
-                const int index = column + cy + dy;
-                const int cellPenalty = penalty[index];
-                if (cellPenalty == 0) continue;
-                if (stamp[index] != now) {
-                    stamp[index] = now;
-                    state[index] = kFresh;
-                } else if (state[index] == kClosed) {
-                    continue;
-                }
-                const int newCost = gc + ((dx != 0 && dy != 0) ? 14 : 10) + cellPenalty;
-                const bool open = state[index] == kOpen;
-                if (open && newCost >= g[index]) continue;
-                const int ay = std::abs(cy + dy - gy);
-                const int estimate = 14 * std::min(ax, ay) + 10 * std::abs(ax - ay);
-                g[index] = newCost;
-                h[index] = estimate;
-                parent[index] = current;
-                if (open)
-                    Raise(index, Key(newCost, estimate));
-                else
-                    Add(index, Key(newCost, estimate));
+                visit(column + cy + dy, (dx != 0 && dy != 0) ? 14 : 10, ax, std::abs(cy + dy - gy));
             }
         }
     }
