@@ -168,13 +168,20 @@ Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedR
 
 struct Physics::Impl : public b2ContactFilter {
     explicit Impl(World& w) : world(w), sim(b2Vec2(0.f, 0.f)) {
-        sim.SetContactFilter(this);
+        Configure();
         // Room for a busy fight's pairs and events up front, so a crowd reaching a new peak
         // mid-fight does not grow them.
         for (std::vector<Pair>* pairs : {&triggerPairs, &collisionPairs, &found, &sorted}) pairs->reserve(kReservedFound);
         for (std::vector<Event>* group : {&triggerExits, &collisionExits, &triggerEnters, &collisionEnters, &stays,
                                           &endedSpare})
             group->reserve(kReservedPairs);
+    }
+
+    // Contacts are reported from the pair lists after the step, so the simulation gets no
+    // listener: it then skips a call per touching contact and each island's impulse report.
+    void Configure() {
+        sim.SetContactFilter(this);
+        sim.SetContactListener(nullptr);
     }
 
     static constexpr std::size_t kReservedPairs = 512;
@@ -1284,7 +1291,7 @@ void Physics::OnBeatsRestarted() {
     const b2Vec2 gravity = m.sim.GetGravity();
     m.sim.~b2World();
     new (&m.sim) b2World(gravity);
-    m.sim.SetContactFilter(&m);
+    m.Configure();
     for (std::size_t i = 0; i < m.bodies.size(); ++i) {
         Rigidbody& rb = *m.bodies[i];
         b2BodyDef def = Impl::BodyDefOf(rb, FromB2(kept[i].velocity), kept[i].angularVelocity * kRadToDeg);
