@@ -42,8 +42,8 @@ void AStar::SortDown(int slot) {
         const int left = 2 * slot + 1;
         if (left >= count_) break;
         int child = left;
-        const int right = left + 1;
-        if (right < count_ && heap_[static_cast<std::size_t>(right)].key < heap_[static_cast<std::size_t>(left)].key) child = right;
+        const int right = left + 1;  // at worst the end mark, which never comes first
+        if (heap_[static_cast<std::size_t>(right)].key < heap_[static_cast<std::size_t>(left)].key) child = right;
         const HeapEntry& c = heap_[static_cast<std::size_t>(child)];
         if (!(c.key < item.key)) break;
         heap_[static_cast<std::size_t>(slot)] = c;
@@ -57,6 +57,7 @@ void AStar::SortDown(int slot) {
 void AStar::Add(int node, std::uint64_t key) {
     heap_[static_cast<std::size_t>(count_)] = {key, node};
     mark_[static_cast<std::size_t>(node)] = search_ * 4 + kOpen;
+    heap_[static_cast<std::size_t>(count_ + 1)] = kEndMark;
     SortUp(count_++);
 }
 
@@ -71,6 +72,7 @@ int AStar::RemoveFirst() {
     --count_;
     if (count_ > 0) {
         heap_[0] = heap_[static_cast<std::size_t>(count_)];
+        heap_[static_cast<std::size_t>(count_)] = kEndMark;
         SortDown(0);
     }
     return first;
@@ -93,7 +95,7 @@ bool AStar::BuildPath(const RoomPathGrid& grid, Cell start, Cell goal, std::vect
         parent_.resize(cells);
         heapIndex_.resize(cells);
         mark_.resize(cells, 0);
-        heap_.resize(cells);
+        heap_.resize(cells + 1);
     }
     if (++search_ > kLastSearch) {  // the marks ran out: forget every node once
         std::fill(mark_.begin(), mark_.end(), 0u);
@@ -122,7 +124,7 @@ bool AStar::BuildPath(const RoomPathGrid& grid, Cell start, Cell goal, std::vect
         mark[current] = closedMark;
         const int cx = current / height, cy = current - cx * height;
         const int gc = g[current];
-        auto visit = [&](int index, int step, int ax, int ay) __attribute__((always_inline)) {
+        auto visit = [&](int index, int step, int dx, int dy) __attribute__((always_inline)) {
             const int cellPenalty = penalty[index];
             if (cellPenalty == 0) return;
             const std::uint32_t m = mark[index];
@@ -130,6 +132,7 @@ bool AStar::BuildPath(const RoomPathGrid& grid, Cell start, Cell goal, std::vect
             const int newCost = gc + step + cellPenalty;
             const bool open = m == openMark;
             if (open && newCost >= g[index]) return;
+            const int ax = std::abs(cx + dx - gx), ay = std::abs(cy + dy - gy);
             const int estimate = 14 * std::min(ax, ay) + 10 * std::abs(ax - ay);
             g[index] = newCost;
             parent[index] = current;
@@ -140,27 +143,24 @@ bool AStar::BuildPath(const RoomPathGrid& grid, Cell start, Cell goal, std::vect
         };
         if (cx > 0 && cx < width - 1 && cy > 0 && cy < height - 1) {
             // Inside the border, as most cells are: the eight neighbours in the loop's order, unrolled.
-            const int axl = std::abs(cx - 1 - gx), axm = std::abs(cx - gx), axr = std::abs(cx + 1 - gx);
-            const int ayl = std::abs(cy - 1 - gy), aym = std::abs(cy - gy), ayr = std::abs(cy + 1 - gy);
             const int left = current - height, right = current + height;
-            visit(left - 1, 14, axl, ayl);
-            visit(left, 10, axl, aym);
-            visit(left + 1, 14, axl, ayr);
-            visit(current - 1, 10, axm, ayl);
-            visit(current + 1, 10, axm, ayr);
-            visit(right - 1, 14, axr, ayl);
-            visit(right, 10, axr, aym);
-            visit(right + 1, 14, axr, ayr);
+            visit(left - 1, 14, -1, -1);
+            visit(left, 10, -1, 0);
+            visit(left + 1, 14, -1, 1);
+            visit(current - 1, 10, 0, -1);
+            visit(current + 1, 10, 0, 1);
+            visit(right - 1, 14, 1, -1);
+            visit(right, 10, 1, 0);
+            visit(right + 1, 14, 1, 1);
             continue;
         }
         const int x0 = cx > 0 ? -1 : 0, x1 = cx < width - 1 ? 1 : 0;
         const int y0 = cy > 0 ? -1 : 0, y1 = cy < height - 1 ? 1 : 0;
         for (int dx = x0; dx <= x1; ++dx) {
             const int column = (cx + dx) * height;
-            const int ax = std::abs(cx + dx - gx);
             for (int dy = y0; dy <= y1; ++dy) {
                 if ((dx | dy) == 0) continue;
-                visit(column + cy + dy, (dx != 0 && dy != 0) ? 14 : 10, ax, std::abs(cy + dy - gy));
+                visit(column + cy + dy, (dx != 0 && dy != 0) ? 14 : 10, dx, dy);
             }
         }
     }

@@ -33,6 +33,8 @@ private:
     // an earlier search reads as fresh, so one load tells all.
     enum : std::uint32_t { kOpen = 1, kClosed = 2 };
     static constexpr std::uint32_t kLastSearch = 0x3fffffffu;
+    // Kept just past the last open entry, so that sinking needs no check for a lone left child.
+    static constexpr HeapEntry kEndMark{~std::uint64_t{0}, -1};
 
     void Add(int node, std::uint64_t key);
     void Raise(int node, std::uint64_t key);
