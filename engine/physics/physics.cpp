@@ -549,7 +549,8 @@ struct Physics::Impl : public b2ContactFilter {
         return (unheard.hooks & HookOf(kind)) && StillFor(unheard, o.components());
     }
 
-    static bool Deliver(EventKind kind, Collider& self, Collider& other, const Guard& guard) {
+    // Inlined into the report loop: most calls end at the unheard check, and the call cost about as much.
+    [[gnu::always_inline]] static bool Deliver(EventKind kind, Collider& self, Collider& other, const Guard& guard) {
         Object& o = self.object();
         const bool goOn = Unheard(self.unheardHere_, o, kind) ? !guard.Ended()
                                                                : Invoke(kind, o, other, guard, self.unheardHere_);
