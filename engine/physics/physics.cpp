@@ -96,8 +96,9 @@ Touch CircleTouchesPolygon(const b2CircleShape& c, const b2Transform& xc, const 
 }
 
 // Circles against circles, the common case, skip the general distance routine; a circle
-// against a polygon mostly does.
-bool ShapesTouch(const b2Shape* a, int ia, const b2Transform& xa, const b2Shape* b, int ib, const b2Transform& xb) {
+// against a polygon mostly does. Inlined: the trigger sweep asks it of every candidate pair.
+[[gnu::always_inline]] inline bool ShapesTouch(const b2Shape* a, int ia, const b2Transform& xa, const b2Shape* b, int ib,
+                                               const b2Transform& xb) {
     const b2Shape::Type ta = a->GetType(), tb = b->GetType();
     if (ta == b2Shape::e_circle && tb == b2Shape::e_circle) {
         auto* ca = static_cast<const b2CircleShape*>(a);
@@ -932,20 +933,27 @@ struct Physics::Impl : public b2ContactFilter {
     // Appends exits and enters to events and the stays to stays, then makes current the committed set.
     void Diff(std::vector<Pair>& committed, EventKind enter, EventKind exit, bool withStay,
               std::vector<Event>& exits, std::vector<Event>& enters) {
+        const std::size_t nc = committed.size(), nf = found.size();
         std::size_t i = 0, j = 0;
-        while (i < committed.size() || j < found.size()) {
-            if (j == found.size() || (i < committed.size() && committed[i].key < found[j].key)) {
-                exits.push_back({exit, committed[i].key, committed[i].a, committed[i].b});
+        // Both lists are sorted by key: one three-way compare a step of the merge.
+        while (i < nc && j < nf) {
+            const Pair& c = committed[i];
+            const Pair& f = found[j];
+            const auto order = c.key <=> f.key;
+            if (order < 0) {
+                exits.push_back({exit, c.key, c.a, c.b});
                 ++i;
-            } else if (i == committed.size() || found[j].key < committed[i].key) {
-                enters.push_back({enter, found[j].key, found[j].a, found[j].b});
+            } else if (order > 0) {
+                enters.push_back({enter, f.key, f.a, f.b});
                 ++j;
             } else {
-                if (withStay) stays.push_back({EventKind::TriggerStay, found[j].key, found[j].a, found[j].b});
+                if (withStay) stays.push_back({EventKind::TriggerStay, f.key, f.a, f.b});
                 ++i;
                 ++j;
             }
         }
+        for (; i < nc; ++i) exits.push_back({exit, committed[i].key, committed[i].a, committed[i].b});
+        for (; j < nf; ++j) enters.push_back({enter, found[j].key, found[j].a, found[j].b});
         committed.swap(found);
     }
 
