@@ -42,8 +42,8 @@ void AStar::SortDown(int slot) {
         const int left = 2 * slot + 1;
         if (left >= count_) break;
         int child = left;
-        const int right = left + 1;
-        if (right < count_ && heap_[static_cast<std::size_t>(right)].key < heap_[static_cast<std::size_t>(left)].key) child = right;
+        const int right = left + 1;  // at worst the end mark, which never comes first
+        if (heap_[static_cast<std::size_t>(right)].key < heap_[static_cast<std::size_t>(left)].key) child = right;
         const HeapEntry& c = heap_[static_cast<std::size_t>(child)];
         if (!(c.key < item.key)) break;
         heap_[static_cast<std::size_t>(slot)] = c;
@@ -56,7 +56,8 @@ void AStar::SortDown(int slot) {
 
 void AStar::Add(int node, std::uint64_t key) {
     heap_[static_cast<std::size_t>(count_)] = {key, node};
-    state_[static_cast<std::size_t>(node)] = kOpen;
+    mark_[static_cast<std::size_t>(node)] = search_ * 4 + kOpen;
+    heap_[static_cast<std::size_t>(count_ + 1)] = kEndMark;
     SortUp(count_++);
 }
 
@@ -71,6 +72,7 @@ int AStar::RemoveFirst() {
     --count_;
     if (count_ > 0) {
         heap_[0] = heap_[static_cast<std::size_t>(count_)];
+        heap_[static_cast<std::size_t>(count_)] = kEndMark;
         SortDown(0);
     }
     return first;
@@ -88,34 +90,28 @@ bool AStar::BuildPath(const RoomPathGrid& grid, Cell start, Cell goal, std::vect
         }
 
     const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (stamp_.size() < cells) {
+    if (mark_.size() < cells) {
         g_.resize(cells);
-        h_.resize(cells);
         parent_.resize(cells);
         heapIndex_.resize(cells);
-        stamp_.resize(cells, 0);
-        state_.resize(cells);
-        heap_.resize(cells);
+        mark_.resize(cells, 0);
+        heap_.resize(cells + 1);
     }
-    if (++search_ == 0) {  // the stamp wrapped: forget every node once
-        std::fill(stamp_.begin(), stamp_.end(), 0u);
+    if (++search_ > kLastSearch) {  // the marks ran out: forget every node once
+        std::fill(mark_.begin(), mark_.end(), 0u);
         search_ = 1;
     }
     count_ = 0;
 
     const int* penalty = grid.movementPenalty.data();
     int* g = g_.data();
-    int* h = h_.data();
     int* parent = parent_.data();
-    std::uint32_t* stamp = stamp_.data();
-    std::uint8_t* state = state_.data();
-    const std::uint32_t now = search_;
+    std::uint32_t* mark = mark_.data();
+    const std::uint32_t openMark = search_ * 4 + kOpen, closedMark = search_ * 4 + kClosed;
 
     const int startIndex = sx * height + sy;
     const int targetIndex = gx * height + gy;
-    stamp[startIndex] = now;
     g[startIndex] = 0;
-    h[startIndex] = 0;
     parent[startIndex] = -1;
     Add(startIndex, Key(0, 0));
     bool found = false;
@@ -125,38 +121,46 @@ bool AStar::BuildPath(const RoomPathGrid& grid, Cell start, Cell goal, std::vect
             found = true;
             break;
         }
-        state[current] = kClosed;
+        mark[current] = closedMark;
         const int cx = current / height, cy = current - cx * height;
         const int gc = g[current];
+        auto visit = [&](int index, int step, int dx, int dy) __attribute__((always_inline)) {
+            const int cellPenalty = penalty[index];
+            if (cellPenalty == 0) return;
+            const std::uint32_t m = mark[index];
+            if (m == closedMark) return;
+            const int newCost = gc + step + cellPenalty;
+            const bool open = m == openMark;
+            if (open && newCost >= g[index]) return;
+            const int ax = std::abs(cx + dx - gx), ay = std::abs(cy + dy - gy);
+            const int estimate = 14 * std::min(ax, ay) + 10 * std::abs(ax - ay);
+            g[index] = newCost;
+            parent[index] = current;
+            if (open)
+                Raise(index, Key(newCost, estimate));
+            else
+                Add(index, Key(newCost, estimate));
+        };
+        if (cx > 0 && cx < width - 1 && cy > 0 && cy < height - 1) {
+            // Inside the border, as most cells are: the eight neighbours in the loop's order, unrolled.
+            const int left = current - height, right = current + height;
+            visit(left - 1, 14, -1, -1);
+            visit(left, 10, -1, 0);
+            visit(left + 1, 14, -1, 1);
+            visit(current - 1, 10, 0, -1);
+            visit(current + 1, 10, 0, 1);
+            visit(right - 1, 14, 1, -1);
+            visit(right, 10, 1, 0);
+            visit(right + 1, 14, 1, 1);
+            continue;
+        }
         const int x0 = cx > 0 ? -1 : 0, x1 = cx < width - 1 ? 1 : 0;
         const int y0 = cy > 0 ? -1 : 0, y1 = cy < height - 1 ? 1 : 0;
         for (int dx = x0; dx <= x1; ++dx) {
-            const int nx = cx + dx;
-            const int column = nx * height;
-            const int ax = std::abs(nx - gx);
+            const int column = (cx + dx) * height;
             for (int dy = y0; dy <= y1; ++dy) {
                 if ((dx | dy) == 0) continue;
-                const int index = column + cy + dy;
-                const int cellPenalty = penalty[index];
-                if (cellPenalty == 0) continue;
-                if (stamp[index] != now) {
-                    stamp[index] = now;
-                    state[index] = kFresh;
-                } else if (state[index] == kClosed) {
-                    continue;
-                }
-                const int newCost = gc + ((dx != 0 && dy != 0) ? 14 : 10) + cellPenalty;
-                const bool open = state[index] == kOpen;
-                if (open && newCost >= g[index]) continue;
-                const int ay = std::abs(cy + dy - gy);
-                const int estimate = 14 * std::min(ax, ay) + 10 * std::abs(ax - ay);
-                g[index] = newCost;
-                h[index] = estimate;
-                parent[index] = current;
-                if (open)
-                    Raise(index, Key(newCost, estimate));
-                else
-                    Add(index, Key(newCost, estimate));
+                visit(column + cy + dy, (dx != 0 && dy != 0) ? 14 : 10, dx, dy);
             }
         }
     }

@@ -6,7 +6,7 @@
 //
 // One search object keeps its node arrays and open heap between searches and only grows them
 // for a larger grid, so a search of a known grid allocates nothing; nodes are reset lazily by a
-// search stamp instead of being cleared. The heap holds each open cell's (total, estimate) as
+// search mark instead of being cleared. The heap holds each open cell's (total, estimate) as
 // one packed key beside its index, so sifting compares without touching the node arrays.
 #include "enemies/path_finding/room_path_grid.h"
 
@@ -29,7 +29,12 @@ private:
         std::uint64_t key;  // total << 32 | estimate: the lower comes first
         int node;
     };
-    enum : std::uint8_t { kFresh = 0, kOpen = 1, kClosed = 2 };
+    // A node's mark is its search number times four plus its state in that search; a mark of
+    // an earlier search reads as fresh, so one load tells all.
+    enum : std::uint32_t { kOpen = 1, kClosed = 2 };
+    static constexpr std::uint32_t kLastSearch = 0x3fffffffu;
+    // Kept just past the last open entry, so that sinking needs no check for a lone left child.
+    static constexpr HeapEntry kEndMark{~std::uint64_t{0}, -1};
 
     void Add(int node, std::uint64_t key);
     void Raise(int node, std::uint64_t key);
@@ -38,11 +43,9 @@ private:
     void SortDown(int slot);
 
     std::vector<int> g_;
-    std::vector<int> h_;
     std::vector<int> parent_;
     std::vector<int> heapIndex_;
-    std::vector<std::uint32_t> stamp_;
-    std::vector<std::uint8_t> state_;
+    std::vector<std::uint32_t> mark_;
     std::vector<HeapEntry> heap_;
     int count_ = 0;
     std::uint32_t search_ = 0;

@@ -96,8 +96,9 @@ Touch CircleTouchesPolygon(const b2CircleShape& c, const b2Transform& xc, const 
 }
 
 // Circles against circles, the common case, skip the general distance routine; a circle
-// against a polygon mostly does.
-bool ShapesTouch(const b2Shape* a, int ia, const b2Transform& xa, const b2Shape* b, int ib, const b2Transform& xb) {
+// against a polygon mostly does. Inlined: the trigger sweep asks it of every candidate pair.
+[[gnu::always_inline]] inline bool ShapesTouch(const b2Shape* a, int ia, const b2Transform& xa, const b2Shape* b, int ib,
+                                               const b2Transform& xb) {
     const b2Shape::Type ta = a->GetType(), tb = b->GetType();
     if (ta == b2Shape::e_circle && tb == b2Shape::e_circle) {
         auto* ca = static_cast<const b2CircleShape*>(a);
@@ -168,13 +169,20 @@ Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedR
 
 struct Physics::Impl : public b2ContactFilter {
     explicit Impl(World& w) : world(w), sim(b2Vec2(0.f, 0.f)) {
-        sim.SetContactFilter(this);
+        Configure();
         // Room for a busy fight's pairs and events up front, so a crowd reaching a new peak
         // mid-fight does not grow them.
         for (std::vector<Pair>* pairs : {&triggerPairs, &collisionPairs, &found, &sorted}) pairs->reserve(kReservedFound);
         for (std::vector<Event>* group : {&triggerExits, &collisionExits, &triggerEnters, &collisionEnters, &stays,
                                           &endedSpare})
             group->reserve(kReservedPairs);
+    }
+
+    // Contacts are reported from the pair lists after the step, so the simulation gets no
+    // listener: it then skips a call per touching contact and each island's impulse report.
+    void Configure() {
+        sim.SetContactFilter(this);
+        sim.SetContactListener(nullptr);
     }
 
     static constexpr std::size_t kReservedPairs = 512;
@@ -542,7 +550,8 @@ struct Physics::Impl : public b2ContactFilter {
         return (unheard.hooks & HookOf(kind)) && StillFor(unheard, o.components());
     }
 
-    static bool Deliver(EventKind kind, Collider& self, Collider& other, const Guard& guard) {
+    // Inlined into the report loop: most calls end at the unheard check, and the call cost about as much.
+    [[gnu::always_inline]] static bool Deliver(EventKind kind, Collider& self, Collider& other, const Guard& guard) {
         Object& o = self.object();
         const bool goOn = Unheard(self.unheardHere_, o, kind) ? !guard.Ended()
                                                                : Invoke(kind, o, other, guard, self.unheardHere_);
@@ -924,20 +933,27 @@ struct Physics::Impl : public b2ContactFilter {
     // Appends exits and enters to events and the stays to stays, then makes current the committed set.
     void Diff(std::vector<Pair>& committed, EventKind enter, EventKind exit, bool withStay,
               std::vector<Event>& exits, std::vector<Event>& enters) {
+        const std::size_t nc = committed.size(), nf = found.size();
         std::size_t i = 0, j = 0;
-        while (i < committed.size() || j < found.size()) {
-            if (j == found.size() || (i < committed.size() && committed[i].key < found[j].key)) {
-                exits.push_back({exit, committed[i].key, committed[i].a, committed[i].b});
+        // Both lists are sorted by key: one three-way compare a step of the merge.
+        while (i < nc && j < nf) {
+            const Pair& c = committed[i];
+            const Pair& f = found[j];
+            const auto order = c.key <=> f.key;
+            if (order < 0) {
+                exits.push_back({exit, c.key, c.a, c.b});
                 ++i;
-            } else if (i == committed.size() || found[j].key < committed[i].key) {
-                enters.push_back({enter, found[j].key, found[j].a, found[j].b});
+            } else if (order > 0) {
+                enters.push_back({enter, f.key, f.a, f.b});
                 ++j;
             } else {
-                if (withStay) stays.push_back({EventKind::TriggerStay, found[j].key, found[j].a, found[j].b});
+                if (withStay) stays.push_back({EventKind::TriggerStay, f.key, f.a, f.b});
                 ++i;
                 ++j;
             }
         }
+        for (; i < nc; ++i) exits.push_back({exit, committed[i].key, committed[i].a, committed[i].b});
+        for (; j < nf; ++j) enters.push_back({enter, found[j].key, found[j].a, found[j].b});
         committed.swap(found);
     }
 
@@ -1284,7 +1300,7 @@ void Physics::OnBeatsRestarted() {
     const b2Vec2 gravity = m.sim.GetGravity();
     m.sim.~b2World();
     new (&m.sim) b2World(gravity);
-    m.sim.SetContactFilter(&m);
+    m.Configure();
     for (std::size_t i = 0; i < m.bodies.size(); ++i) {
         Rigidbody& rb = *m.bodies[i];
         b2BodyDef def = Impl::BodyDefOf(rb, FromB2(kept[i].velocity), kept[i].angularVelocity * kRadToDeg);
