@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -63,6 +66,80 @@ TEST(SpanFill, BlendsAsSdlDoesAndSkipsWhatIsNotANumber) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     FillTriangle(q.Target(), {nan, 0.f}, {16.f, nan}, {0.f, 16.f}, {255, 0, 0, 255}, BlendMode::Alpha);
     EXPECT_EQ(q.Count(kGrey), kSize * kSize);
+}
+
+// The rows of a triangle as first written: each row's centre tested against all three edges.
+// What FillTriangle covers must stay this, pixel for pixel, however it walks the rows.
+std::vector<bool> CoveredByEdgeTests(const IntRect& clip, Vec2 a, Vec2 b, Vec2 c, int width, int height) {
+    std::vector<bool> covered(static_cast<std::size_t>(width) * height, false);
+    auto whole = [](Vec2 p) { return Vec2{std::trunc(std::clamp(p.x, -1e6f, 1e6f)), std::trunc(std::clamp(p.y, -1e6f, 1e6f))}; };
+    a = whole(a);
+    b = whole(b);
+    c = whole(c);
+    struct Edge {
+        Vec2 p, q;
+    };
+    auto edge = [](Vec2 u, Vec2 v) {
+        if (v.y < u.y || (v.y == u.y && v.x < u.x)) std::swap(u, v);
+        return Edge{u, v};
+    };
+    const Edge edges[3] = {edge(a, b), edge(b, c), edge(c, a)};
+    for (int y = clip.y; y < clip.y + clip.h; ++y) {
+        const float yc = static_cast<float>(y) + 0.5f;
+        float xl = 0.f, xr = 0.f;
+        int found = 0;
+        for (const Edge& e : edges) {
+            if (!(e.p.y <= yc && yc < e.q.y)) continue;
+            const float x = e.p.x + (yc - e.p.y) * (e.q.x - e.p.x) / (e.q.y - e.p.y);
+            xl = found ? std::min(xl, x) : x;
+            xr = found ? std::max(xr, x) : x;
+            ++found;
+        }
+        if (found < 2) continue;
+        const int from = std::max(clip.x, static_cast<int>(std::ceil(std::max(xl - 0.5f, -1e6f))));
+        const int to = std::min(clip.x + clip.w, static_cast<int>(std::ceil(std::min(xr - 0.5f, 1e6f))));
+        for (int x = from; x < to; ++x) covered[static_cast<std::size_t>(y) * width + x] = true;
+    }
+    return covered;
+}
+
+// Triangles of every kind (thin, flat-topped, far-reaching, clipped, fractional corners, corners
+// on pixel centres): opaque ones cover the pixels of the edge tests, see-through ones blend those
+// once and leave the rest.
+TEST(SpanFill, TrianglesCoverThePixelsOfTheEdgeTestsExactly) {
+    constexpr int kWide = 48;
+    std::uint32_t seed = 12345u;
+    auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.f;
+    };
+    struct Fixed {
+        Vec2 a, b, c;
+    } fixed[] = {
+        {{4.f, 4.f}, {40.f, 4.f}, {20.f, 30.f}},       // flat top
+        {{4.f, 30.f}, {40.f, 30.f}, {20.f, 4.f}},      // flat bottom
+        {{10.5f, 2.5f}, {11.5f, 45.5f}, {12.5f, 20.5f}},  // thin, corners on pixel centres
+        {{-1e7f, -5.f}, {1e7f, 3.f}, {0.f, 60.f}},     // far beyond the pixels
+        {{-20.f, 10.f}, {-2.f, 12.f}, {-9.f, 40.f}},   // wholly left of the clip
+        {{5.f, 5.f}, {5.f, 5.f}, {30.f, 30.f}},        // a line: nothing
+    };
+    std::vector<Fixed> all(std::begin(fixed), std::end(fixed));
+    for (int i = 0; i < 400; ++i) all.push_back({{next(-10.f, 58.f), next(-10.f, 58.f)}, {next(-10.f, 58.f), next(-10.f, 58.f)},
+                                                 {next(-10.f, 58.f), next(-10.f, 58.f)}});
+    const IntRect clips[] = {{0, 0, kWide, kWide}, {7, 5, 23, 31}};
+    for (const IntRect& clip : clips) {
+        for (std::size_t n = 0; n < all.size(); ++n) {
+            const Fixed& f = all[n];
+            const std::vector<bool> expected = CoveredByEdgeTests(clip, f.a, f.b, f.c, kWide, kWide);
+            std::vector<std::uint32_t> solid(kWide * kWide, kGrey), blended(kWide * kWide, kGrey);
+            FillTriangle({solid.data(), kWide, 0, 8, 16, 24, true, clip}, f.a, f.b, f.c, {255, 255, 255, 255}, BlendMode::Alpha);
+            FillTriangle({blended.data(), kWide, 0, 8, 16, 24, true, clip}, f.a, f.b, f.c, {255, 0, 0, 128}, BlendMode::Alpha);
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                ASSERT_EQ(solid[i] == 0xFFFFFFFFu, expected[i]) << "triangle " << n << ", pixel " << i % kWide << ", " << i / kWide;
+                ASSERT_EQ(blended[i], expected[i] ? 0xFF3232B2u : kGrey) << "triangle " << n << ", pixel " << i;
+            }
+        }
+    }
 }
 
 // A shape's triangles may overlap (a stroke's joins, a ring's seams): what any covers is blended
