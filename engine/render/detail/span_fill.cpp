@@ -64,7 +64,7 @@ public:
     }
 
     void operator()(int y, int from, int to) const {
-        std::uint32_t* row = t_.pixels + static_cast<std::ptrdiff_t>(y) * t_.pitch;
+        std::uint32_t* row = Row(y);
         if (kind_ == Kind::Solid)
             Fill(row, from, to);
         else if (kind_ == Kind::Add)
@@ -73,7 +73,21 @@ public:
             Blend(row, from, to);
     }
 
+    // Calls walk(span) with a span(y, from, to) of this paint's kind alone: the choice made once
+    // for all the rows, each span's fill then inlined in the walk.
+    template <typename Walk>
+    void Visit(Walk&& walk) const {
+        if (kind_ == Kind::Solid)
+            walk([this](int y, int from, int to) { Fill(Row(y), from, to); });
+        else if (kind_ == Kind::Add)
+            walk([this](int y, int from, int to) { Add(Row(y), from, to); });
+        else
+            walk([this](int y, int from, int to) { Blend(Row(y), from, to); });
+    }
+
 private:
+    std::uint32_t* Row(int y) const { return t_.pixels + static_cast<std::ptrdiff_t>(y) * t_.pitch; }
+
     // Left to itself the compiler stores one pixel at a time here.
     void Fill(std::uint32_t* row, int from, int to) const {
         int x = from;
@@ -165,7 +179,7 @@ void ForEachSpan(const IntRect& clip, Vec2 a, Vec2 b, Vec2 c, Span&& span) {
 }  // namespace
 
 void FillTriangle(const PixelTarget& t, Vec2 a, Vec2 b, Vec2 c, Rgba8 color, BlendMode mode) {
-    ForEachSpan(t.clip, a, b, c, SpanPainter(t, color, mode));
+    SpanPainter(t, color, mode).Visit([&](auto&& span) { ForEachSpan(t.clip, a, b, c, span); });
 }
 
 void FillShape(const PixelTarget& t, const Vertex* corners, int count, Rgba8 color, BlendMode mode, std::vector<PixelSpan>& spans) {
