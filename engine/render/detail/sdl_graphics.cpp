@@ -54,6 +54,16 @@ bool UniformRectPair(const Vertex* v) {
 
 bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
+// UniformRectPair for triangles already queued.
+bool UniformRectPair(const SDL_Vertex* v) {
+    for (int i = 1; i < 6; ++i)
+        if (!SameColor(v[i].color, v[0].color)) return false;
+    auto same = [](const SDL_FPoint& p, const SDL_FPoint& q) { return p.x == q.x && p.y == q.y; };
+    if (!same(v[3].position, v[0].position) || !same(v[4].position, v[2].position)) return false;
+    const SDL_FPoint a = v[0].position, b = v[1].position, d = v[2].position, e = v[5].position;
+    return (a.y == b.y && b.x == d.x && d.y == e.y && e.x == a.x) || (a.x == b.x && b.y == d.y && d.x == e.x && e.y == a.y);
+}
+
 // Every triangle in a single colour of its own.
 bool UniformTriangles(const std::vector<SDL_Vertex>& v) {
     for (std::size_t i = 0; i + 2 < v.size(); i += 3)
@@ -480,6 +490,12 @@ struct SdlGraphics::Impl {
         if (batchOpaque && !tex && UniformTriangles(batch) && FramePixels(pixels)) {
             for (std::size_t i = 0; i + 2 < batch.size(); i += 3) {
                 const SDL_Color c = batch[i].color;
+                if (i + 5 < batch.size() && UniformRectPair(&batch[i])) {
+                    Detail::FillBox(pixels, {batch[i].position.x, batch[i].position.y},
+                                    {batch[i + 2].position.x, batch[i + 2].position.y}, {c.r, c.g, c.b, c.a}, BlendMode::Alpha);
+                    i += 3;
+                    continue;
+                }
                 Detail::FillTriangle(pixels, {batch[i].position.x, batch[i].position.y},
                                      {batch[i + 1].position.x, batch[i + 1].position.y},
                                      {batch[i + 2].position.x, batch[i + 2].position.y}, {c.r, c.g, c.b, c.a}, BlendMode::Alpha);
@@ -651,9 +667,12 @@ void SdlGraphics::DrawTriangles(const Vertex* vertices, int count, TextureId tex
         stats_.batches += impl_->FlushBatch();
         impl_->FlushShapes();
         if (impl_->FramePixels(pixels)) {
-            for (int i = 0; i < count; i += 3)
-                Detail::FillTriangle(pixels, vertices[i].position, vertices[i + 1].position, vertices[i + 2].position,
-                                     vertices[0].color, impl_->blend);
+            if (count == 6 && UniformRectPair(vertices))
+                Detail::FillBox(pixels, vertices[0].position, vertices[2].position, vertices[0].color, impl_->blend);
+            else
+                for (int i = 0; i < count; i += 3)
+                    Detail::FillTriangle(pixels, vertices[i].position, vertices[i + 1].position, vertices[i + 2].position,
+                                         vertices[0].color, impl_->blend);
             stats_.batches += 1;
             stats_.triangles += count / 3;
             return;

@@ -182,6 +182,23 @@ void FillTriangle(const PixelTarget& t, Vec2 a, Vec2 b, Vec2 c, Rgba8 color, Ble
     SpanPainter(t, color, mode).Visit([&](auto&& span) { ForEachSpan(t.clip, a, b, c, span); });
 }
 
+void FillBox(const PixelTarget& t, Vec2 a, Vec2 c, Rgba8 color, BlendMode mode) {
+    const IntRect& clip = t.clip;
+    if (clip.w <= 0 || clip.h <= 0) return;
+    a = Whole(a);
+    c = Whole(c);
+    if (!(a.x == a.x && a.y == a.y && c.x == c.x && c.y == c.y)) return;
+    // Each row crosses the box's two upright sides exactly, and the diagonal between them.
+    const int x0 = std::max(clip.x, static_cast<int>(std::min(a.x, c.x)));
+    const int x1 = std::min(clip.x + clip.w, static_cast<int>(std::max(a.x, c.x)));
+    const int y0 = std::max(clip.y, static_cast<int>(std::min(a.y, c.y)));
+    const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::max(a.y, c.y)));
+    if (x0 >= x1) return;
+    SpanPainter(t, color, mode).Visit([&](auto&& span) {
+        for (int y = y0; y < y1; ++y) span(y, x0, x1);
+    });
+}
+
 void FillShape(const PixelTarget& t, const Vertex* corners, int count, Rgba8 color, BlendMode mode, std::vector<PixelSpan>& spans) {
     spans.clear();
     for (int i = 0; i + 2 < count; i += 3)

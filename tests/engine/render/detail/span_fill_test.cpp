@@ -142,6 +142,44 @@ TEST(SpanFill, TrianglesCoverThePixelsOfTheEdgeTestsExactly) {
     }
 }
 
+// An upright rectangle as one box: the very pixels of its two triangles, opaque or blended or
+// added, whichever way round its corners go and wherever the clip cuts it.
+TEST(SpanFill, ABoxCoversWhatItsTwoTrianglesCover) {
+    constexpr int kWide = 40;
+    std::uint32_t seed = 777u;
+    auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.f;
+    };
+    struct Box {
+        Vec2 a, c;
+    };
+    std::vector<Box> boxes = {{{3.f, 4.f}, {30.f, 20.f}},       {{30.7f, 20.2f}, {3.9f, 4.5f}},
+                              {{-1e7f, -3.f}, {1e7f, 50.f}},    {{-8.5f, 10.f}, {5.5f, -6.f}},
+                              {{12.f, 12.f}, {12.f, 30.f}},     {{2.f, 9.f}, {36.f, 9.f}}};
+    for (int i = 0; i < 300; ++i) boxes.push_back({{next(-6.f, 46.f), next(-6.f, 46.f)}, {next(-6.f, 46.f), next(-6.f, 46.f)}});
+    const IntRect clips[] = {{0, 0, kWide, kWide}, {5, 9, 21, 17}};
+    const Rgba8 colors[] = {{255, 255, 255, 255}, {255, 0, 0, 128}};
+    for (const IntRect& clip : clips)
+        for (const Rgba8& color : colors)
+            for (BlendMode mode : {BlendMode::Alpha, BlendMode::Additive})
+                for (std::size_t n = 0; n < boxes.size(); ++n) {
+                    const Box& b = boxes[n];
+                    // Both ways round: the first side along x, or along y.
+                    for (bool alongX : {true, false}) {
+                        const Vec2 second = alongX ? Vec2{b.c.x, b.a.y} : Vec2{b.a.x, b.c.y};
+                        const Vec2 fourth = alongX ? Vec2{b.a.x, b.c.y} : Vec2{b.c.x, b.a.y};
+                        std::vector<std::uint32_t> box(kWide * kWide, kGrey), pair(kWide * kWide, kGrey);
+                        const PixelTarget boxTarget{box.data(), kWide, 0, 8, 16, 24, true, clip};
+                        const PixelTarget pairTarget{pair.data(), kWide, 0, 8, 16, 24, true, clip};
+                        FillBox(boxTarget, b.a, b.c, color, mode);
+                        FillTriangle(pairTarget, b.a, second, b.c, color, mode);
+                        FillTriangle(pairTarget, b.a, b.c, fourth, color, mode);
+                        ASSERT_EQ(box, pair) << "box " << n << (alongX ? " along x" : " along y");
+                    }
+                }
+}
+
 // A shape's triangles may overlap (a stroke's joins, a ring's seams): what any covers is blended
 // once, and the pixels are those the triangles drawn one by one would cover.
 TEST(SpanFill, AShapeBlendsEachCoveredPixelOnceWhereItsTrianglesOverlap) {
