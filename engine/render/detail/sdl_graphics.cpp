@@ -87,6 +87,22 @@ bool UniformFan(const Vertex* v, int count) {
     return true;
 }
 
+// The leading triangles that go each from the first corner and each start where the one before
+// ended (as convex shapes are written): their corners, the hub first, into fan; how many they are.
+template <typename V>
+int FanCorners(const V* v, int count, std::vector<Vec2>& fan) {
+    auto at = [](const V& c) { return Vec2{c.position.x, c.position.y}; };
+    fan.clear();
+    fan.push_back(at(v[0]));
+    fan.push_back(at(v[1]));
+    fan.push_back(at(v[2]));
+    for (int i = 3; i + 2 < count; i += 3) {
+        if (!(at(v[i]) == fan[0]) || !(at(v[i + 1]) == fan.back())) break;
+        fan.push_back(at(v[i + 2]));
+    }
+    return static_cast<int>(fan.size()) - 2;
+}
+
 // The texture is stretched with linear filtering (SDL_HINT_RENDER_SCALE_QUALITY when it was made).
 bool Smooth(SDL_Texture* texture) {
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
@@ -168,6 +184,7 @@ struct SdlGraphics::Impl {
     bool scratchFailed = false;
     std::vector<SDL_Vertex> shape;
     std::vector<Detail::PixelSpan> spans;  // FillShape's room
+    std::vector<Vec2> fan;  // FillFan's corners
     std::vector<int> identity;  // 0, 1, 2, ...
     bool clipped = false;
     SDL_Rect clip{};
@@ -496,6 +513,17 @@ struct SdlGraphics::Impl {
                     i += 3;
                     continue;
                 }
+                // A shape's fan of triangles in one colour, filled a row at a time.
+                std::size_t end = i + 3;
+                while (end + 2 < batch.size() && end < i + 3 * 130 && SameColor(batch[end].color, c)) end += 3;
+                if (end > i + 3) {
+                    const int triangles = FanCorners(&batch[i], static_cast<int>(end - i), fan);
+                    if (triangles > 1) {
+                        Detail::FillFan(pixels, fan.data(), static_cast<int>(fan.size()), {c.r, c.g, c.b, c.a}, BlendMode::Alpha);
+                        i += 3 * static_cast<std::size_t>(triangles - 1);
+                        continue;
+                    }
+                }
                 Detail::FillTriangle(pixels, {batch[i].position.x, batch[i].position.y},
                                      {batch[i + 1].position.x, batch[i + 1].position.y},
                                      {batch[i + 2].position.x, batch[i + 2].position.y}, {c.r, c.g, c.b, c.a}, BlendMode::Alpha);
@@ -669,6 +697,8 @@ void SdlGraphics::DrawTriangles(const Vertex* vertices, int count, TextureId tex
         if (impl_->FramePixels(pixels)) {
             if (count == 6 && UniformRectPair(vertices))
                 Detail::FillBox(pixels, vertices[0].position, vertices[2].position, vertices[0].color, impl_->blend);
+            else if (FanCorners(vertices, count, impl_->fan) == count / 3)
+                Detail::FillFan(pixels, impl_->fan.data(), static_cast<int>(impl_->fan.size()), vertices[0].color, impl_->blend);
             else
                 for (int i = 0; i < count; i += 3)
                     Detail::FillTriangle(pixels, vertices[i].position, vertices[i + 1].position, vertices[i + 2].position,

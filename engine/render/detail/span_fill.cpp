@@ -25,6 +25,7 @@ inline int Ceil(float v) {
 // where it crosses a row's centre line, p.x + (y - p.y) * dx / dy, in those very steps.
 struct Edge {
     float px = 0.f, py = 0.f, dx = 0.f, dy = 0.f;
+    Edge() = default;
     Edge(Vec2 a, Vec2 b) {
         if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
         px = a.x;
@@ -196,6 +197,117 @@ void FillBox(const PixelTarget& t, Vec2 a, Vec2 c, Rgba8 color, BlendMode mode) 
     if (x0 >= x1) return;
     SpanPainter(t, color, mode).Visit([&](auto&& span) {
         for (int y = y0; y < y1; ++y) span(y, x0, x1);
+    });
+}
+
+namespace {
+
+constexpr int kMostFanTriangles = 128;
+
+// Rows whose pixel centres lie in (top, bottom): none for a flat edge or triangle.
+struct Rows {
+    int from = 0, to = 0;
+    bool Has(int y) const { return from <= y && y < to; }
+};
+Rows RowsBetween(float top, float bottom) { return top < bottom ? Rows{Ceil(top - 0.5f), Ceil(bottom - 0.5f)} : Rows{}; }
+
+}  // namespace
+
+void FillFan(const PixelTarget& t, const Vec2* fan, int points, Rgba8 color, BlendMode mode) {
+    const int n = points - 2;  // triangles
+    if (n < 1) return;
+    const IntRect& clip = t.clip;
+    if (n > kMostFanTriangles) {
+        for (int k = 1; k + 1 < points; ++k) FillTriangle(t, fan[0], fan[k], fan[k + 1], color, mode);
+        return;
+    }
+    if (clip.w <= 0 || clip.h <= 0) return;
+    Vec2 p[kMostFanTriangles + 2];
+    for (int i = 0; i < points; ++i) {
+        p[i] = Whole(fan[i]);
+        if (!(p[i].x == p[i].x && p[i].y == p[i].y)) {
+            // A corner that is not a number empties its own triangles only.
+            for (int k = 1; k + 1 < points; ++k) FillTriangle(t, fan[0], fan[k], fan[k + 1], color, mode);
+            return;
+        }
+    }
+    // Spoke j runs from the hub to corner j; rim k from corner k + 1 to k + 2, closing triangle k.
+    Edge spokes[kMostFanTriangles + 2], rims[kMostFanTriangles];
+    Rows spokeRows[kMostFanTriangles + 2], rimRows[kMostFanTriangles], triangleRows[kMostFanTriangles];
+    for (int j = 1; j < points; ++j) {
+        spokes[j] = Edge(p[0], p[j]);
+        spokeRows[j] = RowsBetween(std::min(p[0].y, p[j].y), std::max(p[0].y, p[j].y));
+    }
+    int y0 = clip.y + clip.h, y1 = clip.y;
+    for (int k = 0; k < n; ++k) {
+        const Vec2 a = p[k + 1], b = p[k + 2];
+        rims[k] = Edge(a, b);
+        rimRows[k] = RowsBetween(std::min(a.y, b.y), std::max(a.y, b.y));
+        triangleRows[k] = RowsBetween(std::min({p[0].y, a.y, b.y}), std::max({p[0].y, a.y, b.y}));
+        if (triangleRows[k].from < triangleRows[k].to) {
+            y0 = std::min(y0, triangleRows[k].from);
+            y1 = std::max(y1, triangleRows[k].to);
+        }
+    }
+    y0 = std::max(y0, clip.y);
+    y1 = std::min(y1, clip.y + clip.h);
+    const int right = clip.x + clip.w;
+    auto from = [&](float x) { return std::max(clip.x, Ceil(std::max(x - 0.5f, -1e6f))); };
+    auto to = [&](float x) { return std::min(right, Ceil(std::min(x - 0.5f, 1e6f))); };
+    // Overlaps of opaque triangles change nothing; blended ones would blend twice.
+    const bool solid = color.a == 255 && mode == BlendMode::Alpha;
+    SpanPainter(t, color, mode).Visit([&](auto&& span) {
+        float entries[kMostFanTriangles], exits[kMostFanTriangles];
+        for (int y = y0; y < y1; ++y) {
+            const float yc = static_cast<float>(y) + 0.5f;
+            int crossing = 0;
+            // Where the row crosses the shape's outline: twice, and the triangles it meets form
+            // one chain, each sharing its spoke with the next, so that they meet edge to edge.
+            int outline = spokeRows[1].Has(y) + spokeRows[n + 1].Has(y);
+            bool rising = true, falling = true;
+            float lo = 0.f, hi = 0.f;
+            int spoke = -1;
+            float spokeX = 0.f;
+            auto spokeAt = [&](int j) {
+                if (j != spoke) {
+                    spoke = j;
+                    spokeX = spokes[j].XAt(yc);
+                }
+                return spokeX;
+            };
+            for (int k = 0; k < n; ++k) {
+                if (!triangleRows[k].Has(y)) continue;
+                const bool in = spokeRows[k + 1].Has(y), out = spokeRows[k + 2].Has(y);
+                float entry, exit;
+                if (in && out) {
+                    entry = spokeAt(k + 1);
+                    exit = spokeAt(k + 2);
+                } else {
+                    ++outline;
+                    const float x = rims[k].XAt(yc);
+                    entry = in ? spokeAt(k + 1) : x;
+                    exit = in ? x : spokeAt(k + 2);
+                }
+                rising = rising && entry <= exit;
+                falling = falling && entry >= exit;
+                if (crossing == 0) lo = hi = entry;
+                lo = std::min({lo, entry, exit});
+                hi = std::max({hi, entry, exit});
+                entries[crossing] = entry;
+                exits[crossing] = exit;
+                ++crossing;
+            }
+            if (crossing == 0) continue;
+            if (outline == 2 && (solid || rising || falling)) {
+                const int l = from(lo), r = to(hi);
+                if (l < r) span(y, l, r);
+                continue;
+            }
+            for (int i = 0; i < crossing; ++i) {
+                const int l = from(std::min(entries[i], exits[i])), r = to(std::max(entries[i], exits[i]));
+                if (l < r) span(y, l, r);
+            }
+        }
     });
 }
 

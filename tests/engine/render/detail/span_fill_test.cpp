@@ -180,6 +180,49 @@ TEST(SpanFill, ABoxCoversWhatItsTwoTrianglesCover) {
                 }
 }
 
+// A fan a row at a time: the very pixels of its triangles filled one by one, for discs and pies
+// with corners anywhere between pixels, shapes bent inward, folded over themselves, with
+// corners repeated, cut by the clip, opaque, blended or added.
+TEST(SpanFill, AFanCoversWhatItsTrianglesCoverOneByOne) {
+    constexpr int kWide = 64;
+    std::uint32_t seed = 4242u;
+    auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.f;
+    };
+    std::vector<std::vector<Vec2>> fans;
+    for (int i = 0; i < 120; ++i) {
+        // Discs and pies, some with their corners pushed in or out (bent, or folded over).
+        const int corners = 3 + static_cast<int>(next(0.f, 40.f));
+        const float cx = next(-10.f, 74.f), cy = next(-10.f, 74.f), r = next(1.f, 40.f), open = next(1.f, 6.3f);
+        const float jitter = i % 3 == 0 ? 0.f : i % 3 == 1 ? r * 0.2f : r * 1.5f;
+        std::vector<Vec2> fan;
+        if (i % 4 == 0) fan.push_back({cx, cy});  // a pie's hub
+        for (int k = 0; k < corners; ++k) {
+            const float a = open * static_cast<float>(k) / static_cast<float>(corners), rk = r + next(-jitter, jitter);
+            fan.push_back({cx + rk * std::cos(a), cy + rk * std::sin(a)});
+            if (k % 7 == 3) fan.push_back(fan.back());  // a corner twice
+        }
+        fans.push_back(fan);
+    }
+    fans.push_back({{10.f, 10.f}, {50.f, 10.f}, {50.f, 50.f}, {10.f, 50.f}});          // a box
+    fans.push_back({{32.f, 2.f}, {60.f, 30.f}, {32.f, 60.f}, {4.f, 30.f}});            // a diamond
+    fans.push_back({{-1e7f, 5.f}, {1e7f, 20.f}, {30.f, 1e7f}, {0.f, 40.f}});           // far beyond
+    const IntRect clips[] = {{0, 0, kWide, kWide}, {9, 13, 30, 27}};
+    const Rgba8 colors[] = {{255, 255, 255, 255}, {255, 0, 0, 128}};
+    for (const IntRect& clip : clips)
+        for (const Rgba8& color : colors)
+            for (BlendMode mode : {BlendMode::Alpha, BlendMode::Additive})
+                for (std::size_t n = 0; n < fans.size(); ++n) {
+                    const std::vector<Vec2>& fan = fans[n];
+                    std::vector<std::uint32_t> rows(kWide * kWide, kGrey), oneByOne(kWide * kWide, kGrey);
+                    FillFan({rows.data(), kWide, 0, 8, 16, 24, true, clip}, fan.data(), static_cast<int>(fan.size()), color, mode);
+                    for (std::size_t k = 1; k + 1 < fan.size(); ++k)
+                        FillTriangle({oneByOne.data(), kWide, 0, 8, 16, 24, true, clip}, fan[0], fan[k], fan[k + 1], color, mode);
+                    ASSERT_EQ(rows, oneByOne) << "fan " << n;
+                }
+}
+
 // A shape's triangles may overlap (a stroke's joins, a ring's seams): what any covers is blended
 // once, and the pixels are those the triangles drawn one by one would cover.
 TEST(SpanFill, AShapeBlendsEachCoveredPixelOnceWhereItsTrianglesOverlap) {
