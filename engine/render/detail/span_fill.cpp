@@ -94,6 +94,13 @@ private:
         int x = from;
 #if defined(__SSE2__)
         const __m128i four = _mm_set1_epi32(static_cast<int>(value_));
+        for (; x + 16 <= to; x += 16) {
+            auto* at = reinterpret_cast<__m128i*>(row + x);
+            _mm_storeu_si128(at, four);
+            _mm_storeu_si128(at + 1, four);
+            _mm_storeu_si128(at + 2, four);
+            _mm_storeu_si128(at + 3, four);
+        }
         for (; x + 4 <= to; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), four);
 #endif
         for (; x < to; ++x) row[x] = value_;
