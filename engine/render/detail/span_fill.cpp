@@ -24,8 +24,8 @@ inline int Ceil(float v) {
 // An edge from its upper corner p (both triangles sharing it order it alike, so meet it alike):
 // where it crosses a row's centre line, p.x + (y - p.y) * dx / dy, in those very steps.
 struct Edge {
-    float px = 0.f, py = 0.f, dx = 0.f, dy = 0.f;
-    Edge() = default;
+    float px, py, dx, dy;
+    Edge() = default;  // left unset: a fan's room for edges it may not use
     Edge(Vec2 a, Vec2 b) {
         if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
         px = a.x;
@@ -211,13 +211,6 @@ namespace {
 
 constexpr int kMostFanTriangles = 128;
 
-// Rows whose pixel centres lie in (top, bottom): none for a flat edge or triangle.
-struct Rows {
-    int from = 0, to = 0;
-    bool Has(int y) const { return from <= y && y < to; }
-};
-Rows RowsBetween(float top, float bottom) { return top < bottom ? Rows{Ceil(top - 0.5f), Ceil(bottom - 0.5f)} : Rows{}; }
-
 }  // namespace
 
 void FillFan(const PixelTarget& t, const Vec2* fan, int points, Rgba8 color, BlendMode mode) {
@@ -230,6 +223,8 @@ void FillFan(const PixelTarget& t, const Vec2* fan, int points, Rgba8 color, Ble
     }
     if (clip.w <= 0 || clip.h <= 0) return;
     Vec2 p[kMostFanTriangles + 2];
+    int rowOf[kMostFanTriangles + 2];  // each corner's y, whole: the first row whose centre lies below it
+    int y0 = clip.y + clip.h, y1 = clip.y;
     for (int i = 0; i < points; ++i) {
         p[i] = Whole(fan[i]);
         if (!(p[i].x == p[i].x && p[i].y == p[i].y)) {
@@ -237,27 +232,17 @@ void FillFan(const PixelTarget& t, const Vec2* fan, int points, Rgba8 color, Ble
             for (int k = 1; k + 1 < points; ++k) FillTriangle(t, fan[0], fan[k], fan[k + 1], color, mode);
             return;
         }
-    }
-    // Spoke j runs from the hub to corner j; rim k from corner k + 1 to k + 2, closing triangle k.
-    Edge spokes[kMostFanTriangles + 2], rims[kMostFanTriangles];
-    Rows spokeRows[kMostFanTriangles + 2], rimRows[kMostFanTriangles], triangleRows[kMostFanTriangles];
-    for (int j = 1; j < points; ++j) {
-        spokes[j] = Edge(p[0], p[j]);
-        spokeRows[j] = RowsBetween(std::min(p[0].y, p[j].y), std::max(p[0].y, p[j].y));
-    }
-    int y0 = clip.y + clip.h, y1 = clip.y;
-    for (int k = 0; k < n; ++k) {
-        const Vec2 a = p[k + 1], b = p[k + 2];
-        rims[k] = Edge(a, b);
-        rimRows[k] = RowsBetween(std::min(a.y, b.y), std::max(a.y, b.y));
-        triangleRows[k] = RowsBetween(std::min({p[0].y, a.y, b.y}), std::max({p[0].y, a.y, b.y}));
-        if (triangleRows[k].from < triangleRows[k].to) {
-            y0 = std::min(y0, triangleRows[k].from);
-            y1 = std::max(y1, triangleRows[k].to);
-        }
+        rowOf[i] = static_cast<int>(p[i].y);
+        y0 = std::min(y0, rowOf[i]);
+        y1 = std::max(y1, rowOf[i]);
     }
     y0 = std::max(y0, clip.y);
     y1 = std::min(y1, clip.y + clip.h);
+    // Spoke j runs from the hub to corner j; rim k from corner k + 1 to k + 2, closing triangle k.
+    // An edge crosses a row's centre line where its corners lie on either side of it.
+    Edge spokes[kMostFanTriangles + 2], rims[kMostFanTriangles];
+    for (int j = 1; j < points; ++j) spokes[j] = Edge(p[0], p[j]);
+    for (int k = 0; k < n; ++k) rims[k] = Edge(p[k + 1], p[k + 2]);
     const int right = clip.x + clip.w;
     auto from = [&](float x) { return std::max(clip.x, Ceil(std::max(x - 0.5f, -1e6f))); };
     auto to = [&](float x) { return std::min(right, Ceil(std::min(x - 0.5f, 1e6f))); };
@@ -267,34 +252,31 @@ void FillFan(const PixelTarget& t, const Vec2* fan, int points, Rgba8 color, Ble
         float entries[kMostFanTriangles], exits[kMostFanTriangles];
         for (int y = y0; y < y1; ++y) {
             const float yc = static_cast<float>(y) + 0.5f;
+            // Corners across the row from the hub.
+            const bool hubAbove = rowOf[0] <= y;
+            auto across = [&](int j) { return (rowOf[j] <= y) != hubAbove; };
             int crossing = 0;
             // Where the row crosses the shape's outline: twice, and the triangles it meets form
             // one chain, each sharing its spoke with the next, so that they meet edge to edge.
-            int outline = spokeRows[1].Has(y) + spokeRows[n + 1].Has(y);
+            bool in = across(1);
+            int outline = in + across(n + 1);
             bool rising = true, falling = true;
             float lo = 0.f, hi = 0.f;
-            int spoke = -1;
-            float spokeX = 0.f;
-            auto spokeAt = [&](int j) {
-                if (j != spoke) {
-                    spoke = j;
-                    spokeX = spokes[j].XAt(yc);
-                }
-                return spokeX;
-            };
+            float inX = in ? spokes[1].XAt(yc) : 0.f;
             for (int k = 0; k < n; ++k) {
-                if (!triangleRows[k].Has(y)) continue;
-                const bool in = spokeRows[k + 1].Has(y), out = spokeRows[k + 2].Has(y);
+                const bool out = across(k + 2);
+                if (!in && !out) continue;
                 float entry, exit;
                 if (in && out) {
-                    entry = spokeAt(k + 1);
-                    exit = spokeAt(k + 2);
+                    entry = inX;
+                    exit = inX = spokes[k + 2].XAt(yc);
                 } else {
                     ++outline;
                     const float x = rims[k].XAt(yc);
-                    entry = in ? spokeAt(k + 1) : x;
-                    exit = in ? x : spokeAt(k + 2);
+                    entry = in ? inX : x;
+                    exit = in ? x : (inX = spokes[k + 2].XAt(yc));
                 }
+                in = out;
                 rising = rising && entry <= exit;
                 falling = falling && entry >= exit;
                 if (crossing == 0) lo = hi = entry;
