@@ -125,10 +125,10 @@ private:
         const __m128i src = _mm_set1_epi64x(static_cast<long long>(lanes_ + 0x0080008000800080ull));
         const __m128i keep = _mm_set1_epi16(static_cast<short>(keep_));
         const __m128i zero = _mm_setzero_si128();
-        auto blend = [&](__m128i d) {
-            const __m128i v = _mm_add_epi16(_mm_mullo_epi16(d, keep), src);
-            return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-        };
+        // (v + (v >> 8)) >> 8 is the high half of v * 257 for every v below 65536, and a byte times
+        // a byte plus another such sum and the rounding half stays below it.
+        const __m128i by257 = _mm_set1_epi16(257);
+        auto blend = [&](__m128i d) { return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(d, keep), src), by257); };
         for (; x + 4 <= to; x += 4) {
             auto* at = reinterpret_cast<__m128i*>(row + x);
             const __m128i d = _mm_loadu_si128(at);

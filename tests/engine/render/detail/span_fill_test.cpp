@@ -25,6 +25,21 @@ struct Pixels {
     }
 };
 
+// Four pixels a step or one at a time, a blend gives the same bytes: every alpha over every
+// byte value, each row's first four pixels and its fifth alike.
+TEST(SpanFill, BlendsFourPixelsAtOnceAsOneAtATime) {
+    constexpr int kWide = 5;
+    for (int a = 0; a < 256; ++a) {
+        std::vector<std::uint32_t> pixels(kWide * 256);
+        for (std::uint32_t v = 0; v < 256; ++v)
+            for (int x = 0; x < kWide; ++x) pixels[v * kWide + x] = v * 0x01010101u ^ 0x00FF0000u;
+        const PixelTarget t{pixels.data(), kWide, 0, 8, 16, 24, true, {0, 0, kWide, 256}};
+        FillBox(t, {0.f, 0.f}, {static_cast<float>(kWide), 256.f}, {201, 37, 150, static_cast<std::uint8_t>(a)}, BlendMode::Alpha);
+        for (int v = 0; v < 256; ++v)
+            for (int x = 0; x < 4; ++x) ASSERT_EQ(pixels[v * kWide + x], pixels[v * kWide + 4]) << "alpha " << a << ", byte " << v;
+    }
+}
+
 // A square of two triangles sharing their diagonal, blended at half: every pixel inside once.
 TEST(SpanFill, TrianglesSharingAnEdgeCoverEachPixelOnce) {
     struct Case {
