@@ -73,7 +73,7 @@ inline void AddFour(std::uint32_t* pixels, const std::uint32_t* gains) {
 }  // namespace
 
 void BlitMask(const PixelTarget& t, const AlphaMask& source, const MaskQuad& quad, Rgba8 tint, BlendMode mode,
-              AlphaMask& room) {
+              StretchRoom& room) {
     if (source.width <= 0 || source.height <= 0 || tint.a == 0) return;
     if (!(quad.u0 == quad.u0 && quad.u1 == quad.u1 && quad.v0 == quad.v0 && quad.v1 == quad.v1)) return;  // not a number
     const int x0 = std::max(quad.x0, t.clip.x), x1 = std::min(quad.x1, t.clip.x + t.clip.w);
@@ -84,8 +84,25 @@ void BlitMask(const PixelTarget& t, const AlphaMask& source, const MaskQuad& qua
     const AlphaMask* mask = &source;
     MaskQuad q = quad;
     if (source.smooth && stretched) {
-        Stretch(source, quad, x0, y0, x1, y1, room);
-        mask = &room;
+        const bool held = room.held && room.width == quad.x1 - quad.x0 && room.height == quad.y1 - quad.y0 &&
+                          room.left == x0 - quad.x0 && room.top == y0 - quad.y0 && room.shownWidth == x1 - x0 &&
+                          room.shownHeight == y1 - y0 && room.u0 == quad.u0 && room.v0 == quad.v0 && room.u1 == quad.u1 &&
+                          room.v1 == quad.v1;
+        if (!held) {
+            Stretch(source, quad, x0, y0, x1, y1, room.filtered);
+            room.held = true;
+            room.width = quad.x1 - quad.x0;
+            room.height = quad.y1 - quad.y0;
+            room.left = x0 - quad.x0;
+            room.top = y0 - quad.y0;
+            room.shownWidth = x1 - x0;
+            room.shownHeight = y1 - y0;
+            room.u0 = quad.u0;
+            room.v0 = quad.v0;
+            room.u1 = quad.u1;
+            room.v1 = quad.v1;
+        }
+        mask = &room.filtered;
         q = {x0, y0, x1, y1, 0.f, 0.f, static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
     }
     const AlphaMask& m = *mask;

@@ -556,14 +556,17 @@ struct SdlGraphics::Impl {
             quads.push_back(q);
         }
         if (!FramePixels(pixels)) return false;
+        // A text drawn at the same size frame after frame is filtered once.
+        Detail::StretchRoom& room = it->second.smooth ? stretches[batchTexture] : unkept;
         for (std::size_t i = 0; i < quads.size(); ++i) {
             const SDL_Color c = batch[i * 6].color;
-            Detail::BlitMask(pixels, it->second, quads[i], {c.r, c.g, c.b, c.a}, blend, stretched);
+            Detail::BlitMask(pixels, it->second, quads[i], {c.r, c.g, c.b, c.a}, blend, room);
         }
         return true;
     }
     std::vector<Detail::MaskQuad> quads;
-    Detail::AlphaMask stretched;  // BlitMask's room
+    std::unordered_map<TextureId, Detail::StretchRoom> stretches;  // smooth masks' rooms, each its own
+    Detail::StretchRoom unkept;  // for masks that are never filtered
 
     void Trim() {
         ++frame;
@@ -583,6 +586,7 @@ struct SdlGraphics::Impl {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 textures.erase(it->second.id);
                 masks.erase(it->second.id);
+                stretches.erase(it->second.id);
                 it = texts.erase(it);
             } else {
                 ++it;
