@@ -73,7 +73,7 @@ inline void AddFour(std::uint32_t* pixels, const std::uint32_t* gains) {
 }  // namespace
 
 void BlitMask(const PixelTarget& t, const AlphaMask& source, const MaskQuad& quad, Rgba8 tint, BlendMode mode,
-              AlphaMask& room) {
+              StretchRoom& room) {
     if (source.width <= 0 || source.height <= 0 || tint.a == 0) return;
     if (!(quad.u0 == quad.u0 && quad.u1 == quad.u1 && quad.v0 == quad.v0 && quad.v1 == quad.v1)) return;  // not a number
     const int x0 = std::max(quad.x0, t.clip.x), x1 = std::min(quad.x1, t.clip.x + t.clip.w);
@@ -84,8 +84,25 @@ void BlitMask(const PixelTarget& t, const AlphaMask& source, const MaskQuad& qua
     const AlphaMask* mask = &source;
     MaskQuad q = quad;
     if (source.smooth && stretched) {
-        Stretch(source, quad, x0, y0, x1, y1, room);
-        mask = &room;
+        const bool held = room.held && room.width == quad.x1 - quad.x0 && room.height == quad.y1 - quad.y0 &&
+                          room.left == x0 - quad.x0 && room.top == y0 - quad.y0 && room.shownWidth == x1 - x0 &&
+                          room.shownHeight == y1 - y0 && room.u0 == quad.u0 && room.v0 == quad.v0 && room.u1 == quad.u1 &&
+                          room.v1 == quad.v1;
+        if (!held) {
+            Stretch(source, quad, x0, y0, x1, y1, room.filtered);
+            room.held = true;
+            room.width = quad.x1 - quad.x0;
+            room.height = quad.y1 - quad.y0;
+            room.left = x0 - quad.x0;
+            room.top = y0 - quad.y0;
+            room.shownWidth = x1 - x0;
+            room.shownHeight = y1 - y0;
+            room.u0 = quad.u0;
+            room.v0 = quad.v0;
+            room.u1 = quad.u1;
+            room.v1 = quad.v1;
+        }
+        mask = &room.filtered;
         q = {x0, y0, x1, y1, 0.f, 0.f, static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
     }
     const AlphaMask& m = *mask;
@@ -97,18 +114,18 @@ void BlitMask(const PixelTarget& t, const AlphaMask& source, const MaskQuad& qua
     std::uint8_t alphaOf[256];  // a texel's alpha times the tint's
     for (std::uint32_t a = 0; a < 256; ++a) alphaOf[a] = static_cast<std::uint8_t>(Div255(a * tint.a));
     Walk v(q.v0, q.v1, q.y0, q.y1 - q.y0, m.height, y0);
+    // Every row walks the same columns: their texels found once (for as wide as a frame gets).
+    constexpr int kMostColumns = 4096;
+    std::uint16_t columns[kMostColumns];
+    const bool listed = x1 - x0 <= kMostColumns && m.width <= 0xFFFF;
+    if (listed) {
+        Walk u(q.u0, q.u1, q.x0, q.x1 - q.x0, m.width, x0);
+        for (int x = x0; x < x1; ++x, u.at += u.step) columns[x - x0] = static_cast<std::uint16_t>(u.Texel());
+    }
     if (mode == BlendMode::Additive) {
         // What each texel adds depends on its alpha alone: one table, then a saturating add.
         std::uint32_t gainOf[256];
         for (int a = 0; a < 256; ++a) gainOf[a] = Gather(LanesDiv255(color * alphaOf[a]));
-        // Every row walks the same columns: their texels found once (for as wide as a frame gets).
-        constexpr int kMostColumns = 4096;
-        std::uint16_t columns[kMostColumns];
-        const bool listed = x1 - x0 <= kMostColumns && m.width <= 0xFFFF;
-        if (listed) {
-            Walk u(q.u0, q.u1, q.x0, q.x1 - q.x0, m.width, x0);
-            for (int x = x0; x < x1; ++x, u.at += u.step) columns[x - x0] = static_cast<std::uint16_t>(u.Texel());
-        }
         for (int y = y0; y < y1; ++y, v.at += v.step) {
             const std::uint8_t* texels = m.alpha.data() + static_cast<std::size_t>(v.Texel()) * m.width;
             std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
@@ -138,6 +155,14 @@ void BlitMask(const PixelTarget& t, const AlphaMask& source, const MaskQuad& qua
     for (int y = y0; y < y1; ++y, v.at += v.step) {
         const std::uint8_t* texels = m.alpha.data() + static_cast<std::size_t>(v.Texel()) * m.width;
         std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
+        if (listed) {
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t a = alphaOf[texels[columns[x - x0]]];
+                if (a == 0) continue;
+                row[x] = Gather(LanesDiv255(Spread(row[x]) * (255 - a) + color * a));
+            }
+            continue;
+        }
         Walk u(q.u0, q.u1, q.x0, q.x1 - q.x0, m.width, x0);
         for (int x = x0; x < x1; ++x, u.at += u.step) {
             const std::uint32_t a = alphaOf[texels[u.Texel()]];

@@ -21,9 +21,19 @@ struct MaskQuad {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     float u0 = 0.f, v0 = 0.f, u1 = 0.f, v1 = 0.f;
 };
-// A smooth mask stretched is first filtered to the pixels' size in room (kept by the caller),
-// as SDL stretches an image into one of its own before blending it.
+// A smooth mask stretched is first filtered to the pixels' size, as SDL stretches an image into
+// one of its own before blending it. The filtered texels are kept in the caller's room: drawn
+// again at the same size, with the same part of the mask showing, it lays them in as they are.
+// A room tells stretches apart, not masks: keep one room to each mask.
+struct StretchRoom {
+    AlphaMask filtered;
+    bool held = false;
+    int width = 0, height = 0;            // the quad's
+    int left = 0, top = 0;                // where the part shown starts within it
+    int shownWidth = 0, shownHeight = 0;  // the part shown
+    float u0 = 0.f, v0 = 0.f, u1 = 0.f, v1 = 0.f;
+};
 void BlitMask(const PixelTarget& target, const AlphaMask& mask, const MaskQuad& quad, Rgba8 tint, BlendMode mode,
-              AlphaMask& room);
+              StretchRoom& room);
 
 }  // namespace Duskreach::Engine::Detail

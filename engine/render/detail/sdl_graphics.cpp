@@ -54,6 +54,16 @@ bool UniformRectPair(const Vertex* v) {
 
 bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
+// UniformRectPair for triangles already queued.
+bool UniformRectPair(const SDL_Vertex* v) {
+    for (int i = 1; i < 6; ++i)
+        if (!SameColor(v[i].color, v[0].color)) return false;
+    auto same = [](const SDL_FPoint& p, const SDL_FPoint& q) { return p.x == q.x && p.y == q.y; };
+    if (!same(v[3].position, v[0].position) || !same(v[4].position, v[2].position)) return false;
+    const SDL_FPoint a = v[0].position, b = v[1].position, d = v[2].position, e = v[5].position;
+    return (a.y == b.y && b.x == d.x && d.y == e.y && e.x == a.x) || (a.x == b.x && b.y == d.y && d.x == e.x && e.y == a.y);
+}
+
 // Every triangle in a single colour of its own.
 bool UniformTriangles(const std::vector<SDL_Vertex>& v) {
     for (std::size_t i = 0; i + 2 < v.size(); i += 3)
@@ -75,6 +85,22 @@ bool UniformFan(const Vertex* v, int count) {
     for (int i = 3; i < count; i += 3)
         if (!(v[i].position == v[0].position)) return false;
     return true;
+}
+
+// The leading triangles that go each from the first corner and each start where the one before
+// ended (as convex shapes are written): their corners, the hub first, into fan; how many they are.
+template <typename V>
+int FanCorners(const V* v, int count, std::vector<Vec2>& fan) {
+    auto at = [](const V& c) { return Vec2{c.position.x, c.position.y}; };
+    fan.clear();
+    fan.push_back(at(v[0]));
+    fan.push_back(at(v[1]));
+    fan.push_back(at(v[2]));
+    for (int i = 3; i + 2 < count; i += 3) {
+        if (!(at(v[i]) == fan[0]) || !(at(v[i + 1]) == fan.back())) break;
+        fan.push_back(at(v[i + 2]));
+    }
+    return static_cast<int>(fan.size()) - 2;
 }
 
 // The texture is stretched with linear filtering (SDL_HINT_RENDER_SCALE_QUALITY when it was made).
@@ -158,6 +184,7 @@ struct SdlGraphics::Impl {
     bool scratchFailed = false;
     std::vector<SDL_Vertex> shape;
     std::vector<Detail::PixelSpan> spans;  // FillShape's room
+    std::vector<Vec2> fan;  // FillFan's corners
     std::vector<int> identity;  // 0, 1, 2, ...
     bool clipped = false;
     SDL_Rect clip{};
@@ -480,6 +507,23 @@ struct SdlGraphics::Impl {
         if (batchOpaque && !tex && UniformTriangles(batch) && FramePixels(pixels)) {
             for (std::size_t i = 0; i + 2 < batch.size(); i += 3) {
                 const SDL_Color c = batch[i].color;
+                if (i + 5 < batch.size() && UniformRectPair(&batch[i])) {
+                    Detail::FillBox(pixels, {batch[i].position.x, batch[i].position.y},
+                                    {batch[i + 2].position.x, batch[i + 2].position.y}, {c.r, c.g, c.b, c.a}, BlendMode::Alpha);
+                    i += 3;
+                    continue;
+                }
+                // A shape's fan of triangles in one colour, filled a row at a time.
+                std::size_t end = i + 3;
+                while (end + 2 < batch.size() && end < i + 3 * 130 && SameColor(batch[end].color, c)) end += 3;
+                if (end > i + 3) {
+                    const int triangles = FanCorners(&batch[i], static_cast<int>(end - i), fan);
+                    if (triangles > 1) {
+                        Detail::FillFan(pixels, fan.data(), static_cast<int>(fan.size()), {c.r, c.g, c.b, c.a}, BlendMode::Alpha);
+                        i += 3 * static_cast<std::size_t>(triangles - 1);
+                        continue;
+                    }
+                }
                 Detail::FillTriangle(pixels, {batch[i].position.x, batch[i].position.y},
                                      {batch[i + 1].position.x, batch[i + 1].position.y},
                                      {batch[i + 2].position.x, batch[i + 2].position.y}, {c.r, c.g, c.b, c.a}, BlendMode::Alpha);
@@ -512,14 +556,17 @@ struct SdlGraphics::Impl {
             quads.push_back(q);
         }
         if (!FramePixels(pixels)) return false;
+        // A text drawn at the same size frame after frame is filtered once.
+        Detail::StretchRoom& room = it->second.smooth ? stretches[batchTexture] : unkept;
         for (std::size_t i = 0; i < quads.size(); ++i) {
             const SDL_Color c = batch[i * 6].color;
-            Detail::BlitMask(pixels, it->second, quads[i], {c.r, c.g, c.b, c.a}, blend, stretched);
+            Detail::BlitMask(pixels, it->second, quads[i], {c.r, c.g, c.b, c.a}, blend, room);
         }
         return true;
     }
     std::vector<Detail::MaskQuad> quads;
-    Detail::AlphaMask stretched;  // BlitMask's room
+    std::unordered_map<TextureId, Detail::StretchRoom> stretches;  // smooth masks' rooms, each its own
+    Detail::StretchRoom unkept;  // for masks that are never filtered
 
     void Trim() {
         ++frame;
@@ -539,6 +586,7 @@ struct SdlGraphics::Impl {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 textures.erase(it->second.id);
                 masks.erase(it->second.id);
+                stretches.erase(it->second.id);
                 it = texts.erase(it);
             } else {
                 ++it;
@@ -651,9 +699,14 @@ void SdlGraphics::DrawTriangles(const Vertex* vertices, int count, TextureId tex
         stats_.batches += impl_->FlushBatch();
         impl_->FlushShapes();
         if (impl_->FramePixels(pixels)) {
-            for (int i = 0; i < count; i += 3)
-                Detail::FillTriangle(pixels, vertices[i].position, vertices[i + 1].position, vertices[i + 2].position,
-                                     vertices[0].color, impl_->blend);
+            if (count == 6 && UniformRectPair(vertices))
+                Detail::FillBox(pixels, vertices[0].position, vertices[2].position, vertices[0].color, impl_->blend);
+            else if (FanCorners(vertices, count, impl_->fan) == count / 3)
+                Detail::FillFan(pixels, impl_->fan.data(), static_cast<int>(impl_->fan.size()), vertices[0].color, impl_->blend);
+            else
+                for (int i = 0; i < count; i += 3)
+                    Detail::FillTriangle(pixels, vertices[i].position, vertices[i + 1].position, vertices[i + 2].position,
+                                         vertices[0].color, impl_->blend);
             stats_.batches += 1;
             stats_.triangles += count / 3;
             return;

@@ -21,6 +21,16 @@ struct PixelTarget {
 // Opaque colours are written; others blended (Alpha) or added (Additive) as SDL does.
 void FillTriangle(const PixelTarget& target, Vec2 a, Vec2 b, Vec2 c, Rgba8 color, BlendMode mode);
 
+// The two triangles (a, b, c) and (a, c, d) of an upright rectangle a b c d as FillTriangle fills
+// them, given its opposite corners a and c: every pixel whose centre lies in the box its corners
+// make, cut toward zero, filled or blended once, a row a span.
+void FillBox(const PixelTarget& target, Vec2 a, Vec2 c, Rgba8 color, BlendMode mode);
+
+// The triangles (fan[0], fan[k], fan[k + 1]) for k = 1 .. points - 2, as a convex shape is written:
+// the pixels FillTriangle gives each, filled or blended as it would, but a row at a time,
+// one span a row wherever the triangles meet edge to edge along it.
+void FillFan(const PixelTarget& target, const Vec2* fan, int points, Rgba8 color, BlendMode mode);
+
 // One see-through shape in one colour whose triangles may overlap (rings, strokes): each pixel
 // any of them covers (as FillTriangle picks them) blended or added once. spans is room kept
 // by the caller.

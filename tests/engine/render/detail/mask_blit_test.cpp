@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int kSize = 16;
 constexpr std::uint32_t kGrey = 0xFF646464u;  // 100, 100, 100, opaque
-
-AlphaMask room;  // stretching room for the smooth masks
 
 struct Pixels {
     std::vector<std::uint32_t> data = std::vector<std::uint32_t>(kSize * kSize, kGrey);
@@ -30,6 +29,7 @@ AlphaMask Ramp() {
 // A mask that is opaque throughout blends and adds the very pixels a shape of the same box
 // and colour does: the two paths agree where texts and glows meet shapes.
 TEST(MaskBlit, AnOpaqueMaskCoversAndBlendsAsTheSameBoxFilled) {
+    StretchRoom room;  // each test its own: a room is kept to one mask
     const AlphaMask solid{std::vector<std::uint8_t>(9, 255), 3, 3};
     for (BlendMode mode : {BlendMode::Alpha, BlendMode::Additive}) {
         for (const Rgba8 tint : {Rgba8{200, 40, 90, 255}, Rgba8{200, 40, 90, 100}}) {
@@ -44,6 +44,7 @@ TEST(MaskBlit, AnOpaqueMaskCoversAndBlendsAsTheSameBoxFilled) {
 }
 
 TEST(MaskBlit, PicksTheNearestTexelWhetherCopiedStretchedOrMirrored) {
+    StretchRoom room;  // each test its own: a room is kept to one mask
     const AlphaMask m = Ramp();
     struct Case {
         const char* what;
@@ -72,6 +73,7 @@ TEST(MaskBlit, PicksTheNearestTexelWhetherCopiedStretchedOrMirrored) {
 // Stretched, a smooth mask is filtered between texels as SDL's linear scale mode does; copied one
 // to one it is not.
 TEST(MaskBlit, ASmoothMaskIsFilteredOnlyWhenStretched) {
+    StretchRoom room;  // each test its own: a room is kept to one mask
     const AlphaMask edge{{0, 255}, 2, 1, true};
     auto alphas = [](const Pixels& p, int n) {
         std::vector<int> out;
@@ -87,7 +89,40 @@ TEST(MaskBlit, ASmoothMaskIsFilteredOnlyWhenStretched) {
     EXPECT_EQ(alphas(copied, 2), (std::vector<int>{0, 255}));
 }
 
+// The filtered texels kept from one draw are laid in again only where the same stretch shows the
+// same part of the mask: moved by whole pixels, cut by a clip, or stretched otherwise, the pixels
+// are those of a room filtered afresh.
+TEST(MaskBlit, AKeptStretchIsUsedOnlyForTheSameStretch) {
+    const AlphaMask m{{0, 40, 255, 90, 10, 200, 255, 0, 120}, 3, 3, true};
+    struct Draw {
+        MaskQuad quad;
+        IntRect clip;
+    } draws[] = {
+        {{1, 1, 8, 6, 0.f, 0.f, 3.f, 3.f}, {0, 0, kSize, kSize}},
+        {{1, 1, 8, 6, 0.f, 0.f, 3.f, 3.f}, {0, 0, kSize, kSize}},  // again: kept
+        {{5, 7, 12, 12, 0.f, 0.f, 3.f, 3.f}, {0, 0, kSize, kSize}},  // moved: kept
+        {{5, 7, 12, 12, 1.f, 0.f, 3.f, 3.f}, {0, 0, kSize, kSize}},  // less of the mask, as large
+        {{5, 7, 12, 12, 0.f, 0.f, 3.f, 3.f}, {0, 0, kSize, kSize}},
+        {{5, 7, 12, 12, 0.f, 0.f, 3.f, 3.f}, {7, 0, kSize, kSize}},  // cut on the left
+        {{5, 7, 12, 12, 0.f, 0.f, 3.f, 3.f}, {6, 0, 5, kSize}},  // as wide, from further left
+        {{5, 7, 12, 12, 0.f, 0.f, 3.f, 3.f}, {0, 0, 9, 10}},  // cut on the right and below
+        {{5, 7, 12, 12, 0.f, 0.f, 3.f, 3.f}, {0, 8, 9, 3}},  // as tall, from further down
+        {{5, 7, 12, 12, 3.f, 0.f, 0.f, 3.f}, {0, 0, kSize, kSize}},  // mirrored
+        {{0, 0, 13, 9, 0.5f, 0.f, 2.5f, 3.f}, {0, 0, kSize, kSize}},  // another part, another size
+    };
+    StretchRoom kept;
+    for (std::size_t i = 0; i < std::size(draws); ++i) {
+        StretchRoom fresh;
+        Pixels again, afresh;
+        BlitMask(again.Target(draws[i].clip), m, draws[i].quad, {255, 255, 255, 200}, BlendMode::Alpha, kept);
+        BlitMask(afresh.Target(draws[i].clip), m, draws[i].quad, {255, 255, 255, 200}, BlendMode::Alpha, fresh);
+        EXPECT_EQ(again.data, afresh.data) << "draw " << i;
+        EXPECT_NE(afresh.data, Pixels{}.data) << "draw " << i;
+    }
+}
+
 TEST(MaskBlit, KeepsToTheClipAndSkipsWhatIsNotANumber) {
+    StretchRoom room;  // each test its own: a room is kept to one mask
     const AlphaMask solid{std::vector<std::uint8_t>(4, 255), 2, 2};
     Pixels p;
     BlitMask(p.Target({4, 4, 4, 4}), solid, {-100, -100, 100, 100, 0.f, 0.f, 2.f, 2.f}, {255, 0, 0, 255},
