@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/platform/hidden_window.h"
+#include "engine/render/bitmap.h"
 #include "engine/render/render_service.h"
 #include "engine/render/tile_layer.h"
 #include "assembly/game_manager.h"
@@ -148,6 +149,14 @@ int main(int argc, char** argv) {
         pass(false, frames / rounds);
         render.SetEnabled(true);
         pass(true, frames / rounds);
+    }
+    // DUSKREACH_RENDER_SHOT=FILE.png: the measured scene as a picture, to see what is drawn.
+    if (const char* shot = std::getenv("DUSKREACH_RENDER_SHOT")) {
+        std::string path = shot;
+        render.RequestCapture([path](const Engine::Bitmap& image) {
+            if (!Engine::WritePngFile(path, image)) std::fprintf(stderr, "could not write %s\n", path.c_str());
+        });
+        render.Render();
     }
     // Last, as switching the layers off and on again changes their place among equals.
     world.FindObjectsOfType(tiles);
