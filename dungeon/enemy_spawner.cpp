@@ -114,7 +114,10 @@ std::vector<Enemies::Enemy*> EnemySpawner::GetAliveEnemies() const {
     return out;
 }
 
-bool EnemySpawner::IsRoomCleared() const { return enemiesSpawned >= enemiesToSpawn && GetAliveEnemies().empty(); }
+bool EnemySpawner::IsRoomCleared() const {
+    return enemiesSpawned >= enemiesToSpawn &&
+           std::none_of(activeEnemies_.begin(), activeEnemies_.end(), [](const auto& enemy) { return IsAlive(enemy); });
+}
 
 namespace {
 constexpr int kMostWeight = std::numeric_limits<int>::max();

@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <limits>
+#include <vector>
 
 namespace Duskreach::Enemies {
 
@@ -400,7 +401,14 @@ void Enemy::DisableEnemyUnit() {
         sr->SetFlipX(false);
         sr->SetAlpha(1.f);
     }
-    for (EnemyColliders* rig : object().GetComponentsInChildren<EnemyColliders>(false)) rig->Dispose();
+    // Gathered in a list kept between deaths; a death inside a dispose takes a list of its own.
+    static std::vector<EnemyColliders*> kept;
+    std::vector<EnemyColliders*> rigs;
+    rigs.swap(kept);
+    object().GetComponentsInChildren<EnemyColliders>(rigs, false);
+    for (EnemyColliders* rig : rigs) rig->Dispose();
+    rigs.clear();
+    kept.swap(rigs);
     FirePoint.Reset();
     object().SetActive(false);
 }

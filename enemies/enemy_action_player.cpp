@@ -17,6 +17,8 @@
 #include "combat/scene_player.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 namespace Duskreach::Enemies {
@@ -32,16 +34,34 @@ int EnemyActionPlayer::Strike(Engine::Vec3 point, float radius) {
     if (!rig || !dealer) return 0;
     auto& physics = object().world().GetService<Engine::Physics>();
     const Engine::LayerMask mask = Engine::LayerMask::Only(Engine::LayerMask::NameToLayer("Player"));
-    std::vector<const Combat::Health*> struck;
-    for (Engine::Collider* c : physics.OverlapCircleAll({point.x, point.y}, radius, mask)) {
+    // A strike meets a few of the player's colliders: they fit on the stack, and only a crowd
+    // past that takes the full list.
+    constexpr std::size_t kFew = 16;
+    std::array<Engine::Collider*, kFew> few{};
+    std::array<const Combat::Health*, kFew> fewStruck{};
+    std::vector<Engine::Collider*> many;
+    std::vector<const Combat::Health*> manyStruck;
+    const int n = physics.OverlapCircle({point.x, point.y}, radius, few, mask);
+    std::span<Engine::Collider*> found(few.data(), static_cast<std::size_t>(n));
+    std::span<const Combat::Health*> struck(fewStruck);
+    if (found.size() == kFew) {
+        many = physics.OverlapCircleAll({point.x, point.y}, radius, mask);
+        manyStruck.resize(many.size());
+        found = many;
+        struck = manyStruck;
+    }
+    std::size_t count = 0;
+    for (Engine::Collider* c : found) {
         const Engine::Object& o = c->object();
         if (!o.CompareTag(Foundation::Settings::playerTag)) continue;
         const Combat::Health* h = o.GetComponent<Combat::Health>();
-        if (!h || h->IsDead() || std::find(struck.begin(), struck.end(), h) != struck.end()) continue;
-        struck.push_back(h);
+        if (!h || h->IsDead() || std::find(struck.begin(), struck.begin() + static_cast<std::ptrdiff_t>(count), h) !=
+                                     struck.begin() + static_cast<std::ptrdiff_t>(count))
+            continue;
+        struck[count++] = h;
         Combat::DamageSource::DealDamage(*c, dealer, rig->damage, nullptr, false);
     }
-    return static_cast<int>(struck.size());
+    return static_cast<int>(count);
 }
 
 Engine::Routine EnemyActionPlayer::Swing(Engine::Handle<EnemyActionPlayer> self, Engine::Vec3 target, float wait, bool melee,

@@ -14,6 +14,7 @@
 #include "engine/text/local_time.h"
 #include "meta/sound_of.h"
 #include "meta/quest_data.h"
+#include "meta/quest_type_set.h"
 
 #include <filesystem>
 #include <functional>
@@ -73,7 +74,7 @@ public:
 
     std::map<std::string, std::shared_ptr<const QuestData>> questDataDictionary;
     std::map<int, int> questRerolls;
-    std::set<QuestType> questTypesSet;
+    QuestTypeSet questTypesSet;
     int currentQuestIndex = 0;
     int questCompletedCount = 0;
     bool allCompleted = false;

@@ -18,6 +18,7 @@
 #include "player/character_skill_upgrade.h"
 #include "player/skill_upgrade_type.h"
 #include "player/skill_cooldown.h"
+#include "player/skill_action_set.h"
 #include "player/skill_phase.h"
 #include "player/skill_slot.h"
 
@@ -216,7 +217,7 @@ private:
     // Every effect of the slot abilities that moves the character, stopped by a dodge.
     std::vector<std::shared_ptr<Abilities::AbilityEffects::AbilityEffect>> motionEffects_;
     std::deque<InputCommand> inputBuffer_;
-    std::set<SkillAction> inputBufferSet_;
+    SkillActionSet inputBufferSet_;
     Engine::RoutineHandle inputBufferRoutine_;
     int availableSkillUpgrades_ = 0;
     std::map<std::string, const SkillModificationSO*> skillModsDictionary_;

@@ -188,17 +188,22 @@ std::vector<SkillUpgrade> CharacterSkillManager::GetSkillUpgrades(SkillAction sl
     }
     const int level = GetSkillUpgradeLevel(slot);
     Foundation::WRandomSelector<const SkillUpgradeSO*> selector;
-    std::set<SkillUpgradeType> drawable;
+    selector.items.reserve(skill->skillUpgrades.size());
+    selector.weights.reserve(skill->skillUpgrades.size());
+    std::size_t drawable = 0;  // distinct types among the cards that can come
     for (const auto& upgrade : skill->skillUpgrades) {
         if (!upgrade) continue;
         const float weight = upgrade->GetUpgradeRarityChance(level, rarities);
         // A card that cannot come is left out: an all-zero selector would hand out its first card.
         if (weight <= 0.f) continue;
+        const SkillUpgradeType type = upgrade->type;
+        auto sameType = [type](const SkillUpgradeSO* card) { return card->type == type; };
+        if (std::none_of(selector.items.begin(), selector.items.end(), sameType)) ++drawable;
         selector.AddItem(upgrade.get(), weight);
-        drawable.insert(upgrade->type);
     }
     // A skill with fewer than three drawable types offers what it has instead of drawing forever.
-    const std::size_t wanted = std::min<std::size_t>(kOfferSize, drawable.size());
+    const std::size_t wanted = std::min<std::size_t>(kOfferSize, drawable);
+    accepted.reserve(wanted);
     auto build = [this](const SkillUpgradeSO& asset) {
         SkillUpgrade card;
         card.upgradeSO = &asset;

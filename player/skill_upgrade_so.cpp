@@ -51,14 +51,17 @@ float SkillUpgradeSO::RollValue() const {
 }
 
 const SkillUpgradeMalus* SkillUpgradeMalusSO::GetRandomMalus(Gear::Rarity rarity, SkillUpgradeType notThisType) const {
-    std::vector<const SkillUpgradeMalus*> rows;
-    for (const SkillUpgradeMalus& row : malusSet)
-        if (row.rarity == rarity && row.malusType != notThisType) rows.push_back(&row);
-    if (rows.empty()) {
+    // Counted, then the drawn one found by a second pass: a draw lists nothing.
+    auto fits = [&](const SkillUpgradeMalus& row) { return row.rarity == rarity && row.malusType != notThisType; };
+    const auto count = std::count_if(malusSet.begin(), malusSet.end(), fits);
+    if (count == 0) {
         Engine::Log::Error("No malus found for rarity: {} and type: {}", static_cast<int>(rarity), static_cast<int>(notThisType));
         return nullptr;
     }
-    return rows[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(rows.size())))];
+    int drawn = Engine::Random::Range(0, static_cast<int>(count));
+    for (const SkillUpgradeMalus& row : malusSet)
+        if (fits(row) && drawn-- == 0) return &row;
+    return nullptr;
 }
 
 void from_json(const Engine::Json& json, SkillUpgradeSO& u) {

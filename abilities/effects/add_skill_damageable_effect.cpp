@@ -48,7 +48,9 @@ void AddSkillDamageableEffect::StartEffect(const std::shared_ptr<AbilityData>& d
     Combat::EntityStats* stats = player ? player->entityStats.get() : nullptr;
     Foundation::PoolManager* pools = Foundation::PoolManager::Instance();
     if (stats && pools) {
-        DamageSkillData clone = upgradedSkillData_.Clone();
+        // Assigned over the last start's copy, so the key's text reuses its room.
+        DamageSkillData& clone = startCopy_;
+        clone = upgradedSkillData_;
         clone.AddSkillDamageStat(stats->StatValue(Combat::Stats::SKILL_DAMAGE));
         clone.AddElement(data->abilityElement ? data->abilityElement->elementType : Combat::ElementType::None);
         if (data->conditions) clone.AddCondition(data->conditions);
@@ -72,6 +74,10 @@ void AddSkillDamageableEffect::StartEffect(const std::shared_ptr<AbilityData>& d
         } else if (pooled) {
             Engine::Log::Error("{} is not a damaging skill object", pooled->object().name());
         }
+        // What the copy shares ends with this start, as a copy of its own would.
+        clone.projectile.reset();
+        clone.conditionParameters.reset();
+        clone.impactEffectAsset.reset();
     }
     if (finished) finished();
 }

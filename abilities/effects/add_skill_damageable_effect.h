@@ -47,6 +47,7 @@ public:
 private:
     void Refresh() const;
     mutable DamageSkillData upgradedSkillData_;
+    DamageSkillData startCopy_;  // what a start hands its skill object
     mutable Engine::SceneLoadWatch sceneLoads_;
 };
 

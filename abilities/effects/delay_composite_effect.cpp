@@ -14,12 +14,13 @@ namespace {
 using Children = std::vector<std::shared_ptr<AbilityEffect>>;
 
 // Bound to the user's object: it ends, silently, when the user goes or is switched off.
-Engine::Routine StartAfterDelay(Children children, std::shared_ptr<AbilityData> data, EffectFinished finished, float seconds) {
+Engine::Routine StartAfterDelay(std::shared_ptr<const Children> children, std::shared_ptr<AbilityData> data,
+                                EffectFinished finished, float seconds) {
     co_await Engine::WaitSeconds(seconds);
     Engine::Object* user = data->GetUser();
     const Combat::Health* health = user ? user->GetComponent<Combat::Health>() : nullptr;
     if (!health || health->IsDead()) co_return;
-    for (const auto& child : children)
+    for (const auto& child : *children)
         if (child) child->StartEffect(data, finished);
 }
 
@@ -37,7 +38,9 @@ void DelayCompositeEffect::ReadFields(const Engine::Json& data) {
 void DelayCompositeEffect::StartEffect(const std::shared_ptr<AbilityData>& data, EffectFinished finished) {
     Engine::Object* user = data->GetUser();
     if (!user) return;
-    Engine::Routines::Start(*user, StartAfterDelay(delayedEffects, data, std::move(finished), secondsToDelay),
+    if (!startedChildren_ || *startedChildren_ != delayedEffects)
+        startedChildren_ = std::make_shared<const Children>(delayedEffects);
+    Engine::Routines::Start(*user, StartAfterDelay(startedChildren_, data, std::move(finished), secondsToDelay),
                             {.killOnDisable = true});
 }
 

@@ -47,6 +47,10 @@ public:
 private:
     template <class T>
     void Forward(const T& upgrade);
+
+    // The children as the last start took them: later starts share the list while it stays the
+    // same, and a swap since makes the next start take a fresh one.
+    std::shared_ptr<const std::vector<std::shared_ptr<AbilityEffect>>> startedChildren_;
 };
 
 }  // namespace Duskreach::Abilities::AbilityEffects

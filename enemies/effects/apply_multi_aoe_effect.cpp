@@ -10,6 +10,9 @@
 #include "engine/flow/routine_scheduler.h"
 #include "foundation/shared/game_static_events.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Duskreach::Enemies::Effects {
 namespace {
 
@@ -31,6 +34,7 @@ Engine::Routine Multi(ApplyMultiAoeEffect self, Engine::ObjectHandle user, Engin
         outer = StrikeTelegraphs::Show(user->world(), {self.outerIndicatorPoolKey, self.outerRangeIndicatorMaterial, centre,
                                                        self.outerRange, 0.f, self.strike.ellipse});
     std::vector<Engine::RoutineHandle> strikes;
+    strikes.reserve(points.size());
     bool completed = true;
     for (const Engine::Vec3& point : points) {
         Combat::EntityStats* stats = user ? user->GetComponent<Combat::EntityStats>() : nullptr;
@@ -54,6 +58,7 @@ Engine::Routine Multi(ApplyMultiAoeEffect self, Engine::ObjectHandle user, Engin
 
 std::vector<Engine::Vec3> ApplyMultiAoeEffect::DrawPoints(Engine::Vec3 centre) const {
     std::vector<Engine::Vec3> points;
+    points.reserve(static_cast<std::size_t>(std::max(numberOfInstances, 0)));
     for (int i = 0; i < numberOfInstances; ++i) {
         const float x = Engine::Random::Range(-outerRange, outerRange);
         float y = Engine::Random::Range(-outerRange, outerRange);

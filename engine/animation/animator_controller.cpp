@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 namespace Duskreach::Engine {
@@ -18,10 +19,24 @@ int AnimatorController::FindState(std::string_view n) const {
     return -1;
 }
 
+namespace {
+
+// FNV-1a carried on from a running state, so "Base Layer.Name" hashes without building it.
+constexpr std::uint32_t HashOn(std::uint32_t h, std::string_view text) {
+    for (char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+}  // namespace
+
 int AnimatorController::FindStateByHash(int hash) const {
+    constexpr std::uint32_t kLayerPrefix = HashOn(HashOn(2166136261u, kLayerName), ".");
     for (std::size_t i = 0; i < states.size(); ++i) {
         if (NameHash(states[i].name) == hash) return static_cast<int>(i);
-        if (NameHash(std::string(kLayerName) + "." + states[i].name) == hash) return static_cast<int>(i);
+        if (static_cast<int>(HashOn(kLayerPrefix, states[i].name)) == hash) return static_cast<int>(i);
     }
     return -1;
 }

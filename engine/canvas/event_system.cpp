@@ -241,6 +241,12 @@ void EventSystem::UpdateHover(Pointer& p, Object* top) {
         if (PointerHandler* h = HandlerOn(owner, kPointerEnter)) h->OnPointerEnter(p.data);
 }
 
+Object* EventSystem::TopHit(Vec2 position) const {
+    // Read before any handler runs: one that raycasts again may reuse the list.
+    RaycastAll(position, topHits_);
+    return topHits_.empty() ? nullptr : topHits_.front().object;
+}
+
 void EventSystem::Down(Pointer& p, const Queued& q) {
     p.pressed = true;
     p.data.button = q.button;
@@ -248,8 +254,7 @@ void EventSystem::Down(Pointer& p, const Queued& q) {
     p.data.delta = {};
     p.data.holdTime = 0.f;
     p.data.dragging = false;
-    std::vector<RaycastResult> hits = RaycastAll(q.position);
-    Object* top = hits.empty() ? nullptr : hits.front().object;
+    Object* top = TopHit(q.position);
     if (top) uiPressFrame_ = world_.clock().frameCount;
     UpdateHover(p, top);
     Object* owner = nullptr;
@@ -272,8 +277,7 @@ void EventSystem::Up(Pointer& p, const Queued& q) {
     Object* press = p.press.get();
     if (press)
         if (PointerHandler* h = FindPointerHandler(press, kPointerUp)) h->OnPointerUp(p.data);
-    std::vector<RaycastResult> hits = RaycastAll(q.position);
-    Object* top = hits.empty() ? nullptr : hits.front().object;
+    Object* top = TopHit(q.position);
     Object* clickOwner = nullptr;
     PointerHandler* click = FindPointerHandler(top, kPointerClick, &clickOwner);
     if (press && click && clickOwner == press && p.eligibleForClick) click->OnPointerClick(p.data);
@@ -292,8 +296,7 @@ void EventSystem::Up(Pointer& p, const Queued& q) {
 void EventSystem::Move(Pointer& p, const Queued& q) {
     p.data.delta = q.position - p.data.position;
     p.data.position = q.position;
-    std::vector<RaycastResult> hits = RaycastAll(q.position);
-    UpdateHover(p, hits.empty() ? nullptr : hits.front().object);
+    UpdateHover(p, TopHit(q.position));
     if (!p.pressed) return;
     Object* drag = p.drag.get();
     if (!drag) return;
@@ -330,8 +333,7 @@ void EventSystem::Handle(const Queued& q) {
         case Queued::Kind::Scroll: {
             p.data.position = q.position;
             p.data.scrollDelta = q.delta;
-            std::vector<RaycastResult> hits = RaycastAll(q.position);
-            if (PointerHandler* h = FindPointerHandler(hits.empty() ? nullptr : hits.front().object, kScroll))
+            if (PointerHandler* h = FindPointerHandler(TopHit(q.position), kScroll))
                 h->OnScroll(p.data);
             p.data.scrollDelta = {};
             break;

@@ -98,6 +98,8 @@ private:
     void Up(Pointer& p, const Queued& q);
     void Move(Pointer& p, const Queued& q);
     void UpdateHover(Pointer& p, Object* top);
+    // The top-most object under a pointer, found in a list kept between events.
+    Object* TopHit(Vec2 position) const;
 
     friend class RaycastBatch;
     struct RaycastScratch {
@@ -119,6 +121,7 @@ private:
     // Reused by RaycastAll; a raycast started inside another (a layout that asks) uses its own.
     mutable RaycastScratch raycastScratch_;
     mutable bool raycasting_ = false;
+    mutable std::vector<RaycastResult> topHits_;
     // The open batch's targets, canvas by canvas (each canvas's in drawing order, ending at
     // batchEnds_), kept with their room between batches.
     mutable int batchDepth_ = 0;

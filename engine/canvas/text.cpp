@@ -68,28 +68,28 @@ void Text::EnsureLayout(GraphicsDevice& device, int pixels, Vec2 box) {
     if (!def_.shrinkToFit || Fits(layout_, box)) return;
     // The largest of the quantised sizes down to the smallest allowed one that fits; failing
     // that, the smallest, which overflows least.
-    std::vector<int> sizes;
+    std::vector<int>& sizes = shrinkSizes_;
+    sizes.clear();
     const int smallest = QuantizeTextPixels(static_cast<float>(pixels) * std::clamp(def_.minFontScale, 0.f, 1.f));
     for (int p = pixels - 1; p >= smallest; --p)
         if (QuantizeTextPixels(static_cast<float>(p)) == p) sizes.push_back(p);
     if (sizes.empty()) return;
     std::size_t lo = 0, hi = sizes.size() - 1;  // sizes run from large to small
     style.pixelSize = sizes[hi];
-    TextLayout best = LayoutText(device, def_.text, style, box);
-    if (Fits(best, box)) {
-        while (lo < hi) {  // the first size that fits, with sizes[hi] known to fit
-            const std::size_t mid = (lo + hi) / 2;
-            style.pixelSize = sizes[mid];
-            TextLayout candidate = LayoutText(device, def_.text, style, box);
-            if (Fits(candidate, box)) {
-                hi = mid;
-                best = std::move(candidate);
-            } else {
-                lo = mid + 1;
-            }
+    // The best so far lives in layout_; a try that fits trades places with it.
+    LayoutText(device, def_.text, style, box, layout_);
+    if (!Fits(layout_, box)) return;
+    while (lo < hi) {  // the first size that fits, with sizes[hi] known to fit
+        const std::size_t mid = (lo + hi) / 2;
+        style.pixelSize = sizes[mid];
+        LayoutText(device, def_.text, style, box, shrinkTry_);
+        if (Fits(shrinkTry_, box)) {
+            hi = mid;
+            std::swap(layout_, shrinkTry_);
+        } else {
+            lo = mid + 1;
         }
     }
-    layout_ = std::move(best);
 }
 
 Vec2 Text::PreferredSize() {

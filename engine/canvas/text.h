@@ -56,6 +56,9 @@ private:
 
     TextDef def_;
     TextLayout layout_;
+    // The sizes tried and the try under way when a text shrinks to fit, kept for the next change.
+    std::vector<int> shrinkSizes_;
+    TextLayout shrinkTry_;
     int layoutPixels_ = -1;
     Vec2 layoutBox_{};
 };

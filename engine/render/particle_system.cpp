@@ -32,13 +32,33 @@ ParticleSystem::ParticleSystem(const ParticleSystemDef& def) : def_(def), random
 
 ParticleSystem::ParticleSystem(const ParticleSystem& o) : Cloneable(o), def_(o.def_), random_(NextSeed()) {}
 
+namespace {
+
+// The systems here and below, switched off ones too, depth first as GetComponentsInChildren
+// lists them; walked in place, so a play or a stop allocates no list. The visit touches only
+// the systems' own state, never the objects or their components.
+template <class F>
+bool AnySystemBelow(const Object& o, F& f) {
+    for (const auto& c : o.components())
+        if (auto* p = dynamic_cast<ParticleSystem*>(c.get()); p && f(*p)) return true;
+    for (const Object* child : o.children())
+        if (AnySystemBelow(*child, f)) return true;
+    return false;
+}
+
+}  // namespace
+
 template <class F>
 void ParticleSystem::ForEachSystem(bool withChildren, F&& f) {
     if (!withChildren) {
         f(*this);
         return;
     }
-    for (ParticleSystem* p : object().GetComponentsInChildren<ParticleSystem>(true)) f(*p);
+    auto each = [&f](ParticleSystem& p) {
+        f(p);
+        return false;
+    };
+    AnySystemBelow(object(), each);
 }
 
 void ParticleSystem::OnEnable() {
@@ -69,9 +89,8 @@ void ParticleSystem::Clear(bool withChildren) {
 bool ParticleSystem::IsAlive(bool withChildren) const {
     if (playing_ || !particles_.empty()) return true;
     if (!withChildren) return false;
-    for (ParticleSystem* p : object().GetComponentsInChildren<ParticleSystem>(true))
-        if (p != this && (p->playing_ || !p->particles_.empty())) return true;
-    return false;
+    auto alive = [this](const ParticleSystem& p) { return &p != this && (p.playing_ || !p.particles_.empty()); };
+    return AnySystemBelow(object(), alive);
 }
 
 void ParticleSystem::SetBurst(int index, const ParticleBurst& burst) {

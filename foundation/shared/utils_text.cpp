@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string_view>
 #include <utility>
 
 namespace Duskreach::Foundation {
@@ -15,8 +16,19 @@ namespace {
 
 // Keyed by the pair, so entry "a_b" of table "c" and entry "a" of table "b_c" stay apart.
 // Filled for one language; a text asked for under another empties it first.
+// Found by views of the pair, so a lookup builds no key strings.
+struct PairLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        const std::string_view a1 = a.first, b1 = b.first;
+        if (a1 != b1) return a1 < b1;
+        return std::string_view(a.second) < std::string_view(b.second);
+    }
+};
+
 struct TextCache {
-    std::map<std::pair<std::string, std::string>, std::string, std::less<>> texts;
+    std::map<std::pair<std::string, std::string>, std::string, PairLess> texts;
     std::string localeCode;
 };
 
@@ -34,10 +46,10 @@ std::string Utils::LocalizeString(std::string_view key, std::string_view dataBas
         cache.texts.clear();
         cache.localeCode = code;
     }
-    std::pair<std::string, std::string> cacheKey{std::string(dataBase), std::string(key)};
-    if (auto it = cache.texts.find(cacheKey); it != cache.texts.end()) return it->second;
+    if (auto it = cache.texts.find(std::pair<std::string_view, std::string_view>{dataBase, key}); it != cache.texts.end())
+        return it->second;
     std::string text = Engine::Localization::GetString(dataBase, key);
-    cache.texts.emplace(std::move(cacheKey), text);
+    cache.texts.emplace(std::pair<std::string, std::string>{std::string(dataBase), std::string(key)}, text);
     return text;
 }
 

@@ -111,6 +111,27 @@ TEST_F(DelayCompositeEffectTest, SeveralActivationsWaitEachOnTheirOwn) {
     EXPECT_EQ(completions, 2);
 }
 
+TEST_F(DelayCompositeEffectTest, AChildReplacedDuringAWaitIsStartedOnlyByTheStartsAfterIt) {
+    ability.Activate(*user.object, SkillAction::A);
+    Frames(2);
+    auto third = std::make_shared<Child>();
+    composite->delayedEffects[0] = third;
+    ability.Activate(*user.object, SkillAction::A);
+    Frames(3);
+    EXPECT_EQ(first->starts, 1) << "the waiting start keeps the children it was started with";
+    EXPECT_EQ(third->starts, 0);
+    Frames(2);
+    EXPECT_EQ(first->starts, 1);
+    EXPECT_EQ(third->starts, 1);
+    EXPECT_EQ(second->starts, 2);
+    composite->delayedEffects[0] = first;
+    ability.Activate(*user.object, SkillAction::A);
+    Frames(5);
+    EXPECT_EQ(first->starts, 2) << "a child put back is started again";
+    EXPECT_EQ(third->starts, 1);
+    EXPECT_EQ(completions, 3);
+}
+
 TEST_F(DelayCompositeEffectTest, ItOffersTheLastElementAndUpgradesOnlyUnderAKey) {
     Testing::ElementKit kit;
     composite->delayedEffects = {std::make_shared<Child>("", kit.Get(Combat::ElementType::Ignis)),

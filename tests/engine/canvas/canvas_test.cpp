@@ -115,5 +115,38 @@ TEST_F(CanvasTest, LabelsThatDoNotFitShrinkUntilTheyDo) {
     EXPECT_EQ(designed.layout().pixelSize, 20);
 }
 
+// A label that shrinks again after a change reuses its layouts: nothing of the earlier text
+// may stay in what it draws.
+TEST_F(CanvasTest, AShrunkLabelGivenANewTextLaysItOutAsAFreshLabelWould) {
+    Canvas& c = CreateScreenCanvas(world);
+    auto label = [&](const char* name, std::string text) -> Text& {
+        return CreateLabel(c.object(), name, RectTransform::At({0.5f, 0.5f}, {}, {600.f, 100.f}),
+                           TextDef{.text = std::move(text), .fontSize = 30.f, .shrinkToFit = true});
+    };
+    const std::string wrapped = "Join the Duskreach community and tell us how your climb went on its highest floors!";
+    const std::vector<std::string> texts = {std::string(60, 'W'), "Short", wrapped, std::string(200, 'W'),
+                                            "Dusk <color=#FF0000>reach</color> " + wrapped, std::string(45, 'M')};
+    Text& reused = label("Reused", wrapped);
+    world.Step(0.016f);
+    for (const std::string& text : texts) {
+        reused.SetText(text);
+        Text& fresh = label("Fresh", text);
+        world.Step(0.016f);
+        const TextLayout& a = reused.layout();
+        const TextLayout& b = fresh.layout();
+        EXPECT_EQ(a.pixelSize, b.pixelSize) << text;
+        EXPECT_EQ(a.lineCount, b.lineCount) << text;
+        EXPECT_EQ(a.textSize, b.textSize) << text;
+        ASSERT_EQ(a.runs.size(), b.runs.size()) << text;
+        for (std::size_t i = 0; i < a.runs.size(); ++i) {
+            EXPECT_EQ(a.runs[i].text, b.runs[i].text) << text;
+            EXPECT_EQ(a.runs[i].position, b.runs[i].position) << text;
+            EXPECT_EQ(a.runs[i].size, b.runs[i].size) << text;
+            EXPECT_EQ(a.runs[i].color, b.runs[i].color) << text;
+        }
+        world.Destroy(fresh.object());
+    }
+}
+
 }  // namespace
 }  // namespace Duskreach::Engine
