@@ -234,7 +234,8 @@ std::string PlayerAccountManager::OnSave() {
 }
 
 void PlayerAccountManager::OnSaveInto(std::string& out) {
-    PlayerAccountData record;
+    static const TowerSaveData kNoRun;
+    const TowerSaveData* run = &kNoRun;
     if (Utils::InTownScene()) {
         FirstLoad = false;
     } else if (FirstLoad && unlockedCharacters.empty()) {
@@ -246,23 +247,38 @@ void PlayerAccountManager::OnSaveInto(std::string& out) {
     }
     if (Utils::InRunScene()) {
         if (const TowerSaveManager* saves = TowerSaveManager::Instance()) {
-            record.towerSaveData = saves->SaveTowerData();
-            HasTowerSavedData = record.towerSaveData.validSave;
+            run = &saves->SaveTowerData();
+            HasTowerSavedData = run->validSave;
         }
     } else if (Utils::InLoginScene() && HasTowerSavedData) {
         // A save on the title screen must not drop the run the player may still continue.
-        record.towerSaveData = loadedRun_;
+        run = &loadedRun_;
     }
     if (sandboxMode) Log::Info("Sandbox mode savefile");
 
-    record.unlockedCharacters = unlockedCharacters;
-    if (CurrentCharacter) record.currentCharacterId = CurrentCharacter->characterID;
-    record.tester = sandboxMode;
-    record.firstLoad = FirstLoad;
-    record.validSaveData = HasTowerSavedData;
-    record.townTutorialDone = TownTutorialDone;
-    record.towerTutorialDone = TowerTutorialDone;
-    Engine::WriteJsonText(record, out);
+    // PlayerAccountData's text, the run record written where it is kept rather than copied in.
+    Engine::JsonWriter w(out);
+    w.BeginObject();
+    w.Key("unlockedCharacters");
+    Engine::WriteJson(w, unlockedCharacters);
+    w.Key("currentCharacterId");
+    if (CurrentCharacter)
+        w.String(CurrentCharacter->characterID);
+    else
+        w.Null();
+    w.Key("tester");
+    w.Bool(sandboxMode);
+    w.Key("firstLoad");
+    w.Bool(FirstLoad);
+    w.Key("validSaveData");
+    w.Bool(HasTowerSavedData);
+    w.Key("townTutorialDone");
+    w.Bool(TownTutorialDone);
+    w.Key("towerTutorialDone");
+    w.Bool(TowerTutorialDone);
+    w.Key("towerSaveData");
+    Engine::WriteJson(w, *run);
+    w.EndObject();
 }
 
 void PlayerAccountManager::OnLoad(const std::string& text) {

@@ -132,9 +132,14 @@ void TowerSaveManager::SaveData() {
     data.rozuvovPicked = statistics ? statistics->runRozuvovGained : 0;
     data.hpPotions = hpPotionStore ? hpPotionStore->currentQuantity : 0;
     data.mpPotions = mpPotionStore ? mpPotionStore->currentQuantity : 0;
-    data.bagContent = Items::InventoriesManager::Instance().BagInventory().Serialize();
-    data.runStatisticData = statistics ? statistics->SaveRunStatisticsData() : Meta::RunStatisticData{};
-    if (const Player::Character* c = run->GetCharacter()) data.characterRunData = c->SaveCharacterRunData();
+    // Filled in place: the record is kept for the whole run, and each floor's fill reuses its room.
+    if (!data.bagContent) data.bagContent.emplace();
+    Items::InventoriesManager::Instance().BagInventory().SerializeInto(*data.bagContent);
+    if (statistics)
+        statistics->SaveRunStatisticsDataInto(data.runStatisticData);
+    else
+        data.runStatisticData = Meta::RunStatisticData{};
+    if (const Player::Character* c = run->GetCharacter()) c->SaveCharacterRunDataInto(data.characterRunData);
     data.validSave = run->reviveTimes >= 0;
     Log::Info("Saving Tower Data: {}", TrueFalse(data.validSave));
     ShowSavedText();

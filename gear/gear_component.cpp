@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/save/json.h"
+#include "engine/save/json_writer.h"
 #include "foundation/shared/game_static_events.h"
 #include "foundation/shared/settings.h"
 #include "gear/gearing_manager.h"
@@ -143,10 +144,25 @@ std::span<const float> GearComponent::GetPercentageModifiers(Combat::Stats stat)
 }
 
 std::string GearComponent::OnSave() {
-    Engine::Json record = Engine::Json::object();
-    for (const auto& [id, counters] : gearSetLoadables)
-        record[id] = {{"Item1", counters[0]}, {"Item2", counters[1]}, {"Item3", counters[2]}, {"Item4", counters[3]}};
-    return Engine::ToJsonText(record);
+    std::string text;
+    OnSaveInto(text);
+    return text;
+}
+
+void GearComponent::OnSaveInto(std::string& out) {
+    static constexpr std::string_view kNames[] = {"Item1", "Item2", "Item3", "Item4"};
+    Engine::JsonWriter w(out);
+    w.BeginObject();
+    for (const auto& [id, counters] : gearSetLoadables) {
+        w.Key(id);
+        w.BeginObject();
+        for (std::size_t i = 0; i < 4; ++i) {
+            w.Key(kNames[i]);
+            w.Int(counters[i]);
+        }
+        w.EndObject();
+    }
+    w.EndObject();
 }
 
 void GearComponent::OnLoad(const std::string& text) {

@@ -52,6 +52,8 @@ public:
 
     std::string GetGuid() const override { return kRecordName; }
     std::string OnSave() override;
+    // The counters written straight from the table (saved at every floor's end).
+    void OnSaveInto(std::string& out) override;
     void OnLoad(const std::string& text) override;
     bool IsSceneIndependent() const override { return false; }
 

@@ -5,6 +5,7 @@
 #include "engine/core/scenes.h"
 #include "engine/core/world.h"
 #include "engine/flow/routine_scheduler.h"
+#include "engine/save/json_record_writer.h"
 #include "engine/save/save_system.h"
 #include "foundation/shared/game_static_events.h"
 #include "foundation/shared/utils.h"
@@ -247,36 +248,41 @@ std::string GearingManager::GetGuid() const {
 }
 
 std::string GearingManager::OnSave() {
+    std::string text;
+    OnSaveInto(text);
+    return text;
+}
+
+void GearingManager::OnSaveInto(std::string& out) {
     // Written straight to text: the record is the account's largest.
-    std::string out = "{";
-    bool first = true;
-    const auto member = [&](const std::string& id) {
-        if (!first) out += ',';
-        first = false;
-        out += Engine::Json(id).dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
-        out += ':';
-    };
+    Engine::JsonWriter w(out);
+    w.BeginObject();
     for (auto it = written_.begin(); it != written_.end();)
         it = acquiredGears.contains(it->first) ? std::next(it) : written_.erase(it);
     for (const auto& [id, piece] : acquiredGears) {
-        member(id);
+        w.Key(id);
         WrittenPiece& last = written_[id];
         if (last.text.empty() || last.gear != piece.gear.get() || last.exp != piece.gearProgressionExp ||
             last.limitBroken != piece.isLevelLimitBroken || last.affixes != piece.gearBonuses || last.primary != piece.Primary ||
             last.secondary != piece.Secondary) {
-            last = {piece.gear.get(), piece.gearProgressionExp, piece.isLevelLimitBroken, piece.gearBonuses, piece.Primary,
-                    piece.Secondary, {}};
+            // Field by field, so that the tables and the text are copied into the room they had.
+            last.gear = piece.gear.get();
+            last.exp = piece.gearProgressionExp;
+            last.limitBroken = piece.isLevelLimitBroken;
+            last.affixes = piece.gearBonuses;
+            last.primary = piece.Primary;
+            last.secondary = piece.Secondary;
+            last.text.clear();
             AppendPieceText(last.text, piece);
         }
-        out += last.text;
+        w.Raw(last.text);
     }
     for (const auto& [id, entry] : kept_) {
         if (acquiredGears.contains(id)) continue;
-        member(id);
-        out += entry.dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
+        w.Key(id);
+        Engine::WriteJsonValue(w, entry);
     }
-    out += '}';
-    return out;
+    w.EndObject();
 }
 
 // The record as this game writes it, every item known: read without a tree.

@@ -84,6 +84,8 @@ public:
 
     std::string GetGuid() const override;
     std::string OnSave() override;
+    // The record into the save's kept text; pieces unchanged since the last save are not formatted again.
+    void OnSaveInto(std::string& out) override;
     void OnLoad(const std::string& text) override;
     bool IsSceneIndependent() const override { return true; }
     // Entries of the record whose item is unknown, kept for the next save.

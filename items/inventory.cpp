@@ -189,30 +189,63 @@ void Inventory::Reset(int slots) {
 
 SerializedInventory Inventory::Serialize() const {
     SerializedInventory out;
+    SerializeInto(out);
+    return out;
+}
+
+namespace {
+// SavedItem's text, without copying the ids into one.
+void WriteSavedItem(const InventoryItem& slot, std::string& out) {
+    const auto* unit = dynamic_cast<const InventoryUnit*>(&slot);
+    out.reserve(slot.ItemID.size() + slot.InstanceID.size() + 80);  // the ids and the names around them
+    Engine::JsonWriter item(out);
+    item.BeginObject();
+    item.Key("ItemID");
+    item.String(slot.ItemID);
+    item.Key("InstanceID");
+    item.String(slot.InstanceID);
+    item.Key("itemClass");
+    item.Int(static_cast<int>(slot.itemClass));
+    item.Key("canBeCarriedInBag");
+    item.Bool(unit && unit->canBeCarriedInBag);
+    item.EndObject();
+}
+}  // namespace
+
+void Inventory::SerializeInto(SerializedInventory& out) const {
     out.NumberOfColumns = kColumns;
     out.NumberOfRows = (slotCount() + kColumns - 1) / kColumns;
     out.InventoryName = name_;
-    auto write = [&out](std::string type, std::string text, int quantity) {
-        out.ContentType.push_back(std::move(type));
-        out.ContentInstance.push_back(std::move(text));
-        out.ContentQuantity.push_back(quantity);
-    };
+    out.InventoryType = 0;
+    out.DrawContentInInspector = false;
+    const std::size_t n = slots_.size() + aside_.size();
+    // Resized, not rebuilt: each entry's text is written into the room it had.
+    out.ContentType.resize(n);
+    out.ContentInstance.resize(n);
+    out.ContentQuantity.resize(n);
+    std::size_t i = 0;
     for (const auto& slot : slots_) {
         if (!slot) {
-            write({}, {}, 0);
+            out.ContentType[i].clear();
+            out.ContentInstance[i].clear();
+            out.ContentQuantity[i] = 0;
         } else if (const auto* unknown = dynamic_cast<const UnknownItem*>(slot.get())) {
-            write(unknown->savedType, unknown->savedInstance, unknown->Quantity);
+            out.ContentType[i] = unknown->savedType;
+            out.ContentInstance[i] = unknown->savedInstance;
+            out.ContentQuantity[i] = unknown->Quantity;
         } else {
-            const auto* unit = dynamic_cast<const InventoryUnit*>(slot.get());
-            std::string text;
-            Engine::WriteJsonText(SavedItem{slot->ItemID, slot->InstanceID, static_cast<int>(slot->itemClass),
-                                            unit && unit->canBeCarriedInBag},
-                                  text);
-            write(slot->TypeName(), std::move(text), slot->Quantity);
+            out.ContentType[i] = slot->TypeName();
+            WriteSavedItem(*slot, out.ContentInstance[i]);
+            out.ContentQuantity[i] = slot->Quantity;
         }
+        ++i;
     }
-    for (const Aside& kept : aside_) write(kept.type, kept.instance, kept.quantity);
-    return out;
+    for (const Aside& kept : aside_) {
+        out.ContentType[i] = kept.type;
+        out.ContentInstance[i] = kept.instance;
+        out.ContentQuantity[i] = kept.quantity;
+        ++i;
+    }
 }
 
 void Inventory::Fill(const SerializedInventory& saved) {
@@ -285,19 +318,7 @@ void Inventory::OnSaveInto(std::string& out) {
         } else if (const auto* unknown = dynamic_cast<const UnknownItem*>(slot.get())) {
             w.String(unknown->savedInstance);
         } else {
-            const auto* unit = dynamic_cast<const InventoryUnit*>(slot.get());
-            // SavedItem's text, without copying the ids into one.
-            Engine::JsonWriter item(itemText_);
-            item.BeginObject();
-            item.Key("ItemID");
-            item.String(slot->ItemID);
-            item.Key("InstanceID");
-            item.String(slot->InstanceID);
-            item.Key("itemClass");
-            item.Int(static_cast<int>(slot->itemClass));
-            item.Key("canBeCarriedInBag");
-            item.Bool(unit && unit->canBeCarriedInBag);
-            item.EndObject();
+            WriteSavedItem(*slot, itemText_);
             w.String(itemText_);
         }
     }

@@ -59,6 +59,8 @@ public:
     void Reset(int slots);
 
     SerializedInventory Serialize() const;
+    // The same into a record kept between saves, reusing the room its texts had.
+    void SerializeInto(SerializedInventory& out) const;
     // Replaces the content with the saved one. A stack whose item id the database does not know
     // keeps its place, and its saved text is written back; one that does not fit is kept aside
     // and written back too.

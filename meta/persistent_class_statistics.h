@@ -2,6 +2,7 @@
 // The lifetime statistics of one character class: totals over every folded run and the best
 // value any single run reached. Tables are keyed by the enumeration names, like the run's.
 #include "engine/save/json.h"
+#include "engine/save/json_record_writer.h"
 
 #include <cstdint>
 #include <string>
@@ -57,17 +58,17 @@ struct PersistentCharacterClassStatistics {
     bool operator==(const PersistentCharacterClassStatistics&) const = default;
 };
 
-DUSKREACH_RECORD(PersistentCharacterClassStatistics, runAttempts, successfulRuns, highestFloorReached,
-                 highestCharacterLevel, fastestClearRun, athRunScore, athRunTotalDamage, athTotalDamageByType,
-                 athTotalDamageByAction, athMaxDamageOutput, athHighestDamageByType, athHighestDamageByAction,
-                 totalEnemiesDefeated, athEnemiesDefeated, totalPropsDestroyed, athPropsDestroyed,
-                 athTotalDamageTaken, athTotalDamageTakenByType, athTotalMpSapped, athTotalDamageAbsorbedByShield,
-                 athTotalDamageEvaded, athTotalHeals, athTotalHealsFromPickups, athTotalHealsFromLifesteal,
-                 athTotalHealsFromAbilities, athTotalHealsFromPotions, athTotalShields, athLongestActionChainTime,
-                 athLongestReactionChainTime, totalPassivePicks, passiveAthTotalDamages, passiveHighestDamages,
-                 totalElementApplications, highestElementApplicationsRun, elementApplications,
-                 totalReactionActivations, highestReactionActivationsRun, reactionsTriggered,
-                 athReactionActivations, athHighestDamageByReactions, athReactionDamageDealt)
+DUSKREACH_WRITTEN_RECORD(PersistentCharacterClassStatistics, runAttempts, successfulRuns, highestFloorReached,
+                         highestCharacterLevel, fastestClearRun, athRunScore, athRunTotalDamage, athTotalDamageByType,
+                         athTotalDamageByAction, athMaxDamageOutput, athHighestDamageByType, athHighestDamageByAction,
+                         totalEnemiesDefeated, athEnemiesDefeated, totalPropsDestroyed, athPropsDestroyed,
+                         athTotalDamageTaken, athTotalDamageTakenByType, athTotalMpSapped, athTotalDamageAbsorbedByShield,
+                         athTotalDamageEvaded, athTotalHeals, athTotalHealsFromPickups, athTotalHealsFromLifesteal,
+                         athTotalHealsFromAbilities, athTotalHealsFromPotions, athTotalShields, athLongestActionChainTime,
+                         athLongestReactionChainTime, totalPassivePicks, passiveAthTotalDamages, passiveHighestDamages,
+                         totalElementApplications, highestElementApplicationsRun, elementApplications,
+                         totalReactionActivations, highestReactionActivationsRun, reactionsTriggered,
+                         athReactionActivations, athHighestDamageByReactions, athReactionDamageDealt)
 
 // The whole persistent table: class name ("Warrior", ...) -> its record.
 using PersistentStatisticsTable = Engine::OrderedMap<std::string, PersistentCharacterClassStatistics>;

@@ -17,6 +17,7 @@
 #include "engine/flow/ease.h"
 #include "engine/flow/routine_scheduler.h"
 #include "engine/save/files.h"
+#include "engine/save/json_writer.h"
 #include "enemies/enemy.h"
 #include "foundation/ads/ads_manager.h"
 #include "foundation/shared/current_character.h"
@@ -29,6 +30,7 @@
 #include "player/character.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace Duskreach::Meta {
@@ -457,26 +459,46 @@ void QuestManager::RewardClaimed() {
 }
 
 std::string QuestManager::OnSave() {
-    Engine::Json quests = Engine::Json::object();
+    std::string text;
+    OnSaveInto(text);
+    return text;
+}
+
+void QuestManager::OnSaveInto(std::string& out) {
+    Engine::JsonWriter w(out);
+    w.BeginObject();
+    w.Key("timeStamp");
+    w.String(_lastCheckTime.ToIso8601());
+    w.Key("questsData");
+    w.BeginObject();
     for (int k = 0; k < static_cast<int>(questItems.size()); ++k) {
         const QuestItemUI* view = Slot(k);
         if (!view || !view->HasQuest()) continue;
         const QuestData& q = *view->QuestData;
-        Engine::Json entry = Engine::Json::object();
-        entry["questId"] = q.questId;
-        entry["progress"] = q.Progress;
-        entry["claimed"] = q.Claimed;
-        entry["rewardType"] = static_cast<int>(q.SelectedReward.rewardType);
-        entry["rewardQuantity"] = q.SelectedReward.rewardQuantity;
-        entry["itemRewardId"] = q.SelectedReward.itemId;
-        entry["soulbinderId"] = q.SelectedReward.soulbinderId;
-        entry["rerollCount"] = Rerolls(k);
-        quests[std::to_string(k)] = std::move(entry);
+        char slot[12];
+        const auto written = std::to_chars(slot, slot + sizeof slot, k);
+        w.Key(std::string_view(slot, static_cast<std::size_t>(written.ptr - slot)));
+        w.BeginObject();
+        w.Key("questId");
+        w.String(q.questId);
+        w.Key("progress");
+        w.Int(q.Progress);
+        w.Key("claimed");
+        w.Bool(q.Claimed);
+        w.Key("rewardType");
+        w.Int(static_cast<int>(q.SelectedReward.rewardType));
+        w.Key("rewardQuantity");
+        w.Int(q.SelectedReward.rewardQuantity);
+        w.Key("itemRewardId");
+        w.String(q.SelectedReward.itemId);
+        w.Key("soulbinderId");
+        w.String(q.SelectedReward.soulbinderId);
+        w.Key("rerollCount");
+        w.Int(Rerolls(k));
+        w.EndObject();
     }
-    Engine::Json record = Engine::Json::object();
-    record["timeStamp"] = _lastCheckTime;
-    record["questsData"] = std::move(quests);
-    return record.dump();
+    w.EndObject();
+    w.EndObject();
 }
 
 void QuestManager::OnLoad(const std::string& text) {

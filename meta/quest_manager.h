@@ -123,6 +123,8 @@ public:
 
     std::string GetGuid() const override { return "QuestManager"; }
     std::string OnSave() override;
+    // The record written straight from the slots (saved at every floor's end).
+    void OnSaveInto(std::string& out) override;
     void OnLoad(const std::string& text) override;
     bool IsSceneIndependent() const override { return true; }
 

@@ -243,11 +243,16 @@ void StatisticsManager::DisableStatisticsCanvas() {
 }
 
 RunStatisticData StatisticsManager::SaveRunStatisticsData() const {
-    RunStatisticData data = running_;
+    RunStatisticData data;
+    SaveRunStatisticsDataInto(data);
+    return data;
+}
+
+void StatisticsManager::SaveRunStatisticsDataInto(RunStatisticData& data) const {
+    data = running_;  // copied over the kept tables, into the room they had
     if (const Foundation::RunController* run = Foundation::RunController::Current()) data.gameTime = run->GetGameTime();
     data.runRozuvovGained = runRozuvovGained;
     data.enemyPoints = enemyPoints;
-    return data;
 }
 
 void StatisticsManager::LoadStatistics(const RunStatisticData& data) {

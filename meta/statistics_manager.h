@@ -66,6 +66,8 @@ public:
 
     // A snapshot of the running statistics with the run controller's current run time.
     RunStatisticData SaveRunStatisticsData() const;
+    // The same into a record kept between saves.
+    void SaveRunStatisticsDataInto(RunStatisticData& data) const;
     // Makes a snapshot the running statistics and sets the run controller's run time from it.
     void LoadStatistics(const RunStatisticData& data);
 
@@ -81,6 +83,8 @@ public:
 
     std::string GetGuid() const override;
     std::string OnSave() override;
+    // The table written straight from the records (saved at every floor's end).
+    void OnSaveInto(std::string& out) override;
     void OnLoad(const std::string& text) override;
     bool ShouldBeSaved() const override { return true; }
     bool IsSceneIndependent() const override { return true; }

@@ -1,6 +1,7 @@
 // The statistics manager's lifetime side: the per-class records, their fold and their record.
 #include "combat/entity_stats.h"
 #include "engine/core/log.h"
+#include "engine/save/json_record_writer.h"
 #include "engine/save/save_system.h"
 #include "foundation/shared/current_character.h"
 #include "foundation/shared/game_static_events.h"
@@ -9,6 +10,8 @@
 #include "foundation/shared/ui_action_type.h"
 #include "meta/persistent_statistics_fold.h"
 #include "meta/statistics_manager.h"
+
+#include "engine/save/json_record_writer.h"
 #include "player/character.h"
 
 #include <algorithm>
@@ -65,12 +68,18 @@ std::string StatisticsManager::GetGuid() const {
 }
 
 std::string StatisticsManager::OnSave() {
+    std::string text;
+    OnSaveInto(text);
+    return text;
+}
+
+void StatisticsManager::OnSaveInto(std::string& out) {
     const Foundation::RunController* run = Foundation::RunController::Current();
     if (run && !runFolded_ && RunEnded(*run)) {
         runFolded_ = true;
         UpdatePersistentStatistics();
     }
-    return Engine::Json(persistentStatistics).dump();
+    Engine::WriteJsonText(persistentStatistics, out);
 }
 
 void StatisticsManager::OnLoad(const std::string& text) {

@@ -330,24 +330,114 @@ Engine::Routine Character::LevelUpEffectRoutine(Engine::Handle<Character> self, 
 
 // ---- the run record --------------------------------------------------------------------------
 
+namespace {
+
+// Rewrites the JSON of an upgrade that already has the upgrade's layout (the last save's), so a
+// save finds the room it needs in place; false, untouched, when the layout differs.
+bool RewriteInPlace(Engine::Json& json, const CharacterSkillUpgrade& upgrade) {
+    if (!json.is_object() || json.size() != 3) return false;
+    auto member = json.begin();
+    const auto next = [&member](const char* key) -> Engine::Json* {
+        if (member.key() != key) return nullptr;
+        Engine::Json* value = &member.value();
+        ++member;
+        return value;
+    };
+    Engine::Json* damage = next("skillDamageParameters");
+    Engine::Json* cooldown = next("skillCooldownReduction");
+    Engine::Json* cost = next("skillMpCostReduction");
+    if (!damage || !cooldown || !cost || !damage->is_object() || damage->size() != 14) return false;
+    const Combat::DamageParameters& d = upgrade.skillDamageParameters;
+    member = damage->begin();
+    Engine::Json* fields[14] = {next("damageType"),
+                                next("baseDamage"),
+                                next("multiplier"),
+                                next("damageVariance"),
+                                next("ranged"),
+                                next("contactDamage"),
+                                next("instanceDamageBonus"),
+                                next("instancePhysicalDamageBonus"),
+                                next("instanceElementalDamageBonus"),
+                                next("instanceCritChanceBonus"),
+                                next("instanceCritDamageBonus"),
+                                next("instanceReagentDamageBonus"),
+                                next("instanceReactionDamageBonus"),
+                                next("instanceHpPercentDamage")};
+    for (const Engine::Json* field : fields)
+        if (!field) return false;
+    *fields[0] = d.damageType;
+    *fields[1] = d.baseDamage;
+    *fields[2] = d.multiplier;
+    *fields[3] = d.damageVariance;
+    *fields[4] = d.ranged;
+    *fields[5] = d.contactDamage;
+    *fields[6] = d.instanceDamageBonus;
+    *fields[7] = d.instancePhysicalDamageBonus;
+    *fields[8] = d.instanceElementalDamageBonus;
+    *fields[9] = d.instanceCritChanceBonus;
+    *fields[10] = d.instanceCritDamageBonus;
+    *fields[11] = d.instanceReagentDamageBonus;
+    *fields[12] = d.instanceReactionDamageBonus;
+    *fields[13] = d.instanceHpPercentDamage;
+    *cooldown = upgrade.skillCooldownReduction;
+    *cost = upgrade.skillMpCostReduction;
+    return true;
+}
+
+// The book's upgrades by slot as their JSON; a table of the same slots is rewritten in place.
+void WriteUpgrades(const CharacterSkillManager& book, Engine::OrderedMap<SkillAction, Engine::Json>& table) {
+    std::size_t count = 0;
+    bool sameSlots = true;
+    auto at = table.begin();
+    book.ForEachUpgrade([&](SkillAction slot, const CharacterSkillUpgrade&) {
+        ++count;
+        if (at == table.end() || at->first != slot)
+            sameSlots = false;
+        else
+            ++at;
+    });
+    if (!sameSlots || count != table.size()) {
+        table.clear();
+        book.ForEachUpgrade([&](SkillAction slot, const CharacterSkillUpgrade& upgrade) { table[slot] = Engine::Json(upgrade); });
+        return;
+    }
+    at = table.begin();
+    book.ForEachUpgrade([&](SkillAction, const CharacterSkillUpgrade& upgrade) {
+        if (!RewriteInPlace(at->second, upgrade)) at->second = Engine::Json(upgrade);
+        ++at;
+    });
+}
+
+}  // namespace
+
 CharacterRunData Character::SaveCharacterRunData() const {
-    CharacterRunData data = carried_;
+    CharacterRunData data;
+    SaveCharacterRunDataInto(data);
+    return data;
+}
+
+void Character::SaveCharacterRunDataInto(CharacterRunData& data) const {
+    const CharacterSkillManager* book = skillManager.get();
+    // The carried record but for the upgrades, which the book gives whole: theirs stay to be
+    // rewritten in place.
+    Engine::OrderedMap<SkillAction, Engine::Json> upgrades;
+    if (book) upgrades = std::move(data.skillUpgrades);
+    data = carried_;
+    if (book) data.skillUpgrades = std::move(upgrades);
     if (const Combat::Experience* e = experience.get()) data.characterExp = e->GetExpPoint();
     if (const Combat::Health* h = health.get()) data.hp = h->GetCurrentHp();
     if (const Combat::Mana* m = mana.get()) data.mp = m->GetCurrentMp();
-    if (const CharacterSkillManager* book = skillManager.get()) {
+    if (book) {
         data.availableSkillUpgrades = book->availableSkillUpgrades();
         data.skillModifications.clear();
         for (const auto& [slot, ids] : book->GetModificationsIds()) data.skillModifications[slot] = ids;
-        data.skillUpgrades.clear();
-        for (const auto& [slot, upgrade] : book->SkillUpgrades()) data.skillUpgrades[slot] = Engine::Json(upgrade);
+        WriteUpgrades(*book, data.skillUpgrades);
         data.skillModificationPhases.clear();
         for (const auto& [slot, phase] : book->GetModificationsPhases()) data.skillModificationPhases[slot] = static_cast<int>(phase);
         data.skillUpgradeLevels.clear();
         for (const auto& [slot, level] : book->GetUpgradeLevels()) data.skillUpgradeLevels[slot] = level;
     }
     if (const IRunPassives* passives = object().GetComponent<IRunPassives>()) passives->SavePassives(data);
-    return data;
 }
 
 void Character::LoadCharacterRunData(const CharacterRunData& data) {

@@ -112,6 +112,8 @@ public:
     void UpdateAttributes();
     // The character's run state for the run record.
     CharacterRunData SaveCharacterRunData() const;
+    // The same into a record kept between saves, reusing the room its tables had.
+    void SaveCharacterRunDataInto(CharacterRunData& data) const;
     // Restores a saved run state over the next frames: experience and skill points one frame
     // later (then "CharRunLoaded"), hit points and mana three frames after that.
     void LoadCharacterRunData(const CharacterRunData& data);

@@ -159,6 +159,12 @@ public:
     Engine::Object& SkillEffectsAnchor();
     // The upgrades each slot has accumulated.
     std::map<SkillAction, CharacterSkillUpgrade> SkillUpgrades() const;
+    // The same, slot by slot in that order, without copying them.
+    template <class Visit>
+    void ForEachUpgrade(Visit&& visit) const {
+        for (const auto& [slot, skill] : slots_)
+            if (skill.upgrades) visit(slot, *skill.upgrades);
+    }
     // One slot's upgrades, made empty when it has none yet; none from the const look-up.
     CharacterSkillUpgrade& UpgradesOf(SkillAction slot);
     const CharacterSkillUpgrade* FindUpgrades(SkillAction slot) const;

@@ -10,6 +10,7 @@
 #include "engine/save/json.h"
 #include "engine/save/json_writer.h"
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,7 +47,35 @@ template <class T>
 constexpr bool kIsCharacter = std::is_same_v<T, char> || std::is_same_v<T, signed char> ||
                               std::is_same_v<T, unsigned char> || std::is_same_v<T, wchar_t> ||
                               std::is_same_v<T, char8_t> || std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>;
+// A map key as KeyText spells it, without making a string of it.
+template <class K>
+void WriteKey(JsonWriter& writer, const K& key) {
+    if constexpr (std::is_same_v<K, std::string>) {
+        writer.Key(key);
+    } else if constexpr (std::is_enum_v<K> || std::is_integral_v<K>) {
+        if constexpr (std::is_enum_v<K> && kHasEnumNames<K>) {
+            const auto index = static_cast<long long>(key);
+            if (index >= 0 && static_cast<std::size_t>(index) < std::size(EnumNames<K>::names) &&
+                !EnumNames<K>::names[index].empty()) {
+                writer.Key(EnumNames<K>::names[index]);
+                return;
+            }
+        }
+        char digits[24];
+        std::to_chars_result written;
+        if constexpr (std::is_enum_v<K>)
+            written = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(key));
+        else
+            written = std::to_chars(digits, digits + sizeof digits, key);
+        writer.Key(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+    } else {
+        writer.Key(KeyText(key));
+    }
+}
 }  // namespace JsonDetail
+
+// A JSON value as its dump writes it, without the dump's own string.
+void WriteJsonValue(JsonWriter& writer, const Json& value);
 
 // One value at the writer's place (after a key, or in an array).
 template <class T>
@@ -83,13 +112,12 @@ void WriteJson(JsonWriter& writer, const T& value) {
     } else if constexpr (IsOrderedMap<T>::value) {
         writer.BeginObject();
         for (const auto& [key, item] : value) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(key)>, std::string>)
-                writer.Key(key);
-            else
-                writer.Key(KeyText(key));
+            WriteKey(writer, key);
             WriteJson(writer, item);
         }
         writer.EndObject();
+    } else if constexpr (std::is_same_v<T, Json>) {
+        WriteJsonValue(writer, value);
     } else {
         writer.Raw(ToJsonText(Json(value)));
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/save/json.h"
+#include "engine/save/json_record_writer.h"
 
 #include <nlohmann/detail/conversions/to_chars.hpp>
 
@@ -167,6 +168,32 @@ void JsonWriter::Escaped(std::string_view text) {
         }
     }
     out_ += '"';
+}
+
+void WriteJsonValue(JsonWriter& writer, const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::object:
+            writer.BeginObject();
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                writer.Key(it.key());
+                WriteJsonValue(writer, it.value());
+            }
+            writer.EndObject();
+            break;
+        case Json::value_t::array:
+            writer.BeginArray();
+            for (const Json& item : value) WriteJsonValue(writer, item);
+            writer.EndArray();
+            break;
+        case Json::value_t::string: writer.String(value.get_ref<const std::string&>()); break;
+        // By reference: the fields' range checks are for reading records, not for writing them.
+        case Json::value_t::boolean: writer.Bool(value.get_ref<const bool&>()); break;
+        case Json::value_t::number_integer: writer.Int(value.get_ref<const std::int64_t&>()); break;
+        case Json::value_t::number_unsigned: writer.UInt(value.get_ref<const std::uint64_t&>()); break;
+        case Json::value_t::number_float: writer.Double(value.get_ref<const double&>()); break;
+        case Json::value_t::null: writer.Null(); break;
+        default: writer.Raw(ToJsonText(value)); break;  // binary and discarded: the dump's own business
+    }
 }
 
 }  // namespace Duskreach::Engine

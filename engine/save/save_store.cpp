@@ -1,6 +1,7 @@
 #include "engine/save/save_store.h"
 
 #include "engine/save/files.h"
+#include "engine/save/json_writer.h"
 #include "engine/core/log.h"
 
 #include <vector>
@@ -44,42 +45,59 @@ std::optional<OrderedMap<std::string, SaveStore::Section>> SaveStore::Parse(std:
     return sections;
 }
 
-std::string SaveStore::Key(std::string_view section, std::string_view id) {
-    std::string key;
-    key.reserve(section.size() + id.size() + 1);
-    key.append(section).push_back('\0');
-    key.append(id);
-    return key;
+const std::string& SaveStore::Key(std::string_view section, std::string_view id) const {
+    key_.assign(section);
+    key_.push_back('\0');
+    key_.append(id);
+    return key_;
+}
+
+void SaveStore::MarkChanged(std::string_view section, std::string_view id) {
+    if (auto it = escaped_.find(Key(section, id)); it != escaped_.end()) it->second.current = false;
 }
 
 std::string SaveStore::ToText() const {
+    std::string out;
+    ComposeText(out);
+    return out;
+}
+
+void SaveStore::ComposeText(std::string& out) const {
     // The text of the ordered JSON object dumped whole, built from each string's own dump. A
-    // record is escaped once and kept so until Set gives it another text.
-    auto quoted = [](const std::string& text) { return ToJsonText(Json(text)); };
-    std::vector<const Escaped*> records;
+    // record is escaped once and kept so until Set gives it another text; its escaped text is
+    // written again into the room it had.
+    records_.clear();
     std::size_t size = 2;
     for (const auto& [name, section] : sections_) {
         for (const auto& [id, text] : section) {
-            auto [it, added] = escaped_.try_emplace(Key(name, id));
-            if (added) {
-                it->second.id = quoted(id);
-                it->second.quoted = quoted(text);
+            auto it = escaped_.find(Key(name, id));
+            if (it == escaped_.end()) it = escaped_.emplace(key_, Escaped{}).first;
+            Escaped& e = it->second;
+            if (!e.current) {
+                JsonWriter(e.id).String(id);
+                // Room for the quoted text at once: a record's text is mostly quotes to escape.
+                std::size_t escapes = 2;
+                for (const char c : text) escapes += c == '"' || c == '\\';
+                e.quoted.reserve(text.size() + escapes);
+                JsonWriter(e.quoted).String(text);
+                e.current = true;
             }
-            records.push_back(&it->second);
-            size += it->second.id.size() + it->second.quoted.size() + 2;
+            records_.push_back(&e);
+            size += e.id.size() + e.quoted.size() + 2;
         }
         size += name.size() * 2 + 8;
     }
-    std::string out;
+    out.clear();
     out.reserve(size);
     out.push_back('{');
     std::size_t next = 0;
     for (const auto& [name, section] : sections_) {
         if (out.size() > 1) out.push_back(',');
-        out += quoted(name);
+        JsonWriter(scratch_).String(name);
+        out += scratch_;
         out += ":{";
         for (std::size_t i = 0; i < section.size(); ++i) {
-            const Escaped& e = *records[next++];
+            const Escaped& e = *records_[next++];
             if (i > 0) out.push_back(',');
             out += e.id;
             out.push_back(':');
@@ -88,7 +106,6 @@ std::string SaveStore::ToText() const {
         out.push_back('}');
     }
     out.push_back('}');
-    return out;
 }
 
 SaveStore::ReadResult SaveStore::Read(std::string* error) {
@@ -168,7 +185,8 @@ bool SaveStore::Write(std::string* error) {
         if (error) *error = "the save store " + file_.string() + " could not be read, so it is kept as it is and not written";
         return false;
     }
-    if (!Files::WriteAtomically(file_, ToText(), fileGood_ ? backupFile() : std::filesystem::path(), error)) return false;
+    ComposeText(text_);
+    if (!Files::WriteAtomically(file_, text_, fileGood_ ? backupFile() : std::filesystem::path(), error)) return false;
     loaded_ = true;
     fileGood_ = true;
     return true;
@@ -206,14 +224,14 @@ void SaveStore::Set(std::string_view section, std::string_view id, std::string t
     std::string& record = Record(section, id);
     if (record == text) return;  // its escaped text still holds
     record = std::move(text);
-    escaped_.erase(Key(section, id));
+    MarkChanged(section, id);
 }
 
 void SaveStore::SetCopy(std::string_view section, std::string_view id, const std::string& text) {
     std::string& record = Record(section, id);
     if (record == text) return;
     record = text;
-    escaped_.erase(Key(section, id));
+    MarkChanged(section, id);
 }
 
 bool SaveStore::Remove(std::string_view section, std::string_view id) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Duskreach::Engine {
 
@@ -57,19 +58,28 @@ public:
     static std::optional<OrderedMap<std::string, Section>> Parse(std::string_view text, std::string* error);
 
 private:
-    // A record's identifier and text as they stand in the file, by Key(section, id); dropped
-    // when the record changes or goes.
+    // A record's identifier and text as they stand in the file, by Key(section, id); out of
+    // date when the record changes, dropped when it goes.
     struct Escaped {
         std::string id;
         std::string quoted;
+        bool current = false;
     };
-    static std::string Key(std::string_view section, std::string_view id);
+    // The key of a record in escaped_, in a buffer kept for it (valid until the next call).
+    const std::string& Key(std::string_view section, std::string_view id) const;
+    void MarkChanged(std::string_view section, std::string_view id);
+    // The file text into out; once every buffer has grown, a write allocates nothing here.
+    void ComposeText(std::string& out) const;
     // The record's text, made empty when new.
     std::string& Record(std::string_view section, std::string_view id);
 
     std::filesystem::path file_;
     OrderedMap<std::string, Section> sections_;
     mutable std::unordered_map<std::string, Escaped> escaped_;
+    mutable std::string key_;
+    mutable std::string scratch_;
+    mutable std::vector<const Escaped*> records_;
+    std::string text_;  // the last text written
     bool loaded_ = false;
     bool blocked_ = false;
     bool fileGood_ = false;  // the file on disk is known to be readable: worth keeping as backup

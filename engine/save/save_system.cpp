@@ -7,8 +7,10 @@
 #include "engine/save/user_folder.h"
 #include "engine/core/world.h"
 
+#include <algorithm>
 #include <memory>
-#include <set>
+#include <string_view>
+#include <vector>
 
 namespace Duskreach::Engine {
 namespace {
@@ -26,6 +28,12 @@ struct State {
     bool writeFailing = false;
     bool unreadableReported = false;
     std::string recordText;  // each record is written here first; kept between saves
+    // Kept between saves, so that a save stops allocating once they have grown: the participants
+    // asked, and the section and identifier of each record written so far ("section\0id").
+    std::vector<SaveParticipant*> asked;
+    std::vector<std::string> written;
+    std::size_t writtenCount = 0;
+    std::string scene;
     std::vector<SaveProblem> problems;
 };
 
@@ -125,26 +133,34 @@ void DoSave() {
         }
     }
     s.saving = true;
-    const std::string scene = ActiveScene();
-    std::set<std::pair<std::string, std::string>> written;
-    const std::vector<SaveParticipant*> live = SaveParticipant::Live();
-    for (SaveParticipant* p : live) {
+    s.scene = ActiveScene();
+    s.writtenCount = 0;
+    // A participant made or destroyed by another's save is not asked this time.
+    s.asked.assign(SaveParticipant::Live().begin(), SaveParticipant::Live().end());
+    for (SaveParticipant* p : s.asked) {
         if (!SaveParticipant::IsLive(p) || !p->ShouldBeSaved()) continue;
-        std::string id = p->GetGuid();
+        const std::string id = p->GetGuid();
         if (id.empty()) {
             Log::Error("A save participant has no identifier; its record is not saved.");
             continue;
         }
-        std::string section = p->IsSceneIndependent() ? SaveStore::kSceneIndependent : scene;
+        const std::string_view section = p->IsSceneIndependent() ? std::string_view(SaveStore::kSceneIndependent) : s.scene;
         if (section.empty()) {
             Log::Warning("Record '{}' belongs to a scene but none is active; it is not saved.", id);
             continue;
         }
-        if (!written.insert({section, id}).second) {
+        if (s.writtenCount == s.written.size()) s.written.emplace_back();
+        std::string& key = s.written[s.writtenCount];
+        key.assign(section);
+        key.push_back('\0');
+        key.append(id);
+        if (std::find(s.written.begin(), s.written.begin() + static_cast<std::ptrdiff_t>(s.writtenCount), key) !=
+            s.written.begin() + static_cast<std::ptrdiff_t>(s.writtenCount)) {
             // The older one is the one in charge (a persistent manager, say); keep its record.
             Log::Warning("Two live participants save under '{}' in '{}'; the first one's record is kept.", id, section);
             continue;
         }
+        ++s.writtenCount;
         try {
             p->OnSaveInto(s.recordText);
             store.SetCopy(section, id, s.recordText);

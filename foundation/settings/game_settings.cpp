@@ -1,6 +1,7 @@
 #include "foundation/settings/game_settings.h"
 
 #include "engine/platform/application.h"
+#include "engine/save/json_record_writer.h"
 #include "engine/save/save_system.h"
 #include "engine/text/localization.h"
 #include "engine/core/log.h"
@@ -287,11 +288,25 @@ void GameSettings::ChangeLanguage(int index) {
 }
 
 std::string GameSettings::OnSave() {
-    SerializedSettings record;
-    record.valueSettings = values_;
-    record.toggleSettings = toggles_;
-    if (!localeIdentifier_.empty()) record.localeIdentifier = localeIdentifier_;
-    return Engine::ToJsonText(record);
+    std::string text;
+    OnSaveInto(text);
+    return text;
+}
+
+void GameSettings::OnSaveInto(std::string& out) {
+    // SerializedSettings' text, without copying the maps into one.
+    Engine::JsonWriter w(out);
+    w.BeginObject();
+    w.Key("valueSettings");
+    Engine::WriteJson(w, values_);
+    w.Key("toggleSettings");
+    Engine::WriteJson(w, toggles_);
+    w.Key("localeIdentifier");
+    if (localeIdentifier_.empty())
+        w.Null();
+    else
+        w.String(localeIdentifier_);
+    w.EndObject();
 }
 
 void GameSettings::OnLoad(const std::string& text) {

@@ -82,6 +82,8 @@ public:
     // Save participant.
     std::string GetGuid() const override { return kRecordId; }
     std::string OnSave() override;
+    // SerializedSettings' record written straight from the settings (saved at every floor's end).
+    void OnSaveInto(std::string& out) override;
     void OnLoad(const std::string& text) override;
     bool IsSceneIndependent() const override { return true; }
 

@@ -74,6 +74,28 @@ TEST_F(GameSettingsTest, AFreshRecordListsTheDefaultsInOrderAndReadsBackWhole) {
     EXPECT_EQ(again.localeIdentifier(), "de");
 }
 
+// Written straight from the settings, the text stays the record document's, byte for byte.
+TEST_F(GameSettingsTest, TheSavedTextIsTheRecordsDocument) {
+    GameSettings& settings = GameSettings::Instance();
+    const auto document = [&] {
+        SerializedSettings record;
+        record.valueSettings = settings.valueSettings();
+        record.toggleSettings = settings.toggleSettings();
+        if (!settings.localeIdentifier().empty()) record.localeIdentifier = settings.localeIdentifier();
+        return Engine::ToJsonText(record);
+    };
+    const char* records[] = {
+        R"({"valueSettings":{},"toggleSettings":{},"localeIdentifier":null})",
+        R"({"valueSettings":{"Fps":2147483647,"MusicVolume":-2147483648},"toggleSettings":{"ShowHealingOnPlayer":false}})",
+        R"({"valueSettings":{"PlayerDamageFilter":3},"localeIdentifier":"pt-BR"})",
+    };
+    EXPECT_EQ(settings.OnSave(), document()) << "the defaults";
+    for (const char* record : records) {
+        settings.OnLoad(record);
+        EXPECT_EQ(settings.OnSave(), document()) << record;
+    }
+}
+
 TEST_F(GameSettingsTest, SettingsAnOlderRecordLacksKeepTheirDefaults) {
     GameSettings& settings = GameSettings::Instance();
     settings.OnLoad(R"({"valueSettings":{"Fps":30},"toggleSettings":{"ScreenShake":false},"localeIdentifier":"en"})");

@@ -108,6 +108,33 @@ TEST_F(PlayerAccountManagerTest, ASaveOnTheTitleKeepsTheRunThatCanBeContinued) {
     EXPECT_EQ(saved.towerSaveData.revivesLeft, 1);
 }
 
+// The record is written without its document (the run record where it is kept) but to the
+// document's text, byte for byte, whatever the run record holds.
+TEST_F(PlayerAccountManagerTest, TheSavedTextIsTheRecordsDocument) {
+    const char* records[] = {
+        R"({"unlockedCharacters":[],"currentCharacterId":"Warrior","validSaveData":true,"towerSaveData":{"validSave":true}})",
+        R"({"unlockedCharacters":["Warrior","M\u00e9ag\u4e2d\"e\""],"currentCharacterId":"Warrior","firstLoad":false,
+            "validSaveData":true,"towerTutorialDone":true,
+            "towerSaveData":{"floor":2147483647,"revivesLeft":1,"rozuvovPicked":-2147483648,"biome":3,
+              "biomeShiftChance":0.1,"runSeed":4294967295,"validSave":true,
+              "bagContent":{"NumberOfRows":1,"NumberOfColumns":2,"InventoryName":"B\u00e4g","ContentType":["",""],
+                            "ContentInstance":["",""],"ContentQuantity":[0,0]},
+              "runStatisticData":{"gameTime":1e9,"gameScore":9000000000,"floorsClearTime":{"0":1.5},"passivePicks":{}},
+              "characterRunData":{"characterExp":5,"skillModifications":{"A":["a","\u00e9"]},
+                "skillUpgrades":{"B":{"skillDamageParameters":{"baseDamage":1.25,"ranged":true},"n":null,"l":[],
+                                         "big":18446744073709551615,"low":-9223372036854775808}},
+                "skillModificationPhases":{"A":1},"passivesAcquired":{"P\u00e9":"x"},
+                "passiveProgress":{"kept":{"deep":[1,2.5,"s",{}]}}}}})",
+    };
+    for (const char* record : records) {
+        account().OnLoad(record);
+        ASSERT_TRUE(account().HasTowerSavedData) << record;
+        const std::string text = account().OnSave();
+        EXPECT_EQ(text, Engine::ToJsonText(Engine::Json(Read(text)))) << record;
+        EXPECT_NE(text.find(R"("validSave":true)"), std::string::npos) << "the run is kept: " << text;
+    }
+}
+
 // A run of another class entered straight from a first start (nothing saved yet): its first save
 // unlocks the Warrior and keeps the run's class. It used to ask for the Warrior, which the run
 // scene has unloaded.

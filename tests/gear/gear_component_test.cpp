@@ -3,12 +3,16 @@
 #include "combat/character_events.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/save/json.h"
 #include "foundation/shared/game_static_events.h"
 #include "gear/gear_test_kit.h"
 #include "gear/gearing_manager.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
 
 namespace Duskreach::Gear {
 namespace {
@@ -105,6 +109,21 @@ TEST_F(GearComponentTest, AGearChangeReinstallsEveryEffectWithItsCountersAndAnno
     EXPECT_EQ(Probe(), nullptr);
     EXPECT_TRUE(gear->ActiveGearSets().empty());
     EXPECT_EQ(gear->equippedGears, (std::map<int, std::string>{{2, "blade"}}));
+}
+
+// Written straight from the table, the text stays the document's, byte for byte.
+TEST_F(GearComponentTest, TheSavedTextIsTheCountersDocument) {
+    const std::map<std::string, GearSetCounters> tables[] = {
+        {},
+        {{"", {0, 0, 0, 0}}},
+        {{"S\xc3\xa9t \"\xe4\xb8\xad\"", {INT32_MIN, INT32_MAX, -1, 1}}, {"Probe", {5200, 880, 0, 0}}},
+    };
+    for (const auto& table : tables) {
+        gear->gearSetLoadables = table;
+        Engine::Json document = Engine::Json::object();
+        for (const auto& [id, c] : table) document[id] = {{"Item1", c[0]}, {"Item2", c[1]}, {"Item3", c[2]}, {"Item4", c[3]}};
+        EXPECT_EQ(gear->OnSave(), Engine::ToJsonText(document)) << table.size() << " sets";
+    }
 }
 
 TEST_F(GearComponentTest, GameOverForgetsTheCountersAndASecondLoadOnlyWarns) {

@@ -155,6 +155,37 @@ TEST_F(GearingManagerTest, AnUnknownItemIsReportedLeftOutOfThePiecesAndWrittenBa
     EXPECT_TRUE(manager.acquiredGears.contains("gone")) << "and comes back when the item does";
 }
 
+// The record as it was first put together: each id's dump, then its piece's text or the kept
+// entry's dump. The writer's text must stay this, byte for byte.
+std::string AssembledRecord(const GearingManager& manager) {
+    const auto dump = [](const Engine::Json& json) { return json.dump(-1, ' ', false, Engine::Json::error_handler_t::replace); };
+    std::string out = "{";
+    for (const auto& [id, piece] : manager.acquiredGears) {
+        if (out.size() > 1) out += ',';
+        out += dump(Engine::Json(id)) + ':';
+        AppendPieceText(out, piece);
+    }
+    for (const auto& [id, entry] : manager.keptEntries()) {
+        if (manager.acquiredGears.contains(id)) continue;
+        if (out.size() > 1) out += ',';
+        out += dump(Engine::Json(id)) + ':' + dump(entry);
+    }
+    return out + '}';
+}
+
+TEST_F(GearingManagerTest, TheSavedTextIsTheAssembledRecord) {
+    EXPECT_EQ(manager.OnSave(), AssembledRecord(manager)) << "no piece at all";
+    manager.AcquireGear("", fake->FindGear("Sword"));
+    manager.AcquireGear("\xc3\xa9p\xc3\xa9e \"\xe4\xb8\xad\" \xff", fake->FindGear("Ring"));
+    manager.AcquireGear("gone", fake->FindGear("Ring"))->GainGearExperience(1e9f);
+    EXPECT_EQ(manager.OnSave(), AssembledRecord(manager)) << "odd ids";
+    fake->database.erase("Ring");
+    Duskreach::Testing::LogCapture log;
+    manager.OnLoad(manager.OnSave());
+    ASSERT_FALSE(manager.keptEntries().empty());
+    EXPECT_EQ(manager.OnSave(), AssembledRecord(manager)) << "entries kept for an unknown item";
+}
+
 TEST_F(GearingManagerTest, AnUnreadableRecordRaisesLoadFailedAndKeepsThePieces) {
     manager.AcquireGear("a", fake->FindGear("Sword"));
     std::vector<std::string> store;

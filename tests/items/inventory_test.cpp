@@ -69,6 +69,30 @@ TEST_F(InventoryTest, TheSavedFormKeepsEverySlotAndAnUnknownItemAsItWas) {
     EXPECT_EQ(later.At(2)->Quantity, 3);
 }
 
+// The run record keeps its bag's saved form between saves: each fill gives what a fresh one
+// holds, whatever the kept one held before.
+TEST_F(InventoryTest, AKeptSavedFormIsRefilledToAFreshOne) {
+    Inventory bag("B\xc3\xa4g", "Player1", 3);
+    SerializedInventory kept;
+    kept.InventoryType = 5;
+    kept.DrawContentInInspector = true;
+    kept.ContentType = {"x", "y", "z", "w", "v"};
+    kept.ContentInstance = {"a long text that must not be left behind", "", "", "", ""};
+    kept.ContentQuantity = {9, 9, 9, 9, 9};
+    const auto same = [&](const char* step) {
+        bag.SerializeInto(kept);
+        EXPECT_EQ(kept, bag.Serialize()) << step;
+    };
+    same("an empty bag over a larger record");
+    ASSERT_TRUE(bag.AddItem(*Definition("Herb"), 4));
+    auto sword = Definition<EquipableGear>("Sword", 1);
+    sword->InstanceID = "\xe4\xb8\xad \"1\"";
+    ASSERT_TRUE(bag.AddItem(*sword, 1));
+    same("two stacks");
+    ASSERT_TRUE(bag.RemoveAt(0, 4));
+    same("one taken out");
+}
+
 TEST_F(InventoryTest, ARecordLargerThanTheInventoryLosesNothing) {
     Inventory big("Bag", "Player1", 4);
     big.AddItem(*Definition("Herb", 1), 1);

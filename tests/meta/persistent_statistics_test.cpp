@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace Duskreach::Meta {
 namespace {
 
@@ -112,6 +114,23 @@ TEST_F(PersistentStatisticsManagerTest, SavesAfterTheRunEndedFoldItOnce) {
     EXPECT_EQ(reader.GetGuid(), "TestPlayerID-StatisticsManager-PERSISTENT_STATISTICS");
     reader.OnLoad(text);
     EXPECT_EQ(reader.persistentStatistics, statistics.persistentStatistics);
+}
+
+// Written straight from the records, the text stays the document's dump, byte for byte.
+TEST_F(PersistentStatisticsManagerTest, TheSavedTextIsTheTablesDocument) {
+    PersistentCharacterClassStatistics odd;
+    odd.runAttempts = std::numeric_limits<int>::max();
+    odd.fastestClearRun = -1.f;
+    odd.athRunScore = std::numeric_limits<std::int64_t>::min();
+    odd.athRunTotalDamage = std::numeric_limits<std::int64_t>::max();
+    odd.athTotalDamageByType = {{"Physical", 9'000'000'000}, {"Fire", -1}};
+    odd.athLongestActionChainTime = 0.1f;
+    odd.totalPassivePicks = {{"S\xc3\xa9ance \xe4\xb8\xad", 3}, {"", 0}};
+    const PersistentStatisticsTable tables[] = {{}, {{"Warrior", {}}}, {{"Warrior", odd}, {"Mage \"the\" \xc3\xa9", {}}}};
+    for (const PersistentStatisticsTable& table : tables) {
+        statistics.persistentStatistics = table;
+        EXPECT_EQ(statistics.OnSave(), Engine::Json(table).dump()) << table.size() << " classes";
+    }
 }
 
 TEST_F(PersistentStatisticsManagerTest, TopFloorIsTheHighestOfAnyClass) {

@@ -231,6 +231,47 @@ TEST_F(QuestsFixture, TheRecordRestoresTheSameDayAndDrawsAnewOnALaterDay) {
     }
 }
 
+// The record as a document, the way it was first written: the writer's text must stay this.
+std::string RecordDocument(QuestManager& quests) {
+    Engine::Json data = Engine::Json::object();
+    for (int k = 0; k < static_cast<int>(quests.questItems.size()); ++k) {
+        const QuestItemUI* view = quests.Slot(k);
+        if (!view || !view->HasQuest()) continue;
+        const QuestData& q = *view->QuestData;
+        data[std::to_string(k)] = {{"questId", q.questId},
+                                   {"progress", q.Progress},
+                                   {"claimed", q.Claimed},
+                                   {"rewardType", static_cast<int>(q.SelectedReward.rewardType)},
+                                   {"rewardQuantity", q.SelectedReward.rewardQuantity},
+                                   {"itemRewardId", q.SelectedReward.itemId},
+                                   {"soulbinderId", q.SelectedReward.soulbinderId},
+                                   {"rerollCount", quests.Rerolls(k)}};
+    }
+    Engine::Json record = Engine::Json::object();
+    record["timeStamp"] = quests._lastCheckTime;
+    record["questsData"] = std::move(data);
+    return record.dump();
+}
+
+TEST_F(QuestsFixture, TheSavedTextIsTheRecordsDocument) {
+    struct Case {
+        const char* what;
+        std::vector<std::shared_ptr<const QuestData>> list;
+        int progress;
+    } cases[] = {
+        {"no quest at all", {}, 0},
+        {"odd names and numbers",
+         {Quest("S\xc3\xa9ance \"\xe4\xb8\xad\"", QuestType::DefeatEnemies, 5, Reward(Dungeon::RewardType::Rozuvov, 2147483647, "\xc3\xa9p\xc3\xa9e"))},
+         2147483647},
+        {"the shipped quests", quests.questDataList, 3},
+    };
+    for (Case& c : cases) {
+        Use(c.list);
+        if (!c.list.empty()) Slot(0).UpdateProgress(c.progress);
+        EXPECT_EQ(quests.OnSave(), RecordDocument(quests)) << c.what;
+    }
+}
+
 TEST_F(QuestsFixture, ABrokenRecordOrAnUnknownQuestIsReportedAndTheSlotsStayUsable) {
     Use({Quest("kill", QuestType::DefeatEnemies, 5)});
     Slot(0).UpdateProgress(2);

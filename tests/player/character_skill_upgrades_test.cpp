@@ -207,6 +207,33 @@ TEST(CharacterSkillUpgradesTest, TheRunRecordBringsLevelsPhasesUpgradesAndModifi
     EXPECT_NEAR(restored.book().GetCurrentAbilityCd(SkillAction::A), live.book().GetCurrentAbilityCd(SkillAction::A), 1e-5f);
 }
 
+// A record kept between saves is filled in place to what a fresh one holds, byte for byte, as
+// the upgrades change, a slot is added, or the kept JSON has another layout.
+TEST(CharacterSkillUpgradesTest, AKeptRunRecordIsRefilledToAFreshOnesText) {
+    UpgradeRig live(ThreeKinds());
+    live.book().GainSkillUpgrade(6);
+    auto cooldown = Card(SkillUpgradeType::Cooldown);
+    auto crit = Card(SkillUpgradeType::CriticalChance);
+    CharacterRunData kept;
+    const auto same = [&](const char* step) {
+        live.rig->character->SaveCharacterRunDataInto(kept);
+        const CharacterRunData fresh = live.rig->character->SaveCharacterRunData();
+        EXPECT_EQ(kept, fresh) << step;
+        EXPECT_EQ(Engine::ToJsonText(Engine::Json(kept)), Engine::ToJsonText(Engine::Json(fresh))) << step;
+    };
+    same("no upgrade yet");
+    live.book().CharacterEvents_OnSkillUpgradeSelected(SkillAction::A, SkillUpgrade{cooldown.get(), 20.f, nullptr, 0.f}, 0);
+    same("a first slot");
+    live.book().CharacterEvents_OnSkillUpgradeSelected(SkillAction::A, SkillUpgrade{crit.get(), 1e30f, nullptr, 0.f}, 0);
+    same("the slot's values change");
+    live.book().CharacterEvents_OnSkillUpgradeSelected(SkillAction::B, SkillUpgrade{crit.get(), -0.5f, nullptr, 0.f}, 0);
+    same("a second slot");
+    kept.skillUpgrades[SkillAction::A] = Engine::Json{{"hand", "edited"}};
+    same("a kept upgrade of another layout");
+    kept.skillUpgrades.erase(SkillAction::A);
+    same("a kept table short of a slot");
+}
+
 // A hand-edited record with 2^31-1 points used to overflow the count at the next level-up.
 TEST(CharacterSkillUpgradesTest, RestoredSkillPointsAreCutToWhatTheSlotsCanTake) {
     for (int saved : {std::numeric_limits<int>::max(), -5, CharacterSkillManager::kMostSkillUpgrades + 1}) {

@@ -136,7 +136,11 @@ TEST(JsonWriter, RecordTextIsTheDumpOfItsDocument) {
     full.byNumber = {{5, "five"}, {-1, "minus"}};
     full.byName = {{"z", 1}, {"a", std::nullopt}};
     full.sorted = {{"b", 2}, {"a", 1}};
-    full.raw = {{"k", {1, 2.5, "x"}}};
+    // A document member is walked, not dumped: every kind of value it may hold.
+    full.raw = {{"k", {1, 2.5, "x"}},
+                {"odd", {std::numeric_limits<std::uint64_t>::max(), std::numeric_limits<std::int64_t>::min(), nullptr,
+                         -0.0, std::nan(""), Json::object(), Json::array(), "\xc3\xa9 \xff broken"}},
+                {"\xe4\xb8\xad key", {{"deep", {{"deeper", Json::array({false})}}}}}};
     for (const Everything* record : {&plain, &full}) {
         std::string written = "stale";
         WriteJsonText(*record, written);

@@ -76,6 +76,12 @@ TEST_F(SaveStoreTest, TheFileTextIsTheCompactJsonDumpOfTheStore) {
     store.Set(SaveStore::kSceneIndependent, "Quotes", "changed \"again\"");
     EXPECT_TRUE(store.Remove("Empty", "Nothing"));
     EXPECT_EQ(store.ToText(), expected());
+    // A record's escaped text is rewritten in the room it had: longer, then shorter, then back.
+    store.SetCopy(SaveStore::kSceneIndependent, "Quotes", "a much longer text than before, \"quoted\" \xe4\xb8\xad");
+    EXPECT_EQ(store.ToText(), expected());
+    store.SetCopy(SaveStore::kSceneIndependent, "Quotes", "s");
+    store.Set("Empty", "Nothing", "back");
+    EXPECT_EQ(store.ToText(), expected());
     ASSERT_TRUE(store.Write());
     EXPECT_EQ(Files::ReadAllText(file()), expected());
 }
