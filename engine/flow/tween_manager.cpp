@@ -514,6 +514,18 @@ struct TweenManager::Impl {
         if (active[i].state == State::Slow) MaybeGlide(active[i]);
     }
 
+    // After a glide's setter changed the list. Paused or killed by the setter (which handed its
+    // time back), the rest goes the long way, as a glide that was never an entry's would have.
+    void AfterChangingSetter(std::size_t i) {
+        gliding = nullptr;
+        if (active[i].state != State::Slow) return;
+        Record& r = *active[i].record;
+        if (r.pendingKill) {
+            r.busy = true;
+            Settle(r.slot, false);
+        }
+    }
+
     void Update() {
         const Clock& clock = world.clock();
         const std::int64_t frame = clock.frameCount;
@@ -527,46 +539,47 @@ struct TweenManager::Impl {
                 if (active[i].state == State::Glide) StopGliding(*active[i].record);
         // The setters may make tweens, moving the list: after one that changed it, look again.
         Entry* entries = active.data();
+        Entry* e = entries;
+        Entry* last = entries + count;
         std::uint64_t seen = listChanges;
-        for (std::size_t i = 0; i < count; ++i) {
-            Entry& e = entries[i];
-            const double t = e.elapsed + steps[e.clock];
-            if (t <= e.glideLast) {
-                double loops = (t - e.delay) / e.duration;
+        for (; e != last; ++e) {
+            // A tween on unscaled time is rare: a branch on it keeps the step out of the sum's way.
+            double step = steps[0];
+            if (e->clock) [[unlikely]]
+                step = steps[1];
+            const double t = e->elapsed + step;
+            std::size_t i;
+            if (t <= e->glideLast) [[likely]] {
+                double loops = (t - e->delay) / e->duration;
                 auto whole = static_cast<std::int64_t>(loops);  // floor: loops >= 0
                 double progress = loops - static_cast<double>(whole);
-                if (whole & e.flip) progress = 1.0 - progress;
-                float eased = EvaluateKnown(e.ease, static_cast<float>(progress));
-                Lanes sum = e.incremental ? e.from + e.delta * static_cast<float>(static_cast<int>(whole)) : e.from;
-                sum += e.delta * eased;
+                if (whole & e->flip) progress = 1.0 - progress;
+                float eased = EvaluateKnown(e->ease, static_cast<float>(progress));
+                Lanes sum = e->from;
+                if (e->incremental) [[unlikely]]
+                    sum += e->delta * static_cast<float>(static_cast<int>(whole));
+                sum += e->delta * eased;
                 TweenValue out;
                 std::memcpy(out.v, &sum, sizeof out.v);
-                e.elapsed = t;
-                Record& r = *e.record;
+                e->elapsed = t;
                 // The setter may kill it: that waits for the setter to return. Left set until the
                 // pass leaves the glides, as only setters run in between.
-                gliding = &r;
-                r.setter(out);
-                if (listChanges == seen) continue;
+                gliding = e->record;
+                e->record->setter(out);
+                if (listChanges == seen) [[likely]]
+                    continue;
+                i = static_cast<std::size_t>(e - entries);
+                AfterChangingSetter(i);
+            } else {
                 gliding = nullptr;
-                entries = active.data();
-                seen = listChanges;
-                if (entries[i].state != State::Slow) continue;
-                // Paused or killed by the setter (which handed its time back): the rest the
-                // long way, as a glide that was never an entry's would have gone.
-                if (r.pendingKill) {
-                    r.busy = true;
-                    Settle(r.slot, false);
-                    entries = active.data();
-                    seen = listChanges;
-                }
-                continue;
+                if (e->state == State::Gone) continue;
+                i = static_cast<std::size_t>(e - entries);
+                if (e->state == State::Glide) StopGliding(*e->record);
+                StepSlowly(i, frame, steps);
             }
-            gliding = nullptr;
-            if (e.state == State::Gone) continue;
-            if (e.state == State::Glide) StopGliding(*e.record);
-            StepSlowly(i, frame, steps);
             entries = active.data();
+            e = entries + i;
+            last = entries + count;
             seen = listChanges;
         }
         gliding = nullptr;
