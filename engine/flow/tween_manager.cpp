@@ -118,6 +118,14 @@ struct TweenManager::Impl {
     // Counts what can move an entry or change its state, so a glide can tell after the setter
     // whether its entry may have changed without looking.
     std::uint64_t listChanges = 0;
+    // Where a pass's walk over the glides stops to look again: the end of the list, or nowhere
+    // once something changed it, so that one test after each setter asks both.
+    const Entry* glideStop = nullptr;
+
+    void ListChanged() {
+        ++listChanges;
+        glideStop = nullptr;
+    }
 
     Record& Rec(std::uint32_t slot) { return records[slot]; }
     const Record& Rec(std::uint32_t slot) const { return records[slot]; }
@@ -167,7 +175,7 @@ struct TweenManager::Impl {
         r.entry = static_cast<std::uint32_t>(active.size());
         active.push_back({});
         active.back().record = &r;
-        ++listChanges;
+        ListChanged();
     }
 
     // The update list ------------------------------------------------------------------------
@@ -184,7 +192,7 @@ struct TweenManager::Impl {
         r.elapsed = e.elapsed;
         e.state = State::Slow;
         e.glideLast = -std::numeric_limits<double>::infinity();
-        ++listChanges;
+        ListChanged();
     }
 
     // Out of the update list: ended, or a piece of a sequence now.
@@ -194,7 +202,7 @@ struct TweenManager::Impl {
         active[r.entry].glideLast = -std::numeric_limits<double>::infinity();
         r.entry = kNone;
         ++gone;
-        ++listChanges;
+        ListChanged();
     }
 
     // The greatest t with t + kTimeTolerance < until, found once so that a frame's test is one
@@ -541,8 +549,9 @@ struct TweenManager::Impl {
         Entry* entries = active.data();
         Entry* e = entries;
         Entry* last = entries + count;
+        glideStop = last;
         std::uint64_t seen = listChanges;
-        for (; e != last; ++e) {
+        while (e != last) {
             // A tween on unscaled time is rare: a branch on it keeps the step out of the sum's way.
             double step = steps[0];
             if (e->clock) [[unlikely]]
@@ -566,22 +575,28 @@ struct TweenManager::Impl {
                 // pass leaves the glides, as only setters run in between.
                 gliding = e->record;
                 e->record->setter(out);
-                if (listChanges == seen) [[likely]]
+                if (++e < glideStop) [[likely]]
                     continue;
-                i = static_cast<std::size_t>(e - entries);
+                if (listChanges == seen) break;  // the end
+                i = static_cast<std::size_t>(e - entries) - 1;
                 AfterChangingSetter(i);
             } else {
                 gliding = nullptr;
-                if (e->state == State::Gone) continue;
+                if (e->state == State::Gone) {
+                    ++e;
+                    continue;
+                }
                 i = static_cast<std::size_t>(e - entries);
                 if (e->state == State::Glide) StopGliding(*e->record);
                 StepSlowly(i, frame, steps);
             }
             entries = active.data();
-            e = entries + i;
+            e = entries + i + 1;
             last = entries + count;
+            glideStop = last;
             seen = listChanges;
         }
+        glideStop = nullptr;
         gliding = nullptr;
         if (gone > 0 && gone * 4 >= active.size()) Sweep();
     }
