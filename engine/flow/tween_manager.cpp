@@ -561,8 +561,10 @@ struct TweenManager::Impl {
             if (t <= e->glideLast) [[likely]] {
                 double loops = (t - e->delay) / e->duration;
                 auto whole = static_cast<std::int64_t>(loops);  // floor: loops >= 0
-                double progress = loops - static_cast<double>(whole);
-                if (whole & e->flip) progress = 1.0 - progress;
+                // A yoyo's odd loops run back. |p - 1| rounds as 1 - p does, and takes no branch
+                // on a parity that soon differs from tween to tween.
+                const double progress =
+                    std::fabs((loops - static_cast<double>(whole)) - static_cast<double>(whole & e->flip));
                 float eased = EvaluateKnown(e->ease, static_cast<float>(progress));
                 Lanes sum = e->from;
                 if (e->incremental) [[unlikely]]
