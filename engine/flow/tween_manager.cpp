@@ -118,6 +118,14 @@ struct TweenManager::Impl {
     // Counts what can move an entry or change its state, so a glide can tell after the setter
     // whether its entry may have changed without looking.
     std::uint64_t listChanges = 0;
+    // Where a pass's walk over the glides stops to look again: the end of the list, or nowhere
+    // once something changed it, so that one test after each setter asks both.
+    const Entry* glideStop = nullptr;
+
+    void ListChanged() {
+        ++listChanges;
+        glideStop = nullptr;
+    }
 
     Record& Rec(std::uint32_t slot) { return records[slot]; }
     const Record& Rec(std::uint32_t slot) const { return records[slot]; }
@@ -167,7 +175,7 @@ struct TweenManager::Impl {
         r.entry = static_cast<std::uint32_t>(active.size());
         active.push_back({});
         active.back().record = &r;
-        ++listChanges;
+        ListChanged();
     }
 
     // The update list ------------------------------------------------------------------------
@@ -184,7 +192,7 @@ struct TweenManager::Impl {
         r.elapsed = e.elapsed;
         e.state = State::Slow;
         e.glideLast = -std::numeric_limits<double>::infinity();
-        ++listChanges;
+        ListChanged();
     }
 
     // Out of the update list: ended, or a piece of a sequence now.
@@ -194,7 +202,7 @@ struct TweenManager::Impl {
         active[r.entry].glideLast = -std::numeric_limits<double>::infinity();
         r.entry = kNone;
         ++gone;
-        ++listChanges;
+        ListChanged();
     }
 
     // The greatest t with t + kTimeTolerance < until, found once so that a frame's test is one
@@ -514,6 +522,18 @@ struct TweenManager::Impl {
         if (active[i].state == State::Slow) MaybeGlide(active[i]);
     }
 
+    // After a glide's setter changed the list. Paused or killed by the setter (which handed its
+    // time back), the rest goes the long way, as a glide that was never an entry's would have.
+    void AfterChangingSetter(std::size_t i) {
+        gliding = nullptr;
+        if (active[i].state != State::Slow) return;
+        Record& r = *active[i].record;
+        if (r.pendingKill) {
+            r.busy = true;
+            Settle(r.slot, false);
+        }
+    }
+
     void Update() {
         const Clock& clock = world.clock();
         const std::int64_t frame = clock.frameCount;
@@ -527,48 +547,58 @@ struct TweenManager::Impl {
                 if (active[i].state == State::Glide) StopGliding(*active[i].record);
         // The setters may make tweens, moving the list: after one that changed it, look again.
         Entry* entries = active.data();
+        Entry* e = entries;
+        Entry* last = entries + count;
+        glideStop = last;
         std::uint64_t seen = listChanges;
-        for (std::size_t i = 0; i < count; ++i) {
-            Entry& e = entries[i];
-            const double t = e.elapsed + steps[e.clock];
-            if (t <= e.glideLast) {
-                double loops = (t - e.delay) / e.duration;
+        while (e != last) {
+            // A tween on unscaled time is rare: a branch on it keeps the step out of the sum's way.
+            double step = steps[0];
+            if (e->clock) [[unlikely]]
+                step = steps[1];
+            const double t = e->elapsed + step;
+            std::size_t i;
+            if (t <= e->glideLast) [[likely]] {
+                double loops = (t - e->delay) / e->duration;
                 auto whole = static_cast<std::int64_t>(loops);  // floor: loops >= 0
-                double progress = loops - static_cast<double>(whole);
-                if (whole & e.flip) progress = 1.0 - progress;
-                float eased = EvaluateKnown(e.ease, static_cast<float>(progress));
-                Lanes sum = e.incremental ? e.from + e.delta * static_cast<float>(static_cast<int>(whole)) : e.from;
-                sum += e.delta * eased;
+                // A yoyo's odd loops run back. |p - 1| rounds as 1 - p does, and takes no branch
+                // on a parity that soon differs from tween to tween.
+                const double progress =
+                    std::fabs((loops - static_cast<double>(whole)) - static_cast<double>(whole & e->flip));
+                float eased = EvaluateKnown(e->ease, static_cast<float>(progress));
+                Lanes sum = e->from;
+                if (e->incremental) [[unlikely]]
+                    sum += e->delta * static_cast<float>(static_cast<int>(whole));
+                sum += e->delta * eased;
                 TweenValue out;
                 std::memcpy(out.v, &sum, sizeof out.v);
-                e.elapsed = t;
-                Record& r = *e.record;
+                e->elapsed = t;
                 // The setter may kill it: that waits for the setter to return. Left set until the
                 // pass leaves the glides, as only setters run in between.
-                gliding = &r;
-                r.setter(out);
-                if (listChanges == seen) continue;
+                gliding = e->record;
+                e->record->setter(out);
+                if (++e < glideStop) [[likely]]
+                    continue;
+                if (listChanges == seen) break;  // the end
+                i = static_cast<std::size_t>(e - entries) - 1;
+                AfterChangingSetter(i);
+            } else {
                 gliding = nullptr;
-                entries = active.data();
-                seen = listChanges;
-                if (entries[i].state != State::Slow) continue;
-                // Paused or killed by the setter (which handed its time back): the rest the
-                // long way, as a glide that was never an entry's would have gone.
-                if (r.pendingKill) {
-                    r.busy = true;
-                    Settle(r.slot, false);
-                    entries = active.data();
-                    seen = listChanges;
+                if (e->state == State::Gone) {
+                    ++e;
+                    continue;
                 }
-                continue;
+                i = static_cast<std::size_t>(e - entries);
+                if (e->state == State::Glide) StopGliding(*e->record);
+                StepSlowly(i, frame, steps);
             }
-            gliding = nullptr;
-            if (e.state == State::Gone) continue;
-            if (e.state == State::Glide) StopGliding(*e.record);
-            StepSlowly(i, frame, steps);
             entries = active.data();
+            e = entries + i + 1;
+            last = entries + count;
+            glideStop = last;
             seen = listChanges;
         }
+        glideStop = nullptr;
         gliding = nullptr;
         if (gone > 0 && gone * 4 >= active.size()) Sweep();
     }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace Duskreach::Engine {
@@ -110,6 +112,42 @@ TEST_F(TweenManagerTest, LoopsRestartYoyoAndAddUp) {
         for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], c.expected[i], 1e-5f) << "step " << i;
         EXPECT_EQ(t.active(), c.activeAtEnd);
         EXPECT_EQ(completions, c.activeAtEnd ? 0 : 1);
+    }
+}
+
+// A running tween's frames mostly take a shortcut; one paused and played again before every
+// frame goes the long way each time. Both must give the same floats, bit for bit, through every
+// curve, loop type and clock, over enough loops that yoyo parities differ from tween to tween.
+TEST_F(TweenManagerTest, TheShortcutAndTheLongWayGiveTheSameValues) {
+    const Ease eases[] = {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutQuart};
+    const LoopType types[] = {LoopType::Restart, LoopType::Yoyo, LoopType::Incremental};
+    struct Pair {
+        Vec2 quick{-1.f, -1.f}, slow{-1.f, -1.f};
+        Tween slowTween;
+    };
+    std::vector<Pair> pairs(std::size(eases) * std::size(types) * 2);
+    std::size_t n = 0;
+    for (Ease ease : eases)
+        for (LoopType type : types)
+            for (bool unscaled : {false, true}) {
+                Pair& p = pairs[n];
+                const float duration = 0.13f + 0.07f * static_cast<float>(n);
+                const TweenSettings s{.ease = ease, .loops = -1, .loopType = type, .unscaled = unscaled};
+                Tweens::FromTo(Vec2{0.3f, -2.f}, Vec2{1.7f, 5.f}, duration, [&p](Vec2 v) { p.quick = v; }, s);
+                p.slowTween = Tweens::FromTo(Vec2{0.3f, -2.f}, Vec2{1.7f, 5.f}, duration, [&p](Vec2 v) { p.slow = v; }, s);
+                ++n;
+            }
+    world.clock().timeScale = 0.75f;
+    for (int frame = 0; frame < 600; ++frame) {
+        for (Pair& p : pairs) {
+            p.slowTween.Pause();
+            p.slowTween.Play();
+        }
+        world.Step(frame % 3 ? 0.017f : 0.0213f);
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(pairs[i].quick), std::bit_cast<std::uint64_t>(pairs[i].slow))
+                << "tween " << i << ", frame " << frame;
+        }
     }
 }
 

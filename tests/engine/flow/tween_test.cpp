@@ -218,35 +218,42 @@ TEST_F(TweenTest, KillingASequenceFromItsOwnCallbackStopsItSafely) {
 
 // A value tween's setter that kills a tween mid-frame: its own kill lands when the setter
 // returns (stopped where it is, or completed), and a later tween it kills does not move again.
+// The same holds for the last tween in the frame's pass, whose kill meets the pass's end.
 TEST_F(TweenTest, ASetterThatKillsATweenStopsItSafely) {
     struct Case {
         bool complete;
         float value;  // after the frame of the kill and one more
         int completions;
     };
-    for (const Case& k : {Case{false, 0.25f, 0}, Case{true, 1.f, 1}}) {
-        SCOPED_TRACE(k.complete ? "kill with completion" : "kill");
-        float v = -1.f, other = -1.f;
-        int completions = 0;
-        Tween self, victim;
-        self = Tweens::FromTo(0.f, 1.f, 1.f,
-                              [&, k](float x) {
-                                  v = x;
-                                  if (x < 0.2f) return;
-                                  self.Kill(k.complete);
-                                  victim.Kill();
-                              },
-                              kLinear);
-        self.OnComplete([&completions] { ++completions; });
-        victim = Linear(other, 0.f, 1.f, 1.f);
-        world.Step(0.125f);
-        world.Step(0.125f);
-        world.Step(0.125f);
-        EXPECT_FALSE(self.active());
-        EXPECT_FALSE(victim.active());
-        EXPECT_FLOAT_EQ(v, k.value);
-        EXPECT_FLOAT_EQ(other, 0.125f) << "killed before its turn in that frame";
-        EXPECT_EQ(completions, k.completions);
+    for (bool selfLast : {false, true}) {
+        for (const Case& k : {Case{false, 0.25f, 0}, Case{true, 1.f, 1}}) {
+            SCOPED_TRACE(k.complete ? "kill with completion" : "kill");
+            SCOPED_TRACE(selfLast ? "the killer last" : "the killer first");
+            World w;
+            float v = -1.f, other = -1.f;
+            int completions = 0;
+            Tween self, victim;
+            if (selfLast) victim = Linear(other, 0.f, 1.f, 1.f);
+            self = Tweens::FromTo(0.f, 1.f, 1.f,
+                                  [&, k](float x) {
+                                      v = x;
+                                      if (x < 0.2f) return;
+                                      self.Kill(k.complete);
+                                      victim.Kill();
+                                  },
+                                  kLinear);
+            self.OnComplete([&completions] { ++completions; });
+            if (!selfLast) victim = Linear(other, 0.f, 1.f, 1.f);
+            w.Step(0.125f);
+            w.Step(0.125f);
+            w.Step(0.125f);
+            EXPECT_FALSE(self.active());
+            EXPECT_FALSE(victim.active());
+            EXPECT_FLOAT_EQ(v, k.value);
+            // Killed before its turn in that frame, or after it.
+            EXPECT_FLOAT_EQ(other, selfLast ? 0.25f : 0.125f);
+            EXPECT_EQ(completions, k.completions);
+        }
     }
 }
 
