@@ -312,7 +312,9 @@ struct Physics::Impl : public b2ContactFilter {
                 sim.DestroyBody(c.ownBody_);
                 c.ownBody_ = nullptr;
             }
-            body = c.isTrigger_ && rb->def_.bodyType == BodyType::Kinematic ? TriggerBodyOf(*rb) : rb->body_;
+            // A moving body's triggers stay out of the broadphase: the sweep finds their pairs, and
+            // Box2D would only make and drop contacts for them.
+            body = c.isTrigger_ && rb->def_.bodyType != BodyType::Static ? TriggerBodyOf(*rb) : rb->body_;
             framePos = rb->object().position().xy();
             frameRot = rb->object().rotationZ();
         } else {
@@ -698,7 +700,11 @@ struct Physics::Impl : public b2ContactFilter {
     std::vector<InnerGroup> innerGroups;
     std::vector<Collider*> byBody;
 
-    static const b2Body* BodyOf(const Collider& c) { return c.fixtures_.front()->GetBody(); }
+    // The body a collider moves with: its rigidbody's, even for triggers kept on a body of their own
+    // (that one always stands where the rigidbody does).
+    static const b2Body* BodyOf(const Collider& c) {
+        return c.attached_ ? c.attached_->body_ : c.fixtures_.front()->GetBody();
+    }
 
     void GroupInnerPairs() {
         innerPieces.clear();
@@ -826,7 +832,7 @@ struct Physics::Impl : public b2ContactFilter {
             const int layer = c.object().layer();
             spans[i] = boxes[i].aabb;
             spanInfo[i] = {LayerCollides(layer), LayerMask::Only(layer).value,
-                           boxes[i].fixture->GetBody(), c.isTrigger_, c.attached_ != nullptr};
+                           BodyOf(c), c.isTrigger_, c.attached_ != nullptr};
         }
         TestInnerPairs();
         // The triggers apart, in the same order, for the solid boxes: two solid ones never pair.

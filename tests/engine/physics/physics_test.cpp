@@ -180,12 +180,13 @@ TEST_F(PhysicsTest, ChildColliderReportsToItsObjectAndToTheBodysObject) {
 // pair, heard once a step, whether it sinks deep or only grazes the side; one out of reach, or on
 // a layer that does not collide, is none. Near the origin and far out, where rounding is coarse.
 TEST(PhysicsOneBodyTest, CollidersOnOneBodyMeetOncePerStep) {
+    for (BodyType type : {BodyType::Kinematic, BodyType::Dynamic})
     for (Vec2 base : {Vec2{100.f, -40.f}, Vec2{30000.f, 0.f}}) {
         World world;
         ContactLog log;
         Object& hero = world.CreateObject("hero");
         hero.SetPosition(base);
-        hero.AddComponent<Rigidbody>(RigidbodyDef{.bodyType = BodyType::Kinematic});
+        hero.AddComponent<Rigidbody>(RigidbodyDef{.bodyType = type});
         hero.SetLayer(LayerMask::NameToLayer("Player"));
         hero.AddComponent<CapsuleCollider>(CapsuleColliderDef{.size = {0.5f, 0.9f}});
         auto child = [&](const std::string& name, Vec2 at) -> Object& {
@@ -203,7 +204,7 @@ TEST(PhysicsOneBodyTest, CollidersOnOneBodyMeetOncePerStep) {
             ++log.step;
             world.Step(Clock::kFixedDeltaTime);
         }
-        const std::string where = std::to_string(base.x);
+        const std::string where = std::to_string(base.x) + (type == BodyType::Dynamic ? " dynamic" : " kinematic");
         EXPECT_EQ(log.events, (std::vector<ContactEvent>{{1, "enter", "reach", "hero"},
                                                          {1, "enter", "graze", "hero"},
                                                          {2, "stay", "reach", "hero"},
@@ -474,6 +475,63 @@ TEST_F(PhysicsTest, QueriesFindTriggersOnMovingBodiesWhereTheBodiesAre) {
         shot.GetComponent<Rigidbody>()->SetEnabled(false);
         EXPECT_TRUE(seenAt({19.f, 4.f})) << "on a static body of its own once the body goes";
     }
+}
+
+// An enemy's claw: a trigger on a child of a moving dynamic body with a solid body of its own,
+// sweeping at 0.1 per step past a solid ball, a trigger on a resting dynamic body, one on a
+// kinematic body and a static sensor, each 0.55 from the claw's centre at touching. It meets
+// each one on the step it reaches it, pushes nothing, and is dropped and met again when it is
+// switched off and on mid-overlap.
+TEST_F(PhysicsTest, ATriggerOnAMovingDynamicBodyMeetsEveryKindOfCollider) {
+    Object& hunter = Body("hunter", {0.f, 0.f});
+    hunter.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.25f});
+    Object& claw = world.CreateObject("claw", &hunter);
+    claw.SetLocalPosition({0.f, 1.f});
+    auto& clawShape = claw.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.3f, .isTrigger = true});
+    claw.AddComponent<ContactRecorder>(log);
+    Object& ball = Body("ball", {3.f, 1.f});
+    ball.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.25f});
+    Object& spark = Body("spark", {6.f, 1.f});
+    spark.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.25f, .isTrigger = true});
+    Object& shot = Body("shot", {9.f, 1.f}, BodyType::Kinematic);
+    shot.AddComponent<CircleCollider>(CircleColliderDef{.radius = 0.25f, .isTrigger = true});
+    Object& zone = StaticBox("zone", {12.f, 1.f}, {0.5f, 0.5f}, true);
+    for (Object* o : {&ball, &spark, &shot, &zone}) o->AddComponent<ContactRecorder>(log);
+    hunter.GetComponent<Rigidbody>()->SetVelocity({5.f, 0.f});
+
+    Steps(118);
+    clawShape.SetEnabled(false);
+    Steps(2);
+    clawShape.SetEnabled(true);
+    Steps(12);
+
+    // The claw is the older side, so it hears each event first. Switched off after step 118, it
+    // has that step's stay and then its exit.
+    struct Meeting {
+        const char* other;
+        int enter, exit;
+        bool switchedOff = false;
+    };
+    std::vector<ContactEvent> expected;
+    auto both = [&](int step, const char* kind, const char* other) {
+        expected.push_back({step, kind, "claw", other});
+        expected.push_back({step, kind, other, "claw"});
+    };
+    for (const Meeting& m : {Meeting{"ball", 25, 36}, Meeting{"spark", 55, 66}, Meeting{"shot", 85, 96},
+                             Meeting{"zone", 115, 118, true}, Meeting{"zone", 121, 126}}) {
+        both(m.enter, "enter", m.other);
+        for (int step = m.enter + 1; step < m.exit + (m.switchedOff ? 1 : 0); ++step) both(step, "stay", m.other);
+        both(m.exit, "exit", m.other);
+    }
+    auto lines = [](const std::vector<ContactEvent>& events) {
+        std::vector<std::string> out;
+        for (const ContactEvent& e : events) out.push_back(std::to_string(e.step) + " " + e.kind + " " + e.self + " " + e.other);
+        return out;
+    };
+    EXPECT_EQ(lines(log.events), lines(expected));
+    EXPECT_NEAR(hunter.position().x, 13.2f, 1e-3f);
+    EXPECT_EQ(hunter.position().y, 0.f);
+    EXPECT_EQ(ball.position().xy(), (Vec2{3.f, 1.f})) << "a trigger pushes nothing";
 }
 
 // A circle meets a box by the box's outline, at an edge and at a corner, whether the circle is
