@@ -21,6 +21,7 @@
 #include "support/allocation_count.h"
 #include "enemies/enemy.h"
 #include "engine/core/log.h"
+#include "engine/canvas/canvas.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "foundation/pools/pool_manager.h"
@@ -70,6 +71,13 @@ bool Playing(int floor) {
     const Foundation::GameManager* run = Foundation::GameManager::Instance();
     const Player::Character* c = run ? run->GetCharacter() : nullptr;
     return c && run->currentDungeonFloor == floor && c->playerController->inputEnabled() && !run->MessageOn();
+}
+
+// The floor is being built or its load screen is up: the frames of a load, not of play.
+bool Loading(const Foundation::GameManager* run) {
+    if (!run || !run->GetCurrentRoom()) return true;
+    const Engine::CanvasGroup* screen = run->dungeonLoadScreen.get();
+    return screen && screen->object().activeInHierarchy();
 }
 
 bool RunOver() {
@@ -175,11 +183,13 @@ int main(int argc, char** argv) {
     const int floors = args.size() > 0 ? std::max(1, std::atoi(args[0].c_str())) : 10;
     const auto seed = static_cast<std::uint32_t>(args.size() > 1 ? std::strtoul(args[1].c_str(), nullptr, 10) : 7);
     const std::string className = args.size() > 2 ? args[2] : "Warrior";
-    // DUSKREACH_ALLOC_TRACE=1: list where the world's frames allocate (slow; figures are off);
+    // DUSKREACH_ALLOC_TRACE=1: list where the world's frames of plain play allocate (slow; figures
+    // are off), or with DUSKREACH_ALLOC_LOADS=1 its frames of a load instead;
     // DUSKREACH_ALLOC_FRAME=N traces only frame N, as DUSKREACH_ALLOC_FRAMES=1 numbers the frames
     // it lists (those where the world allocated more than 20 times, and whether a floor ended or
     // a room was entered in them).
     const bool traceAllocations = std::getenv("DUSKREACH_ALLOC_TRACE") != nullptr;
+    const bool traceLoads = std::getenv("DUSKREACH_ALLOC_LOADS") != nullptr;
     const long traceFrame = std::getenv("DUSKREACH_ALLOC_FRAME") ? std::atol(std::getenv("DUSKREACH_ALLOC_FRAME")) : -1;
     // A player folder of its own, the advertisement consent already answered: the real one's
     // question (or its absence) must not decide how the climb goes.
@@ -253,6 +263,7 @@ int main(int argc, char** argv) {
                 player->BeforeFrame();
                 const Dungeon::Room* roomBefore = run->GetCurrentRoom();
                 const int floorBefore = run->currentDungeonFloor;
+                const bool loadingBefore = Loading(run);
                 const long gameBefore = Bench::AllocationCount();
                 Bench::TraceAllocations(traceAllocations && played > 1 && (traceFrame < 0 || traceFrame == frames));
                 game.world().Step(Testing::ScriptedPlayer::kFrame);
@@ -269,11 +280,14 @@ int main(int argc, char** argv) {
                     gameAllocations += gameAfter - gameBefore;
                 }
                 run = Foundation::GameManager::Instance();
+                const bool load = loadingBefore || Loading(run);
+                const bool change = !run || run->currentDungeonFloor != floorBefore || run->GetCurrentRoom() != roomBefore || load;
                 if (std::getenv("DUSKREACH_ALLOC_FRAMES") && played > 1 && gameAfter - gameBefore > 20)
-                    std::fprintf(stderr, "frame %ld: %ld allocations%s%s\n", frames - 1, gameAfter - gameBefore,
+                    std::fprintf(stderr, "frame %ld: %ld allocations%s%s%s\n", frames - 1, gameAfter - gameBefore,
                                  run && run->currentDungeonFloor != floorBefore ? " floor" : "",
-                                 run && run->GetCurrentRoom() != roomBefore ? " room" : "");
-                if (played > 1 && (!run || run->currentDungeonFloor != floorBefore || run->GetCurrentRoom() != roomBefore)) {
+                                 run && run->GetCurrentRoom() != roomBefore ? " room" : "", load ? " load" : "");
+                if (traceAllocations && change != traceLoads) Bench::ForgetTracedFrame();
+                if (played > 1 && change) {
                     ++changeFrames;
                     changeAllocations += gameAfter - gameBefore;
                 }
@@ -340,7 +354,7 @@ int main(int argc, char** argv) {
     std::printf("%-52s %12.2f   0\n", "  of which the world's frame",
                 measuredFrames ? static_cast<double>(gameAllocations) / measuredFrames : 0.0);
     const long plainFrames = measuredFrames - changeFrames;
-    std::printf("%-52s %12.2f   (%ld frames)\n", "    in frames where a floor ends or a room is entered",
+    std::printf("%-52s %12.2f   (%ld frames)\n", "    in frames of a load or a room entered",
                 changeFrames ? static_cast<double>(changeAllocations) / changeFrames : 0.0, changeFrames);
     std::printf("%-52s %12.2f   (%ld frames)\n", "    in all other frames",
                 plainFrames ? static_cast<double>(gameAllocations - changeAllocations) / plainFrames : 0.0, plainFrames);

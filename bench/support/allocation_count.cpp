@@ -17,7 +17,8 @@ struct Site {
     int depth = 0;
     long count = 0;
     long lastFrame = -1;
-    long framesSeen = 0;  // what recurs frame after frame matters more than a one-off load
+    long framesSeen = 0;
+    long inLastFrame = 0;  // what the last frame added, so that it can be taken back  // what recurs frame after frame matters more than a one-off load
 };
 Site g_sites[kSites];
 bool g_tracing = false;
@@ -33,7 +34,7 @@ void Trace() {
     for (int i = 0; i < depth; ++i) hash = hash * 31 + reinterpret_cast<std::size_t>(frames[i + 2]);
     for (int probe = 0; probe < kSites; ++probe) {
         Site& s = g_sites[(hash + static_cast<std::size_t>(probe)) % kSites];
-        if (s.count == 0) {
+        if (s.depth == 0) {  // a site whose frames were all taken back keeps its place
             std::copy(frames + 2, frames + 2 + depth, s.frames);
             s.depth = depth;
         } else if (s.depth != depth || !std::equal(frames + 2, frames + 2 + depth, s.frames)) {
@@ -43,7 +44,9 @@ void Trace() {
         if (s.lastFrame != g_frame) {
             s.lastFrame = g_frame;
             ++s.framesSeen;
+            s.inLastFrame = 0;
         }
+        ++s.inLastFrame;
         break;
     }
     t_inTrace = false;
@@ -56,6 +59,16 @@ long AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 void TraceAllocations(bool on) {
     if (on && !g_tracing) ++g_frame;
     g_tracing = on;
+}
+
+void ForgetTracedFrame() {
+    for (Site& s : g_sites)
+        if (s.depth > 0 && s.lastFrame == g_frame) {
+            s.count -= s.inLastFrame;
+            --s.framesSeen;
+            s.lastFrame = -1;
+            s.inLastFrame = 0;
+        }
 }
 
 void PrintAllocationSites(int top) {

@@ -8,6 +8,8 @@ long AllocationCount();
 // PrintAllocationSites lists the sites seen in the most frames first, since what recurs frame
 // after frame matters more than a one-off load.
 void TraceAllocations(bool on);
+// Takes back what the last traced frame tallied (a frame that turned out to be a load).
+void ForgetTracedFrame();
 void PrintAllocationSites(int top);
 
 }  // namespace Duskreach::Bench
