@@ -96,6 +96,9 @@ struct TweenManager::Impl {
         decltype(TweenFloatSetter::call) call;
         alignas(void*) unsigned char bytes[TweenFloatSetter::kCapacity];
     };
+    // How a glide makes and hands over its value: one float to a float setter, the common case,
+    // tested first and alone.
+    enum class Shape : std::uint8_t { One, OneIncremental, Four };
     struct Entry {
         double elapsed = 0.0;
         // While it glides, the last time at which it still glides (t + tolerance < the record's
@@ -106,7 +109,7 @@ struct TweenManager::Impl {
         double duration = 0.0;  // the record's, widened once
         union {
             FourLanes four = {};
-            OneLane one;  // while oneFloat
+            OneLane one;  // in the One shapes
         };
         Record* record = nullptr;
         State state = State::Slow;
@@ -114,7 +117,7 @@ struct TweenManager::Impl {
         Ease ease = Ease::Default;
         bool incremental = false;
         std::uint8_t flip = 0;  // 1 for yoyo: masks the loop's parity
-        bool oneFloat = false;  // gliding through a float setter
+        Shape shape = Shape::Four;
     };
     struct Waiter {
         std::uint32_t slot;
@@ -243,13 +246,15 @@ struct TweenManager::Impl {
         e.glideLast = LastGlideTime(r.glideUntil);
         e.delay = r.delay;
         e.duration = r.duration;
-        e.oneFloat = static_cast<bool>(r.floatSetter);
-        if (e.oneFloat) {
+        e.incremental = r.loopType == LoopType::Incremental;
+        if (r.floatSetter) {
+            e.shape = e.incremental ? Shape::OneIncremental : Shape::One;
             std::construct_at(&e.one, OneLane{r.from.v[0], r.to.v[0] - r.from.v[0], r.floatSetter.call, {}});
             std::memcpy(e.one.bytes, r.floatSetter.bytes, sizeof e.one.bytes);
         } else {
             // A one-float value is handed zeros in the other lanes, whatever its record holds there.
             const int lanes = r.loopType != LoopType::Incremental && r.lanes == 1 ? 1 : 4;
+            e.shape = Shape::Four;
             std::construct_at(&e.four);
             for (int i = 0; i < 4; ++i) {
                 e.four.from[i] = i < lanes ? r.from.v[i] : 0.f;
@@ -258,7 +263,6 @@ struct TweenManager::Impl {
         }
         e.clock = r.unscaled ? 1 : 0;
         e.ease = r.ease;
-        e.incremental = r.loopType == LoopType::Incremental;
         e.flip = r.loopType == LoopType::Yoyo ? 1 : 0;
         e.state = State::Glide;
     }
@@ -580,7 +584,7 @@ struct TweenManager::Impl {
         Entry* last = entries + count;
         glideStop = last;
         std::uint64_t seen = listChanges;
-        while (e != last) {
+        if (e != last) for (;;) {
             // A tween on unscaled time is rare: a branch on it keeps the step out of the sum's way.
             double step = steps[0];
             if (e->clock) [[unlikely]]
@@ -599,12 +603,11 @@ struct TweenManager::Impl {
                 // The setter may kill it: that waits for the setter to return. Left set until the
                 // pass leaves the glides, as only setters run in between.
                 gliding = e->record;
-                if (e->oneFloat) [[likely]] {
-                    float x = e->one.from;
-                    if (e->incremental) [[unlikely]]
-                        x += e->one.delta * static_cast<float>(static_cast<int>(whole));
-                    x += e->one.delta * eased;
-                    e->one.call(e->one.bytes, x);
+                if (e->shape == Shape::One) [[likely]] {
+                    e->one.call(e->one.bytes, e->one.from + e->one.delta * eased);
+                } else if (e->shape == Shape::OneIncremental) {
+                    float x = e->one.from + e->one.delta * static_cast<float>(static_cast<int>(whole));
+                    e->one.call(e->one.bytes, x + e->one.delta * eased);
                 } else {
                     Lanes sum = e->four.from;
                     if (e->incremental) [[unlikely]]
@@ -614,6 +617,7 @@ struct TweenManager::Impl {
                     std::memcpy(out.v, &sum, sizeof out.v);
                     e->record->setter(out);
                 }
+                // Short of glideStop is short of the end too.
                 if (++e < glideStop) [[likely]]
                     continue;
                 if (listChanges == seen) break;  // the end
@@ -622,7 +626,7 @@ struct TweenManager::Impl {
             } else {
                 gliding = nullptr;
                 if (e->state == State::Gone) {
-                    ++e;
+                    if (++e == last) break;
                     continue;
                 }
                 i = static_cast<std::size_t>(e - entries);
@@ -634,6 +638,7 @@ struct TweenManager::Impl {
             last = entries + count;
             glideStop = last;
             seen = listChanges;
+            if (e == last) break;
         }
         glideStop = nullptr;
         gliding = nullptr;
