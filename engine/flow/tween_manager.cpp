@@ -28,7 +28,8 @@ enum class Kind : std::uint8_t { Value, Sequence, Callback };
 
 struct TweenManager::Impl {
     // The slow half of a tween: what a state change, a sequence or an end reads. A running value
-    // tween's frame reads its Entry and, of this, only the setter at the start of the record.
+    // tween's frame reads its Entry and, with a general setter, that setter at the start of the
+    // record; with a float setter nothing of this.
     struct alignas(64) Record {
         InlineFunction<void(const TweenValue&)> setter;
         double elapsed = 0.0;  // on its own timeline, delay included; a gliding entry's is newer
