@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,8 @@ enum class Kind : std::uint8_t { Value, Sequence, Callback };
 
 struct TweenManager::Impl {
     // The slow half of a tween: what a state change, a sequence or an end reads. A running value
-    // tween's frame reads its Entry and, of this, only the setter at the start of the record.
+    // tween's frame reads its Entry and, with a general setter, that setter at the start of the
+    // record; with a float setter nothing of this.
     struct alignas(64) Record {
         InlineFunction<void(const TweenValue&)> setter;
         double elapsed = 0.0;  // on its own timeline, delay included; a gliding entry's is newer
@@ -55,6 +57,7 @@ struct TweenManager::Impl {
         bool pendingComplete = false;
         TweenValue from;
         TweenValue to;
+        TweenFloatSetter floatSetter;  // a one-float tween's, in place of the setter
         // Sequences: the playhead within the current loop, after the ease.
         double playhead = 0.0;
         int loop = 0;
@@ -82,6 +85,21 @@ struct TweenManager::Impl {
     enum class State : std::uint8_t { Slow, Glide, Gone };
     // Four floats side by side: a glide makes all of a value in one go.
     using Lanes = float __attribute__((vector_size(16)));
+    struct FourLanes {
+        Lanes from;
+        Lanes delta;  // to - from; zero in the lanes a one-float setter does not read
+    };
+    // A float setter's glide: its value and its setter's bytes, so that its frame reads nothing
+    // but the entry.
+    struct OneLane {
+        float from;
+        float delta;
+        decltype(TweenFloatSetter::call) call;
+        alignas(void*) unsigned char bytes[TweenFloatSetter::kCapacity];
+    };
+    // How a glide makes and hands over its value: one float to a float setter, the common case,
+    // tested first and alone.
+    enum class Shape : std::uint8_t { One, OneIncremental, Four };
     struct Entry {
         double elapsed = 0.0;
         // While it glides, the last time at which it still glides (t + tolerance < the record's
@@ -90,14 +108,17 @@ struct TweenManager::Impl {
         double glideLast = -std::numeric_limits<double>::infinity();
         double delay = 0.0;     // the record's, widened once
         double duration = 0.0;  // the record's, widened once
-        Lanes from = {};
-        Lanes delta = {};  // to - from; zero in the lanes a one-float setter does not read
+        union {
+            FourLanes four = {};
+            OneLane one;  // in the One shapes
+        };
         Record* record = nullptr;
         State state = State::Slow;
         std::uint8_t clock = 0;  // 1 on unscaled time: its index in the frame's steps
         Ease ease = Ease::Default;
         bool incremental = false;
         std::uint8_t flip = 0;  // 1 for yoyo: masks the loop's parity
+        Shape shape = Shape::Four;
     };
     struct Waiter {
         std::uint32_t slot;
@@ -219,21 +240,30 @@ struct TweenManager::Impl {
         // A glide skips the delay test (time only goes forward while it glides) and the setter
         // test.
         if (!(r.glideUntil > -std::numeric_limits<double>::infinity()) || r.paused || r.busy || r.pendingKill ||
-            !r.alive || r.parent != kNone || !(r.elapsed >= r.delay) || !r.setter || !IsKnownEase(r.ease))
+            !r.alive || r.parent != kNone || !(r.elapsed >= r.delay) || !(r.setter || r.floatSetter) ||
+            !IsKnownEase(r.ease))
             return;
         e.elapsed = r.elapsed;
         e.glideLast = LastGlideTime(r.glideUntil);
         e.delay = r.delay;
         e.duration = r.duration;
-        // A one-float value is handed zeros in the other lanes, whatever its record holds there.
-        const int lanes = r.loopType != LoopType::Incremental && r.lanes == 1 ? 1 : 4;
-        for (int i = 0; i < 4; ++i) {
-            e.from[i] = i < lanes ? r.from.v[i] : 0.f;
-            e.delta[i] = i < lanes ? r.to.v[i] - r.from.v[i] : 0.f;
+        e.incremental = r.loopType == LoopType::Incremental;
+        if (r.floatSetter) {
+            e.shape = e.incremental ? Shape::OneIncremental : Shape::One;
+            std::construct_at(&e.one, OneLane{r.from.v[0], r.to.v[0] - r.from.v[0], r.floatSetter.call, {}});
+            std::memcpy(e.one.bytes, r.floatSetter.bytes, sizeof e.one.bytes);
+        } else {
+            // A one-float value is handed zeros in the other lanes, whatever its record holds there.
+            const int lanes = r.loopType != LoopType::Incremental && r.lanes == 1 ? 1 : 4;
+            e.shape = Shape::Four;
+            std::construct_at(&e.four);
+            for (int i = 0; i < 4; ++i) {
+                e.four.from[i] = i < lanes ? r.from.v[i] : 0.f;
+                e.four.delta[i] = i < lanes ? r.to.v[i] - r.from.v[i] : 0.f;
+            }
         }
         e.clock = r.unscaled ? 1 : 0;
         e.ease = r.ease;
-        e.incremental = r.loopType == LoopType::Incremental;
         e.flip = r.loopType == LoopType::Yoyo ? 1 : 0;
         e.state = State::Glide;
     }
@@ -271,7 +301,10 @@ struct TweenManager::Impl {
         } else {
             for (int i = 0; i < 4; ++i) out.v[i] = r.from.v[i] + (r.to.v[i] - r.from.v[i]) * e;
         }
-        if (r.setter) r.setter(out);
+        if (r.setter)
+            r.setter(out);
+        else if (r.floatSetter)
+            r.floatSetter(out.v[0]);
     }
 
     void Begin(Record& r) {
@@ -421,6 +454,7 @@ struct TweenManager::Impl {
         Record& done = Rec(slot);
         records.UnlinkOwner(slot);
         done.setter.Reset();
+        done.floatSetter = {};
         done.getter.Reset();
         done.onComplete.Reset();
         done.firstChild = done.lastChild = kNone;
@@ -551,7 +585,7 @@ struct TweenManager::Impl {
         Entry* last = entries + count;
         glideStop = last;
         std::uint64_t seen = listChanges;
-        while (e != last) {
+        if (e != last) for (;;) {
             // A tween on unscaled time is rare: a branch on it keeps the step out of the sum's way.
             double step = steps[0];
             if (e->clock) [[unlikely]]
@@ -561,22 +595,30 @@ struct TweenManager::Impl {
             if (t <= e->glideLast) [[likely]] {
                 double loops = (t - e->delay) / e->duration;
                 auto whole = static_cast<std::int64_t>(loops);  // floor: loops >= 0
-                // A yoyo's odd loops run back. |p - 1| rounds as 1 - p does, and takes no branch
-                // on a parity that soon differs from tween to tween.
-                const double progress =
-                    std::fabs((loops - static_cast<double>(whole)) - static_cast<double>(whole & e->flip));
+                // A yoyo's odd loops run back, without a branch on a parity that soon differs
+                // from tween to tween: loops - (whole + 1) is exact, as is 1 - p, so its size is
+                // 1 - p bit for bit.
+                const double progress = std::fabs(loops - static_cast<double>(whole + (whole & e->flip)));
                 float eased = EvaluateKnown(e->ease, static_cast<float>(progress));
-                Lanes sum = e->from;
-                if (e->incremental) [[unlikely]]
-                    sum += e->delta * static_cast<float>(static_cast<int>(whole));
-                sum += e->delta * eased;
-                TweenValue out;
-                std::memcpy(out.v, &sum, sizeof out.v);
                 e->elapsed = t;
                 // The setter may kill it: that waits for the setter to return. Left set until the
                 // pass leaves the glides, as only setters run in between.
                 gliding = e->record;
-                e->record->setter(out);
+                if (e->shape == Shape::One) [[likely]] {
+                    e->one.call(e->one.bytes, e->one.from + e->one.delta * eased);
+                } else if (e->shape == Shape::OneIncremental) {
+                    float x = e->one.from + e->one.delta * static_cast<float>(static_cast<int>(whole));
+                    e->one.call(e->one.bytes, x + e->one.delta * eased);
+                } else {
+                    Lanes sum = e->four.from;
+                    if (e->incremental) [[unlikely]]
+                        sum += e->four.delta * static_cast<float>(static_cast<int>(whole));
+                    sum += e->four.delta * eased;
+                    TweenValue out;
+                    std::memcpy(out.v, &sum, sizeof out.v);
+                    e->record->setter(out);
+                }
+                // Short of glideStop is short of the end too.
                 if (++e < glideStop) [[likely]]
                     continue;
                 if (listChanges == seen) break;  // the end
@@ -585,7 +627,7 @@ struct TweenManager::Impl {
             } else {
                 gliding = nullptr;
                 if (e->state == State::Gone) {
-                    ++e;
+                    if (++e == last) break;
                     continue;
                 }
                 i = static_cast<std::size_t>(e - entries);
@@ -597,6 +639,7 @@ struct TweenManager::Impl {
             last = entries + count;
             glideStop = last;
             seen = listChanges;
+            if (e == last) break;
         }
         glideStop = nullptr;
         gliding = nullptr;
@@ -661,6 +704,13 @@ Tween TweenManager::CreateValue(TweenValue from, TweenValue to, InlineFunction<T
     r.lanes = static_cast<std::uint8_t>(std::clamp(lanes, 1, 4));
     impl_->SetUp(slot, settings.delay, settings.loops, settings.loopType, settings.ease, settings.unscaled, settings.owner);
     return impl_->MakeTween(slot);
+}
+
+Tween TweenManager::CreateFloat(float from, float to, InlineFunction<TweenValue()> getter, TweenFloatSetter setter,
+                                float duration, const TweenSettings& settings) {
+    Tween t = CreateValue({{from, 0.f, 0.f, 0.f}}, {{to, 0.f, 0.f, 0.f}}, std::move(getter), nullptr, duration, settings, 1);
+    impl_->Rec(t.slot_).floatSetter = setter;
+    return t;
 }
 
 Sequence TweenManager::CreateSequence(const SequenceSettings& settings) {

@@ -4,6 +4,7 @@
 // does not allocate; past that the pool grows, with a warning.
 #include "engine/core/service.h"
 #include "engine/flow/tween.h"
+#include "engine/flow/tween_float_setter.h"
 
 #include <cstddef>
 #include <memory>
@@ -38,6 +39,9 @@ public:
     Tween CreateValue(TweenValue from, TweenValue to, InlineFunction<TweenValue()> getter,
                       InlineFunction<void(const TweenValue&)> setter, float duration, const TweenSettings& settings,
                       int lanes = 4);
+    // A one-float value tween whose setter is small and plain: the usual float tween.
+    Tween CreateFloat(float from, float to, InlineFunction<TweenValue()> getter, TweenFloatSetter setter, float duration,
+                      const TweenSettings& settings);
     Sequence CreateSequence(const SequenceSettings& settings);
 
     void KillAll(bool complete = false);

@@ -52,19 +52,26 @@ public:
     template <class T, class Set>
     static Tween FromTo(T from, std::type_identity_t<T> to, float duration, Set&& set, const TweenSettings& settings = {}) {
         using Traits = TweenTraits<T>;
-        return Manager().CreateValue(Traits::Pack(from), Traits::Pack(to), nullptr,
-                                     [s = std::forward<Set>(set)](const TweenValue& v) { s(Traits::Unpack(v)); },
-                                     duration, settings, Traits::kLanes);
+        if constexpr (std::is_same_v<T, float> && TweenFloatSetter::kFits<std::decay_t<Set>>)
+            return Manager().CreateFloat(from, to, nullptr, TweenFloatSetter::Of(std::forward<Set>(set)), duration, settings);
+        else
+            return Manager().CreateValue(Traits::Pack(from), Traits::Pack(to), nullptr,
+                                         [s = std::forward<Set>(set)](const TweenValue& v) { s(Traits::Unpack(v)); },
+                                         duration, settings, Traits::kLanes);
     }
 
     // From the getter's value when the tween starts to `to`.
     template <class Get, class Set, class T = std::decay_t<std::invoke_result_t<Get&>>>
     static Tween To(Get&& get, Set&& set, std::type_identity_t<T> to, float duration, const TweenSettings& settings = {}) {
         using Traits = TweenTraits<T>;
-        return Manager().CreateValue(Traits::Pack(T{}), Traits::Pack(to),
-                                     [g = std::forward<Get>(get)]() { return Traits::Pack(g()); },
-                                     [s = std::forward<Set>(set)](const TweenValue& v) { s(Traits::Unpack(v)); },
-                                     duration, settings, Traits::kLanes);
+        InlineFunction<TweenValue()> getter = [g = std::forward<Get>(get)]() { return Traits::Pack(g()); };
+        if constexpr (std::is_same_v<T, float> && TweenFloatSetter::kFits<std::decay_t<Set>>)
+            return Manager().CreateFloat(0.f, to, std::move(getter), TweenFloatSetter::Of(std::forward<Set>(set)), duration,
+                                         settings);
+        else
+            return Manager().CreateValue(Traits::Pack(T{}), Traits::Pack(to), std::move(getter),
+                                         [s = std::forward<Set>(set)](const TweenValue& v) { s(Traits::Unpack(v)); },
+                                         duration, settings, Traits::kLanes);
     }
 
     // Only the alpha of a colour read and written through a getter and a setter.

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace Duskreach::Engine {
@@ -117,13 +118,16 @@ TEST_F(TweenManagerTest, LoopsRestartYoyoAndAddUp) {
 
 // A running tween's frames mostly take a shortcut; one paused and played again before every
 // frame goes the long way each time. Both must give the same floats, bit for bit, through every
-// curve, loop type and clock, over enough loops that yoyo parities differ from tween to tween.
+// curve, loop type and clock, over enough loops that yoyo parities differ from tween to tween;
+// and a float through a small plain setter the same as through a general one.
 TEST_F(TweenManagerTest, TheShortcutAndTheLongWayGiveTheSameValues) {
     const Ease eases[] = {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutQuart};
     const LoopType types[] = {LoopType::Restart, LoopType::Yoyo, LoopType::Incremental};
     struct Pair {
         Vec2 quick{-1.f, -1.f}, slow{-1.f, -1.f};
         Tween slowTween;
+        float quickFloat = -1.f, slowFloat = -1.f, generalFloat = -1.f;
+        Tween slowFloatTween;
     };
     std::vector<Pair> pairs(std::size(eases) * std::size(types) * 2);
     std::size_t n = 0;
@@ -135,18 +139,30 @@ TEST_F(TweenManagerTest, TheShortcutAndTheLongWayGiveTheSameValues) {
                 const TweenSettings s{.ease = ease, .loops = -1, .loopType = type, .unscaled = unscaled};
                 Tweens::FromTo(Vec2{0.3f, -2.f}, Vec2{1.7f, 5.f}, duration, [&p](Vec2 v) { p.quick = v; }, s);
                 p.slowTween = Tweens::FromTo(Vec2{0.3f, -2.f}, Vec2{1.7f, 5.f}, duration, [&p](Vec2 v) { p.slow = v; }, s);
+                Tweens::FromTo(-2.f, 5.f, duration, Into(p.quickFloat), s);
+                p.slowFloatTween = Tweens::FromTo(-2.f, 5.f, duration, Into(p.slowFloat), s);
+                auto general = [&p, name = std::string("general")](float x) { p.generalFloat = x; };
+                static_assert(!TweenFloatSetter::kFits<decltype(general)>);
+                Tweens::FromTo(-2.f, 5.f, duration, general, s);
                 ++n;
             }
     world.clock().timeScale = 0.75f;
     for (int frame = 0; frame < 600; ++frame) {
         for (Pair& p : pairs) {
-            p.slowTween.Pause();
-            p.slowTween.Play();
+            for (const Tween& t : {p.slowTween, p.slowFloatTween}) {
+                t.Pause();
+                t.Play();
+            }
         }
         world.Step(frame % 3 ? 0.017f : 0.0213f);
         for (std::size_t i = 0; i < pairs.size(); ++i) {
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(pairs[i].quick), std::bit_cast<std::uint64_t>(pairs[i].slow))
+            const Pair& p = pairs[i];
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(p.quick), std::bit_cast<std::uint64_t>(p.slow))
                 << "tween " << i << ", frame " << frame;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(p.quickFloat), std::bit_cast<std::uint32_t>(p.slowFloat))
+                << "float tween " << i << ", frame " << frame;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(p.quickFloat), std::bit_cast<std::uint32_t>(p.generalFloat))
+                << "float tween " << i << ", frame " << frame;
         }
     }
 }
@@ -183,67 +199,94 @@ TEST_F(TweenManagerTest, PastItsCapacityThePoolWarnsAndGrows) {
 
 // One pass with a setter that kills a later tween, pauses another and makes so many new ones
 // that the update list moves: every other tween, before and after it in the list, takes the
-// same values frame for frame as in a pass without it.
+// same values frame for frame as in a pass without it. The setter goes on after the move, a
+// small plain float setter as well as a general one.
 TEST_F(TweenManagerTest, ASetterThatChangesTheListMidPassLeavesTheOtherTweensOnTheirCourse) {
     constexpr int kFrames = 40;
     constexpr int kMade = 4000;  // past the pool and the list's room
     constexpr int kChangeOnCall = 4;
     struct Run {
         std::vector<std::vector<float>> others;  // per frame
-        std::vector<float> victim, paused, made;
+        std::vector<float> victim, paused, made, changer;
         int changedIn = -1;  // the frame of the change
     };
-    auto play = [](bool change) {
+    struct Changer {
+        bool change = false;
+        int calls = 0;
+        int frame = 0;
+        int changedIn = -1;
+        float last = -1.f;
+        Tween victim, paused;
+        std::vector<float> made = std::vector<float>(kMade, -1.f);
+        void Change() {
+            if (!change || ++calls != kChangeOnCall) return;
+            changedIn = frame;
+            victim.Kill();
+            paused.Pause();
+            for (float& m : made) Tweens::FromTo(0.f, 1.f, 0.5f, Into(m), {.ease = Ease::Linear});
+        }
+    };
+    auto play = [](bool change, bool plain) {
         Testing::LogCapture log;  // the pool warns as it grows
         World w;
         Run run;
         float loop = -1.f, victim = -1.f, paused = -1.f, delayed = -1.f;
         Vec2 restart{-1.f, -1.f};
         Color incremental;
-        std::vector<float> made(kMade, -1.f);
+        Changer changer;
+        changer.change = change;
         Tweens::FromTo(0.f, 1.f, 0.7f, Into(loop), {.ease = Ease::Linear, .loops = -1, .loopType = LoopType::Yoyo});
         Tweens::FromTo(Vec2{0.f, 1.f}, Vec2{2.f, -1.f}, 0.45f, [&](Vec2 v) { restart = v; },
                        {.ease = Ease::InOutQuad, .loops = 3});
-        Tween victimTween, pausedTween;
-        int calls = 0, frame = 0;
-        Tweens::FromTo(0.f, 1.f, 1.f, [&](float) {
-            if (!change || ++calls != kChangeOnCall) return;
-            run.changedIn = frame;
-            victimTween.Kill();
-            pausedTween.Pause();
-            for (float& m : made) Tweens::FromTo(0.f, 1.f, 0.5f, Into(m), {.ease = Ease::Linear});
-        });
+        if (plain)
+            Tweens::FromTo(0.f, 1.f, 1.f, [c = &changer](float x) {
+                c->Change();
+                c->last = x;
+            });
+        else
+            Tweens::FromTo(0.f, 1.f, 1.f, [&changer, name = std::string("changer")](float x) {
+                changer.Change();
+                changer.last = x;
+            });
         Tweens::FromTo(Color{0.f, 0.2f, 0.4f, 1.f}, Color{1.f, 0.f, 0.5f, 0.f}, 0.3f, [&](Color c) { incremental = c; },
                        {.ease = Ease::OutQuart, .loops = -1, .loopType = LoopType::Incremental, .unscaled = true});
-        victimTween = Tweens::FromTo(0.f, 1.f, 1.f, Into(victim), {.ease = Ease::Linear});
-        pausedTween = Tweens::FromTo(0.f, 1.f, 1.f, Into(paused), {.ease = Ease::InQuad});
+        changer.victim = Tweens::FromTo(0.f, 1.f, 1.f, Into(victim), {.ease = Ease::Linear});
+        changer.paused = Tweens::FromTo(0.f, 1.f, 1.f, Into(paused), {.ease = Ease::InQuad});
         Tweens::FromTo(1.f, 3.f, 0.25f, Into(delayed), {.ease = Ease::InCubic, .loops = 2, .loopType = LoopType::Yoyo, .delay = 0.1f});
-        for (; frame < kFrames; ++frame) {
+        for (int& frame = changer.frame; frame < kFrames; ++frame) {
             w.Step(frame % 2 ? 0.021f : 0.016f);
             run.others.push_back({loop, restart.x, restart.y, incremental.r, incremental.g, incremental.b, incremental.a, delayed});
             run.victim.push_back(victim);
             run.paused.push_back(paused);
-            run.made.push_back(made.back());
+            run.made.push_back(changer.made.back());
+            run.changer.push_back(changer.last);
         }
+        run.changedIn = changer.changedIn;
         return run;
     };
-    const Run quiet = play(false);
-    const Run changed = play(true);
-    const int at = changed.changedIn;
-    ASSERT_GT(at, 0);
-    for (int f = 0; f < kFrames; ++f) {
-        SCOPED_TRACE(f);
-        EXPECT_EQ(changed.others[f], quiet.others[f]);
-        if (f < at) {
-            EXPECT_EQ(changed.victim[f], quiet.victim[f]);
-            EXPECT_EQ(changed.paused[f], quiet.paused[f]);
-        } else {
-            EXPECT_EQ(changed.victim[f], quiet.victim[at - 1]) << "killed before its turn in that frame";
-            EXPECT_EQ(changed.paused[f], quiet.paused[at - 1]) << "paused before its turn in that frame";
+    for (bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "a plain float setter" : "a general setter");
+        const Run quiet = play(false, plain);
+        const Run changed = play(true, plain);
+        const int at = changed.changedIn;
+        ASSERT_GT(at, 0);
+        EXPECT_EQ(changed.changer, quiet.changer);
+        for (int f = 0; f < kFrames; ++f) {
+            SCOPED_TRACE(f);
+            EXPECT_EQ(changed.others[f], quiet.others[f]);
+            if (f < at) {
+                EXPECT_EQ(changed.victim[f], quiet.victim[f]);
+                EXPECT_EQ(changed.paused[f], quiet.paused[f]);
+            } else {
+                EXPECT_EQ(changed.victim[f], quiet.victim[at - 1]) << "killed before its turn in that frame";
+                EXPECT_EQ(changed.paused[f], quiet.paused[at - 1]) << "paused before its turn in that frame";
+            }
+            if (f <= at) {
+                EXPECT_EQ(changed.made[f], -1.f);
+            }
         }
-        if (f <= at) EXPECT_EQ(changed.made[f], -1.f);
+        EXPECT_GT(changed.made[at + 1], 0.f) << "the new tweens move from the next frame";
     }
-    EXPECT_GT(changed.made[at + 1], 0.f) << "the new tweens move from the next frame";
 }
 
 TEST_F(TweenManagerTest, AnOwnedTweenDiesWithItsOwnerWithoutCompleting) {

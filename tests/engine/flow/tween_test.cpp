@@ -218,41 +218,55 @@ TEST_F(TweenTest, KillingASequenceFromItsOwnCallbackStopsItSafely) {
 
 // A value tween's setter that kills a tween mid-frame: its own kill lands when the setter
 // returns (stopped where it is, or completed), and a later tween it kills does not move again.
-// The same holds for the last tween in the frame's pass, whose kill meets the pass's end.
+// The same holds for the last tween in the frame's pass, whose kill meets the pass's end, and
+// for a small plain float setter as for one that is too big or not plain to be kept as bytes.
 TEST_F(TweenTest, ASetterThatKillsATweenStopsItSafely) {
     struct Case {
         bool complete;
         float value;  // after the frame of the kill and one more
         int completions;
     };
-    for (bool selfLast : {false, true}) {
-        for (const Case& k : {Case{false, 0.25f, 0}, Case{true, 1.f, 1}}) {
-            SCOPED_TRACE(k.complete ? "kill with completion" : "kill");
-            SCOPED_TRACE(selfLast ? "the killer last" : "the killer first");
-            World w;
-            float v = -1.f, other = -1.f;
-            int completions = 0;
-            Tween self, victim;
-            if (selfLast) victim = Linear(other, 0.f, 1.f, 1.f);
-            self = Tweens::FromTo(0.f, 1.f, 1.f,
-                                  [&, k](float x) {
-                                      v = x;
-                                      if (x < 0.2f) return;
-                                      self.Kill(k.complete);
-                                      victim.Kill();
-                                  },
-                                  kLinear);
-            self.OnComplete([&completions] { ++completions; });
-            if (!selfLast) victim = Linear(other, 0.f, 1.f, 1.f);
-            w.Step(0.125f);
-            w.Step(0.125f);
-            w.Step(0.125f);
-            EXPECT_FALSE(self.active());
-            EXPECT_FALSE(victim.active());
-            EXPECT_FLOAT_EQ(v, k.value);
-            // Killed before its turn in that frame, or after it.
-            EXPECT_FLOAT_EQ(other, selfLast ? 0.25f : 0.125f);
-            EXPECT_EQ(completions, k.completions);
+    struct Scene {
+        bool complete = false;
+        float v = -1.f;
+        Tween self, victim;
+        void Set(float x) {
+            v = x;
+            if (x < 0.2f) return;
+            self.Kill(complete);
+            victim.Kill();
+        }
+    };
+    for (bool plain : {true, false}) {
+        for (bool selfLast : {false, true}) {
+            for (const Case& k : {Case{false, 0.25f, 0}, Case{true, 1.f, 1}}) {
+                SCOPED_TRACE(k.complete ? "kill with completion" : "kill");
+                SCOPED_TRACE(selfLast ? "the killer last" : "the killer first");
+                SCOPED_TRACE(plain ? "a plain float setter" : "a general setter");
+                World w;
+                Scene scene;
+                scene.complete = k.complete;
+                float other = -1.f;
+                int completions = 0;
+                auto plainSetter = [s = &scene](float x) { s->Set(x); };
+                auto generalSetter = [s = &scene, name = std::string("killer")](float x) { s->Set(x); };
+                static_assert(TweenFloatSetter::kFits<decltype(plainSetter)>);
+                static_assert(!TweenFloatSetter::kFits<decltype(generalSetter)>);
+                if (selfLast) scene.victim = Linear(other, 0.f, 1.f, 1.f);
+                scene.self = plain ? Tweens::FromTo(0.f, 1.f, 1.f, plainSetter, kLinear)
+                                   : Tweens::FromTo(0.f, 1.f, 1.f, generalSetter, kLinear);
+                scene.self.OnComplete([&completions] { ++completions; });
+                if (!selfLast) scene.victim = Linear(other, 0.f, 1.f, 1.f);
+                w.Step(0.125f);
+                w.Step(0.125f);
+                w.Step(0.125f);
+                EXPECT_FALSE(scene.self.active());
+                EXPECT_FALSE(scene.victim.active());
+                EXPECT_FLOAT_EQ(scene.v, k.value);
+                // Killed before its turn in that frame, or after it.
+                EXPECT_FLOAT_EQ(other, selfLast ? 0.25f : 0.125f);
+                EXPECT_EQ(completions, k.completions);
+            }
         }
     }
 }
