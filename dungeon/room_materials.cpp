@@ -9,7 +9,7 @@ constexpr Engine::Color kDimmed{0.32f, 0.32f, 0.42f, 1.f};
 constexpr Engine::Color kLit{1.f, 1.f, 1.f, 1.f};
 
 std::shared_ptr<Engine::Material> Make(const char* name, Engine::Color colour, float glow = 1.f) {
-    auto m = std::make_shared<Engine::Material>(name);
+    auto m = Engine::Material::Make(name);
     m->SetColor("_Color", colour);
     if (glow != 1.f) m->SetFloat("_GlowGlobal", glow);
     return m;

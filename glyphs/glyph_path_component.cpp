@@ -21,7 +21,7 @@ Engine::Routine ApplyRoutine(Engine::ObjectHandle anchor) {
     if (!target) co_return;
     // A second application (the tree screen closed again) replaces the listening effects of the
     // first instead of doubling them.
-    const std::vector<Engine::Object*> children = target->children();
+    const std::vector<Engine::Object*> children(target->children().begin(), target->children().end());
     for (Engine::Object* child : children)
         if (child->GetComponent<Effects::GlyphListeningComponent>()) child->world().Destroy(*child);
     // A character at full health and mana stays full when its glyphs raise the maxima.

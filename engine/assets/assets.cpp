@@ -1,6 +1,7 @@
 #include "engine/assets/assets.h"
 
 #include "engine/core/data_folder.h"
+#include "engine/core/detail/small_blocks.h"
 #include "engine/save/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -38,10 +39,16 @@ struct Entry {
     AssetRef registered;
 };
 
+// Lets a lookup by address take a string_view without making a string of it.
+struct AddressHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view address) const noexcept { return std::hash<std::string_view>{}(address); }
+};
+
 struct Database {
     std::uint64_t generation = 0;
     std::vector<Entry> entries;
-    std::unordered_map<std::string, std::size_t> byAddress;
+    std::unordered_map<std::string, std::size_t, AddressHash, std::equal_to<>> byAddress;
     std::vector<Entry> registered;
     // Kept once read: play loads the same designer files room after room, and reading one again
     // would parse it and rebuild what was made from it.
@@ -55,6 +62,40 @@ struct Database {
 Database& Db() {
     static Database db;
     return db;
+}
+
+// Load states are recycled: a cached asset is asked for by address again and again in play, and
+// a kept state keeps the room of its key and lists. The pool is never destroyed, as handles may
+// outlive every other static.
+struct StatePool {
+    std::vector<AssetHandle::State*> free;
+};
+
+StatePool& Pool() {
+    static StatePool* pool = new StatePool;
+    return *pool;
+}
+
+struct ReturnState {
+    void operator()(AssetHandle::State* state) const noexcept {
+        state->results.clear();
+        state->callbacks.clear();
+        Pool().free.push_back(state);
+    }
+};
+
+std::shared_ptr<AssetHandle::State> NewState() {
+    StatePool& pool = Pool();
+    AssetHandle::State* state;
+    if (pool.free.empty()) {
+        state = new AssetHandle::State;
+    } else {
+        state = pool.free.back();
+        pool.free.pop_back();
+        state->released = false;
+        state->done = false;
+    }
+    return std::shared_ptr<AssetHandle::State>(state, ReturnState{}, Detail::SmallBlockAllocator<AssetHandle::State>{});
 }
 
 // Engine service: completes the loads at the start of each frame.
@@ -343,13 +384,16 @@ void Assets::Finish(const std::shared_ptr<AssetHandle::State>& state) {
     state->done = true;
     if (state->released) return;
     LoadFor(*state);
-    auto callbacks = std::move(state->callbacks);
-    state->callbacks.clear();
+    std::vector<AssetCallback> callbacks;
+    callbacks.swap(state->callbacks);
     AssetHandle handle(state);
     for (auto& callback : callbacks) {
         if (state->released) break;
         if (callback) callback(handle);
     }
+    // The list goes back with its room; a callback added meanwhile ran at once, as the load is done.
+    callbacks.clear();
+    if (state->callbacks.empty()) state->callbacks.swap(callbacks);
 }
 
 bool AssetHandle::valid() const { return state_ && !state_->released; }
@@ -384,10 +428,10 @@ void AssetHandle::Release() {
 }
 
 AssetHandle Assets::Start(int kind, std::string_view key, std::string_view type, AssetCallback completed) {
-    auto state = std::make_shared<AssetHandle::State>();
+    std::shared_ptr<AssetHandle::State> state = NewState();
     state->kind = static_cast<AssetHandle::State::Kind>(kind);
-    state->key = std::string(key);
-    state->type = std::string(type);
+    state->key.assign(key);
+    state->type.assign(type);
     if (completed) state->callbacks.push_back(std::move(completed));
     Db().pending.push_back(state);
     if (World* world = World::TryCurrent()) world->GetService<AssetPump>();
@@ -412,7 +456,10 @@ AssetHandle Assets::Load(std::string_view address) {
     return handle;
 }
 
-bool Assets::Exists(std::string_view address) { return Indexed().byAddress.count(std::string(address)) != 0; }
+bool Assets::Exists(std::string_view address) {
+    const Database& db = Indexed();
+    return db.byAddress.find(address) != db.byAddress.end();
+}
 
 std::vector<std::string> Assets::AddressesOfType(std::string_view type) {
     std::vector<std::string> out;

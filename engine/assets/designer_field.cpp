@@ -8,22 +8,31 @@
 namespace Duskreach::Engine {
 namespace {
 
-std::vector<std::string>& Files() {
-    thread_local std::vector<std::string> files;
-    return files;
-}
+// The files being read, innermost last. An asset's entry is named only when an error asks for
+// it: a scope is opened for every asset read, and most reads find nothing to report.
+struct Reading {
+    const Asset* asset = nullptr;
+    std::string name;
+};
 
-std::string NameOf(const Asset& asset) {
-    return asset.file.empty() ? "asset '" + asset.address + "'" : asset.file.string();
+std::vector<Reading>& Files() {
+    thread_local std::vector<Reading> files;
+    return files;
 }
 
 }  // namespace
 
-DesignerFileScope::DesignerFileScope(const Asset& asset) : DesignerFileScope(NameOf(asset)) {}
-DesignerFileScope::DesignerFileScope(std::string name) { Files().push_back(std::move(name)); }
+DesignerFileScope::DesignerFileScope(const Asset& asset) { Files().push_back({&asset, {}}); }
+DesignerFileScope::DesignerFileScope(std::string name) { Files().push_back({nullptr, std::move(name)}); }
 DesignerFileScope::~DesignerFileScope() { Files().pop_back(); }
 
-std::string_view DesignerFileScope::Current() { return Files().empty() ? std::string_view("designer data") : Files().back(); }
+std::string_view DesignerFileScope::Current() {
+    if (Files().empty()) return "designer data";
+    Reading& r = Files().back();
+    if (r.asset && r.name.empty())
+        r.name = r.asset->file.empty() ? "asset '" + r.asset->address + "'" : r.asset->file.string();
+    return r.name;
+}
 
 namespace DesignerDetail {
 

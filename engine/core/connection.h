@@ -2,6 +2,8 @@
 // A scoped connection to an event's handler: the handler stays subscribed while the connection
 // lives and is removed when it is reset, reassigned or destroyed. Safe in either order: an event
 // that dies first leaves its connections disconnected, and nothing points at it any more.
+#include "engine/core/detail/small_blocks.h"
+
 #include <memory>
 #include <vector>
 
@@ -34,7 +36,8 @@ private:
     std::shared_ptr<ConnectionBlock> block_;
 };
 
-// Connections that end together.
+// Connections that end together. Their list comes from the recycled small blocks: components
+// that keep a few connections are made and destroyed all through play.
 class Connections {
 public:
     void Add(Connection connection) { items_.push_back(std::move(connection)); }
@@ -47,7 +50,7 @@ public:
     std::size_t size() const { return items_.size(); }
 
 private:
-    std::vector<Connection> items_;
+    std::vector<Connection, Detail::SmallBlockAllocator<Connection>> items_;
 };
 
 }  // namespace Duskreach::Engine

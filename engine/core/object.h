@@ -2,6 +2,7 @@
 // A scene object: a name, a tag, a physics layer, a transform, a parent and children,
 // and the components that give it behaviour. Objects are created and destroyed through World.
 #include "engine/core/component.h"
+#include "engine/core/detail/small_blocks.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 
@@ -48,7 +49,10 @@ public:
     // Hierarchy.
     Object* parent() const { return parent_; }
     bool HasNoParent() const { return parent_ == nullptr; }
-    const std::vector<Object*>& children() const { return children_; }
+    // Both lists come from the recycled small blocks: objects are made and destroyed all through play.
+    using Children = std::vector<Object*, Detail::SmallBlockAllocator<Object*>>;
+    using Components = std::vector<std::unique_ptr<Component>, Detail::SmallBlockAllocator<std::unique_ptr<Component>>>;
+    const Children& children() const { return children_; }
     Object& root();
     // Keeps the world position when worldPositionStays (as a re-parent in an editor would).
     void SetParent(Object* parent, bool worldPositionStays = true);
@@ -147,7 +151,7 @@ public:
     // By a type name registered with ComponentTypes.
     Component* GetComponentByTypeName(std::string_view typeName) const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const Components& components() const { return components_; }
 
     // The world matrix's six numbers as a drawing layer keeps them here between changes of this
     // object's or its parents' transforms; false when there is none.
@@ -193,8 +197,8 @@ private:
     bool dead_ = false;           // being removed by the world right now
     std::string scene_;  // only meaningful on roots
     Object* parent_ = nullptr;
-    std::vector<Object*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    Children children_;
+    Components components_;
     Vec3 localPosition_{};
     float localRotationZ_ = 0.f;
     Vec3 localScale_{1.f, 1.f, 1.f};

@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
 namespace Duskreach::Engine {
@@ -134,7 +136,9 @@ Object& World::Instantiate(const Object& original, Object* parent, bool active) 
 }
 
 void World::CompleteBuild(std::size_t firstBuilt) {
-    std::vector<Object*> objects(built_.begin() + static_cast<std::ptrdiff_t>(firstBuilt), built_.end());
+    Scratch<Object*, 6> built;  // an OnCreate may build another template
+    std::vector<Object*>& objects = built.list;
+    objects.assign(built_.begin() + static_cast<std::ptrdiff_t>(firstBuilt), built_.end());
     built_.resize(firstBuilt);
     for (Object* o : objects) o->suppressHooks_ = false;
     // Every component of the new tree is created before any is enabled.
@@ -636,8 +640,14 @@ void World::NotifyApplicationQuit() {
 }
 
 namespace {
-std::unordered_map<std::string, ComponentTypes::Test>& TypeTable() {
-    static std::unordered_map<std::string, ComponentTypes::Test> table;
+// Looked up by a string_view without making a string of it.
+struct TypeNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+};
+using TypeTableMap = std::unordered_map<std::string, ComponentTypes::Test, TypeNameHash, std::equal_to<>>;
+TypeTableMap& TypeTable() {
+    static TypeTableMap table;
     return table;
 }
 }  // namespace
@@ -645,8 +655,9 @@ std::unordered_map<std::string, ComponentTypes::Test>& TypeTable() {
 void ComponentTypes::Add(std::string name, Test test) { TypeTable()[std::move(name)] = test; }
 
 ComponentTypes::Test ComponentTypes::Find(std::string_view name) {
-    auto it = TypeTable().find(std::string(name));
-    return it == TypeTable().end() ? nullptr : it->second;
+    const TypeTableMap& table = TypeTable();
+    auto it = table.find(name);
+    return it == table.end() ? nullptr : it->second;
 }
 
 }  // namespace Duskreach::Engine

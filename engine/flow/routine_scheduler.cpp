@@ -149,6 +149,8 @@ struct RoutineScheduler::Impl {
     bool buried = false;  // the graveyard holds a frame
     std::vector<RoutineFrame> spareGraveyard;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> immediate;  // see End
+    // KillOwner's list, kept; a kill inside an End appends after the outer one's part.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> doomed;
     int resumeDepth = 0;
     std::uint32_t current = kNone;
     int runningSegment = -1;
@@ -607,15 +609,18 @@ struct RoutineScheduler::Impl {
 
     void KillOwner(LifetimeId owner, bool destroyed) {
         if (FirstOwnedBy(owner) == kNone) return;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> doomed;
+        const std::size_t first = doomed.size();
         for (std::uint32_t s = FirstOwnedBy(owner); s != kNone; s = L(s).ownerNext) {
             const Links& k = L(s);
             if (k.owner == owner && (destroyed || k.killOnDisable)) doomed.emplace_back(s, Rec(s).generation);
         }
-        for (auto [s, generation] : doomed) {
+        const std::size_t end = doomed.size();
+        for (std::size_t i = first; i < end; ++i) {
+            const auto [s, generation] = doomed[i];  // by index: an End may append
             const Record& r = Rec(s);
             if (r.alive && r.generation == generation) End(s, false);
         }
+        doomed.resize(first);
     }
 
     void KillAll() {

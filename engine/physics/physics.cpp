@@ -510,7 +510,7 @@ struct Physics::Impl : public b2ContactFilter {
 
     // Adding a component changes the count or the last one (lifetime ids are never reused), and
     // a list that only lost components still has none that overrides what the others did not.
-    static bool StillFor(const UnheardHooks& unheard, const std::vector<std::unique_ptr<Component>>& comps) {
+    static bool StillFor(const UnheardHooks& unheard, const Object::Components& comps) {
         return unheard.count == comps.size() && (comps.empty() || unheard.last == comps.back()->lifetimeId());
     }
 

@@ -4,6 +4,7 @@
 #include "engine/render/color_ops.h"
 
 #include <algorithm>
+#include <map>
 
 namespace Duskreach::Engine {
 
@@ -52,9 +53,24 @@ void MaterialPropertyBlock::Clear() {
     colors_.clear();
 }
 
+namespace {
+// Instances are copied from a handful of materials over and over; their names are made once.
+const std::string& InstanceName(const std::string& source) {
+    static std::map<std::string, std::string, std::less<>> names;
+    auto it = names.find(source);
+    if (it == names.end()) it = names.emplace(source, source + " (Instance)").first;
+    return it->second;
+}
+}  // namespace
+
+std::shared_ptr<Material> Material::Make(std::string name) {
+    return std::allocate_shared<Material>(Detail::SmallBlockAllocator<Material>{}, std::move(name));
+}
+
 std::shared_ptr<Material> Material::CopyOf(const Material& source) {
-    auto copy = std::make_shared<Material>(source);
-    copy->name_ = source.name_ + " (Instance)";
+    auto copy = Make(std::string());
+    copy->instanceName_ = &InstanceName(source.name());
+    copy->props_ = source.props_;
     return copy;
 }
 

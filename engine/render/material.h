@@ -8,6 +8,7 @@
 //   "_Alpha", "_Alpha_Slider", "Alpha_Slider"  alpha multipliers
 //   "_GlowGlobal"       1 = normal; larger values brighten toward white
 // Any other property is stored and read back, for game code that interprets it.
+#include "engine/core/detail/small_blocks.h"
 #include "engine/core/math.h"
 
 #include <memory>
@@ -39,18 +40,25 @@ public:
     bool isEmpty() const { return floats_.empty() && colors_.empty(); }
 
 private:
-    std::vector<std::pair<int, float>> floats_;
-    std::vector<std::pair<int, Color>> colors_;
+    // From the recycled small blocks: renderers' own blocks and materials come and go in play.
+    std::vector<std::pair<int, float>, Detail::SmallBlockAllocator<std::pair<int, float>>> floats_;
+    std::vector<std::pair<int, Color>, Detail::SmallBlockAllocator<std::pair<int, Color>>> colors_;
 };
 
 class Material {
 public:
     explicit Material(std::string name = "Default") : name_(std::move(name)) {}
-    // A new material with the same properties (a renderer's own instance).
+    // A new material, held in a recycled small block.
+    static std::shared_ptr<Material> Make(std::string name = "Default");
+    // A new material with the same properties (a renderer's own instance), named
+    // "<source's name> (Instance)".
     static std::shared_ptr<Material> CopyOf(const Material& source);
 
-    const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const { return instanceName_ ? *instanceName_ : name_; }
+    void SetName(std::string name) {
+        name_ = std::move(name);
+        instanceName_ = nullptr;
+    }
     void SetFloat(int id, float value) { props_.SetFloat(id, value); }
     void SetFloat(std::string_view name, float value) { props_.SetFloat(name, value); }
     float GetFloat(int id, float fallback = 0.f) const { return props_.GetFloat(id, fallback); }
@@ -65,6 +73,7 @@ public:
 
 private:
     std::string name_;
+    const std::string* instanceName_ = nullptr;  // a copy's name, made once per source name and kept
     MaterialPropertyBlock props_;
 };
 

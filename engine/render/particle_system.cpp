@@ -115,6 +115,8 @@ void ParticleSystem::SetParticles(const std::vector<Particle>& in, int count) {
 
 void ParticleSystem::SpawnOne() {
     if (static_cast<int>(particles_.size()) >= def_.maxParticles) return;
+    // Room for the cap at once: growing one particle at a time would reallocate all through the first cycle.
+    if (particles_.capacity() == 0) particles_.reserve(static_cast<std::size_t>(def_.maxParticles));
     auto range = [&](const MinMax& m) { return m.min + (m.max - m.min) * random_.Value(); };
     float base = object().rotationZ() + 90.f;  // the object's up direction
     float angle = (base + (random_.Value() - 0.5f) * def_.arcDegrees) * kDegToRad;

@@ -17,7 +17,7 @@ RendererComponent::RendererComponent(const RendererComponent& other)
 
 std::shared_ptr<Material> RendererComponent::material() {
     if (!ownsMaterial_) {
-        sharedMaterial_ = sharedMaterial_ ? Material::CopyOf(*sharedMaterial_) : std::make_shared<Material>("Default (Instance)");
+        sharedMaterial_ = sharedMaterial_ ? Material::CopyOf(*sharedMaterial_) : Material::CopyOf(Material());
         ownsMaterial_ = true;
     }
     return sharedMaterial_;

@@ -5,6 +5,8 @@
 #include "engine/core/data_folder.h"
 #include "engine/core/log.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -70,6 +72,16 @@ std::shared_ptr<const Engine::AudioClip> AudioClips::Get(std::string_view addres
     handle.Release();
     cache.emplace(std::string(address), clip);  // a failure is remembered too, so it is logged once
     return clip;
+}
+
+void AudioClips::Preload(std::string_view label) {
+    std::vector<std::string> clips = Engine::Assets::AddressesOfType(kAssetType);
+    std::vector<std::string> labelled = Engine::Assets::AddressesWithLabel(label);
+    std::sort(clips.begin(), clips.end());
+    std::sort(labelled.begin(), labelled.end());
+    std::vector<std::string> both;
+    std::set_intersection(clips.begin(), clips.end(), labelled.begin(), labelled.end(), std::back_inserter(both));
+    for (const std::string& address : both) (void)Get(address);
 }
 
 }  // namespace Duskreach::Foundation

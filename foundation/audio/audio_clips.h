@@ -16,6 +16,8 @@ class AudioClips {
 public:
     static constexpr const char* kAssetType = "AudioClip";
     static std::shared_ptr<const Engine::AudioClip> Get(std::string_view address);
+    // Makes every clip that carries the label now, so that a later Get of one reads no file.
+    static void Preload(std::string_view label);
 };
 
 }  // namespace Duskreach::Foundation

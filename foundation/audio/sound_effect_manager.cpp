@@ -27,6 +27,8 @@ void SoundEffectManager::OnEnable() {
 }
 
 void SoundEffectManager::OnStart() {
+    // Made with the scene, so that the first play of each sound in a fight reads no file.
+    AudioClips::Preload(kPreloadLabel);
     FindListener();
     const GameSettings* settings = GameSettings::TryInstance();
     ChangeSoundVolume(settings ? settings->GetValueSetting(SettingsType::SoundVolume) : soundsVolume);

@@ -20,6 +20,8 @@ class SoundEffectManager : public Singleton<SoundEffectManager> {
 public:
     static constexpr const char* kMixerParameter = "soundsVolume";
     static constexpr const char* kPoolKey = "SoundEffect";
+    // The clips made when the manager starts.
+    static constexpr const char* kPreloadLabel = "Sfx";
     // Past this squared distance (16 units) a positional sound is not played at all.
     static constexpr float kAudibleSquaredDistance = 256.f;
 

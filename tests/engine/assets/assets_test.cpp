@@ -196,6 +196,35 @@ TEST_F(AssetsTest, AReleasedLoadIsInvalidAndItsCallbackNeverRuns) {
     EXPECT_EQ(done.result(), nullptr);
 }
 
+TEST_F(AssetsTest, AFinishedLoadLeavesNothingToTheNextOne) {
+    WriteAsset("a.json", "ItemSO", "Items/A", R"(, "labels": ["crafter"])", "{}");
+    WriteAsset("b.json", "ItemSO", "Items/B", R"(, "labels": ["crafter"])", "{}");
+    WriteAsset("c.json", "OtherSO", "Other/C", "", "{}");
+    World world;
+    int labelCalls = 0;
+    {
+        AssetHandle label = Assets::LoadByLabelAsync("crafter", [&](const AssetHandle&) { ++labelCalls; });
+        AssetHandle released = Assets::LoadAsync("ItemSO", "Items/A", [&](const AssetHandle&) { ADD_FAILURE(); });
+        released.Release();
+        world.Step(0.016f);
+        ASSERT_EQ(label.results().size(), 2u);
+    }
+    for (const char* address : {"Items/B", "Other/C", "Items/B"}) {
+        SCOPED_TRACE(address);
+        int calls = 0;
+        AssetHandle one = Assets::LoadAsync(address, [&](const AssetHandle&) { ++calls; });
+        EXPECT_TRUE(one.valid());
+        EXPECT_FALSE(one.isDone());
+        world.Step(0.016f);
+        EXPECT_EQ(calls, 1);
+        ASSERT_EQ(one.results().size(), 1u);
+        EXPECT_EQ(one.result()->address, address);
+        EXPECT_TRUE(Assets::Exists(address));
+    }
+    EXPECT_EQ(labelCalls, 1);
+    EXPECT_FALSE(Assets::Exists("Items"));
+}
+
 TEST_F(AssetsTest, AnAssetIsReadOnceAndKeptUntilReset) {
     WriteAsset("stats/rogue.json", "EntityStatsProgressionSO", "Stats/Rogue", "", R"({"hp": 80})");
     AssetHandle first = Assets::Load("Stats/Rogue");

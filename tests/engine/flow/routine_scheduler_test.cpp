@@ -174,6 +174,40 @@ TEST_F(RoutineSchedulerTest, ARoutineEndsWithItsDestroyedOwnerWhileTheOwnerStill
     EXPECT_FALSE(f.alive());
 }
 
+// Ends another owner's routines when its frame goes, as a routine's cleanup may.
+struct KillsOnEnd {
+    RoutineScheduler* scheduler;
+    Object* other;
+    ~KillsOnEnd() { scheduler->KillOwnedBy(*other); }
+};
+
+Routine KillingForever(RoutineScheduler& scheduler, Object& other) {
+    KillsOnEnd kills{&scheduler, &other};
+    for (;;) co_await NextFrame();
+}
+
+TEST_F(RoutineSchedulerTest, AKillInsideAKillEndsBothOwnersAndSparesTheRest) {
+    Object& a = world.CreateObject("a");
+    Object& b = world.CreateObject("b");
+    Object& bystander = world.CreateObject("bystander");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        RoutineHandle first = scheduler.Start(a, KillingForever(scheduler, b));
+        RoutineHandle second = scheduler.Start(a, Forever(a, nullptr, nullptr));
+        RoutineHandle ofB1 = scheduler.Start(b, Forever(b, nullptr, nullptr));
+        RoutineHandle ofB2 = scheduler.Start(b, Forever(b, nullptr, nullptr));
+        RoutineHandle spared = scheduler.Start(bystander, Forever(bystander, nullptr, nullptr));
+        world.Step(kDt);
+        scheduler.KillOwnedBy(a);
+        EXPECT_FALSE(first.alive());
+        EXPECT_FALSE(second.alive());
+        EXPECT_FALSE(ofB1.alive());
+        EXPECT_FALSE(ofB2.alive());
+        EXPECT_TRUE(spared.alive());
+        spared.Kill();
+    }
+}
+
 TEST_F(RoutineSchedulerTest, KillOnDisableEndsAtOnceWhenTheOwnerStops) {
     Object& parent = world.CreateObject("parent");
     Object& child = world.CreateObject("child", &parent);

@@ -54,5 +54,29 @@ TEST(MaterialTest, PropertyBlockWinsOverTheMaterialAndCopiesAreIndependent) {
     EXPECT_FLOAT_EQ(copy->GetFloat(id), 0.25f);
 }
 
+TEST(MaterialTest, CopiesAreNamedAfterTheirSourceAndReusedRoomCarriesNothingOver) {
+    {
+        auto busy = Material::Make("Busy");
+        for (int i = 0; i < 20; ++i) busy->SetFloat(i, static_cast<float>(i));
+        busy->SetColor("_Color", {0.f, 1.f, 0.f, 1.f});
+        auto copy = Material::CopyOf(*busy);
+        EXPECT_FLOAT_EQ(copy->GetFloat(7), 7.f);
+        EXPECT_FALSE(copy->properties().isEmpty());
+    }
+    auto fresh = Material::Make("A long material name, past any inline room");
+    EXPECT_TRUE(fresh->properties().isEmpty());
+    EXPECT_EQ(fresh->name(), "A long material name, past any inline room");
+
+    auto copy = Material::CopyOf(*fresh);
+    auto copyOfCopy = Material::CopyOf(*copy);
+    EXPECT_EQ(copy->name(), "A long material name, past any inline room (Instance)");
+    EXPECT_EQ(copyOfCopy->name(), "A long material name, past any inline room (Instance) (Instance)");
+    EXPECT_EQ(Material(*copy).name(), copy->name());
+    copy->SetName("Renamed");
+    EXPECT_EQ(copy->name(), "Renamed");
+    EXPECT_EQ(Material::CopyOf(*copy)->name(), "Renamed (Instance)");
+    EXPECT_EQ(fresh->name(), "A long material name, past any inline room");
+}
+
 }  // namespace
 }  // namespace Duskreach::Engine
