@@ -286,7 +286,8 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "frame %ld: %ld allocations%s%s%s\n", frames - 1, gameAfter - gameBefore,
                                  run && run->currentDungeonFloor != floorBefore ? " floor" : "",
                                  run && run->GetCurrentRoom() != roomBefore ? " room" : "", load ? " load" : "");
-                if (traceAllocations && change != traceLoads) Bench::ForgetTracedFrame();
+                if (traceAllocations && played > 1 && (traceFrame < 0 || traceFrame == frames - 1) && change != traceLoads)
+                    Bench::ForgetTracedFrame();
                 if (played > 1 && change) {
                     ++changeFrames;
                     changeAllocations += gameAfter - gameBefore;
