@@ -457,6 +457,15 @@ AchievementsFile::Paths AchievementManager::FilePaths() const {
     return AchievementsFile::For(Engine::UserFolder::Path(), accountPlayerId ? accountPlayerId() : std::string("TestPlayerID"));
 }
 
+const AchievementsFile::Paths& AchievementManager::SavePaths() {
+    const std::filesystem::path& root = Engine::UserFolder::Current();
+    if (savePaths_.file.empty() || savePathsRoot_.native() != root.native()) {
+        savePathsRoot_ = root;
+        savePaths_ = FilePaths();
+    }
+    return savePaths_;
+}
+
 void AchievementManager::SaveAchievements() {
     if (_loadFailed) return;
     // Every change of progress saves, often mid-fight: the text goes straight into a kept buffer.
@@ -480,8 +489,8 @@ void AchievementManager::SaveAchievements() {
         w.EndObject();
     }
     w.EndObject();
-    std::string error;
-    if (!AchievementsFile::WriteText(FilePaths(), saveText_, &error)) Engine::Log::Error("Failed to save achievements: {}", error);
+    if (!AchievementsFile::WriteText(SavePaths(), saveText_, &saveError_))
+        Engine::Log::Error("Failed to save achievements: {}", saveError_);
 }
 
 void AchievementManager::LoadAchievements() {

@@ -79,6 +79,8 @@ protected:
 
 private:
     void ShowPopup(const AchievementSO* achievement, int index);
+    // FilePaths, made again only when the user folder changes.
+    const AchievementsFile::Paths& SavePaths();
     void ListenToCharacter();
     bool InRun() const;
     bool InTown() const;
@@ -99,6 +101,9 @@ private:
     Engine::Connections character_;
     Engine::RoutineHandle renew_;
     std::string saveText_;  // kept between saves
+    std::string saveError_;
+    AchievementsFile::Paths savePaths_;
+    std::filesystem::path savePathsRoot_;
 };
 
 }  // namespace Duskreach::Meta

@@ -261,6 +261,27 @@ TEST_F(AchievementsFileFixture, AnUnreadableFileIsNeverWrittenOver) {
     EXPECT_EQ(Progress(AchievementType::TitanKiller), 0);
 }
 
+// The save's file names are kept between saves; another user folder must get the next one.
+TEST_F(AchievementsFileFixture, ASaveAfterTheUserFolderChangedGoesToTheNewFolder) {
+    Use({Made(AchievementType::MonsterHunter, {1000})});
+    manager.UpdateProgress(AchievementType::MonsterHunter, 3, P::Add);
+    manager.SaveAchievements();
+    const std::filesystem::path first = paths().file;
+    Testing::TempFolder other;
+    Engine::UserFolder::Set(other.path());
+    manager.UpdateProgress(AchievementType::MonsterHunter, 4, P::Add);
+    manager.SaveAchievements();
+    ASSERT_NE(paths().file, first);
+    EXPECT_TRUE(Engine::Files::Exists(paths().file));
+    Use({Made(AchievementType::MonsterHunter, {1000})});
+    manager.LoadAchievements();
+    EXPECT_EQ(Progress(AchievementType::MonsterHunter), 7);
+    Engine::UserFolder::Set(folder.path());
+    Use({Made(AchievementType::MonsterHunter, {1000})});
+    manager.LoadAchievements();
+    EXPECT_EQ(Progress(AchievementType::MonsterHunter), 3) << "the first folder keeps its own save";
+}
+
 TEST_F(AchievementsFileFixture, AMissingFileIsAFirstStart) {
     Use({Made(AchievementType::TitanKiller, {5})});
     Testing::LogCapture log;
