@@ -12,6 +12,7 @@
 #include "engine/save/files.h"
 #include "engine/save/json_writer.h"
 #include "engine/save/user_folder.h"
+#include "engine/text/localization.h"
 #include "enemies/enemy.h"
 #include "foundation/shared/current_character.h"
 #include "foundation/shared/damage_result.h"
@@ -184,6 +185,7 @@ void AchievementManager::OnApplicationQuit() {
 
 void AchievementManager::BuildAchievements() {
     _achievements.clear();
+    titles_.clear();  // the new copies may name other titles
     for (const auto& achievement : achievements)
         if (achievement) _achievements[achievement->achievementType] = achievement->Copy();
 }
@@ -223,9 +225,30 @@ bool AchievementManager::InTown() const {
 void AchievementManager::ShowPopup(const AchievementSO* achievement, int index) {
     AchievementPopupUI* popup = achievementPopup.get();
     if (!popup || !achievement || index < 0 || index >= achievement->NumStages()) return;
-    const std::string title = Foundation::Utils::LocalizeString(achievement->titleKey, "Achievement_Strings") + " " +
-                              achievement->stages[static_cast<std::size_t>(index)].stageSymbol;
-    popup->UnlockAchievement(index, achievement->NumStages(), title);
+    popupTitle_.assign(Title(*achievement));
+    popupTitle_ += ' ';
+    popupTitle_ += achievement->stages[static_cast<std::size_t>(index)].stageSymbol;
+    popup->UnlockAchievement(index, achievement->NumStages(), popupTitle_);
+}
+
+void AchievementManager::PrepareTitles() {
+    titlesLocale_ = Engine::Localization::SelectedLocale().code;
+    titles_.assign(static_cast<std::size_t>(T::TheSwordWithoutName) + 1, std::string());
+    for (const auto& [type, achievement] : _achievements) {
+        const auto at = static_cast<std::size_t>(type);
+        if (at >= titles_.size()) titles_.resize(at + 1);
+        titles_[at] = Foundation::Utils::LocalizeString(achievement->titleKey, "Achievement_Strings");
+    }
+}
+
+const std::string& AchievementManager::Title(const AchievementSO& achievement) {
+    if (titlesLocale_ != Engine::Localization::SelectedLocale().code) PrepareTitles();
+    const auto at = static_cast<std::size_t>(achievement.achievementType);
+    if (at >= titles_.size()) titles_.resize(at + 1);
+    std::string& title = titles_[at];
+    // An achievement built after the titles were made.
+    if (title.empty()) title = Foundation::Utils::LocalizeString(achievement.titleKey, "Achievement_Strings");
+    return title;
 }
 
 void AchievementManager::HandleGameEvent(std::string_view name) {
@@ -234,6 +257,7 @@ void AchievementManager::HandleGameEvent(std::string_view name) {
     } else if (name == "LoadAchievements") {
         LoadAchievements();
     } else if (name == "CharInstantiated") {
+        PrepareTitles();
         if (InRun()) {
             FloorAchievementReset();
             _consecutiveFloors = 0;

@@ -7,6 +7,7 @@
 #include "engine/save/files.h"
 #include "engine/save/user_folder.h"
 #include "foundation/shared/game_static_events.h"
+#include "foundation/shared/utils.h"
 #include "meta/achievement_popup_ui.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
@@ -170,6 +171,30 @@ TEST_F(AchievementsFixture, TwoStagesAtOnceShowThePopupOfTheSecondUntilItsTimeIs
     for (int i = 0; i < 40 && popup->object().activeSelf(); ++i) world.Step(0.1f);
     EXPECT_FALSE(popup->object().activeSelf());
     EXPECT_GE(popup->elapsed(), AchievementPopupUI::kTotalSeconds);
+}
+
+// The titles are made ahead and the pop-up's text is kept: each unlock shows its own title,
+// also after the achievements were built again with other titles.
+TEST_F(AchievementsFixture, EachUnlockShowsItsOwnTitle) {
+    auto titled = [](AchievementType type, const char* key) {
+        auto a = Made(type, {1, 2});
+        a->titleKey = key;
+        return a;
+    };
+    const auto title = [](const char* key, const char* stage) {
+        return Foundation::Utils::LocalizeString(key, "Achievement_Strings") + " " + stage;
+    };
+    Use({titled(AchievementType::MonsterHunter, "A rather long first title key"), titled(AchievementType::TitanKiller, "Short")});
+    GameStaticEvents::InvokeGameEvent("CharInstantiated");
+    AchievementPopupUI* popup = manager.achievementPopup.get();
+    ASSERT_NE(popup, nullptr);
+    manager.UpdateProgress(AchievementType::MonsterHunter, 2, P::Add);
+    EXPECT_EQ(popup->title->text(), title("A rather long first title key", "II"));
+    manager.UpdateProgress(AchievementType::TitanKiller, 1, P::Add);
+    EXPECT_EQ(popup->title->text(), title("Short", "I"));
+    Use({titled(AchievementType::TitanKiller, "Another")});
+    manager.UpdateProgress(AchievementType::TitanKiller, 1, P::Add);
+    EXPECT_EQ(popup->title->text(), title("Another", "I"));
 }
 
 // The file on disk: an encrypted table keyed by the achievements' names.
