@@ -257,7 +257,7 @@ void AchievementManager::HandleGameEvent(std::string_view name) {
     } else if (name == "LoadAchievements") {
         LoadAchievements();
     } else if (name == "CharInstantiated") {
-        PrepareTitles();
+        if (titles_.empty() || titlesLocale_ != Engine::Localization::SelectedLocale().code) PrepareTitles();
         if (InRun()) {
             FloorAchievementReset();
             _consecutiveFloors = 0;
