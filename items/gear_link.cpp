@@ -120,7 +120,7 @@ std::shared_ptr<const Gear::GearDefinition> GearDefinitionOf(const EquipableGear
 }
 
 void PrepareGearDefinitions() {
-    Items::EnsureInitialized();
+    // The catalog as it is: reading it here would throw away items put in by hand (tests).
     for (const auto& [id, item] : Items::LookupCache)
         if (const auto* gear = dynamic_cast<const EquipableGear*>(item.get())) GearDefinitionOf(*gear);
 }
