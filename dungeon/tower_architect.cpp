@@ -65,6 +65,21 @@ std::vector<RewardRef> MakeRewards(const std::vector<ArchitectRewardRecord>& rec
     return out;
 }
 
+// A designer list where a repeated key keeps its last value in the place it was first listed:
+// use(key, value) once per key, in that order. The lists are short; nothing is built for them.
+template <class Row, class Key, class Value, class Use>
+void ForEachKeyLastValue(const std::vector<Row>& rows, Key Row::*key, Value Row::*value, Use use) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Key& k = rows[i].*key;
+        if (std::any_of(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(i), [&](const Row& r) { return r.*key == k; }))
+            continue;
+        Value v = rows[i].*value;
+        for (std::size_t j = i + 1; j < rows.size(); ++j)
+            if (rows[j].*key == k) v = rows[j].*value;
+        use(k, v);
+    }
+}
+
 }  // namespace
 
 template <class T>
@@ -482,7 +497,8 @@ bool TowerArchitect::FilterRewardTypes(RewardType type) const {
 Gear::Rarity TowerArchitect::DrawArchitectRarity() {
     const RunController* run = RunController::Current();
     const int index = (run ? run->GetCurrentFloor() : 1) - 1;
-    Foundation::WRandomSelector<Gear::Rarity> selector;
+    Foundation::WRandomSelector<Gear::Rarity>& selector = raritySelector_;
+    selector.Clear();
     for (const ArchitectRarity& r : architectRarities) {
         if (r.chanceByFloor.empty()) continue;
         // Floors past the table keep its last weights.
@@ -515,11 +531,12 @@ void TowerArchitect::SelectRewardTypes(int number, bool firstReward) {
         return;
     }
     // A repeated kind keeps its last weight, in the place it was first listed.
-    Engine::OrderedMap<RewardType, int> weights;
-    for (const RewardTypeWeight& w : tier->rewardTypeWeights) weights[w.rewardType] = w.weight;
-    Foundation::WRandomSelector<RewardType> selector;
-    for (const auto& [type, weight] : weights)
-        if (weight > 0 && FilterRewardTypes(type)) selector.AddItem(type, static_cast<float>(weight));
+    Foundation::WRandomSelector<RewardType>& selector = typeSelector_;
+    selector.Clear();
+    ForEachKeyLastValue(tier->rewardTypeWeights, &RewardTypeWeight::rewardType, &RewardTypeWeight::weight,
+                        [&](RewardType type, int weight) {
+                            if (weight > 0 && FilterRewardTypes(type)) selector.AddItem(type, static_cast<float>(weight));
+                        });
     if (selector.Count() == 0) return;
     // Kinds that come once per offer can run out; the draws are bounded and the offer is shorter.
     for (int draws = 0; static_cast<int>(rewardTypes_.size()) < number && draws < kMaxDraws; ++draws) {
@@ -534,15 +551,15 @@ void TowerArchitect::SelectRewardTypes(int number, bool firstReward) {
 
 RewardRef TowerArchitect::SelectItemReward() {
     const RewardTier* tier = CurrentTier();
-    Foundation::WRandomSelector<Gear::Rarity> rarities;
-    if (tier) {
-        Engine::OrderedMap<Gear::Rarity, float> chances;
-        for (const RarityChance& c : tier->rewardChances) chances[c.itemRarity] = c.chance;
-        for (const auto& [rarity, chance] : chances)
+    Foundation::WRandomSelector<Gear::Rarity>& rarities = raritySelector_;
+    rarities.Clear();
+    if (tier)
+        ForEachKeyLastValue(tier->rewardChances, &RarityChance::itemRarity, &RarityChance::chance, [&](Gear::Rarity rarity, float chance) {
             if (chance > 0.f) rarities.AddItem(rarity, chance);
-    }
+        });
+    Foundation::WRandomSelector<RewardRef>& selector = itemSelector_;
     auto poolOf = [&](std::optional<Gear::Rarity> rarity) {
-        Foundation::WRandomSelector<RewardRef> selector;
+        selector.Clear();
         for (const RewardRef& r : itemRewards) {
             if (!r || InOffer(r.get()) || r->rewardWeight <= 0.f) continue;
             const std::optional<Gear::Rarity> itemRarityOf = itemRarity ? itemRarity(r->itemId) : std::nullopt;
@@ -550,17 +567,17 @@ RewardRef TowerArchitect::SelectItemReward() {
             if (rarity && *itemRarityOf != *rarity) continue;
             selector.AddItem(r, r->rewardWeight);
         }
-        return selector;
     };
-    Foundation::WRandomSelector<RewardRef> selector = poolOf(rarities.Count() > 0 ? std::optional(Draw(rarities)) : std::nullopt);
+    poolOf(rarities.Count() > 0 ? std::optional(Draw(rarities)) : std::nullopt);
     // None of the drawn rarity left: any item still out of the offer serves.
-    if (selector.Count() == 0) selector = poolOf(std::nullopt);
+    if (selector.Count() == 0) poolOf(std::nullopt);
     return selector.Count() > 0 ? Draw(selector) : nullptr;
 }
 
 RewardRef TowerArchitect::SelectPassiveAbilityReward(const std::vector<RewardRef>& pool) {
     const Player::IPassiveOffers* passives = PlayerPassives();
-    Foundation::WRandomSelector<RewardRef> selector;
+    Foundation::WRandomSelector<RewardRef>& selector = passiveSelector_;
+    selector.Clear();
     for (const RewardRef& r : pool) {
         if (!r || !r->passiveAbility || InOffer(r.get()) || !FilterPassiveAbility(*r->passiveAbility)) continue;
         const bool held = passives && passives->CheckPassiveGrade(*r->passiveAbility) > 0;

@@ -187,6 +187,10 @@ private:
     std::vector<RewardType> rewardTypes_;
     std::vector<RewardRef> rewards_;
     std::vector<const ArchitectRewardSO*> announced_;
+    // The draws' selectors, kept so that an offer mid-floor builds nothing.
+    Foundation::WRandomSelector<Gear::Rarity> raritySelector_;
+    Foundation::WRandomSelector<RewardType> typeSelector_;
+    Foundation::WRandomSelector<RewardRef> itemSelector_, passiveSelector_;
     Engine::RandomGenerator random_{0x5eed};
 };
 

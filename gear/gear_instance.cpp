@@ -100,24 +100,23 @@ void GearInstance::GainGearExperience(float exp) {
 
 const GearBonusSO* GearInstance::GetSuitableBonus() const {
     const GearingManager* manager = GearingManager::TryInstance();
-    std::vector<const GearBonusSO*> suitable;
-    if (manager)
-        for (const GearBonusSO& bonus : manager->allGearBonuses) {
-            const auto same = [&](Combat::Stats stat, bool percentage) {
-                return bonus.stat == stat && bonus.isPercentage == percentage;
-            };
-            if (bonus.rarity != rarity()) continue;
-            if (same(Primary.stat, Primary.isPercentage) || same(Secondary.stat, Secondary.isPercentage)) continue;
-            if (std::any_of(gearBonuses.begin(), gearBonuses.end(),
-                            [&](const GearBonusInstance& held) { return same(held.stat, held.isPercentage); }))
-                continue;
-            suitable.push_back(&bonus);
-        }
-    if (suitable.empty()) {
+    const auto suitable = [this](const GearBonusSO& bonus) {
+        const auto same = [&](Combat::Stats stat, bool percentage) { return bonus.stat == stat && bonus.isPercentage == percentage; };
+        if (bonus.rarity != rarity()) return false;
+        if (same(Primary.stat, Primary.isPercentage) || same(Secondary.stat, Secondary.isPercentage)) return false;
+        return std::none_of(gearBonuses.begin(), gearBonuses.end(),
+                            [&](const GearBonusInstance& held) { return same(held.stat, held.isPercentage); });
+    };
+    // Counted, drawn, then found again: a piece gets its affixes mid-fight, without a list.
+    const int count = manager ? static_cast<int>(std::count_if(manager->allGearBonuses.begin(), manager->allGearBonuses.end(), suitable)) : 0;
+    if (count == 0) {
         Engine::Log::Info("No suitable bonuses found");
         return nullptr;
     }
-    return suitable[static_cast<std::size_t>(Engine::SharedRandom::Next(0, static_cast<int>(suitable.size())))];
+    int index = Engine::SharedRandom::Next(0, count);
+    for (const GearBonusSO& bonus : manager->allGearBonuses)
+        if (suitable(bonus) && index-- == 0) return &bonus;
+    return nullptr;
 }
 
 bool GearInstance::AddGearBonus(const GearBonusSO* gearBonus) {
@@ -127,14 +126,18 @@ bool GearInstance::AddGearBonus(const GearBonusSO* gearBonus) {
 }
 
 void GearInstance::IncrementBonusValue() {
-    std::vector<GearBonusInstance*> upgradable;
-    for (GearBonusInstance& bonus : gearBonuses)
-        if (!bonus.soulBinded) upgradable.push_back(&bonus);
-    if (upgradable.empty()) {
+    const auto upgradable = [](const GearBonusInstance& bonus) { return !bonus.soulBinded; };
+    const int count = static_cast<int>(std::count_if(gearBonuses.begin(), gearBonuses.end(), upgradable));
+    if (count == 0) {
         Engine::Log::Info("No upgradable bonuses found");
         return;
     }
-    upgradable[static_cast<std::size_t>(Engine::SharedRandom::Next(0, static_cast<int>(upgradable.size())))]->IncrementValue();
+    int index = Engine::SharedRandom::Next(0, count);
+    for (GearBonusInstance& bonus : gearBonuses)
+        if (upgradable(bonus) && index-- == 0) {
+            bonus.IncrementValue();
+            return;
+        }
 }
 
 std::optional<GearBonusInstance> GearInstance::ExtractAffix(int index) {

@@ -1,5 +1,7 @@
 #include "gear/gear_record.h"
 
+#include "engine/save/json_writer.h"
+
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -100,7 +102,13 @@ void AppendNumbers(std::string& out, const std::vector<float>& values) {
     out += ']';
 }
 
-void AppendText(std::string& out, const std::string& text) { out += Engine::Json(text).dump(-1, ' ', false, Engine::Json::error_handler_t::replace); }
+// Escaped as the dump escapes it, through a kept buffer: pieces are written at every save.
+void AppendText(std::string& out, std::string_view text) {
+    static std::string escaped;
+    Engine::JsonWriter w(escaped);
+    w.String(text);
+    out += escaped;
+}
 
 struct Members {
     std::string& out;
@@ -146,7 +154,7 @@ void AppendPieceText(std::string& out, const GearInstance& piece) {
     Members m{out};
     out += '{';
     AppendText(m.Next("gearGuid"), piece.gearInstanceGuid);
-    AppendText(m.Next("itemId"), piece.gear ? piece.gear->itemId : std::string());
+    AppendText(m.Next("itemId"), piece.gear ? std::string_view(piece.gear->itemId) : std::string_view());
     fmt::format_to(std::back_inserter(m.Next("gearProgressionExp")), "{}", piece.gearProgressionExp);
     m.Next("isLevelLimitBroken") += Bool(piece.isLevelLimitBroken);
     m.Next("gearBonuses") += '[';

@@ -119,6 +119,12 @@ std::shared_ptr<const Gear::GearDefinition> GearDefinitionOf(const EquipableGear
     return definition;
 }
 
+void PrepareGearDefinitions() {
+    // The catalog as it is: reading it here would throw away items put in by hand (tests).
+    for (const auto& [id, item] : Items::LookupCache)
+        if (const auto* gear = dynamic_cast<const EquipableGear*>(item.get())) GearDefinitionOf(*gear);
+}
+
 Gear::GearInstance* OwnGearPiece(const EquipableGear& piece) {
     return Gear::GearingManager::Instance().AcquireGear(piece.InstanceID, GearDefinitionOf(piece));
 }

@@ -6,7 +6,9 @@
 #include "engine/save/save_system.h"
 #include "foundation/shared/game_static_events.h"
 #include "foundation/shared/request_type.h"
+#include "engine/core/scenes.h"
 #include "foundation/shared/settings.h"
+#include "items/gear_link.h"
 #include "foundation/shared/utils.h"
 #include "gear/gearing_manager.h"
 #include "items/equipable_gear.h"
@@ -107,6 +109,7 @@ void InventoriesManager::HandleSceneLoaded() {
     GameStaticEvents::InvokeGameEvent("InvLoadedAll");
     droppedBlueprints.clear();
     PotionCdReduction = 0.f;
+    if (object().world().scenes().activeSceneName() == Settings::runSceneName) PrepareGearDefinitions();
 }
 
 Inventory* InventoriesManager::Find(std::string_view name) {
@@ -167,6 +170,19 @@ bool InventoriesManager::CanStore(const InventoryUnit& item, int quantity) {
 }
 
 bool InventoriesManager::AddGear(const EquipableGear& gear, int quantity) { return AddWithFallback(gear, quantity, GearInventory()); }
+
+bool InventoriesManager::AddNewGear(std::shared_ptr<EquipableGear> piece) {
+    if (!piece) return false;
+    piece->Quantity = 1;
+    if (BagInventory().AddToFreeSlot(piece) || GearInventory().AddToFreeSlot(piece)) return true;
+    if (!fallbackMessageSent) {
+        fallbackMessageSent = true;
+        SendMessage("AllInventoriesFull");
+    }
+    if (FallbackInventory().AddToFreeSlot(piece)) return true;
+    Engine::Log::Error("Every inventory is full: {} x{} was not added.", piece->itemName, 1);
+    return false;
+}
 
 bool InventoriesManager::MoveToWarehouse(Inventory& inventory, int index) {
     std::shared_ptr<InventoryItem> stack = inventory.At(index);

@@ -67,6 +67,9 @@ public:
     // when even the fallback is full: then nothing was added, and the caller still holds it.
     bool AddItem(const InventoryUnit& item, int quantity);
     bool AddGear(const EquipableGear& gear, int quantity);
+    // One piece just made (a pickup's): the same places in the same order, the piece itself
+    // kept instead of a copy of it.
+    bool AddNewGear(std::shared_ptr<EquipableGear> piece);
     // Whether AddItem (or AddGear) of that quantity would find room somewhere, fallback included.
     bool CanStore(const InventoryUnit& item, int quantity);
     // The slot's whole stack to storage (gear to gear storage), else to the fallback; the slot

@@ -26,6 +26,7 @@
 #include "player/character.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include "foundation/resources/resource_lookups.h"
@@ -132,14 +133,21 @@ void Pickup::SetLootName() {
         return;
     }
     const InventoryUnit* unit = AsUnit(item_.get());
-    std::string text;
+    std::string& text = lootText_;
+    text.clear();
     Engine::Color colour = Engine::Color::White();
     if (unit && (pickedInInventory_ || unit->IsGear())) {
-        text = " " + unit->DisplayName() + " ";
+        text += ' ';
+        text += unit->DisplayName();
+        text += ' ';
         colour = Foundation::GetRarityColor(unit->itemRarity);
         name->SetSortingOrder(Items::GetSortLayer(unit->itemRarity) + 100);
     } else if (dynamic_cast<const RozuvovPickup*>(effect_.get())) {
-        text = " " + std::to_string(rozuvov_) + " ";
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, rozuvov_).ptr;
+        text += ' ';
+        text.append(digits, end);
+        text += ' ';
         colour = {255.f / 255.f, 235.f / 255.f, 4.f / 255.f, 1.f};
         name->SetSortingOrder(40);
     }

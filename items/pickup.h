@@ -86,6 +86,7 @@ private:
     Engine::Vec3 TargetPoint() const;
 
     const DropData* data_ = nullptr;
+    std::string lootText_;  // kept: pooled pickups name each drop
     std::shared_ptr<const InventoryItem> item_;
     std::shared_ptr<const PickupEffect> effect_;
     int expPoints_ = 0;

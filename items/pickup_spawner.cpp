@@ -92,6 +92,9 @@ void PickupSpawner::SplitDrops() {
     counted_.clear();
     uncounted_.clear();
     if (!dropConfig) return;
+    // Sized once for the whole table: a body is armed at each spawn, mid-fight.
+    counted_.reserve(dropConfig->drops.size());
+    uncounted_.reserve(dropConfig->drops.size());
     for (const Drop& row : dropConfig->drops) (DropsFreely(row) ? uncounted_ : counted_).push_back(row);
     order_.reserve(counted_.size());
 }

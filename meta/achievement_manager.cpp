@@ -12,6 +12,7 @@
 #include "engine/save/files.h"
 #include "engine/save/json_writer.h"
 #include "engine/save/user_folder.h"
+#include "engine/text/localization.h"
 #include "enemies/enemy.h"
 #include "foundation/shared/current_character.h"
 #include "foundation/shared/damage_result.h"
@@ -184,6 +185,7 @@ void AchievementManager::OnApplicationQuit() {
 
 void AchievementManager::BuildAchievements() {
     _achievements.clear();
+    titles_.clear();  // the new copies may name other titles
     for (const auto& achievement : achievements)
         if (achievement) _achievements[achievement->achievementType] = achievement->Copy();
 }
@@ -223,9 +225,30 @@ bool AchievementManager::InTown() const {
 void AchievementManager::ShowPopup(const AchievementSO* achievement, int index) {
     AchievementPopupUI* popup = achievementPopup.get();
     if (!popup || !achievement || index < 0 || index >= achievement->NumStages()) return;
-    const std::string title = Foundation::Utils::LocalizeString(achievement->titleKey, "Achievement_Strings") + " " +
-                              achievement->stages[static_cast<std::size_t>(index)].stageSymbol;
-    popup->UnlockAchievement(index, achievement->NumStages(), title);
+    popupTitle_.assign(Title(*achievement));
+    popupTitle_ += ' ';
+    popupTitle_ += achievement->stages[static_cast<std::size_t>(index)].stageSymbol;
+    popup->UnlockAchievement(index, achievement->NumStages(), popupTitle_);
+}
+
+void AchievementManager::PrepareTitles() {
+    titlesLocale_ = Engine::Localization::SelectedLocale().code;
+    titles_.assign(static_cast<std::size_t>(T::TheSwordWithoutName) + 1, std::string());
+    for (const auto& [type, achievement] : _achievements) {
+        const auto at = static_cast<std::size_t>(type);
+        if (at >= titles_.size()) titles_.resize(at + 1);
+        titles_[at] = Foundation::Utils::LocalizeString(achievement->titleKey, "Achievement_Strings");
+    }
+}
+
+const std::string& AchievementManager::Title(const AchievementSO& achievement) {
+    if (titlesLocale_ != Engine::Localization::SelectedLocale().code) PrepareTitles();
+    const auto at = static_cast<std::size_t>(achievement.achievementType);
+    if (at >= titles_.size()) titles_.resize(at + 1);
+    std::string& title = titles_[at];
+    // An achievement built after the titles were made.
+    if (title.empty()) title = Foundation::Utils::LocalizeString(achievement.titleKey, "Achievement_Strings");
+    return title;
 }
 
 void AchievementManager::HandleGameEvent(std::string_view name) {
@@ -234,6 +257,7 @@ void AchievementManager::HandleGameEvent(std::string_view name) {
     } else if (name == "LoadAchievements") {
         LoadAchievements();
     } else if (name == "CharInstantiated") {
+        if (titles_.empty() || titlesLocale_ != Engine::Localization::SelectedLocale().code) PrepareTitles();
         if (InRun()) {
             FloorAchievementReset();
             _consecutiveFloors = 0;
@@ -457,6 +481,15 @@ AchievementsFile::Paths AchievementManager::FilePaths() const {
     return AchievementsFile::For(Engine::UserFolder::Path(), accountPlayerId ? accountPlayerId() : std::string("TestPlayerID"));
 }
 
+const AchievementsFile::Paths& AchievementManager::SavePaths() {
+    const std::filesystem::path& root = Engine::UserFolder::Current();
+    if (savePaths_.file.empty() || savePathsRoot_.native() != root.native()) {
+        savePathsRoot_ = root;
+        savePaths_ = FilePaths();
+    }
+    return savePaths_;
+}
+
 void AchievementManager::SaveAchievements() {
     if (_loadFailed) return;
     // Every change of progress saves, often mid-fight: the text goes straight into a kept buffer.
@@ -480,8 +513,8 @@ void AchievementManager::SaveAchievements() {
         w.EndObject();
     }
     w.EndObject();
-    std::string error;
-    if (!AchievementsFile::WriteText(FilePaths(), saveText_, &error)) Engine::Log::Error("Failed to save achievements: {}", error);
+    if (!AchievementsFile::WriteText(SavePaths(), saveText_, &saveError_))
+        Engine::Log::Error("Failed to save achievements: {}", saveError_);
 }
 
 void AchievementManager::LoadAchievements() {

@@ -79,6 +79,12 @@ protected:
 
 private:
     void ShowPopup(const AchievementSO* achievement, int index);
+    // The titles in the current language, made when a scene's character arrives so that an
+    // unlock mid-fight builds no text; made again when the language changed.
+    void PrepareTitles();
+    const std::string& Title(const AchievementSO& achievement);
+    // FilePaths, made again only when the user folder changes.
+    const AchievementsFile::Paths& SavePaths();
     void ListenToCharacter();
     bool InRun() const;
     bool InTown() const;
@@ -99,6 +105,12 @@ private:
     Engine::Connections character_;
     Engine::RoutineHandle renew_;
     std::string saveText_;  // kept between saves
+    std::string saveError_;
+    std::vector<std::string> titles_;  // by achievement type
+    std::string titlesLocale_;
+    std::string popupTitle_;
+    AchievementsFile::Paths savePaths_;
+    std::filesystem::path savePathsRoot_;
 };
 
 }  // namespace Duskreach::Meta

@@ -1,5 +1,6 @@
 #include "meta/achievements_file.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/save/encrypted_file.h"
 #include "engine/save/files.h"
@@ -8,18 +9,19 @@ namespace Duskreach::Meta {
 
 namespace {
 
-std::optional<Engine::EncryptedJsonFile> Sealer(std::string* error) {
+// Made once: the settings and the key they give never change while the game runs.
+const Engine::EncryptedJsonFile* Sealer(std::string* error) {
     static const std::optional<Engine::EncryptionSettings> settings = Engine::EncryptedJsonFile::LoadSettings();
     if (!settings) {
         if (error) *error = "no encryption settings";
-        return std::nullopt;
+        return nullptr;
     }
-    Engine::EncryptedJsonFile file({.file = {}, .settings = *settings});
+    static const Engine::EncryptedJsonFile file({.file = {}, .settings = *settings});
     if (!file.usable()) {
         if (error) *error = "the encryption key is unusable";
-        return std::nullopt;
+        return nullptr;
     }
-    return file;
+    return &file;
 }
 
 }  // namespace
@@ -32,11 +34,12 @@ AchievementsFile::Paths AchievementsFile::For(const std::filesystem::path& root,
     paths.file = paths.folder / SaveFileName();
     paths.oldFolder = base / playerId;
     paths.oldFile = paths.oldFolder / ("Achievements_" + playerId + kSaveFileExtension);
+    paths.temporary = paths.file.string() + ".tmp";
     return paths;
 }
 
 std::optional<std::string> AchievementsFile::Seal(const std::string& plain, std::string* error) {
-    std::optional<Engine::EncryptedJsonFile> sealer = Sealer(error);
+    const Engine::EncryptedJsonFile* sealer = Sealer(error);
     if (!sealer) return std::nullopt;
     std::optional<std::string> sealed = sealer->Seal(plain);
     if (!sealed && error) *error = "sealing failed";
@@ -44,7 +47,7 @@ std::optional<std::string> AchievementsFile::Seal(const std::string& plain, std:
 }
 
 std::optional<std::string> AchievementsFile::Open(const std::string& sealed, std::string* error) {
-    std::optional<Engine::EncryptedJsonFile> sealer = Sealer(error);
+    const Engine::EncryptedJsonFile* sealer = Sealer(error);
     if (!sealer) return std::nullopt;
     return sealer->Open(sealed, error);
 }
@@ -54,13 +57,18 @@ bool AchievementsFile::Write(const Paths& paths, const Engine::Json& json, std::
 }
 
 bool AchievementsFile::WriteText(const Paths& paths, const std::string& text, std::string* error) {
-    if (!Engine::Files::CreateFolder(paths.folder, error)) return false;
-    std::optional<std::string> sealed = Seal(text, error);
-    if (!sealed) return false;
-    const std::filesystem::path temp = paths.file.string() + ".tmp";
-    if (!Engine::Files::WriteAtomically(temp, *sealed, {}, error)) return false;
-    if (Engine::Files::Exists(paths.file)) return Engine::Files::Replace(temp, paths.file, {}, error);
-    return Engine::Files::Move(temp, paths.file, error);
+    if (!Engine::Files::FolderExists(paths.folder) && !Engine::Files::CreateFolder(paths.folder, error)) return false;
+    const Engine::EncryptedJsonFile* sealer = Sealer(error);
+    if (!sealer) return false;
+    static std::string sealed;  // kept between saves
+    if (!sealer->SealInto(text, sealed)) {
+        if (error) *error = "sealing failed";
+        return false;
+    }
+    DUSKREACH_ASSERT(!paths.temporary.empty(), "achievement paths that For did not make");
+    if (!Engine::Files::WriteAtomically(paths.temporary, sealed, {}, error)) return false;
+    if (Engine::Files::Exists(paths.file)) return Engine::Files::Replace(paths.temporary, paths.file, {}, error);
+    return Engine::Files::Move(paths.temporary, paths.file, error);
 }
 
 void AchievementsFile::Migrate(const Paths& paths) {

@@ -23,6 +23,7 @@ public:
         std::filesystem::path file;
         std::filesystem::path oldFolder;
         std::filesystem::path oldFile;
+        std::filesystem::path temporary;  // "<file>.tmp"
     };
     // Under root (the user folder); the older file belongs to playerId.
     static Paths For(const std::filesystem::path& root, const std::string& playerId);
@@ -30,7 +31,8 @@ public:
 
     // Seals and writes json; false with the reason (the old file stays as it was).
     static bool Write(const Paths& paths, const Engine::Json& json, std::string* error);
-    // The same for a document already written as compact text.
+    // The same for a document already written as compact text; allocates nothing once warm
+    // (an unlock saves mid-fight). Only the new file's names are used.
     static bool WriteText(const Paths& paths, const std::string& text, std::string* error);
     // Moves the older file into place when there is one; failures are logged and loading goes on.
     static void Migrate(const Paths& paths);

@@ -14,6 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/flow/routine.h"
 #include "foundation/shared/skill_action.h"
+#include "foundation/shared/w_random_selector.h"
 #include "combat/skill_upgrade.h"
 #include "player/character_skill_upgrade.h"
 #include "player/skill_upgrade_type.h"
@@ -145,6 +146,8 @@ public:
     void OnGlyphBuffUpgradeableEventHandler(const std::string& upgradeable, SkillAction slot, const Combat::BuffParameters* buff);
     // A fresh draw of the slot's upgrade offer: up to three cards of different types.
     std::vector<SkillUpgrade> GetSkillUpgrades(SkillAction slot) const;
+    // The same draw into a kept list (a level-up comes mid-fight).
+    void DrawSkillUpgrades(SkillAction slot, std::vector<SkillUpgrade>& into) const;
     std::vector<const SkillModificationSO*> GetSkillModifications(SkillAction slot) const;
     // The applied modifications of each slot that has any, in order.
     std::map<SkillAction, std::vector<const SkillModificationSO*>> SkillModifications() const;
@@ -220,6 +223,7 @@ private:
     Engine::Handle<Character> character_;
     std::vector<std::shared_ptr<const CharacterSkillSO>> skillSet_;
     std::map<SkillAction, SkillSlot> slots_;
+    mutable Foundation::WRandomSelector<const SkillUpgradeSO*> upgradeSelector_;  // kept between draws
     // Every effect of the slot abilities that moves the character, stopped by a dodge.
     std::vector<std::shared_ptr<Abilities::AbilityEffects::AbilityEffect>> motionEffects_;
     std::deque<InputCommand> inputBuffer_;

@@ -172,22 +172,29 @@ void CharacterSkillManager::SelectUpgrades() {
     for (const auto& skill : skillSet_) {
         const SkillAction slot = skill->skillAction;
         SkillSlot& offers = slots_[slot];
-        offers.offeredUpgrades = GetSkillUpgrades(slot);
+        DrawSkillUpgrades(slot, offers.offeredUpgrades);
         if (IsSkillModifiable(slot)) offers.offeredModifications = GetSkillModifications(slot);
     }
 }
 
 std::vector<SkillUpgrade> CharacterSkillManager::GetSkillUpgrades(SkillAction slot) const {
     std::vector<SkillUpgrade> accepted;
+    DrawSkillUpgrades(slot, accepted);
+    return accepted;
+}
+
+void CharacterSkillManager::DrawSkillUpgrades(SkillAction slot, std::vector<SkillUpgrade>& accepted) const {
+    accepted.clear();
     const CharacterSkillSO* skill = SkillOf(slot);
-    if (!skill) return accepted;
+    if (!skill) return;
     const Items::ItemRaritySO& rarities = itemRarities ? *itemRarities : Foundation::GameResources::Instance().itemRarities;
     if (!malusTable) {
         auto table = Engine::Assets::Load(kMalusTableAddress).As<SkillUpgradeMalusSO>();
         const_cast<CharacterSkillManager*>(this)->malusTable = table ? table : std::make_shared<SkillUpgradeMalusSO>();
     }
     const int level = GetSkillUpgradeLevel(slot);
-    Foundation::WRandomSelector<const SkillUpgradeSO*> selector;
+    Foundation::WRandomSelector<const SkillUpgradeSO*>& selector = upgradeSelector_;
+    selector.Clear();
     selector.items.reserve(skill->skillUpgrades.size());
     selector.weights.reserve(skill->skillUpgrades.size());
     std::size_t drawable = 0;  // distinct types among the cards that can come
@@ -226,7 +233,6 @@ std::vector<SkillUpgrade> CharacterSkillManager::GetSkillUpgrades(SkillAction sl
     // Weights so uneven that the draws ran out: the missing types come in list order.
     for (const SkillUpgradeSO* asset : selector.items)
         if (accepted.size() < wanted && !taken(asset->type)) accepted.push_back(build(*asset));
-    return accepted;
 }
 
 std::vector<const SkillModificationSO*> CharacterSkillManager::GetSkillModifications(SkillAction slot) const {

@@ -65,8 +65,14 @@ std::optional<EncryptionSettings> EncryptedJsonFile::LoadSettings(std::string_vi
 }
 
 std::optional<std::string> EncryptedJsonFile::Seal(std::string_view plain) const {
-    if (!usable_) return std::nullopt;
-    std::string out(sizeof kHeader + kNonce + plain.size() + kTag, '\0');
+    std::string out;
+    if (!SealInto(plain, out)) return std::nullopt;
+    return out;
+}
+
+bool EncryptedJsonFile::SealInto(std::string_view plain, std::string& out) const {
+    if (!usable_) return false;
+    out.resize(sizeof kHeader + kNonce + plain.size() + kTag);
     auto* bytes = reinterpret_cast<unsigned char*>(out.data());
     std::copy(std::begin(kHeader), std::end(kHeader), bytes);
     unsigned char* nonce = bytes + sizeof kHeader;
@@ -75,7 +81,7 @@ std::optional<std::string> EncryptedJsonFile::Seal(std::string_view plain) const
     crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + kNonce, &written, reinterpret_cast<const unsigned char*>(plain.data()),
                                                plain.size(), kHeader, sizeof kHeader, nullptr, nonce, key_.data());
     out.resize(sizeof kHeader + kNonce + written);
-    return out;
+    return true;
 }
 
 std::optional<std::string> EncryptedJsonFile::Open(std::string_view sealed, std::string* error) const {

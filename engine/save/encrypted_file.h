@@ -59,6 +59,8 @@ public:
 
     // The bytes of a file for a document, and back (exposed for tests and tools).
     std::optional<std::string> Seal(std::string_view plain) const;
+    // The same into out, whose room is reused (for files saved often); false when unusable.
+    bool SealInto(std::string_view plain, std::string& out) const;
     std::optional<std::string> Open(std::string_view sealed, std::string* error) const;
 
 private:

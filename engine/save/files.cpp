@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <system_error>
 
@@ -25,9 +26,10 @@ bool Fail(std::string* error, std::string message) {
     return false;
 }
 
-std::string Describe(const char* what, const Files::Path& path, int err) {
-    return std::string(what) + " " + path.string() + ": " + std::strerror(err);
+std::string Describe(const char* what, const std::string& path, int err) {
+    return std::string(what) + " " + path + ": " + std::strerror(err);
 }
+std::string Describe(const char* what, const Files::Path& path, int err) { return Describe(what, path.native(), err); }
 
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -41,7 +43,7 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
-bool SyncFolder(const Files::Path& folder) {
+bool SyncFolder(const std::string& folder) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = ::fsync(fd) == 0;
@@ -49,10 +51,35 @@ bool SyncFolder(const Files::Path& folder) {
     return ok;
 }
 
-Files::Path TempOf(const Files::Path& file) { return Files::TemporaryFile(file); }
+// Saves come mid-play (an achievement, a death): the names a write needs are spelled into
+// buffers kept by each caller, so that a write allocates nothing once they have grown.
+void SpellTemporary(const Files::Path& file, std::string& into) {
+    into.assign(file.native());
+    into += ".tmp.";
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long>(::getpid())).ptr;
+    into.append(digits, end);
+}
+
+// The folder part of file, as parent_path() gives it for a file name.
+void SpellFolder(const Files::Path& file, std::string& into) {
+    const std::string& name = file.native();
+    std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) {
+        into.clear();
+        return;
+    }
+    while (slash > 0 && name[slash - 1] == '/') --slash;
+    into.assign(name, 0, slash == 0 ? 1 : slash);
+}
+
+bool IsFolder(const std::string& folder) {
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 // Writes content to a fresh temporary next to file and syncs it.
-bool WriteTemporary(const Files::Path& temp, std::string_view content, std::string* error) {
+bool WriteTemporary(const std::string& temp, std::string_view content, std::string* error) {
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(error, Describe("cannot create", temp, errno));
     std::size_t half = content.size() / 2;
@@ -81,7 +108,8 @@ bool WriteTemporary(const Files::Path& temp, std::string_view content, std::stri
 
 // Makes backup a second name (or a synced copy) of file, replacing any older backup atomically.
 bool KeepBackup(const Files::Path& file, const Files::Path& backup, std::string* error) {
-    Files::Path temp = TempOf(backup);
+    thread_local std::string temp;
+    SpellTemporary(backup, temp);
     ::unlink(temp.c_str());
     if (::link(file.c_str(), temp.c_str()) != 0) {
         std::string readError;
@@ -104,7 +132,9 @@ bool KeepBackup(const Files::Path& file, const Files::Path& backup, std::string*
 }  // namespace
 
 Files::Path Files::TemporaryFile(const Path& file) {
-    return Path(file.string() + ".tmp." + std::to_string(::getpid()));
+    std::string name;
+    SpellTemporary(file, name);
+    return Path(std::move(name));
 }
 
 void Files::RemoveTemporaries(const Path& file) {
@@ -165,9 +195,10 @@ std::optional<std::string> Files::ReadAllText(const Path& file, std::string* err
 
 bool Files::WriteAtomically(const Path& file, std::string_view content, const Path& backup, std::string* error) {
     if (file.empty()) return Fail(error, "no file name");
-    Path folder = file.parent_path();
-    if (!folder.empty() && !CreateFolder(folder, error)) return false;
-    Path temp = TempOf(file);
+    thread_local std::string folder, temp;
+    SpellFolder(file, folder);
+    if (!folder.empty() && !IsFolder(folder) && !CreateFolder(folder, error)) return false;
+    SpellTemporary(file, temp);
     if (!WriteTemporary(temp, content, error)) return false;
     if (!backup.empty() && Exists(file) && !KeepBackup(file, backup, error)) {
         ::unlink(temp.c_str());
@@ -194,7 +225,9 @@ bool Files::Replace(const Path& source, const Path& destination, const Path& bac
         ::unlink(source.c_str());
     }
     Step("replaced");
-    SyncFolder(destination.parent_path());
+    thread_local std::string folder;
+    SpellFolder(destination, folder);
+    SyncFolder(folder);
     return true;
 }
 
@@ -212,7 +245,9 @@ bool Files::Copy(const Path& source, const Path& destination, bool overwrite, st
 
 bool Files::Delete(const Path& file, std::string* error) {
     if (::unlink(file.c_str()) == 0 || errno == ENOENT) {
-        SyncFolder(file.parent_path());
+        thread_local std::string folder;
+        SpellFolder(file, folder);
+        SyncFolder(folder);
         return true;
     }
     return Fail(error, Describe("cannot delete", file, errno));

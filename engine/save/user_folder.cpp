@@ -29,7 +29,25 @@ std::filesystem::path Default() {
 
 }  // namespace
 
-std::filesystem::path UserFolder::Path() { return Folder().empty() ? Default() : Folder(); }
+std::filesystem::path UserFolder::Path() { return Current(); }
+
+const std::filesystem::path& UserFolder::Current() {
+    if (!Folder().empty()) return Folder();
+    // The default follows the environment it is spelled from, looked at on every call.
+    static std::string xdg, home;
+    static std::filesystem::path kept;
+    static bool valid = false;
+    auto same = [](const std::string& was, const char* now) { return was == (now ? now : ""); };
+    const char* xdgNow = std::getenv("XDG_DATA_HOME");
+    const char* homeNow = std::getenv("HOME");
+    if (valid && same(xdg, xdgNow) && same(home, homeNow)) return kept;
+    xdg = xdgNow ? xdgNow : "";
+    home = homeNow ? homeNow : "";
+    kept = Default();
+    // Without an absolute folder from either, the fallbacks may change (the working folder).
+    valid = xdg.starts_with('/') || home.starts_with('/');
+    return kept;
+}
 
 void UserFolder::Set(std::filesystem::path folder) { Folder() = std::move(folder); }
 

@@ -9,6 +9,9 @@ namespace Duskreach::Engine {
 class UserFolder {
 public:
     static std::filesystem::path Path();
+    // The same folder, kept: allocates nothing while it and the environment stay as they are.
+    // Valid until the next call or Set.
+    static const std::filesystem::path& Current();
     // An empty path goes back to the default.
     static void Set(std::filesystem::path folder);
     // A file inside it; a name that would lead outside the folder (absolute, "..") is refused

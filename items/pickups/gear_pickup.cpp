@@ -33,7 +33,7 @@ void GearPickup::ActivatePickupEffect(Engine::Object&, int, int) const {
     piece->AssignNewInstanceId();
     const Foundation::RunController* run = Foundation::RunController::Current();
     const int shown = DrawShownLevel(run ? run->GetCurrentFloor() : 1);
-    if (!InventoriesManager::Instance().AddGear(*piece, 1)) {
+    if (!InventoriesManager::Instance().AddNewGear(piece)) {
         Engine::Log::Error("Gear {} found no room in any inventory.", gearId);
         return;
     }

@@ -193,6 +193,24 @@ TEST_F(TowerArchitectOfferTest, KindsByTheTierAndTheFilterWithOnceOnlyKindsNever
     }
 }
 
+// The draws reuse their selectors: an offer must not keep the kinds or rarities of the one
+// before it. A kind listed twice keeps its last weight.
+TEST_F(TowerArchitectOfferTest, EachOfferDrawsFromItsOwnTierOnly) {
+    Tier(Rarity::Rare, {{RewardType::Soulbinder, 10}, {RewardType::Rozuvov, 10}, {RewardType::InventoryItem, 10}});
+    architect->rewardTiers[0].rewardChances = {{Rarity::Epic, 1.f}};
+    for (int round = 0; round < 5; ++round) Offer(3);
+    Tier(Rarity::Common, {{RewardType::InventoryItem, 10}, {RewardType::PassiveAbility, 1}, {RewardType::InventoryItem, 0}});
+    for (int round = 0; round < 20; ++round) {
+        const std::vector<RewardRef> offer = Offer(2);
+        ASSERT_EQ(offer.size(), 2u);
+        for (const RewardRef& r : offer) EXPECT_EQ(r->rewardType, RewardType::PassiveAbility) << r->rewardID;
+    }
+    // Items alone: only the Common ones, though the last tier drew Epic.
+    Tier(Rarity::Common, {{RewardType::InventoryItem, 1}});
+    for (int round = 0; round < 20; ++round)
+        for (const RewardRef& r : Offer(1)) EXPECT_NE(r->itemId, "Gem");
+}
+
 // Kinds that can come only once cannot fill a long offer, and the items run out: the offer is
 // shorter, never endless and never empty.
 TEST_F(TowerArchitectOfferTest, AnOfferThatCannotFillEndsShorterAndAnEmptyOneGetsASkillPoint) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace Duskreach::Gear {
 namespace {
 
@@ -104,6 +106,18 @@ TEST_F(GearInstanceTest, OneGainAcrossShownLevels8To31StepsEachLevelWithItsAffix
 
     piece.GainGearExperience(1e9f);
     EXPECT_EQ(piece.gearBonuses.size(), 4u) << "four at most";
+}
+
+// The draw walks the suitable affixes without listing them: each one can come, the last too.
+TEST_F(GearInstanceTest, EverySuitableAffixCanBeRolledAndNoOther) {
+    std::set<Combat::Stats> rolled;
+    for (int i = 0; i < 200; ++i) {
+        const GearInstance piece = Piece();
+        ASSERT_EQ(piece.gearBonuses.size(), 1u);
+        rolled.insert(piece.gearBonuses[0].stat);
+    }
+    EXPECT_EQ(rolled, (std::set<Combat::Stats>{Combat::Stats::HP, Combat::Stats::DEF, Combat::Stats::MAG, Combat::Stats::RES,
+                                               Combat::Stats::MP}));
 }
 
 TEST_F(GearInstanceTest, OnlySoulBoundAffixesAreNeverUpgraded) {

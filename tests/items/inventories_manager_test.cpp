@@ -112,6 +112,45 @@ TEST_F(InventoriesManagerTest, AddsGoToTheBagThenStorageThenTheFallbackSayingSoO
     EXPECT_EQ(saves, 2);
 }
 
+// A new piece is kept as it is, in the same place a copy of it would have gone.
+TEST_F(InventoriesManagerTest, ANewGearPieceGoesWhereACopyWouldAndIsKeptItself) {
+    struct Case {
+        const char* name;
+        int filled;  // bag, then gear storage, then the fallback
+        std::string_view where;
+    };
+    for (const Case c : {Case{"the bag first", 0, Settings::bagInventory}, Case{"then gear storage", 1, Settings::gearInventory},
+                         Case{"then the fallback", 2, Settings::fallbackInventory}, Case{"nowhere", 3, {}}}) {
+        SCOPED_TRACE(c.name);
+        for (Inventory* inventory : inventories.Inventories()) inventory->Reset(inventory->slotCount());
+        Inventory* order[] = {&inventories.BagInventory(), &inventories.GearInventory(), &inventories.FallbackInventory()};
+        for (int i = 0; i < c.filled; ++i) Fill(*order[i]);
+        inventories.fallbackMessageSent = false;
+        messages.clear();
+        auto copied = Item<EquipableGear>("Sword", true, 1);
+        copied->InstanceID = "copied";
+        auto kept = Item<EquipableGear>("Sword", true, 1);
+        kept->InstanceID = "kept";
+        kept->Quantity = 7;
+        Testing::LogCapture log;
+        EXPECT_EQ(inventories.AddGear(*copied, 1), !c.where.empty());
+        EXPECT_EQ(inventories.AddNewGear(kept), !c.where.empty());
+        if (c.where.empty()) {
+            EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Sword x1 was not added"));
+            continue;
+        }
+        const std::vector<std::shared_ptr<InventoryItem>>& content = inventories.Find(c.where)->Content();
+        const auto at = [&](const char* id) {
+            return std::find_if(content.begin(), content.end(), [&](const auto& s) { return s && s->InstanceID == id; });
+        };
+        ASSERT_NE(at("copied"), content.end());
+        ASSERT_NE(at("kept"), content.end());
+        EXPECT_EQ(at("kept")->get(), kept.get()) << "the piece itself";
+        EXPECT_EQ((*at("kept"))->Quantity, 1);
+        EXPECT_EQ(Count(Text("AllInventoriesFull")), c.filled >= 2 ? 1 : 0);
+    }
+}
+
 TEST_F(InventoriesManagerTest, AnAddThatEvenTheFallbackRefusesAddsNothingAndSaysWhy) {
     Fill(inventories.BagInventory());
     Fill(inventories.MainInventory());

@@ -7,6 +7,7 @@
 #include "engine/save/files.h"
 #include "engine/save/user_folder.h"
 #include "foundation/shared/game_static_events.h"
+#include "foundation/shared/utils.h"
 #include "meta/achievement_popup_ui.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
@@ -172,6 +173,30 @@ TEST_F(AchievementsFixture, TwoStagesAtOnceShowThePopupOfTheSecondUntilItsTimeIs
     EXPECT_GE(popup->elapsed(), AchievementPopupUI::kTotalSeconds);
 }
 
+// The titles are made ahead and the pop-up's text is kept: each unlock shows its own title,
+// also after the achievements were built again with other titles.
+TEST_F(AchievementsFixture, EachUnlockShowsItsOwnTitle) {
+    auto titled = [](AchievementType type, const char* key) {
+        auto a = Made(type, {1, 2});
+        a->titleKey = key;
+        return a;
+    };
+    const auto title = [](const char* key, const char* stage) {
+        return Foundation::Utils::LocalizeString(key, "Achievement_Strings") + " " + stage;
+    };
+    Use({titled(AchievementType::MonsterHunter, "A rather long first title key"), titled(AchievementType::TitanKiller, "Short")});
+    GameStaticEvents::InvokeGameEvent("CharInstantiated");
+    AchievementPopupUI* popup = manager.achievementPopup.get();
+    ASSERT_NE(popup, nullptr);
+    manager.UpdateProgress(AchievementType::MonsterHunter, 2, P::Add);
+    EXPECT_EQ(popup->title->text(), title("A rather long first title key", "II"));
+    manager.UpdateProgress(AchievementType::TitanKiller, 1, P::Add);
+    EXPECT_EQ(popup->title->text(), title("Short", "I"));
+    Use({titled(AchievementType::TitanKiller, "Another")});
+    manager.UpdateProgress(AchievementType::TitanKiller, 1, P::Add);
+    EXPECT_EQ(popup->title->text(), title("Another", "I"));
+}
+
 // The file on disk: an encrypted table keyed by the achievements' names.
 struct AchievementsFileFixture : AchievementsFixture {
     AchievementsFile::Paths paths() const { return manager.FilePaths(); }
@@ -259,6 +284,27 @@ TEST_F(AchievementsFileFixture, AnUnreadableFileIsNeverWrittenOver) {
     fresh.LoadAchievements();
     EXPECT_TRUE(fresh.loadFailed());
     EXPECT_EQ(Progress(AchievementType::TitanKiller), 0);
+}
+
+// The save's file names are kept between saves; another user folder must get the next one.
+TEST_F(AchievementsFileFixture, ASaveAfterTheUserFolderChangedGoesToTheNewFolder) {
+    Use({Made(AchievementType::MonsterHunter, {1000})});
+    manager.UpdateProgress(AchievementType::MonsterHunter, 3, P::Add);
+    manager.SaveAchievements();
+    const std::filesystem::path first = paths().file;
+    Testing::TempFolder other;
+    Engine::UserFolder::Set(other.path());
+    manager.UpdateProgress(AchievementType::MonsterHunter, 4, P::Add);
+    manager.SaveAchievements();
+    ASSERT_NE(paths().file, first);
+    EXPECT_TRUE(Engine::Files::Exists(paths().file));
+    Use({Made(AchievementType::MonsterHunter, {1000})});
+    manager.LoadAchievements();
+    EXPECT_EQ(Progress(AchievementType::MonsterHunter), 7);
+    Engine::UserFolder::Set(folder.path());
+    Use({Made(AchievementType::MonsterHunter, {1000})});
+    manager.LoadAchievements();
+    EXPECT_EQ(Progress(AchievementType::MonsterHunter), 3) << "the first folder keeps its own save";
 }
 
 TEST_F(AchievementsFileFixture, AMissingFileIsAFirstStart) {

@@ -166,6 +166,23 @@ TEST(CharacterSkillUpgradesTest, ASeededDrawGivesThreeKindsAndAShortListGivesWha
     for (const SkillUpgrade& card : offer) EXPECT_NE(card.upgradeSO->type, SkillUpgradeType::Cooldown);
 }
 
+// The draws reuse their selector and the offer's list: a second slot's offer holds only its own
+// cards, however many the first offer had.
+TEST(CharacterSkillUpgradesTest, AKeptOfferDrawnForAnotherSlotHoldsOnlyThatSlotsCards) {
+    UpgradeRig r(ThreeKinds());
+    r.skillC->skillUpgrades = {Card(SkillUpgradeType::BaseDamage), Card(SkillUpgradeType::CriticalChance)};
+    std::vector<SkillUpgrade> kept;
+    for (int round = 0; round < 10; ++round) {
+        r.book().DrawSkillUpgrades(SkillAction::A, kept);
+        ASSERT_EQ(kept.size(), 3u);
+        r.book().DrawSkillUpgrades(SkillAction::C, kept);
+        ASSERT_EQ(kept.size(), 2u);
+        for (const SkillUpgrade& card : kept)
+            EXPECT_TRUE(std::any_of(r.skillC->skillUpgrades.begin(), r.skillC->skillUpgrades.end(),
+                                    [&](const auto& own) { return own.get() == card.upgradeSO; }));
+    }
+}
+
 TEST(CharacterSkillUpgradesTest, CooldownAndCostUpgradesAndTheirFloors) {
     UpgradeRig r(ThreeKinds());
     auto cooldown = Card(SkillUpgradeType::Cooldown);

@@ -40,6 +40,18 @@ TEST_F(EncryptedFileTest, ADocumentRoundTripsAndIsNotReadableOnDisk) {
     EXPECT_NE(Bytes(), first);
 }
 
+TEST_F(EncryptedFileTest, SealingIntoAKeptBufferGivesWhatAFreshSealOpensTo) {
+    const EncryptedJsonFile file = Make();
+    std::string kept;
+    for (const std::string& plain : {std::string(300, 'x'), std::string("short"), std::string()}) {
+        ASSERT_TRUE(file.SealInto(plain, kept));
+        EXPECT_EQ(kept.size(), file.Seal(plain)->size());
+        EXPECT_EQ(file.Open(kept, nullptr), plain);
+    }
+    Testing::LogCapture log;
+    EXPECT_FALSE(Make("", "").SealInto("x", kept));
+}
+
 TEST_F(EncryptedFileTest, AFileWithOneFlippedByteIsRefusedAndKept) {
     ASSERT_TRUE(Make().Write(document));
     const std::string good = Bytes();

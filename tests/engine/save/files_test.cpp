@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 namespace Duskreach::Engine {
 namespace {
@@ -23,6 +24,23 @@ TEST_F(FilesTest, AtomicWritesReplaceWholeFilesAndKeepABackupWhenAsked) {
     EXPECT_EQ(*Files::ReadAllText(file), "two");
     EXPECT_EQ(*Files::ReadAllText(folder / "a/b/record.json.bak"), "one");
     EXPECT_FALSE(Files::Exists(Files::TemporaryFile(file)));
+}
+
+// The names of a write are spelled into kept buffers: one write must not leave its folder or
+// temporary to the next.
+TEST_F(FilesTest, WritesInTurnToFilesOfOtherFoldersEachLandWhole) {
+    const std::filesystem::path files[] = {folder / "deep/er/folder/one.json", folder / "two.json", folder / "x/three.json",
+                                           folder / "deep/er/folder/one.json"};
+    int n = 0;
+    for (const auto& file : files) {
+        const std::string text = "text " + std::to_string(n++);
+        ASSERT_TRUE(Files::WriteAtomically(file, text)) << file;
+        EXPECT_EQ(*Files::ReadAllText(file), text);
+        EXPECT_FALSE(Files::Present(Files::TemporaryFile(file)));
+    }
+    EXPECT_EQ(*Files::ReadAllText(folder / "two.json"), "text 1");
+    EXPECT_EQ(*Files::ReadAllText(folder / "x/three.json"), "text 2");
+    EXPECT_EQ(Files::TemporaryFile("/a/b.json").string(), "/a/b.json.tmp." + std::to_string(::getpid()));
 }
 
 TEST_F(FilesTest, AFailedWriteLeavesTheOldFileAsItWas) {
