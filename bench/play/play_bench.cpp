@@ -265,7 +265,8 @@ int main(int argc, char** argv) {
                 const int floorBefore = run->currentDungeonFloor;
                 const bool loadingBefore = Loading(run);
                 const long gameBefore = Bench::AllocationCount();
-                Bench::TraceAllocations(traceAllocations && played > 1 && (traceFrame < 0 || traceFrame == frames));
+                const bool traced = traceAllocations && played > 1 && (traceFrame < 0 || traceFrame == frames);
+                Bench::TraceAllocations(traced);
                 game.world().Step(Testing::ScriptedPlayer::kFrame);
                 Bench::TraceAllocations(false);
                 const long gameAfter = Bench::AllocationCount();
@@ -286,7 +287,8 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "frame %ld: %ld allocations%s%s%s\n", frames - 1, gameAfter - gameBefore,
                                  run && run->currentDungeonFloor != floorBefore ? " floor" : "",
                                  run && run->GetCurrentRoom() != roomBefore ? " room" : "", load ? " load" : "");
-                if (traceAllocations && change != traceLoads) Bench::ForgetTracedFrame();
+                // Only a frame that was traced is taken back: another would take the last traced one.
+                if (traced && change != traceLoads) Bench::ForgetTracedFrame();
                 if (played > 1 && change) {
                     ++changeFrames;
                     changeAllocations += gameAfter - gameBefore;
