@@ -76,7 +76,7 @@ Enemy* CreateEnemy(const EnemyKind& kind, Engine::Vec3 position, int spawnNumber
         return nullptr;
     }
     enemy->SetUpEnemyPrefab(kind.look);
-    enemy->InitialiseEnemy(kind.details, spawnNumber, position, PhaseList(kind.phases));
+    enemy->InitialiseEnemy(kind.details, spawnNumber, position, kind.phases);
     Foundation::GameStaticEvents::InvokeEnemySpawnedEvent(enemy);
     return enemy;
 }
