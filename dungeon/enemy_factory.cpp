@@ -16,17 +16,32 @@ std::map<std::string, std::optional<Enemies::EnemyKind>>& Bodies() {
     static std::map<std::string, std::optional<Enemies::EnemyKind>> bodies;
     return bodies;
 }
+
+const std::optional<Enemies::EnemyKind>& BodyOf(const EnemyKind& kind) {
+    auto& bodies = Bodies();
+    auto it = bodies.find(kind.address);
+    if (it == bodies.end()) it = bodies.emplace(kind.address, Enemies::LoadEnemyKind(kind.address)).first;
+    return it->second;
+}
 }  // namespace
 
 void ReleaseEnemyBodies() { Bodies().clear(); }
 
+void PrepareEnemyBodies(const std::vector<std::shared_ptr<const EnemyKind>>& kinds) {
+    // Kept between fights: preparing one allocates nothing once the list has grown.
+    static std::vector<const Enemies::EnemyKind*> prepared;
+    prepared.clear();
+    for (const auto& kind : kinds)
+        if (kind)
+            if (const auto& body = BodyOf(*kind)) prepared.push_back(&*body);
+    Enemies::PrepareBodies(prepared);
+}
+
 Engine::Handle<Enemies::Enemy> CreateEnemyBody(const EnemySpawnRequest& request) {
     if (!request.kind) return nullptr;
-    auto& bodies = Bodies();
-    auto it = bodies.find(request.kind->address);
-    if (it == bodies.end()) it = bodies.emplace(request.kind->address, Enemies::LoadEnemyKind(request.kind->address)).first;
-    if (!it->second) return nullptr;  // logged by the loader
-    return Enemies::CreateEnemy(*it->second, request.position, request.spawnNumber);
+    const auto& body = BodyOf(*request.kind);
+    if (!body) return nullptr;  // logged by the loader
+    return Enemies::CreateEnemy(*body, request.position, request.spawnNumber);
 }
 
 }  // namespace Duskreach::Dungeon

@@ -6,6 +6,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 
+#include <memory>
 #include <vector>
 
 namespace Duskreach::Enemies {
@@ -29,6 +30,9 @@ struct EnemySpawnRequest {
 
 // None (logged) when the kind cannot be read or the pool has no body to give.
 Engine::Handle<Enemies::Enemy> CreateEnemyBody(const EnemySpawnRequest& request);
+// Reads the kinds (once per address) and makes the pooled bodies their spawns will take; a
+// fight calls it when it starts, so its spawns later on only dress and place those bodies.
+void PrepareEnemyBodies(const std::vector<std::shared_ptr<const EnemyKind>>& kinds);
 // Forgets the loaded kinds (a floor advance lets their assets go).
 void ReleaseEnemyBodies();
 

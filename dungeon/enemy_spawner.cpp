@@ -268,6 +268,7 @@ void EnemySpawner::HandleRoomChanged(Engine::Handle<Room> changed) {
         }
     }
     const auto selected = roomEnemiesSelected.find(room->id);
+    if (selected != roomEnemiesSelected.end()) PrepareEnemyBodies(selected->second);
     Engine::Routines::Start(*this, SpawnEnemies(changed, selected != roomEnemiesSelected.end() ? selected->second : std::vector<Kind>{}, elites));
 }
 

@@ -108,7 +108,10 @@ void BossAI::SwitchPhase() {
     hasEnteredPhaseSwitchState = false;
     currentPhaseIndex = std::min(currentPhaseIndex + 1, static_cast<int>(Phases.size()) - 1);
     const EnemyPhase* phase = GetCurrentPhase();
-    currentMoveSet = phase ? phase->moveSet : std::vector<std::shared_ptr<const Move>>{};
+    if (phase)
+        currentMoveSet.assign(phase->moveSet.begin(), phase->moveSet.end());
+    else
+        currentMoveSet.clear();
     if (phase && phase->hasSwitchPhase && phase->phaseSwitchAction) phaseSwitchAbility = phase->phaseSwitchAction;
     PhaseMoveSetWeights(currentMoveSet);
 }

@@ -185,7 +185,7 @@ void Enemy::SetUpEnemyPrefab(std::shared_ptr<const EnemyPrefabConfig> config) {
 }
 
 void Enemy::InitialiseEnemy(std::shared_ptr<const EnemyDetailsSO> kind, int spawnNumber, Engine::Vec3 position,
-                            PhaseList phases) {
+                            const PhaseList& phases) {
     if (!kind) return;
     EnemyDetails = kind;
     SpawnPosition = position;
@@ -193,7 +193,7 @@ void Enemy::InitialiseEnemy(std::shared_ptr<const EnemyDetailsSO> kind, int spaw
     Level = RollLevel(CurrentFloor());
     if (Combat::EntityStats* stats = entityStats.get()) stats->InitializeEntityStats(kind->statsProgression.get(), Level);
     if (EnemyPathFinding* path = Pathfinder.get()) path->SetMovementDetails(kind->movementDetails);
-    EnemyPhases = std::move(phases);
+    EnemyPhases.assign(phases.begin(), phases.end());
     if (EnemyRankLook* look = object().GetComponent<EnemyRankLook>()) {
         const Engine::SpriteRenderer* figure = Sr.get();
         look->Apply(RankOf(kind->enemyTier), figure ? figure->sprite().size : Engine::Vec2{0.7f, 0.9f});

@@ -93,8 +93,9 @@ public:
     bool MaterializingNow() const override { return Materializing; }
 
     void SetUpEnemyPrefab(std::shared_ptr<const EnemyPrefabConfig> config);
+    // The phases are copied into the body's own list, kept between its lives.
     void InitialiseEnemy(std::shared_ptr<const EnemyDetailsSO> kind, int spawnNumber, Engine::Vec3 position,
-                         PhaseList phases);
+                         const PhaseList& phases);
 
     void EnemyEnable(bool enable);
     void SetActiveColliders(bool active);

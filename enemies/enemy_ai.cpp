@@ -175,7 +175,11 @@ void EnemyAI::InitializeEnemyAI(const EnemyDetailsSO& d) {
     healthRecoverPerTick = d.healthRecoverPerTick;
     Phases = enemy ? enemy->EnemyPhases : std::vector<std::shared_ptr<const EnemyPhase>>{};
     currentPhaseIndex = 0;
-    currentMoveSet = Phases.empty() || !Phases[0] ? std::vector<std::shared_ptr<const Move>>{} : Phases[0]->moveSet;
+    // Copied into the kept list: a body's later lives reuse its room.
+    if (Phases.empty() || !Phases[0])
+        currentMoveSet.clear();
+    else
+        currentMoveSet.assign(Phases[0]->moveSet.begin(), Phases[0]->moveSet.end());
     PhaseMoveSetWeights(currentMoveSet);
     distanceCheck_.Kill();
     distanceCheck_ = Engine::Routines::Start(*this, DistanceCheckRoutine(this));

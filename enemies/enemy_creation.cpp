@@ -51,9 +51,24 @@ void PrepareEnemyKinds() {
     }
 }
 
+namespace {
+const char* BodyOf(const EnemyKind& kind) { return kind.look && kind.look->bossBody ? kBossTemplateKey : kEnemyTemplateKey; }
+}  // namespace
+
+void PrepareBodies(std::span<const EnemyKind* const> kinds) {
+    Foundation::PoolManager* pools = Foundation::PoolManager::Instance();
+    if (!pools) return;
+    int bosses = 0;
+    int others = 0;
+    for (const EnemyKind* kind : kinds)
+        if (kind) ++(BodyOf(*kind) == kBossTemplateKey ? bosses : others);
+    if (others > 0) pools->Prepare(kEnemyTemplateKey, others);
+    if (bosses > 0) pools->Prepare(kBossTemplateKey, bosses);
+}
+
 Enemy* CreateEnemy(const EnemyKind& kind, Engine::Vec3 position, int spawnNumber) {
     Foundation::PoolManager* pools = Foundation::PoolManager::Instance();
-    const char* body = kind.look && kind.look->bossBody ? kBossTemplateKey : kEnemyTemplateKey;
+    const char* body = BodyOf(kind);
     Enemy* enemy = pools ? pools->GetFromPool<Enemy>(body, position) : nullptr;
     if (!enemy) {
         Engine::Log::Error("No pooled enemy body ({}) to spawn {}", body,
@@ -61,7 +76,7 @@ Enemy* CreateEnemy(const EnemyKind& kind, Engine::Vec3 position, int spawnNumber
         return nullptr;
     }
     enemy->SetUpEnemyPrefab(kind.look);
-    enemy->InitialiseEnemy(kind.details, spawnNumber, position, PhaseList(kind.phases));
+    enemy->InitialiseEnemy(kind.details, spawnNumber, position, kind.phases);
     Foundation::GameStaticEvents::InvokeEnemySpawnedEvent(enemy);
     return enemy;
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace Duskreach::Enemies {
@@ -25,5 +26,8 @@ void PrepareEnemyKinds();
 
 // A spawned enemy of the kind at the position; none (logged) without a pool of enemy bodies.
 Enemy* CreateEnemy(const EnemyKind& kind, Engine::Vec3 position, int spawnNumber);
+// Makes the pooled bodies the kinds' spawns will take (one per kind listed, within the pools'
+// limits), so that a fight's spawns only dress and switch on bodies made when it began.
+void PrepareBodies(std::span<const EnemyKind* const> kinds);
 
 }  // namespace Duskreach::Enemies

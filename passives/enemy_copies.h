@@ -1,6 +1,6 @@
 #pragma once
-// The per-enemy copies of a class mark handler: one fresh copy per spawn, the last spawn's
-// thrown away, on a child of the enemy's object.
+// The per-enemy copies of a class mark handler, on a child of the enemy's object: one fresh copy
+// per spawn, the last spawn's thrown away, or the last spawn's made new again.
 #include "combat/combat_events.h"
 #include "combat/enemy_entity.h"
 #include "combat/health.h"
@@ -28,6 +28,17 @@ C& NewEnemyCopy(Engine::Object& enemy, const std::string& name, Engine::Vec3 loc
     Engine::Object& copy = enemy.world().CreateObject(name, &enemy);
     copy.SetLocalPosition(localPosition);
     return copy.AddComponent<C>();
+}
+
+// The enemy's copy of kind C for a new spawn: the one its body kept from an earlier life when
+// that one is idle (it hears nothing since the body was switched off), else a new one.
+template <class C>
+C& ReusedEnemyCopy(Engine::Object& enemy, const char* name, Engine::Vec3 localPosition = {}) {
+    if (C* kept = EnemyCopy<C>(enemy); kept && kept->Idle()) {
+        kept->object().SetLocalPosition(localPosition);
+        return *kept;
+    }
+    return NewEnemyCopy<C>(enemy, name, localPosition);
 }
 
 inline bool EnemyDead(const Combat::EnemyEntity& enemy) {

@@ -60,7 +60,20 @@ Engine::SpriteRenderer* Minimap::IconOf(Engine::Handle<Enemies::Enemy> enemy) co
 void Minimap::OnEnemySpawnedHandler(Engine::Handle<Enemies::Enemy> enemy) {
     Engine::Object* body = enemyObject ? enemyObject(enemy) : nullptr;
     if (!body) return;
-    Record& record = activeEnemyIcons[KeyOf(enemy)];
+    const Key key = KeyOf(enemy);
+    auto it = activeEnemyIcons.find(key);
+    if (it == activeEnemyIcons.end()) {
+        if (spareRecords_.empty()) {
+            it = activeEnemyIcons.try_emplace(key).first;
+        } else {
+            auto node = std::move(spareRecords_.back());
+            spareRecords_.pop_back();
+            node.key() = key;
+            node.mapped() = Record{};
+            it = activeEnemyIcons.insert(std::move(node)).position;
+        }
+    }
+    Record& record = it->second;
     record.enemy = enemy;
     // A pooled body spawned again without a defeat keeps its icon: a second one would stay
     // behind on the map for good.
@@ -95,7 +108,7 @@ void Minimap::OnEnemyDefeatedHandler(Engine::Handle<Enemies::Enemy> enemy, Engin
     auto it = activeEnemyIcons.find(KeyOf(enemy));
     if (it == activeEnemyIcons.end()) return;
     Release(it->second);
-    activeEnemyIcons.erase(it);
+    spareRecords_.push_back(activeEnemyIcons.extract(it));
 }
 
 void Minimap::OnEnterCombatHandler() {
@@ -114,7 +127,7 @@ Engine::Routine Minimap::FollowEnemies(Engine::Handle<Minimap> self) {
 
 void Minimap::OnRoomClearedHandler(Engine::Handle<Dungeon::Room>) {
     for (auto& [key, record] : activeEnemyIcons) Release(record);
-    activeEnemyIcons.clear();
+    while (!activeEnemyIcons.empty()) spareRecords_.push_back(activeEnemyIcons.extract(activeEnemyIcons.begin()));
     enemyRoutine_.Kill();
 }
 

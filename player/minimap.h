@@ -76,6 +76,8 @@ private:
     Engine::ObjectHandle player_;
     std::vector<Engine::Handle<Engine::SpriteRenderer>> minimapPool;
     std::map<Key, Record> activeEnemyIcons;
+    // The entries of defeated enemies, kept for the next spawns so that recording one makes nothing.
+    std::vector<std::map<Key, Record>::node_type> spareRecords_;
     Engine::RoutineHandle playerRoutine_;
     Engine::RoutineHandle enemyRoutine_;
 };

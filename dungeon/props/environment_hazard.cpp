@@ -179,15 +179,19 @@ void EnvironmentHazard::InitializeHazard(std::shared_ptr<const EnvironmentHazard
     const EnvironmentHazardSO& hazardSO = *asset;
     CacheComponents();
     // Shown first, so that the subscriptions below are the enabled component's and end when it
-    // is switched off.
+    // is switched off; a prepared hazard heard its events from its building on.
     object().SetActive(true);
-    if (Combat::CombatEvents* hub = combatEvents.get())
-        Keep(hub->OnTakeDamage.Subscribe([this](float p, int hp, const Combat::DamageResult& d) { HandleDamage(p, hp, d); }));
-    Keep(GameStaticEvents::OnAdvanceFloor.Subscribe([this](int, Biome) { HandleDisable(); }));
+    if (!subscribed_) {
+        if (Combat::CombatEvents* hub = combatEvents.get())
+            Keep(hub->OnTakeDamage.Subscribe([this](float p, int hp, const Combat::DamageResult& d) { HandleDamage(p, hp, d); }));
+        Keep(GameStaticEvents::OnAdvanceFloor.Subscribe([this](int, Biome) { HandleDisable(); }));
+    }
 
     std::shared_ptr<const Combat::EntityStatsProgressionSO> table;
     if (!hazardSO.hazardStats.empty()) {
-        table = Engine::Assets::Load(hazardSO.hazardStats).As<Combat::EntityStatsProgressionSO>();
+        table = preparedStats_ && preparedStatsAddress_ == hazardSO.hazardStats
+                    ? preparedStats_
+                    : Engine::Assets::Load(hazardSO.hazardStats).As<Combat::EntityStatsProgressionSO>();
         if (!table) Engine::Log::Error("Hazard {}: no stat sheet at {}", object().name(), hazardSO.hazardStats);
     }
     statsTable_ = table;
@@ -237,6 +241,29 @@ void EnvironmentHazard::InitializeHazard(std::shared_ptr<const EnvironmentHazard
     lifetimeRoutine_ = Engine::Routines::Start(*this, Lifetime(this, hazardSO.hazardDuration));
 }
 
+void EnvironmentHazard::Prepare(const EnvironmentHazardSO& hazardSO) {
+    DUSKREACH_ASSERT(!object().activeInHierarchy(), "a hazard is prepared while it is hidden");
+    CacheComponents();
+    if (!subscribed_) {
+        subscribed_ = true;
+        // Kept for the hazard's life: heard only while it is shown, as one made at configuring.
+        if (Combat::CombatEvents* hub = combatEvents.get())
+            Keep(hub->OnTakeDamage.Subscribe([this](float p, int hp, const Combat::DamageResult& d) {
+                if (isActiveAndEnabled()) HandleDamage(p, hp, d);
+            }));
+        Keep(GameStaticEvents::OnAdvanceFloor.Subscribe([this](int, Biome) {
+            if (isActiveAndEnabled()) HandleDisable();
+        }));
+    }
+    if (!hazardSO.hazardStats.empty() && Engine::Assets::Exists(hazardSO.hazardStats)) {
+        preparedStatsAddress_ = hazardSO.hazardStats;
+        preparedStats_ = Engine::Assets::Load(hazardSO.hazardStats).As<Combat::EntityStatsProgressionSO>();
+    }
+    preparedFadeSource_ = materializeMaterial.get();
+    preparedFade_ = materializeMaterial ? Engine::Material::CopyOf(*materializeMaterial) : std::make_shared<Engine::Material>("Materialize");
+    preparedFade_->SetFloat(kFadeAmount, 1.f);
+}
+
 void EnvironmentHazard::ShowHazard(bool shown) {
     if (Engine::SpriteRenderer* sprite = spriteRenderer.get()) sprite->SetEnabled(shown);
     if (Engine::BoxCollider* box = boxCollider.get()) box->SetEnabled(shown);
@@ -249,10 +276,15 @@ void EnvironmentHazard::ShowEffectVisual(bool shown) {
 
 Engine::Routine EnvironmentHazard::Materialize(Engine::Handle<EnvironmentHazard> self, bool in) {
     Engine::SpriteRenderer* sprite = self->spriteRenderer.get();
+    // A prepared hazard fades in and out with the one material it made.
+    const bool prepared = self->preparedFade_ && self->preparedFadeSource_ == self->materializeMaterial.get();
     std::shared_ptr<Engine::Material> fade =
-        self->materializeMaterial ? Engine::Material::CopyOf(*self->materializeMaterial) : std::make_shared<Engine::Material>("Materialize");
+        prepared                   ? self->preparedFade_
+        : self->materializeMaterial ? Engine::Material::CopyOf(*self->materializeMaterial)
+                                    : std::make_shared<Engine::Material>("Materialize");
     if (sprite) {
-        self->previousMaterial_ = sprite->sharedMaterial();
+        // A fade cut short leaves its material on: the one to give back is the one from before.
+        if (sprite->sharedMaterial() != fade) self->previousMaterial_ = sprite->sharedMaterial();
         sprite->SetMaterial(fade);
     }
     float amount = in ? 1.f : 0.f;

@@ -12,6 +12,7 @@
 #include "engine/physics/layer_mask.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace Duskreach::Engine {
@@ -26,6 +27,7 @@ class CombatEvents;
 class EntityStats;
 class Health;
 struct DamageResult;
+struct EntityStatsProgressionSO;
 }  // namespace Duskreach::Combat
 
 namespace Duskreach::Dungeon {
@@ -52,6 +54,10 @@ public:
     virtual void InitializeHazard(std::shared_ptr<const EnvironmentHazardSO> asset);
     // The same from a copy of the settings.
     void InitializeHazard(const EnvironmentHazardSO& hazardSO);
+    // For a hazard built hidden and configured later (when its room first shows): reads its stat
+    // sheet, makes its fade material and hears its events now, at the floor's building, so that
+    // the configuring makes nothing new mid-play.
+    void Prepare(const EnvironmentHazardSO& hazardSO);
 
     // The true damage of one hit is drawn from [first, second) on this floor.
     static std::pair<int, int> TrueDamageRange(int minTrueDamage, int maxTrueDamage, int floor);
@@ -100,6 +106,12 @@ private:
 
     std::shared_ptr<const EnvironmentHazardSO> settings_;
     std::shared_ptr<const void> statsTable_;
+    // What Prepare read and made ahead of the configuring.
+    std::string preparedStatsAddress_;
+    std::shared_ptr<const Combat::EntityStatsProgressionSO> preparedStats_;
+    std::shared_ptr<Engine::Material> preparedFade_;
+    const Engine::Material* preparedFadeSource_ = nullptr;
+    bool subscribed_ = false;
     float healVariance_ = 0.f;
     float chanceToApplyElement_ = 0.f;
     Engine::RoutineHandle lifetimeRoutine_, zoneLifetimeRoutine_, healingZoneRoutine_, fadeRoutine_;

@@ -70,10 +70,12 @@ EnvironmentHazardSpawner& CreateHazardSpawner(Engine::Object& parent, Engine::Ve
     hazard.hazardType = so.hazardType;
 
     auto& spawner = holder.AddComponent<EnvironmentHazardSpawner>();
-    if (configure)
+    if (configure) {
         spawner.InitializeHazard(so);
-    else
+    } else {
         body.SetActive(false);
+        hazard.Prepare(so);
+    }
     return spawner;
 }
 

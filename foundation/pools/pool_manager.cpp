@@ -91,6 +91,20 @@ int PoolManager::PoolCount(std::string_view prefabKey) const {
     return it == pools_.end() ? 0 : static_cast<int>(it->second.queue.size());
 }
 
+void PoolManager::Prepare(std::string_view prefabKey, int count) {
+    auto it = pools_.find(prefabKey);
+    if (it == pools_.end()) return;
+    PoolState& pool = it->second;
+    int free = 0;
+    for (const auto& entry : pool.queue.entries())
+        if (entry && !entry->object().destroying() && !entry->object().activeSelf()) ++free;
+    for (; free < count && CanAllocateInPool(pool); ++free) {
+        const std::size_t before = pool.queue.size();
+        ExpandPool(it->first, pool, 1);
+        if (pool.queue.size() == before) return;  // no template to copy; logged
+    }
+}
+
 Engine::Component* PoolManager::GetFromPool(std::string_view prefabKey, Engine::Vec3 position, float rotationZ) {
     auto it = pools_.find(prefabKey);
     if (it == pools_.end()) return nullptr;

@@ -49,6 +49,9 @@ public:
 
     // How many objects a pool holds (0 for an unknown key).
     int PoolCount(std::string_view prefabKey) const;
+    // Grows the key's pool, within its limit, until it has at least `count` objects free, so that
+    // the takes of a fight about to start find their objects made.
+    void Prepare(std::string_view prefabKey, int count);
 
 protected:
     void OnEnable() override;

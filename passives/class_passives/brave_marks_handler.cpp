@@ -13,12 +13,18 @@ namespace Duskreach::Passives {
 void BraveMarksHandlerTemplate::SetPassiveTarget(Engine::Object& enemy, Engine::Vec3) {
     Combat::EnemyEntity* entity = enemy.GetComponent<Combat::EnemyEntity>();
     if (!entity) return;
-    NewEnemyCopy<BraveMarksHandler>(enemy, "BraveMarksHandler").InitializeHandler(*entity);
+    // A pooled body keeps its copy between lives; it starts over as a new one would.
+    ReusedEnemyCopy<BraveMarksHandler>(enemy, "BraveMarksHandler").InitializeHandler(*entity);
 }
 
 void BraveMarksHandler::InitializeHandler(Combat::EnemyEntity& enemy) {
     enemy_ = &enemy;
     currentMarks_ = 0;
+    expiry_.Kill();
+    hub_.Reset();
+    subscribed_ = true;
+    // Set up while switched off, it hears its events for life and is never taken again.
+    reusable_ = isActiveAndEnabled();
     if (Combat::CombatEvents* hub = HubOf(enemy)) {
         hub_ = hub;
         Keep(hub->OnConditionApplied.Subscribe(this, &BraveMarksHandler::OnConditionApplied));

@@ -1,6 +1,6 @@
 #pragma once
 // The warrior's brave marks on one enemy: up to five, all gone together a set time after the
-// last was added. Made fresh for the enemy at every spawn by the character's handler.
+// last was added. Set up afresh for the enemy at every spawn by the character's handler.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/flow/routine.h"
@@ -22,6 +22,12 @@ public:
     void InitializeHandler(Combat::EnemyEntity& enemy);
     int GetMarksApplied() const { return currentMarks_; }
     void RemoveMarks();
+    // Hears nothing: its body was switched off since it was last set up.
+    bool Idle() const { return reusable_ && !subscribed_; }
+
+protected:
+    // Its subscriptions end with it.
+    void OnDisable() override { subscribed_ = false; }
 
 private:
     void OnConditionApplied(Combat::ConditionType type, float duration, float stacks, Engine::Vec3, Combat::EntityStats*);
@@ -32,6 +38,8 @@ private:
     Engine::Handle<Combat::CombatEvents> hub_;
     Engine::RoutineHandle expiry_;
     int currentMarks_ = 0;
+    bool subscribed_ = false;
+    bool reusable_ = false;
 };
 
 // What the character keeps: it puts a fresh BraveMarksHandler on every spawned enemy.

@@ -126,6 +126,16 @@ TEST_F(RunSceneMapsTest, TheMinimapMarksTheRoomsEnemiesAndTakesTheMarksBack) {
     EXPECT_EQ(minimap->activeIcons(), 0);
     EXPECT_EQ(minimap->pooledIcons(), icons) << "every mark back in the pool";
     EXPECT_FALSE(minimap->enemyRoutineRunning());
+
+    // Marked again, as the next fight's spawns are: each takes a mark of its own from the pool.
+    GameStaticEvents::InvokeEnemySpawnedEvent(enemies[1]);
+    GameStaticEvents::InvokeEnemySpawnedEvent(enemies[0]);
+    EXPECT_EQ(minimap->activeIcons(), 2);
+    EXPECT_EQ(minimap->pooledIcons(), icons - 2);
+    ASSERT_NE(minimap->IconOf(enemies[0]), nullptr);
+    EXPECT_NE(minimap->IconOf(enemies[0]), minimap->IconOf(enemies[1]));
+    EXPECT_TRUE(minimap->IconOf(enemies[0])->object().activeSelf());
+    EXPECT_TRUE(minimap->IconOf(enemies[1])->object().activeSelf());
 }
 
 TEST_F(RunSceneMapsTest, TapsInTheFirstHalfSecondAreIgnoredThenTheEntranceTravels) {

@@ -3,6 +3,7 @@
 #include "combat/health.h"
 #include "dungeon/door.h"
 #include "dungeon/dungeon_builder.h"
+#include "dungeon/enemy_factory.h"
 #include "dungeon/dungeon_level_so.h"
 #include "dungeon/instantiated_room.h"
 #include "dungeon/room.h"
@@ -149,6 +150,17 @@ TEST_F(EnemySpawnerTest, AFightRunsInOrderLocksItsDoorsAndOpensThemASecondAfterT
     for (const auto& name : Names()) clears += name == "Cleared";
     EXPECT_EQ(clears, 1);
     EXPECT_EQ(Names().back(), "RoomChanged") << "a cleared room starts no fight";
+}
+
+TEST_F(EnemySpawnerTest, AFightMakesItsEnemiesBodiesWhenItStarts) {
+    const int count = spawner->roomEnemiesCount.at("Room1").first;
+    ASSERT_GT(count, 1);
+    Foundation::PoolManager& pools = *Foundation::PoolManager::Instance();
+    GameStaticEvents::InvokeRoomChangedEvent(&room("Room1"));
+    EXPECT_EQ(pools.PoolCount(kEnemyPool), count) << "all made on the entry, before the later spawns";
+    StepFor(count * 0.25f);
+    EXPECT_EQ(spawner->GetAliveEnemies().size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(pools.PoolCount(kEnemyPool), count) << "the spawns took the bodies made for them";
 }
 
 TEST_F(EnemySpawnerTest, TheBossRoomAnnouncesItsBossesAndSpawnsAtItsCellsInTurn) {

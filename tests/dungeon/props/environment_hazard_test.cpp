@@ -4,6 +4,7 @@
 #include "dungeon/props/hazard_template.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
+#include "engine/render/sprite_renderer.h"
 #include "foundation/shared/damage_result.h"
 #include "foundation/shared/game_static_events.h"
 #include "support/code_assets.h"
@@ -168,6 +169,42 @@ TEST_F(EnvironmentHazardTest, ABrokenKegActsOnItsRadiusAndIgnoresTouches) {
     EXPECT_LT(near.health->GetCurrentHp(), 1000) << "its radius, though the asset says one target";
     EXPECT_LT(toucher.health->GetCurrentHp(), 1000);
     EXPECT_EQ(far.health->GetCurrentHp(), 1000);
+}
+
+// A room's hazards are built hidden with its floor and configured when the room first shows.
+TEST_F(EnvironmentHazardTest, AHazardBuiltHiddenActsAsOneConfiguredAtOnce) {
+    EnvironmentHazardSO so = SpikePit();
+    so.hazardType = EnvironmentHazardType::ExplosiveKeg;
+    so.requiresDestruction = true;
+    so.hazardStats = "Stats/Hazards/Test";
+    so.areaEffectRange = 2.f;
+    so.effectType = HazardEffectType::SingleEffect;
+    EnvironmentHazardSpawner& spawner = CreateHazardSpawner(world.CreateObject("Room"), {0.f, 0.f, 0.f}, so, false);
+    EnvironmentHazard& keg = *spawner.object().GetComponentInChildren<EnvironmentHazard>(true);
+    EnvironmentHazardSpawner& pitSpawner = CreateHazardSpawner(world.CreateObject("Room"), {10.f, 0.f, 0.f}, SpikePit(), false);
+    EnvironmentHazard& pit = *pitSpawner.object().GetComponentInChildren<EnvironmentHazard>(true);
+    EXPECT_FALSE(keg.configured());
+    keg.healthComponent->TakeDamage(Combat::DamageResult({}, keg.statsComponent, 50, Combat::DamageType::Physical, false, false, false));
+    Foundation::GameStaticEvents::InvokeAdvanceFloorEvent(25, Biome::Castle);
+    EXPECT_FALSE(keg.isDestroyed()) << "a hidden hazard hears nothing";
+    EXPECT_TRUE(spawner.object().activeSelf());
+
+    const std::shared_ptr<Engine::Material> resting = keg.spriteRenderer->sharedMaterial();
+    spawner.InitializeHazard(std::make_shared<const EnvironmentHazardSO>(so));
+    pitSpawner.InitializeHazard(std::make_shared<const EnvironmentHazardSO>(SpikePit()));
+    Seconds(1.2f);
+    ASSERT_TRUE(keg.isMaterialize());
+    EXPECT_EQ(keg.spriteRenderer->sharedMaterial(), resting) << "its own material back after the fade";
+    EXPECT_EQ(keg.healthComponent->GetCurrentHp(), 10) << "from its stat sheet";
+    Testing::FightingEntity near = Body("Near", {1.f, 0.f, 0.f});
+    Seconds(0.1f);
+    keg.healthComponent->TakeDamage(Combat::DamageResult({}, keg.statsComponent, 10, Combat::DamageType::Physical, false, false, false));
+    EXPECT_TRUE(keg.isDestroyed());
+    EXPECT_LT(near.health->GetCurrentHp(), 1000);
+
+    Foundation::GameStaticEvents::InvokeAdvanceFloorEvent(26, Biome::Castle);
+    EXPECT_FALSE(pit.object().activeInHierarchy()) << "a shown one switches off with the floor";
+    EXPECT_FALSE(pitSpawner.object().activeSelf());
 }
 
 TEST_F(EnvironmentHazardTest, AHealingZoneHealsEverySecondForItsDuration) {

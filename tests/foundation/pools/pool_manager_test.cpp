@@ -230,5 +230,25 @@ TEST_F(PoolManagerTest, AnObjectItsUserDestroyedLeavesTheQueue) {
     EXPECT_EQ(pools.PoolCount("Spark"), 1);
 }
 
+TEST_F(PoolManagerTest, PreparingMakesTheFreeObjectsTheTakesAfterItUse) {
+    PoolManager& pools = Make({Row("Spark", 4)});
+    pools.Prepare("Spark", 2);
+    EXPECT_EQ(pools.PoolCount("Spark"), 2);
+    Spark* a = TakeAndUse(pools, "Spark");
+    Spark* b = TakeAndUse(pools, "Spark");
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(pools.PoolCount("Spark"), 2) << "the takes made nothing";
+
+    // One back free: a second preparation counts it and makes only what is missing.
+    a->object().SetActive(false);
+    pools.Prepare("Spark", 2);
+    EXPECT_EQ(pools.PoolCount("Spark"), 3);
+    pools.Prepare("Spark", 9);
+    EXPECT_EQ(pools.PoolCount("Spark"), 4) << "never past the limit";
+    pools.Prepare("Unknown", 2);
+    EXPECT_EQ(pools.PoolCount("Unknown"), 0);
+}
+
 }  // namespace
 }  // namespace Duskreach::Foundation

@@ -98,7 +98,7 @@ TEST(WarriorPassiveTest, SkillCDetonatesEveryMarkIntoRisingHitsWithTheirUpgrades
     EXPECT_EQ(detonations().size(), 4u) << "an unmarked enemy takes nothing extra";
 }
 
-TEST(WarriorPassiveTest, ASpawnGetsOneFreshHandlerCopy) {
+TEST(WarriorPassiveTest, ASpawnGetsOneHandlerCopyThatStartsOver) {
     WarriorRig f;
     auto& enemy = f.Spawned();
     f.PlayerHits(enemy, SkillAction::A);
@@ -106,6 +106,23 @@ TEST(WarriorPassiveTest, ASpawnGetsOneFreshHandlerCopy) {
     f.rig.Frames(1);
     EXPECT_EQ(enemy.object().GetComponentsInChildren<BraveMarksHandler>().size(), 1u);
     EXPECT_EQ(f.Marks(enemy), 0);
+
+    // A pooled body back for a new life keeps its copy, which starts over as a fresh one would.
+    f.PlayerHits(enemy, SkillAction::A);
+    f.PlayerHits(enemy, SkillAction::A);
+    EXPECT_EQ(f.Marks(enemy), 2) << "the old copy hears nothing more";
+    const BraveMarksHandler* kept = EnemyCopy<BraveMarksHandler>(enemy.object());
+    enemy.object().SetActive(false);
+    enemy.object().SetActive(true);
+    f.rig.character->PassiveHandler()->SetPassiveTarget(enemy.object(), {});
+    f.rig.Frames(1);
+    EXPECT_EQ(EnemyCopy<BraveMarksHandler>(enemy.object()), kept);
+    EXPECT_EQ(enemy.object().GetComponentsInChildren<BraveMarksHandler>().size(), 1u);
+    EXPECT_EQ(f.Marks(enemy), 0);
+    f.PlayerHits(enemy, SkillAction::A);
+    EXPECT_EQ(f.Marks(enemy), 1) << "each mark heard once";
+    f.rig.Seconds(3.6f);
+    EXPECT_EQ(f.Marks(enemy), 0) << "and its marks still expire";
 }
 
 }  // namespace
