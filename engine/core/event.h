@@ -105,7 +105,8 @@ private:
         static void Call(Slot& self, Args... args) { static_cast<CallableSlot&>(self).handler(std::forward<Args>(args)...); }
         F handler;
     };
-    using List = std::vector<std::shared_ptr<Slot>>;
+    // Handler lists come and go with every spawned body's parts: kept in recycled blocks.
+    using List = std::vector<std::shared_ptr<Slot>, Detail::SmallBlockAllocator<std::shared_ptr<Slot>>>;
     // One raise under way, on the raiser's stack; raises nest when a handler raises the event again.
     struct Raise {
         Raise* outer = nullptr;

@@ -176,7 +176,7 @@ std::string AssembledRecord(const GearingManager& manager) {
 TEST_F(GearingManagerTest, TheSavedTextIsTheAssembledRecord) {
     EXPECT_EQ(manager.OnSave(), AssembledRecord(manager)) << "no piece at all";
     manager.AcquireGear("", fake->FindGear("Sword"));
-    manager.AcquireGear("\xc3\xa9p\xc3\xa9e \"\xe4\xb8\xad\" \xff", fake->FindGear("Ring"));
+    manager.AcquireGear("\xc3\xa9p\xc3\xa9" "e \"\xe4\xb8\xad\" \xff", fake->FindGear("Ring"));
     manager.AcquireGear("gone", fake->FindGear("Ring"))->GainGearExperience(1e9f);
     EXPECT_EQ(manager.OnSave(), AssembledRecord(manager)) << "odd ids";
     fake->database.erase("Ring");

@@ -125,7 +125,7 @@ TEST_F(PersistentStatisticsManagerTest, TheSavedTextIsTheTablesDocument) {
     odd.athRunTotalDamage = std::numeric_limits<std::int64_t>::max();
     odd.athTotalDamageByType = {{"Physical", 9'000'000'000}, {"Fire", -1}};
     odd.athLongestActionChainTime = 0.1f;
-    odd.totalPassivePicks = {{"S\xc3\xa9ance \xe4\xb8\xad", 3}, {"", 0}};
+    odd.totalPassivePicks = {{"S\xc3\xa9" "ance \xe4\xb8\xad", 3}, {"", 0}};
     const PersistentStatisticsTable tables[] = {{}, {{"Warrior", {}}}, {{"Warrior", odd}, {"Mage \"the\" \xc3\xa9", {}}}};
     for (const PersistentStatisticsTable& table : tables) {
         statistics.persistentStatistics = table;

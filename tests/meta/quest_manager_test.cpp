@@ -261,7 +261,7 @@ TEST_F(QuestsFixture, TheSavedTextIsTheRecordsDocument) {
     } cases[] = {
         {"no quest at all", {}, 0},
         {"odd names and numbers",
-         {Quest("S\xc3\xa9ance \"\xe4\xb8\xad\"", QuestType::DefeatEnemies, 5, Reward(Dungeon::RewardType::Rozuvov, 2147483647, "\xc3\xa9p\xc3\xa9e"))},
+         {Quest("S\xc3\xa9" "ance \"\xe4\xb8\xad\"", QuestType::DefeatEnemies, 5, Reward(Dungeon::RewardType::Rozuvov, 2147483647, "\xc3\xa9p\xc3\xa9" "e"))},
          2147483647},
         {"the shipped quests", quests.questDataList, 3},
     };
