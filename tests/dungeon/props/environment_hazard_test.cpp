@@ -71,6 +71,16 @@ protected:
         EnvironmentHazardSpawner& spawner = CreateHazardSpawner(world.CreateObject("Room"), {0.f, 0.f, 0.f}, so);
         return *spawner.object().GetComponentInChildren<EnvironmentHazard>(true);
     }
+    // A breakable keg that hits everything in its radius once.
+    static EnvironmentHazardSO Keg() {
+        EnvironmentHazardSO so = SpikePit();
+        so.hazardType = EnvironmentHazardType::ExplosiveKeg;
+        so.requiresDestruction = true;
+        so.hazardStats = "Stats/Hazards/Test";
+        so.areaEffectRange = 2.f;
+        so.effectType = HazardEffectType::SingleEffect;
+        return so;
+    }
     static EnvironmentHazardSO SpikePit() {
         EnvironmentHazardSO so;
         so.hazardType = EnvironmentHazardType::SpikePit;
@@ -146,12 +156,7 @@ TEST_F(EnvironmentHazardTest, AnOverTimeEffectHitsAtEachTickAndOutlivesTheFloorC
 }
 
 TEST_F(EnvironmentHazardTest, ABrokenKegActsOnItsRadiusAndIgnoresTouches) {
-    EnvironmentHazardSO so = SpikePit();
-    so.hazardType = EnvironmentHazardType::ExplosiveKeg;
-    so.requiresDestruction = true;
-    so.hazardStats = "Stats/Hazards/Test";
-    so.areaEffectRange = 2.f;
-    so.effectType = HazardEffectType::SingleEffect;
+    const EnvironmentHazardSO so = Keg();
     EnvironmentHazard& keg = Hazard(so);
     Seconds(1.2f);
     EXPECT_EQ(keg.healthComponent->GetCurrentHp(), 10);
@@ -173,12 +178,7 @@ TEST_F(EnvironmentHazardTest, ABrokenKegActsOnItsRadiusAndIgnoresTouches) {
 
 // A room's hazards are built hidden with its floor and configured when the room first shows.
 TEST_F(EnvironmentHazardTest, AHazardBuiltHiddenActsAsOneConfiguredAtOnce) {
-    EnvironmentHazardSO so = SpikePit();
-    so.hazardType = EnvironmentHazardType::ExplosiveKeg;
-    so.requiresDestruction = true;
-    so.hazardStats = "Stats/Hazards/Test";
-    so.areaEffectRange = 2.f;
-    so.effectType = HazardEffectType::SingleEffect;
+    const EnvironmentHazardSO so = Keg();
     EnvironmentHazardSpawner& spawner = CreateHazardSpawner(world.CreateObject("Room"), {0.f, 0.f, 0.f}, so, false);
     EnvironmentHazard& keg = *spawner.object().GetComponentInChildren<EnvironmentHazard>(true);
     EnvironmentHazardSpawner& pitSpawner = CreateHazardSpawner(world.CreateObject("Room"), {10.f, 0.f, 0.f}, SpikePit(), false);
